@@ -1,0 +1,50 @@
+#include "charts/surface.h"
+
+namespace ostrelic {
+
+Rgb paletteColour(int index) {
+    switch (index) {
+        case 3: return {0x00, 0x80, 0x80};   // cyan
+        case 9: return {0x00, 0x00, 0xFF};   // light blue
+        case 10: return {0x00, 0xFF, 0x00};  // light green
+        case 12: return {0xFF, 0x00, 0x00};  // light red
+        default: return {0x00, 0x00, 0x00};  // black
+    }
+}
+
+void PlotSurface::setPicture(Background picture) {
+    picture_ = picture;
+    pictureChanged();
+}
+
+void PlotSurface::Cls() {
+    drawClear();
+    penX_ = 0;
+    penY_ = 0;
+}
+
+void PlotSurface::Line(float x1, float y1, float x2, float y2) {
+    drawLine(x1, y1, x2, y2);
+    penX_ = x2;
+    penY_ = y2;
+}
+
+void PlotSurface::LineTo(float x, float y) { Line(penX_, penY_, x, y); }
+
+void PlotSurface::PSet(float x, float y) {
+    drawPoint(x, y);
+    penX_ = x;
+    penY_ = y;
+}
+
+void PlotSurface::Circle(float x, float y, float r) { drawCircle(x, y, r); }
+
+double PlotSurface::toPixelX(float x) const {
+    return (static_cast<double>(x) - ScaleLeft) * kAreaPixels / ScaleWidth;
+}
+
+double PlotSurface::toPixelY(float y) const {
+    return (static_cast<double>(y) - ScaleTop) * kAreaPixels / ScaleHeight;
+}
+
+}  // namespace ostrelic

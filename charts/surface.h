@@ -1,0 +1,61 @@
+#pragma once
+// The drawing surface the chart is drawn on: a user coordinate system over a drawing area,
+// a pen with colour, style and width, and a background picture. Coordinates are single
+// precision, as the chart code passes them. Subclasses realise the primitives: an image in
+// the window and the command-line tool, a recorder in tests.
+#include <cstdint>
+
+namespace ostrelic {
+
+struct Rgb {
+    std::uint8_t r = 0, g = 0, b = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+// The palette colours the chart uses, by palette index.
+Rgb paletteColour(int index);
+
+enum class DrawStyle { Solid = 0, Dotted = 2 };
+enum class Background { None, SmithChart };
+
+class PlotSurface {
+public:
+    static constexpr int kAreaPixels = 336;  // drawing area, square
+
+    virtual ~PlotSurface() = default;
+
+    float ScaleLeft = 0, ScaleTop = 0, ScaleWidth = kAreaPixels, ScaleHeight = kAreaPixels;
+    int ForeColor = 0;  // palette index
+    DrawStyle Style = DrawStyle::Solid;
+    int DrawWidth = 1;
+
+    Background Picture() const { return picture_; }
+    void setPicture(Background picture);
+
+    void Cls();                                     // erases the drawing; the picture stays
+    void Line(float x1, float y1, float x2, float y2);  // the pen ends at (x2, y2)
+    void LineTo(float x, float y);                  // from the pen position
+    void PSet(float x, float y);                    // a point; the pen moves there
+    void Circle(float x, float y, float r);         // r in horizontal user units
+
+    float penX() const { return penX_; }
+    float penY() const { return penY_; }
+
+    // User coordinates to drawing-area pixels (fractional; pixel centres at +0.5 are not
+    // implied): x = ScaleLeft is column 0, x = ScaleLeft + ScaleWidth column 336.
+    double toPixelX(float x) const;
+    double toPixelY(float y) const;
+
+protected:
+    virtual void drawClear() = 0;
+    virtual void drawLine(float x1, float y1, float x2, float y2) = 0;
+    virtual void drawPoint(float x, float y) = 0;
+    virtual void drawCircle(float x, float y, float r) = 0;
+    virtual void pictureChanged() {}
+
+private:
+    float penX_ = 0, penY_ = 0;
+    Background picture_ = Background::None;
+};
+
+}  // namespace ostrelic

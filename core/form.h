@@ -1,0 +1,106 @@
+#pragma once
+// Form1: the window's state, its controls (as models) and its handlers. It holds no widget;
+// the window program mirrors it onto Qt widgets, the tests and the command-line tool drive
+// it directly. The handlers are defined beside the subsystem they belong to.
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "charts/surface.h"
+#include "core/controls.h"
+#include "core/numtext.h"
+#include "core/state.h"
+
+namespace ostrelic {
+
+// What the form asks of the desktop: the open-file dialog and the message box.
+class FormServices {
+public:
+    virtual ~FormServices() = default;
+    // Shows the open-file dialog; nullopt when the user cancels.
+    virtual std::optional<std::string> ShowOpen(const std::string& filter, int filterIndex) = 0;
+    // Shows text in a modal box with an OK button; returns when it is dismissed.
+    virtual void MsgBox(const std::string& text) = 0;
+};
+
+struct CommonDialog {
+    bool CancelError = false;
+    std::string Filter;
+    int FilterIndex = 0;
+    std::string FileName;
+};
+
+class Form1 {
+public:
+    Form1(FormServices& services, PlotSurface& surface, NumberLocale locale = {});
+    Form1(const Form1&) = delete;
+    Form1& operator=(const Form1&) = delete;
+
+    FormServices& services;
+    NumberLocale locale;
+    WindowState state;
+
+    // Controls, named and numbered as the window lays them out.
+    Frame Frame1, Frame2, Frame3, Frame4;
+    std::array<OptionButton, 3> Option1;
+    OptionGroup Option1Group;
+    std::array<Label, 6> Label5;  // grid-step and "MHz" labels
+    std::array<CheckBox, 2> Check1;
+    std::array<TextBox, 4> Text1;
+    std::array<CheckBox, 4> Match;
+    std::array<ComboList, 4> Component;
+    std::array<ComboList, 4> Value;
+    std::array<ScrollBar, 4> VScroll1;
+    Label Label2;                  // chart title
+    std::array<Label, 6> Label7;   // axis captions
+    std::array<Label, 1> Label1;   // file name
+    Label Label4;                  // frequency range
+    Label Label9;                  // detected format
+    PushButton Command1;
+    PlotSurface& Picture1_0;       // the plot surface; the Smith chart picture is Background::SmithChart
+    CommonDialog CommonDialog1;
+
+    // Folders searched, in order, for L_value.txt and C_value.txt. Empty means the current
+    // folder alone.
+    std::vector<std::string> valueListFolders;
+
+    // Start-up. Returns false when the window cannot start (a message has been shown).
+    bool Form_Load();
+
+    // Handlers, each as the window runtime raises it.
+    void Command1_Click();
+    void Option1_Click(int index);
+    void Check1_Click(int index);
+    void Text1_KeyPress(int index, int& keyAscii);
+    void Text1_LostFocus(int index);
+    void Match_Click(int index);
+    void Component_Click(int index);
+    void Value_Click(int index);
+    void VScroll1_Change(int index);
+
+    // Procedures.
+    void LoadDataFile(int slot);
+    void RefreshAll();
+    void CalcMatching(std::array<Entry, 4>& values, SlotPointArray& gamRe, SlotPointArray& gamIm,
+                      SlotPointArray& swr);
+    void PlotMeasured();
+    void PlotMatched();
+    void PlotBands(const SlotPointArray& swr);
+    std::int16_t FreqToIndex(double f) const;
+    void EnableGridLabels(bool flag);
+    void EnableFormatOptions(bool flag);
+
+    // Observation points for the window and the tests.
+    int refreshCount = 0;
+    std::function<void()> afterRefresh;
+    Control* focused = nullptr;                   // the control that holds the keyboard focus
+    std::function<void(Control&)> onFocusRequest;  // the window moves its real focus
+
+private:
+    void wireHandlers();
+    void requestFocus(Control& control);
+};
+
+}  // namespace ostrelic

@@ -1,0 +1,87 @@
+#include "core/textinput.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "core/numtext.h"
+
+namespace ostrelic {
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trimBlanks(std::string_view s) {
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+bool TextInput::open(const std::string& path, std::string* error) {
+    close();
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (error) *error = errno == EACCES ? "Permission denied." : "No such file.";
+        return false;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        if (error) *error = "Is a folder.";
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        if (error) *error = "Not a regular file.";
+        return false;
+    }
+    in_.open(path, std::ios::binary);
+    if (!in_.is_open()) {
+        if (error) *error = "Permission denied.";
+        return false;
+    }
+    line_ = 1;
+    return true;
+}
+
+void TextInput::close() {
+    if (in_.is_open()) in_.close();
+    in_.clear();
+}
+
+bool TextInput::atEnd() { return !in_.is_open() || in_.peek() == std::ifstream::traits_type::eof(); }
+
+std::string TextInput::readUntil(bool stopAtComma, bool* hitComma) {
+    std::string text;
+    if (hitComma) *hitComma = false;
+    std::streambuf* buf = in_.rdbuf();
+    if (!in_.is_open() || !buf) return text;
+    for (;;) {
+        const int c = buf->sbumpc();
+        if (c == std::streambuf::traits_type::eof()) break;
+        if (c == '\n') { ++line_; break; }
+        if (c == '\r') {
+            if (buf->sgetc() == '\n') buf->sbumpc();
+            ++line_;
+            break;
+        }
+        if (stopAtComma && c == ',') {
+            if (hitComma) *hitComma = true;
+            break;
+        }
+        text += static_cast<char>(c);
+    }
+    return text;
+}
+
+std::string TextInput::readLine() { return readUntil(false, nullptr); }
+
+Entry TextInput::readField() { return entryFromField(readUntil(true, nullptr)); }
+
+Entry entryFromField(std::string_view field) {
+    field = trimBlanks(field);
+    if (field.empty()) return Entry::empty();
+    if (auto number = strictParse(field, NumberLocale{'.'})) return Entry::of(*number);
+    return Entry::of(std::string(field));
+}
+
+}  // namespace ostrelic

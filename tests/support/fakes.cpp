@@ -1,0 +1,60 @@
+#include "support/fakes.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace ostrelic::testing {
+
+std::optional<std::string> ScriptedServices::ShowOpen(const std::string& filter, int filterIndex) {
+    lastFilter = filter;
+    lastFilterIndex = filterIndex;
+    if (dialogAnswers.empty()) return std::nullopt;
+    auto answer = dialogAnswers.front();
+    dialogAnswers.pop_front();
+    return answer;
+}
+
+DrawCall RecordingSurface::make(DrawCall::Op op) const {
+    DrawCall c{op};
+    c.colour = ForeColor;
+    c.style = Style;
+    c.width = DrawWidth;
+    c.picture = Picture();
+    return c;
+}
+
+void RecordingSurface::drawClear() { calls.push_back(make(DrawCall::Op::Cls)); }
+
+void RecordingSurface::drawLine(float x1, float y1, float x2, float y2) {
+    DrawCall c = make(DrawCall::Op::Line);
+    c.x1 = x1; c.y1 = y1; c.x2 = x2; c.y2 = y2;
+    calls.push_back(c);
+}
+
+void RecordingSurface::drawPoint(float x, float y) {
+    DrawCall c = make(DrawCall::Op::Point);
+    c.x1 = x; c.y1 = y;
+    calls.push_back(c);
+}
+
+void RecordingSurface::drawCircle(float x, float y, float r) {
+    DrawCall c = make(DrawCall::Op::Circle);
+    c.x1 = x; c.y1 = y; c.x2 = r;
+    calls.push_back(c);
+}
+
+std::string makeTempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ostrelic-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    return pattern;
+}
+
+std::string writeTempFile(const std::string& name, const std::string& text) {
+    const auto path = std::filesystem::path(makeTempFolder()) / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+}
+
+}  // namespace ostrelic::testing

@@ -1,0 +1,60 @@
+#pragma once
+// Test doubles: desktop services with scripted answers, and a surface that records calls.
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "charts/surface.h"
+#include "core/form.h"
+
+namespace ostrelic::testing {
+
+// The open-file dialog answers from a queue (nullopt is Cancel); messages are collected.
+class ScriptedServices : public FormServices {
+public:
+    std::deque<std::optional<std::string>> dialogAnswers;
+    std::vector<std::string> messages;
+    std::string lastFilter;
+    int lastFilterIndex = 0;
+
+    std::optional<std::string> ShowOpen(const std::string& filter, int filterIndex) override;
+    void MsgBox(const std::string& text) override { messages.push_back(text); }
+};
+
+struct DrawCall {
+    enum class Op { Cls, Line, Point, Circle } op;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // Circle: centre (x1, y1), radius x2
+    int colour = 0;
+    DrawStyle style = DrawStyle::Solid;
+    int width = 1;
+    Background picture = Background::None;
+};
+
+class RecordingSurface : public PlotSurface {
+public:
+    std::vector<DrawCall> calls;
+
+protected:
+    void drawClear() override;
+    void drawLine(float x1, float y1, float x2, float y2) override;
+    void drawPoint(float x, float y) override;
+    void drawCircle(float x, float y, float r) override;
+
+private:
+    DrawCall make(DrawCall::Op op) const;
+};
+
+// A form with scripted services and a recording surface, ready for a test.
+struct FormFixture {
+    ScriptedServices services;
+    RecordingSurface surface;
+    Form1 form{services, surface};
+};
+
+// Writes text to a new file in a fresh temporary folder and returns its path.
+std::string writeTempFile(const std::string& name, const std::string& text);
+// A fresh, empty temporary folder.
+std::string makeTempFolder();
+
+}  // namespace ostrelic::testing

@@ -1,0 +1,2 @@
+// TODO(window): the window program
+int main() { return 0; }

@@ -1,0 +1,38 @@
+#include "ui/qt/qt_services.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace ostrelic {
+
+QStringList qtFilters(const std::string& filter) {
+    const QStringList parts = QString::fromStdString(filter).split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        // The description already names its patterns; Qt wants them in parentheses.
+        QString description = parts[i];
+        const int open = description.indexOf('(');
+        if (open >= 0) description = description.left(open).trimmed();
+        filters << QStringLiteral("%1 (%2)").arg(description, patterns);
+    }
+    return filters;
+}
+
+std::optional<std::string> QtServices::ShowOpen(const std::string& filter, int filterIndex) {
+    QFileDialog dialog(parent_, QStringLiteral("Open"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    const QStringList filters = qtFilters(filter);
+    dialog.setNameFilters(filters);
+    if (filterIndex >= 1 && filterIndex <= filters.size()) dialog.selectNameFilter(filters[filterIndex - 1]);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().first().toStdString();
+}
+
+void QtServices::MsgBox(const std::string& text) {
+    QMessageBox::information(parent_, QStringLiteral("Ostrelic"), QString::fromStdString(text));
+}
+
+}  // namespace ostrelic

@@ -1,0 +1,23 @@
+#pragma once
+// The desktop services of the form realised with Qt: the open-file dialog and the message box.
+#include <QWidget>
+
+#include "core/form.h"
+
+namespace ostrelic {
+
+class QtServices : public FormServices {
+public:
+    explicit QtServices(QWidget* parent = nullptr) : parent_(parent) {}
+    void setParent(QWidget* parent) { parent_ = parent; }
+    std::optional<std::string> ShowOpen(const std::string& filter, int filterIndex) override;
+    void MsgBox(const std::string& text) override;
+
+private:
+    QWidget* parent_;
+};
+
+// "All Files (*.*)|*.*|Touchstone ..." to Qt's ";;"-separated filter list.
+QStringList qtFilters(const std::string& filter);
+
+}  // namespace ostrelic
