@@ -9,6 +9,7 @@ void Form1::Command1_Click() {
     LoadDataFile(0);
     if (state.FMin == 0) return;
     Command1.SetFocus();
+    followDataRange();
     RefreshAll();
 }
 
