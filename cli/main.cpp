@@ -1,2 +1,10 @@
-// TODO(cli): the command-line tool
-int main() { return 0; }
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return ostrelic::cli::runCli(args, std::cout, std::cerr);
+}

@@ -102,6 +102,7 @@ public:
     std::function<void(Control&)> onFocusRequest;  // the window moves its real focus
 
 private:
+    void defineControls();
     void wireHandlers();
     void requestFocus(Control& control);
 };

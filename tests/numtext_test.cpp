@@ -25,7 +25,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, LenientParse, ::testing::Values(
     LenientCase{"", 0}, LenientCase{"abc", 0}, LenientCase{".", 0}, LenientCase{"-", 0},
     LenientCase{"nan", 0}, LenientCase{"inf", 0}, LenientCase{"-infinity", 0}, LenientCase{"0x10", 0},
     LenientCase{"1,5", 1}, LenientCase{"1.2.3", 1.2}, LenientCase{"-0", -0.0},
-    LenientCase{"0000500000", 500000}, LenientCase{"+1.2252435857E-001", 0.12252435857}));
+    LenientCase{"0000500000", 500000}, LenientCase{"+1.2252435857E-001", 0.12252435857}),
+    [](const ::testing::TestParamInfo<LenientCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(LenientParseRange, OverflowIsFlaggedAndFinite) {
     const LenientResult big = lenientParseEx("1e400");

@@ -1,0 +1,180 @@
+#include "cli/args.h"
+
+#include <algorithm>
+#include <map>
+#include <string_view>
+
+#include "core/numtext.h"
+
+namespace ostrelic::cli {
+namespace {
+
+struct CommandSpec {
+    std::string_view word;
+    Command command;
+    std::vector<std::string_view> allowed;   // options the command takes
+    std::vector<std::string_view> required;  // of those, the ones it needs
+};
+
+const std::vector<CommandSpec>& commandSpecs() {
+    static const std::vector<CommandSpec> specs = {
+        {"table", Command::Table, {"--ladder"}, {}},
+        {"render", Command::Render, {"--display", "--out", "--ladder", "--band1", "--band2"},
+         {"--display", "--out"}},
+        {"export", Command::Export, {"--ladder", "--out"}, {"--ladder", "--out"}},
+    };
+    return specs;
+}
+
+bool contains(const std::vector<std::string_view>& list, std::string_view word) {
+    return std::find(list.begin(), list.end(), word) != list.end();
+}
+
+bool isOptionWord(std::string_view word) { return word.size() > 1 && word.front() == '-'; }
+
+SyntaxError fail(std::string reason, std::string_view word) {
+    return {std::move(reason), std::string(word)};
+}
+
+std::optional<SyntaxError> parseDisplay(std::string_view word, Display& out) {
+    static const std::map<std::string_view, Display> names = {
+        {"smith", Display::Smith}, {"vswr", Display::Vswr}, {"rl", Display::ReturnLoss}};
+    const auto found = names.find(word);
+    if (found == names.end()) return fail("display must be smith, vswr or rl", word);
+    out = found->second;
+    return std::nullopt;
+}
+
+// LO:HI, both numbers in MHz; the texts are kept as typed.
+std::optional<SyntaxError> parseBand(std::string_view word, std::optional<BandEdges>& out) {
+    const auto colon = word.find(':');
+    if (colon == std::string_view::npos) return fail("band edges must be LO:HI in MHz", word);
+    const std::string_view low = word.substr(0, colon), high = word.substr(colon + 1);
+    for (const auto edge : {low, high}) {
+        if (!strictParse(edge, NumberLocale{})) return fail("band edge is not a number", edge);
+    }
+    out = BandEdges{std::string(low), std::string(high)};
+    return std::nullopt;
+}
+
+// The options with their values, the file, and the checks that need the whole line.
+std::optional<SyntaxError> collect(const CommandSpec& spec, const std::vector<std::string>& args,
+                                   std::map<std::string, std::string>& options, std::string& file) {
+    bool haveFile = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& word = args[i];
+        if (!isOptionWord(word)) {
+            if (haveFile) return fail("unexpected argument", word);
+            file = word;
+            haveFile = true;
+            continue;
+        }
+        const auto equals = word.find('=');
+        const std::string name = word.substr(0, equals);
+        if (!contains(spec.allowed, name)) {
+            const bool known = std::any_of(commandSpecs().begin(), commandSpecs().end(),
+                                           [&](const CommandSpec& s) { return contains(s.allowed, name); });
+            return fail(known ? "option not taken by " + std::string(spec.word) : "unknown option", name);
+        }
+        if (options.count(name)) return fail("option given twice", name);
+        if (equals != std::string::npos) {
+            options[name] = word.substr(equals + 1);
+        } else if (i + 1 < args.size() && !isOptionWord(args[i + 1])) {
+            options[name] = args[++i];
+        } else {
+            return fail("missing value for option", name);
+        }
+        if (options[name].empty()) return fail("missing value for option", name);
+    }
+    if (!haveFile || file.empty()) return fail("missing measurement file", "");
+    for (const auto required : spec.required) {
+        if (!options.count(std::string(required))) return fail("missing option", required);
+    }
+    return std::nullopt;
+}
+
+std::optional<SyntaxError> interpret(const std::map<std::string, std::string>& options,
+                                     Arguments& a) {
+    for (const auto& [name, value] : options) {
+        std::optional<SyntaxError> error;
+        if (name == "--ladder") {
+            LadderResult ladder = parseLadder(value);
+            if (!ladder.ok()) return ladder.error;
+            a.ladder = std::move(ladder.ladder);
+        } else if (name == "--display") {
+            error = parseDisplay(value, a.display);
+        } else if (name == "--band1" || name == "--band2") {
+            error = parseBand(value, a.bands[name == "--band1" ? 0 : 1]);
+        } else if (name == "--out") {
+            a.out = value;
+        }
+        if (error) return error;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+ArgumentsResult parseArguments(const std::vector<std::string>& args) {
+    ArgumentsResult result;
+    Arguments& a = result.arguments;
+    if (args.empty()) {
+        result.error = fail("missing command", "");
+        return result;
+    }
+    if (std::any_of(args.begin(), args.end(), [](const std::string& w) { return w == "--help" || w == "-h"; })) {
+        a.command = Command::Help;
+        return result;
+    }
+    if (args[0] == "--version") {
+        a.command = Command::Version;
+        if (args.size() > 1) result.error = fail("unexpected argument", args[1]);
+        return result;
+    }
+    const auto spec = std::find_if(commandSpecs().begin(), commandSpecs().end(),
+                                   [&](const CommandSpec& s) { return s.word == args[0]; });
+    if (spec == commandSpecs().end()) {
+        result.error = fail(isOptionWord(args[0]) ? "unknown option" : "unknown command", args[0]);
+        return result;
+    }
+    a.command = spec->command;
+    std::map<std::string, std::string> options;
+    result.error = collect(*spec, args, options, a.file);
+    if (!result.error) result.error = interpret(options, a);
+    return result;
+}
+
+std::string usageText() {
+    return "Usage:\n"
+           "  ostrelic-cli table FILE [--ladder LADDER]\n"
+           "  ostrelic-cli render FILE --display smith|vswr|rl --out CHART.png [--ladder LADDER]\n"
+           "                      [--band1 LO:HI] [--band2 LO:HI]\n"
+           "  ostrelic-cli export FILE --ladder LADDER --out MATCHED.s1p\n"
+           "  ostrelic-cli --help | --version\n";
+}
+
+std::string helpText() {
+    return usageText() +
+           "\n"
+           "Loads a Touchstone or CITIFILE measurement exactly as the window's \"Load File\" does,\n"
+           "applies a matching ladder and\n"
+           "  table   prints the measured and matched values of every point as CSV on stdout;\n"
+           "  render  writes the 336 x 336 chart of the window as a PNG image;\n"
+           "  export  writes the matched reflection as a one-port Touchstone file.\n"
+           "\n"
+           "LADDER    up to four comma-separated slots, slot 0 (next to the antenna) first, each\n"
+           "          KIND=VALUE with KIND series-l, shunt-l, series-c or shunt-c and VALUE in nH\n"
+           "          for inductors, pF for capacitors; e.g. series-l=10,shunt-c=1.5\n"
+           "LO:HI     band edges in MHz, as typed into the band boxes; a band given is switched on\n"
+           "\n"
+           "Exit status: 0 success, 1 the file could not be loaded or the output not written,\n"
+           "2 a bad command line.\n";
+}
+
+std::string syntaxErrorLine(const SyntaxError& error) {
+    std::string line = "ostrelic-cli: " + error.reason;
+    if (!error.word.empty()) line += ": '" + error.word + "'";
+    return line;
+}
+
+}  // namespace ostrelic::cli

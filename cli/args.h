@@ -1,0 +1,49 @@
+#pragma once
+// The command line of ostrelic-cli as data: which command, on which file, with which ladder,
+// display, bands and output. Pure text handling, no form.
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/ladder_syntax.h"
+
+namespace ostrelic::cli {
+
+enum class Command { Help, Version, Table, Render, Export };
+
+// The window's display formats, numbered as its format option buttons.
+enum class Display { Smith = 0, Vswr = 1, ReturnLoss = 2 };
+
+// A band's edges in MHz, as they would be typed into the band boxes.
+struct BandEdges {
+    std::string low, high;
+    bool operator==(const BandEdges&) const = default;
+};
+
+struct Arguments {
+    Command command = Command::Help;
+    std::string file;
+    std::optional<Ladder> ladder;  // absent: no slot on
+    Display display = Display::Smith;
+    std::string out;
+    std::array<std::optional<BandEdges>, 2> bands;
+};
+
+struct ArgumentsResult {
+    Arguments arguments;               // valid when error is empty
+    std::optional<SyntaxError> error;  // a bad command line, naming the offending word
+    bool ok() const { return !error.has_value(); }
+};
+
+// args excludes the program name.
+ArgumentsResult parseArguments(const std::vector<std::string>& args);
+
+// The usage lines, and the full help text that begins with them.
+std::string usageText();
+std::string helpText();
+
+// "ostrelic-cli: REASON: 'WORD'", the first line of the answer to a bad command line.
+std::string syntaxErrorLine(const SyntaxError& error);
+
+}  // namespace ostrelic::cli

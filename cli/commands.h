@@ -1,0 +1,20 @@
+#pragma once
+// The commands of ostrelic-cli: parse the command line, drive the form, write the result.
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace ostrelic::cli {
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailed = 1;  // the file did not load, or the output was not written
+inline constexpr int kExitUsage = 2;   // a bad command line
+
+// args excludes the program name. Results go to out, messages to err.
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// Text on a raster image needs the font database, which needs a GUI application object.
+// Creates one on the offscreen platform unless one exists: the tool never needs a display.
+void ensureGuiApplication();
+
+}  // namespace ostrelic::cli

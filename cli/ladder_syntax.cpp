@@ -1,0 +1,83 @@
+#include "cli/ladder_syntax.h"
+
+#include <algorithm>
+
+#include "cli/number_text.h"
+#include "core/numtext.h"
+
+namespace ostrelic::cli {
+namespace {
+
+std::string_view trimBlanks(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+std::vector<std::string_view> splitAtCommas(std::string_view text) {
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const auto comma = text.find(',');
+        parts.push_back(trimBlanks(text.substr(0, comma)));
+        if (comma == std::string_view::npos) return parts;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+// One slot, KIND=VALUE; on failure the error names the word that is wrong.
+std::optional<SyntaxError> parseSlot(std::string_view slot, std::string_view wholeText,
+                                     LadderSlot& out) {
+    if (slot.empty()) return SyntaxError{"empty slot", std::string(wholeText)};
+    const auto equals = slot.find('=');
+    if (equals == std::string_view::npos) return SyntaxError{"expected KIND=VALUE", std::string(slot)};
+    const std::string_view kind = trimBlanks(slot.substr(0, equals));
+    const std::string_view value = trimBlanks(slot.substr(equals + 1));
+    if (kind.empty()) return SyntaxError{"missing component kind", std::string(slot)};
+    const auto known = std::find(kKindWords.begin(), kKindWords.end(), kind);
+    if (known == kKindWords.end()) return SyntaxError{"unknown component kind", std::string(kind)};
+    if (value.empty()) return SyntaxError{"missing value", std::string(slot)};
+    // The program's own strict reading with "." as decimal point: no words such as "nan"
+    // or "inf", and nothing too large for a double.
+    const auto number = strictParse(value, NumberLocale{});
+    if (!number) return SyntaxError{"value is not a number", std::string(value)};
+    out = {static_cast<int>(known - kKindWords.begin()), *number};
+    return std::nullopt;
+}
+
+}  // namespace
+
+LadderResult parseLadder(std::string_view text) {
+    LadderResult result;
+    if (trimBlanks(text).empty()) {
+        result.error = SyntaxError{"empty ladder", std::string(text)};
+        return result;
+    }
+    const auto slots = splitAtCommas(text);
+    if (slots.size() > static_cast<std::size_t>(kMaxLadderSlots)) {
+        result.error = SyntaxError{"more than four slots", std::string(slots[kMaxLadderSlots])};
+        return result;
+    }
+    for (const auto slot : slots) {
+        LadderSlot parsed;
+        if (auto error = parseSlot(slot, text, parsed)) {
+            result.error = std::move(error);
+            result.ladder.clear();
+            return result;
+        }
+        result.ladder.push_back(parsed);
+    }
+    return result;
+}
+
+std::string ladderText(const Ladder& ladder) {
+    std::string text;
+    for (const auto& slot : ladder) {
+        if (!text.empty()) text += ',';
+        text += kKindWords[static_cast<std::size_t>(slot.kind)];
+        text += '=';
+        text += roundTripText(slot.value);
+    }
+    return text;
+}
+
+}  // namespace ostrelic::cli

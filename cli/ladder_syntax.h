@@ -1,0 +1,44 @@
+#pragma once
+// The ladder as written on the command line: up to four slots, slot 0 (next to the antenna)
+// first, each KIND=VALUE, e.g. "series-l=10,shunt-c=1.5". Pure text handling, no form.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ostrelic::cli {
+
+inline constexpr int kMaxLadderSlots = 4;
+
+// The kind names, in the order of the window's kind list (its ListIndex).
+inline constexpr std::array<std::string_view, 4> kKindWords = {"series-l", "shunt-l", "series-c",
+                                                               "shunt-c"};
+
+struct LadderSlot {
+    int kind = 0;        // index into kKindWords, the window's kind index
+    double value = 0.0;  // nH for inductors, pF for capacitors
+    bool operator==(const LadderSlot&) const = default;
+};
+
+using Ladder = std::vector<LadderSlot>;
+
+struct SyntaxError {
+    std::string reason;  // what is wrong, e.g. "unknown component kind"
+    std::string word;    // the offending word, exactly as written
+    bool operator==(const SyntaxError&) const = default;
+};
+
+struct LadderResult {
+    Ladder ladder;                     // valid when error is empty
+    std::optional<SyntaxError> error;  // set when the text is not a ladder
+    bool ok() const { return !error.has_value(); }
+};
+
+LadderResult parseLadder(std::string_view text);
+
+// The canonical text of a ladder, values in their shortest round-trip form; parsing it gives
+// the same ladder back.
+std::string ladderText(const Ladder& ladder);
+
+}  // namespace ostrelic::cli

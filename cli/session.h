@@ -1,0 +1,59 @@
+#pragma once
+// The window's form driven without a window: the same start-up, "Load File", ladder, band
+// and format handlers the window runs, so the tool's numbers and pictures are the window's.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "charts/surface.h"
+#include "cli/args.h"
+#include "core/form.h"
+
+namespace ostrelic::cli {
+
+// The desktop services answered by the tool: the open-file dialog returns the file named
+// on the command line, and every message box is kept for the tool to print.
+class HeadlessServices : public FormServices {
+public:
+    std::string fileToOpen;
+    std::vector<std::string> messages;
+
+    std::optional<std::string> ShowOpen(const std::string& filter, int filterIndex) override;
+    void MsgBox(const std::string& text) override;
+};
+
+// Where the tool looks for L_value.txt and C_value.txt: the current folder, the folder of
+// the executable, $OSTRELIC_DATADIR, the installed data folder and the source tree's assets.
+std::vector<std::string> valueListSearchFolders();
+
+class Session {
+public:
+    explicit Session(PlotSurface& surface);
+
+    // Each returns the message to report when it fails, nullopt on success.
+    std::optional<std::string> start(std::vector<std::string> folders);
+    std::optional<std::string> load(const std::string& path);
+
+    // What the user would set up after a load; each ends with the window's refresh.
+    void applyLadder(const Ladder& ladder);
+    void applyBand(int band, const BandEdges& edges);
+    void pickDisplay(Display display);
+
+    // start, load, then ladder, display and bands as the command line gives them.
+    std::optional<std::string> run(const Arguments& arguments,
+                                   std::vector<std::string> folders = valueListSearchFolders());
+
+    const WindowState& state() const { return form_.state; }
+    Form1& form() { return form_; }
+    // Messages shown by a successful start-up (warnings about the value lists).
+    const std::vector<std::string>& startMessages() const { return startMessages_; }
+
+private:
+    std::optional<std::string> takeMessages();
+
+    HeadlessServices services_;
+    Form1 form_;
+    std::vector<std::string> startMessages_;
+};
+
+}  // namespace ostrelic::cli

@@ -1,0 +1,80 @@
+#include <cmath>
+
+#include "import/failures.h"
+
+namespace ostrelic {
+namespace {
+
+struct Reflection {
+    double re = 0, im = 0;
+};
+
+double magnitudeOf(double re, double im) { return std::pow(std::pow(re, 2) + std::pow(im, 2), 0.5); }
+
+// RI: a point outside the unit circle is pulled onto it along its own direction.
+Reflection fromRealImaginary(double a, double b) {
+    double m = 1;
+    const double magnitude = magnitudeOf(a, b);
+    if (magnitude > 1) m = magnitude;
+    return {a / m, b / m};
+}
+
+// MA: the magnitude is capped at 1 (a negative one stays as it is); the angle is in degrees.
+Reflection fromMagnitudeAngle(double a, double b) {
+    double m = a;
+    if (m > 1) m = 1;
+    const double theta = kPi * (b / 180);
+    return {std::cos(theta) * m, std::sin(theta) * m};
+}
+
+bool allFinite(const MeasuredPoint& p) {
+    for (double v : {p.Freq, p.Omega, p.GamRe, p.GamIm, p.R, p.X, p.Swr})
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<MeasuredPoint> convertPoint(const RawPoint& raw, const Recognition& format) {
+    MeasuredPoint p;
+    p.Freq = raw.freq / format.FreqDivisor;
+    p.Omega = p.Freq * (kPi * 2);
+    const Reflection g = format.DataFormat == 1 ? fromRealImaginary(raw.a, raw.b)
+                                                : fromMagnitudeAngle(raw.a, raw.b);
+    p.GamRe = g.re;
+    p.GamIm = g.im;
+    const double d = 1 / (std::pow(1 - g.re, 2) + std::pow(g.im, 2));
+    if (std::isfinite(d)) {
+        p.R = (1 - std::pow(g.re, 2) - std::pow(g.im, 2)) * d;
+        p.X = g.im * (2 * d);
+    } else {
+        // A reflection of 1 + j0 (or too close to it for the denominator to be a number).
+        p.R = kOpenCircuitR;
+        p.X = 0;
+    }
+    const double magnitude = magnitudeOf(g.re, g.im);
+    p.Swr = (1 + magnitude) / (1.001 - magnitude);
+    if (p.Swr < 1.001) p.Swr = 1.001;
+    if (!allFinite(p)) return std::nullopt;
+    return p;
+}
+
+Outcome<std::vector<MeasuredPoint>> convertPoints(const std::vector<RawPoint>& raw,
+                                                  const Recognition& format) {
+    if (raw.empty()) return noDataPoints();
+    if (raw.size() > static_cast<std::size_t>(kMaxPoints))
+        return tooManyPoints();
+    if (format.DataFormat != 1 && format.DataFormat != 2)
+        return LoadFailure{"The number format is neither RI nor MA."};
+    std::vector<MeasuredPoint> points;
+    points.reserve(raw.size());
+    for (const RawPoint& r : raw) {
+        auto point = convertPoint(r, format);
+        if (!point)
+            return failAt(r.line, "the values of this point are out of range.");
+        points.push_back(*point);
+    }
+    return points;
+}
+
+}  // namespace ostrelic

@@ -1,0 +1,87 @@
+#include <algorithm>
+#include <cctype>
+
+#include "import/failures.h"
+
+namespace ostrelic {
+namespace {
+
+std::string upperCase(std::string_view line) {
+    std::string upper(line);
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return upper;
+}
+
+bool contains(const std::string& upper, const char* keyword) {
+    return upper.find(keyword) != std::string::npos;
+}
+
+// "RI" before "MA"; 0 when the line names neither.
+int numberFormatOf(const std::string& upper) {
+    if (contains(upper, "RI")) return 1;
+    if (contains(upper, "MA")) return 2;
+    return 0;
+}
+
+// The first unit keyword counts; "HZ" comes last because the others contain it.
+double divisorOf(const std::string& upper) {
+    if (contains(upper, "GHZ")) return 1;
+    if (contains(upper, "MHZ")) return 1000;
+    if (contains(upper, "KHZ")) return 1e6;
+    if (contains(upper, "HZ")) return 1e9;
+    return 0;
+}
+
+}  // namespace
+
+bool RecognitionPass::examine(std::string_view line, long number) {
+    if (line.starts_with("CITIFILE")) {
+        result_.FileFormat = 1;
+        result_.FreqDivisor = 1e9;
+    }
+    if (result_.FileFormat == 1 && line.starts_with("DATA")) {
+        // Only the first data array counts; a DATA line naming neither keeps the earlier value.
+        const int named = numberFormatOf(upperCase(line));
+        if (named != 0) result_.DataFormat = named;
+        dataLineNamesFormat_ = named != 0;
+        result_.dataLine = number;
+        return false;
+    }
+    if (result_.FileFormat == 0 && line.starts_with("#")) {
+        examineOptionLine(upperCase(line));
+        return result_.FileFormat == 0;
+    }
+    return true;
+}
+
+void RecognitionPass::examineOptionLine(const std::string& upper) {
+    result_.FreqDivisor = divisorOf(upper);
+    const bool sParameters = contains(upper, " S ");
+    result_.DataFormat = numberFormatOf(upper);
+    if (result_.FreqDivisor > 0 && sParameters && result_.DataFormat > 0) result_.FileFormat = 2;
+}
+
+Outcome<Recognition> recognize(const LineSource& source) {
+    RecognitionPass pass;
+    if (auto failure = source([&](std::string_view line, long number) {
+            return pass.examine(line, number);
+        }))
+        return *failure;
+    const Recognition& r = pass.result();
+    if (r.FileFormat == 0) return LoadFailure{kNotSupportedText};
+    if (r.FileFormat == 1) {
+        // The DATA line itself must name the format: one left over from a "#" line above the
+        // CITIFILE line says nothing about this data.
+        if (r.dataLine == 0) return LoadFailure{"The CITIFILE has no DATA line."};
+        if (!pass.dataLineNamesFormat())
+            return failAt(r.dataLine, "the DATA line names neither RI nor MA.");
+    }
+    return r;
+}
+
+std::string formatCaption(const Recognition& format) {
+    return format.FileFormat == 1 ? "CITIFILE Format" : "TOUCHSTN Format";
+}
+
+}  // namespace ostrelic

@@ -1,0 +1,164 @@
+// The command line of ostrelic-cli: the ladder syntax and the argument structure.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "cli/args.h"
+#include "cli/ladder_syntax.h"
+
+namespace ostrelic::cli {
+namespace {
+
+struct GoodLadder {
+    const char* text;
+    Ladder expected;
+};
+
+TEST(LadderSyntax, ReadsSlotsInOrderFromTheAntenna) {
+    const GoodLadder cases[] = {
+        {"series-l=10", {{0, 10.0}}},
+        {"series-l=10,shunt-c=1.5", {{0, 10.0}, {3, 1.5}}},
+        {"shunt-l=2.7,series-c=0.5,shunt-c=1e1,series-l=-3", {{1, 2.7}, {2, 0.5}, {3, 10.0}, {0, -3.0}}},
+        {" series-l = 10 , shunt-c=1.5 ", {{0, 10.0}, {3, 1.5}}},
+        {"series-c=+.25", {{2, 0.25}}},
+        {"shunt-l=0", {{1, 0.0}}},
+    };
+    for (const auto& c : cases) {
+        const LadderResult r = parseLadder(c.text);
+        ASSERT_TRUE(r.ok()) << c.text << ": " << r.error->reason;
+        EXPECT_EQ(r.ladder, c.expected) << c.text;
+    }
+}
+
+struct BadLadder {
+    const char* text;
+    const char* reason;
+    const char* word;
+};
+
+TEST(LadderSyntax, ErrorsNameTheBadWord) {
+    const BadLadder cases[] = {
+        {"", "empty ladder", ""},
+        {"series-x=10", "unknown component kind", "series-x"},
+        {"Series-L=10", "unknown component kind", "Series-L"},
+        {"shunt-c=1.5,parallel-c=3", "unknown component kind", "parallel-c"},
+        {"series-l=abc", "value is not a number", "abc"},
+        {"series-l=10nH", "value is not a number", "10nH"},
+        {"series-l=nan", "value is not a number", "nan"},
+        {"series-l=inf", "value is not a number", "inf"},
+        {"series-l=1e999", "value is not a number", "1e999"},
+        {"series-l=0x10", "value is not a number", "0x10"},
+        {"series-l", "expected KIND=VALUE", "series-l"},
+        {"series-l=", "missing value", "series-l="},
+        {"=5", "missing component kind", "=5"},
+        {"series-l=1,5", "expected KIND=VALUE", "5"},  // a decimal comma splits the slot
+        {"series-l=10,,shunt-c=1", "empty slot", "series-l=10,,shunt-c=1"},
+        {"series-l=10,", "empty slot", "series-l=10,"},
+        {"series-l=1,shunt-l=2,series-c=3,shunt-c=4,series-l=5", "more than four slots", "series-l=5"},
+    };
+    for (const auto& c : cases) {
+        const LadderResult r = parseLadder(c.text);
+        ASSERT_FALSE(r.ok()) << c.text;
+        EXPECT_EQ(r.error->reason, c.reason) << c.text;
+        EXPECT_EQ(r.error->word, c.word) << c.text;
+        EXPECT_TRUE(r.ladder.empty()) << c.text;
+    }
+}
+
+TEST(LadderSyntax, CanonicalTextReadsBackToTheSameLadder) {
+    const Ladder ladders[] = {
+        {{0, 10.0}},
+        {{1, 0.1}, {2, 1.0 / 3.0}, {3, 123456.789}, {0, 5e-300}},
+        {{3, std::numeric_limits<double>::max()}},
+    };
+    for (const auto& ladder : ladders) {
+        const LadderResult r = parseLadder(ladderText(ladder));
+        ASSERT_TRUE(r.ok()) << ladderText(ladder);
+        EXPECT_EQ(r.ladder, ladder) << ladderText(ladder);
+    }
+    EXPECT_EQ(ladderText({{0, 10.0}, {3, 1.5}}), "series-l=10,shunt-c=1.5");
+}
+
+TEST(Arguments, ReadsEachCommand) {
+    auto r = parseArguments({"table", "ant.s1p"});
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.arguments.command, Command::Table);
+    EXPECT_EQ(r.arguments.file, "ant.s1p");
+    EXPECT_FALSE(r.arguments.ladder.has_value());
+
+    r = parseArguments({"table", "--ladder=series-l=10", "ant.s1p"});
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.arguments.ladder, (Ladder{{0, 10.0}}));
+
+    r = parseArguments({"render", "ant.s1p", "--display", "rl", "--out", "c.png", "--ladder",
+                        "shunt-c=1.5", "--band2", "1850:1990", "--band1=824.5:894"});
+    ASSERT_TRUE(r.ok()) << r.error->reason;
+    EXPECT_EQ(r.arguments.command, Command::Render);
+    EXPECT_EQ(r.arguments.display, Display::ReturnLoss);
+    EXPECT_EQ(r.arguments.out, "c.png");
+    EXPECT_EQ(r.arguments.ladder, (Ladder{{3, 1.5}}));
+    EXPECT_EQ(r.arguments.bands[0], (BandEdges{"824.5", "894"}));
+    EXPECT_EQ(r.arguments.bands[1], (BandEdges{"1850", "1990"}));
+
+    r = parseArguments({"render", "ant.s1p", "--display", "vswr", "--out", "c.png"});
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.arguments.display, Display::Vswr);
+    EXPECT_FALSE(r.arguments.bands[0] || r.arguments.bands[1]);
+
+    r = parseArguments({"export", "ant.s1p", "--out", "m.s1p", "--ladder", "series-c=2"});
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.arguments.command, Command::Export);
+    EXPECT_EQ(r.arguments.out, "m.s1p");
+
+    for (const std::vector<std::string>& help : {std::vector<std::string>{"--help"}, {"-h"}, {"table", "--help"}})
+        EXPECT_EQ(parseArguments(help).arguments.command, Command::Help);
+    EXPECT_EQ(parseArguments({"--version"}).arguments.command, Command::Version);
+}
+
+struct BadLine {
+    std::vector<std::string> args;
+    const char* reason;
+    const char* word;
+};
+
+TEST(Arguments, BadCommandLinesNameTheOffendingWord) {
+    const BadLine cases[] = {
+        {{}, "missing command", ""},
+        {{"tabel", "a.s1p"}, "unknown command", "tabel"},
+        {{"--frobnicate"}, "unknown option", "--frobnicate"},
+        {{"--version", "x"}, "unexpected argument", "x"},
+        {{"table"}, "missing measurement file", ""},
+        {{"table", ""}, "missing measurement file", ""},
+        {{"table", "a.s1p", "b.s1p"}, "unexpected argument", "b.s1p"},
+        {{"table", "a.s1p", "--ladder"}, "missing value for option", "--ladder"},
+        {{"table", "a.s1p", "--ladder", "--out", "x"}, "missing value for option", "--ladder"},
+        {{"table", "a.s1p", "--ladder="}, "missing value for option", "--ladder"},
+        {{"table", "a.s1p", "--out", "x"}, "option not taken by table", "--out"},
+        {{"table", "a.s1p", "--colour", "red"}, "unknown option", "--colour"},
+        {{"table", "a.s1p", "--ladder", "series-l=1", "--ladder", "shunt-c=1"}, "option given twice", "--ladder"},
+        {{"table", "a.s1p", "--ladder", "bogus=1"}, "unknown component kind", "bogus"},
+        {{"render", "a.s1p", "--out", "x.png"}, "missing option", "--display"},
+        {{"render", "a.s1p", "--display", "rl"}, "missing option", "--out"},
+        {{"render", "a.s1p", "--display", "polar", "--out", "x"}, "display must be smith, vswr or rl", "polar"},
+        {{"render", "a.s1p", "--display", "rl", "--out", "x", "--band1", "800"}, "band edges must be LO:HI in MHz", "800"},
+        {{"render", "a.s1p", "--display", "rl", "--out", "x", "--band2", "800:9x0"}, "band edge is not a number", "9x0"},
+        {{"render", "a.s1p", "--display", "rl", "--out", "x", "--band2", ":900"}, "band edge is not a number", ""},
+        {{"export", "a.s1p", "--out", "m.s1p"}, "missing option", "--ladder"},
+        {{"export", "a.s1p", "--ladder", "series-l=1"}, "missing option", "--out"},
+        {{"export", "a.s1p", "--ladder", "series-l=1", "--out", "m", "--display", "rl"}, "option not taken by export", "--display"},
+    };
+    for (const auto& c : cases) {
+        const auto r = parseArguments(c.args);
+        ASSERT_FALSE(r.ok()) << c.reason;
+        EXPECT_EQ(r.error->reason, c.reason);
+        EXPECT_EQ(r.error->word, c.word) << c.reason;
+    }
+}
+
+TEST(Arguments, ErrorLineQuotesTheWord) {
+    EXPECT_EQ(syntaxErrorLine({"unknown command", "tabel"}), "ostrelic-cli: unknown command: 'tabel'");
+    EXPECT_EQ(syntaxErrorLine({"missing command", ""}), "ostrelic-cli: missing command");
+}
+
+}  // namespace
+}  // namespace ostrelic::cli
