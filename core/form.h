@@ -91,6 +91,9 @@ public:
     std::int16_t FreqToIndex(double f) const;
     void EnableGridLabels(bool flag);
     void EnableFormatOptions(bool flag);
+    // After a load: a rectangular display takes its horizontal scale from the new
+    // FMin..FMax, so that new data is never drawn in the old range.
+    void followDataRange();
 
     // Observation points for the window and the tests.
     int refreshCount = 0;
