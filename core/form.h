@@ -62,8 +62,8 @@ public:
     PlotSurface& Picture1_0;       // the plot surface; the Smith chart picture is Background::SmithChart
     CommonDialog CommonDialog1;
 
-    // Folders searched, in order, for L_value.txt and C_value.txt. Empty means the current
-    // folder alone.
+    // Folders searched, in order, for L_value.txt and C_value.txt after the current folder,
+    // where each is first opened by its bare name. Empty means the current folder alone.
     std::vector<std::string> valueListFolders;
 
     // Start-up. Returns false when the window cannot start (a message has been shown).
