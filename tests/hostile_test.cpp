@@ -17,6 +17,7 @@
 #include "import/measurement.h"
 #include "support/fakes.h"
 #include "support/invariants.h"
+#include "support/loaded.h"
 
 namespace ostrelic::testing {
 namespace {
@@ -68,9 +69,7 @@ std::string citiWithSegment(const std::string& segCount, int dataLines) {
 class HostileLoad : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = makeTempFolder();
-        std::ofstream(fs::path(folder) / "L_value.txt") << "1\n2.2\n4.7\n10\n";
-        std::ofstream(fs::path(folder) / "C_value.txt") << "0.5\n1\n2.2\n";
+        folder = writeValueLists(kFewInductors, kFewCapacitors);
         f.form.valueListFolders = {folder};
         ASSERT_TRUE(f.form.Form_Load());
         load(write("reference.s1p", touchstone(35, 800, 50)));

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "support/invariants.h"
+#include "support/loaded.h"
 
 namespace ostrelic::fuzzing {
 namespace {
@@ -44,8 +45,8 @@ std::string writeScratchFile(const std::string& relativePath, std::string_view b
 
 const std::string& ordinaryValueLists() {
     static const std::string folder = [] {
-        writeScratchFile("ordinary/L_value.txt", "1\n1.5\n2.2\n3.3\n4.7\n6.8\n10\n15\n22\n33\n");
-        writeScratchFile("ordinary/C_value.txt", "0.5,1,1.5,2.2,3.3,4.7\n6.8\n10\n");
+        writeScratchFile("ordinary/L_value.txt", testing::kFewInductors);
+        writeScratchFile("ordinary/C_value.txt", testing::kFewCapacitors);
         return (std::filesystem::path(scratchFolder()) / "ordinary").string();
     }();
     return folder;

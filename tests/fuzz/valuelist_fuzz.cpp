@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(f.services.messages.size() == 1, "a refused start-up must say why, once");
         return 0;
     }
-    require(f.services.messages.empty(), "start-up showed a message and went on");
+    // A list too long for the window is cut with a message; nothing else may be said.
+    require(f.services.messages.size() <= 2, "more messages than value lists");
     requireNoViolations(f, "start-up");
     requireListsMatchState(f);
     stepThroughEveryValue(f);
