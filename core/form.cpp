@@ -19,6 +19,7 @@ Form1::Form1(FormServices& s, PlotSurface& surface, NumberLocale numberLocale)
     Match[0].container = Component[0].container = Value[0].container = &Frame3;
     for (auto& v : VScroll1) v.container = &Frame3;
     Option1[0].setValueSilently(true);
+    defineControls();
     wireHandlers();
 }
 

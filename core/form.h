@@ -99,6 +99,7 @@ public:
     std::function<void(Control&)> onFocusRequest;  // the window moves its real focus
 
 private:
+    void defineControls();
     void wireHandlers();
     void requestFocus(Control& control);
 };

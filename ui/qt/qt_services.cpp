@@ -24,6 +24,8 @@ std::optional<std::string> QtServices::ShowOpen(const std::string& filter, int f
     QFileDialog dialog(parent_, QStringLiteral("Open"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // Qt's own dialog behaves the same on every desktop: a typed path is always accepted.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     const QStringList filters = qtFilters(filter);
     dialog.setNameFilters(filters);
     if (filterIndex >= 1 && filterIndex <= filters.size()) dialog.selectNameFilter(filters[filterIndex - 1]);

@@ -1,0 +1,205 @@
+#include "ui/qt/main_window.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+
+#include "ui/qt/app_icon.h"
+#include "ui/qt/plot_view.h"
+#include "ui/qt/text_box_edit.h"
+
+namespace ostrelic {
+namespace {
+
+// The window is defined in "MS Sans Serif"; where that is missing the nearest sans serif
+// stands in, at the same point size.
+QFont sansFont(double points, bool bold) {
+    const QString family = QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"))
+                               ? QStringLiteral("MS Sans Serif")
+                               : QStringLiteral("DejaVu Sans");
+    QFont font(family);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+QString indexed(const char* name, int index) {
+    return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index);
+}
+
+std::size_t at(int index) { return static_cast<std::size_t>(index); }
+
+void setTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    // A disabled label keeps the greyed text of the style.
+    palette.setColor(QPalette::Active, QPalette::WindowText, colour);
+    palette.setColor(QPalette::Inactive, QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+void setBackground(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+// Keyboard focus order of the window, by object name.
+const char* const kTabOrder[] = {
+    "Value_0",   "Value_1",   "Value_2",     "Value_3",     "Option1_0",   "Text1_0",     "Text1_1",
+    "Text1_2",   "Text1_3",   "Component_0", "Component_1", "Component_2", "Component_3", "Picture1_0",
+    "Command1",  "Check1_0",  "Match_0",     "Match_1",     "Match_2",     "Match_3",     "Check1_1",
+    "Option1_1", "Option1_2", "VScroll1_0",  "VScroll1_1",  "VScroll1_2",  "VScroll1_3",
+};
+
+}  // namespace
+
+MainWindow::MainWindow(NumberLocale locale)
+    : services_(this), form_(services_, surface_, locale), mirrors_([this] { plot_->update(); }) {
+    setWindowTitle(QStringLiteral("Ostrelic 1.4.1"));
+    setWindowIcon(appIcon());
+    setFont(sansFont(8.25, false));
+    setFixedSize(kClientWidth, kClientHeight);
+
+    buildFormatFrame();
+    buildBandFrame(0, 136);
+    buildBandFrame(1, 208);
+    buildMatchingRows();
+    buildPlotArea();
+    setTabOrder();
+
+    form_.afterRefresh = [this] { plot_->update(); };
+    form_.onFocusRequest = [this](Control& control) { showFocus(control); };
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { noteFocus(now); });
+}
+
+MainWindow::~MainWindow() {
+    // The form goes before the widgets: nothing may reach it while they are torn down.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    for (TextBoxEdit* box : textBoxes_) box->detach();
+}
+
+template <typename W, typename M>
+W* MainWindow::add(W* widget, M& model, const QString& name, int left, int top, int width, int height) {
+    widget->setObjectName(name);
+    widget->setGeometry(left, top, width, height);
+    widgetOf_[&model] = widget;
+    controlOf_[widget] = &model;
+    mirrors_.bind(model, widget);
+    return widget;
+}
+
+// A label takes its place from its model, which start-up may move.
+QLabel* MainWindow::addLabel(Label& model, const QString& name, QWidget* container) {
+    auto* label = new QLabel(container);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    mirrors_.bind(model, label);
+    return label;
+}
+
+void MainWindow::buildFormatFrame() {
+    auto* frame = add(new QGroupBox(this), form_.Frame4, QStringLiteral("Frame4"), 16, 16, 225, 105);
+    const char* const captions[] = {"Smith Chart", "VSWR", "Return Loss"};
+    const int widths[] = {81, 57, 81};
+    std::vector<QRadioButton*> buttons;
+    std::vector<OptionButton*> models;
+    for (int i = 0; i < 3; ++i) {
+        auto* button = new QRadioButton(QLatin1String(captions[i]), frame);
+        button->setObjectName(indexed("Option1", i));
+        button->setGeometry(16, 24 + 24 * i, widths[i], 17);
+        widgetOf_[&form_.Option1[at(i)]] = button;
+        controlOf_[button] = &form_.Option1[at(i)];
+        buttons.push_back(button);
+        models.push_back(&form_.Option1[at(i)]);
+    }
+    mirrors_.bind(form_.Option1Group, models, buttons);
+    for (int i = 0; i < 2; ++i) addLabel(form_.Label5[at(i)], indexed("Label5", i), frame);
+}
+
+void MainWindow::buildBandFrame(int band, int top) {
+    Frame& model = band == 0 ? form_.Frame1 : form_.Frame2;
+    auto* frame = add(new QGroupBox(this), model, indexed("Frame", band + 1).remove('_'), 16, top, 225, 57);
+    add(new QCheckBox(QStringLiteral("Check1"), frame), form_.Check1[at(band)], indexed("Check1", band), 16,
+        24, 17, 17);
+    for (int edge = 0; edge < 2; ++edge) {
+        const int i = 2 * band + edge;
+        auto* box = new TextBoxEdit(form_.Text1[at(i)], frame);
+        textBoxes_.push_back(box);
+        add(box, form_.Text1[at(i)], indexed("Text1", i), 56 + 88 * edge, 24, 33, 19);
+        addLabel(form_.Label5[at(2 + i)], indexed("Label5", 2 + i), frame);
+    }
+}
+
+void MainWindow::buildMatchingRows() {
+    auto* frame = add(new QGroupBox(this), form_.Frame3, QStringLiteral("Frame3"), 16, 280, 225, 169);
+    for (int k = 0; k < 4; ++k) {
+        // Slot 0's box and lists lie in the frame; those of slots 1..3 on the window, over
+        // the frame. Every scroll bar lies in the frame. Places inside the frame are
+        // measured from its outer top-left corner, at (16, 280) on the window.
+        QWidget* rowParent = k == 0 ? static_cast<QWidget*>(frame) : this;
+        const int dx = k == 0 ? 16 : 0;
+        const int dy = k == 0 ? 280 : 0;
+        const int top = 312 + 32 * k;
+        add(new QCheckBox(QStringLiteral("Check3"), rowParent), form_.Match[at(k)], indexed("Match", k),
+            32 - dx, top - dy, 17, 17);
+        add(new QComboBox(rowParent), form_.Component[at(k)], indexed("Component", k), 56 - dx, top - dy, 89,
+            21);
+        add(new QComboBox(rowParent), form_.Value[at(k)], indexed("Value", k), 152 - dx, top - dy, 49, 21);
+        add(new QScrollBar(Qt::Vertical, frame), form_.VScroll1[at(k)], indexed("VScroll1", k), 192,
+            top - 280, 17, 20);
+    }
+}
+
+void MainWindow::buildPlotArea() {
+    QLabel* title = addLabel(form_.Label2, QStringLiteral("Label2"), this);
+    title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    title->setFont(sansFont(9.75, true));
+
+    plot_ = new PlotView(surface_, this);
+    plot_->setObjectName(QStringLiteral("Picture1_0"));
+    plot_->setGeometry(256, 24, 340, 340);
+
+    for (int m = 0; m < 6; ++m) addLabel(form_.Label7[at(m)], indexed("Label7", m), this);
+
+    QLabel* fileName = addLabel(form_.Label1[0], QStringLiteral("Label1_0"), this);
+    setBackground(fileName, QColor(0xE0, 0xE0, 0xE0));
+    fileName->setFrameStyle(QFrame::Box | QFrame::Plain);
+    fileName->setLineWidth(1);
+
+    add(new QPushButton(this), form_.Command1, QStringLiteral("Command1"), 544, 384, 57, 17);
+
+    for (auto [model, name] : {std::pair{&form_.Label4, "Label4"}, std::pair{&form_.Label9, "Label9"}}) {
+        QLabel* label = addLabel(*model, QLatin1String(name), this);
+        label->setFont(sansFont(8.25, true));
+        setTextColour(label, QColor(0x00, 0x00, 0xFF));
+    }
+
+    // Slots 1..3 stand in front of the frame they lie over.
+    for (int k = 1; k < 4; ++k)
+        for (Control* c :
+             {static_cast<Control*>(&form_.Match[at(k)]), static_cast<Control*>(&form_.Component[at(k)]),
+              static_cast<Control*>(&form_.Value[at(k)])})
+            widgetOf_[c]->raise();
+}
+
+void MainWindow::setTabOrder() {
+    QWidget* previous = nullptr;
+    for (const char* name : kTabOrder) {
+        auto* widget = findChild<QWidget*>(QLatin1String(name));
+        if (previous) QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
+
+void MainWindow::showFocus(Control& model) {
+    const auto it = widgetOf_.find(&model);
+    if (it != widgetOf_.end()) it->second->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::noteFocus(QWidget* now) {
+    const auto it = controlOf_.find(now);
+    form_.focused = it != controlOf_.end() ? it->second : nullptr;
+}
+
+}  // namespace ostrelic

@@ -1,0 +1,51 @@
+#pragma once
+// The window Form1 on screen: owns the form with its services and plot surface, and shows
+// every control model on a widget at the place the window is defined with.
+#include <QLabel>
+#include <QWidget>
+#include <unordered_map>
+#include <vector>
+
+#include "charts/image_surface.h"
+#include "core/form.h"
+#include "ui/qt/qt_services.h"
+#include "ui/qt/widget_mirrors.h"
+
+namespace ostrelic {
+
+class PlotView;
+class TextBoxEdit;
+
+class MainWindow : public QWidget {
+public:
+    static constexpr int kClientWidth = 632;
+    static constexpr int kClientHeight = 467;
+
+    explicit MainWindow(NumberLocale locale = {});
+    ~MainWindow() override;
+
+    Form1& form() { return form_; }
+
+private:
+    void buildFormatFrame();
+    void buildBandFrame(int band, int top);
+    QLabel* addLabel(Label& model, const QString& name, QWidget* container);
+    void buildMatchingRows();
+    void buildPlotArea();
+    void setTabOrder();
+    template <typename W, typename M>
+    W* add(W* widget, M& model, const QString& name, int left, int top, int width, int height);
+    void showFocus(Control& model);
+    void noteFocus(QWidget* now);
+
+    QtServices services_;
+    ImageSurface surface_;
+    Form1 form_;
+    WidgetMirrors mirrors_;
+    PlotView* plot_ = nullptr;
+    std::vector<TextBoxEdit*> textBoxes_;
+    std::unordered_map<const Control*, QWidget*> widgetOf_;
+    std::unordered_map<const QWidget*, Control*> controlOf_;
+};
+
+}  // namespace ostrelic
