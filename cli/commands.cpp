@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "charts/image_surface.h"
@@ -82,10 +83,18 @@ int dispatch(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     return kExitUsage;
 }
 
+// Qt's notes about the desktop it does not use (no runtime folder, say) would mix with the
+// tool's one-line reasons on stderr; only its errors are passed on.
+void keepQtErrorsOnly(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::cerr << "ostrelic-cli: " << message.toStdString() << '\n';
+}
+
 }  // namespace
 
 void ensureGuiApplication() {
     if (QGuiApplication::instance()) return;
+    qInstallMessageHandler(keepQtErrorsOnly);
     static int argc = 1;
     static char name[] = "ostrelic-cli";
     static char* argv[] = {name, nullptr};
