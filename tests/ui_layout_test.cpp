@@ -409,5 +409,22 @@ TEST_F(WindowTest, FocusRequestsMoveTheRealFocus) {
     EXPECT_EQ(form.focused, &form.Command1);
 }
 
+TEST_F(WindowTest, FocusPutBackByTheFormRunsNoCheckOfTheBoxItPassedThrough) {
+    form.Frame1.setEnabled(true);
+    for (int i : {0, 1}) form.Text1[static_cast<std::size_t>(i)].setEnabled(true);
+    int checksOfSecond = 0;
+    form.Text1[1].LostFocus = [&] { ++checksOfSecond; };
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    widget("Text1_1")->setFocus(Qt::TabFocusReason);
+    form.Text1[0].SetFocus();  // as a refused check of Text1(0) does
+    EXPECT_EQ(QApplication::focusWidget(), widget("Text1_0"));
+    EXPECT_EQ(checksOfSecond, 0);
+    widget("Text1_1")->setFocus(Qt::TabFocusReason);  // a person leaving Text1(0) again
+    widget("Text1_0")->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(checksOfSecond, 1);
+}
+
 }  // namespace
 }  // namespace ostrelic
