@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "import/measurement.h"
+#include "matching/reflection.h"
 #include "support/fakes.h"
 
 namespace ostrelic {
@@ -155,8 +156,11 @@ TEST_F(LoadThroughWindow, AFileFromZeroHertzIsDrawnAtOnce) {
     load(writeTempFile("short.s1p", "# Hz S RI R 50.0 \n0.0 1.0 0.0\n10000000000.0 -0.3 0.95\n"));
     EXPECT_TRUE(fx.services.messages.empty());
     EXPECT_EQ(form.state.FMin, 0);
-    EXPECT_EQ(form.state.RMeas[0][1], kOpenCircuitR);
+    EXPECT_EQ(form.state.RMeas[0][1], kOpenResistance);
     EXPECT_EQ(form.refreshCount, 1);
+    // The ladder takes the stored open as an open: with no part on, total reflection.
+    EXPECT_NEAR(form.state.GamReMatched[0][1], 1, 1e-12);
+    EXPECT_NEAR(form.state.SwrMatched[0][1], 2000, 1e-6);
 }
 
 TEST_F(LoadThroughWindow, UnreadableBandBoxPutsItsEdgeOutside) {
