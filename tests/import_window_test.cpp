@@ -7,6 +7,7 @@
 #include "import/measurement.h"
 #include "matching/reflection.h"
 #include "support/fakes.h"
+#include "support/loaded.h"
 
 namespace ostrelic {
 namespace {
@@ -24,15 +25,6 @@ std::string touchstone(double fromMHz, double toMHz, int n) {
         text << f << " " << 0.5 - 0.01 * i << " " << -0.3 + 0.02 * i << "\n";
     }
     return text.str();
-}
-
-// What start-up leaves disabled until the first load.
-void disableDataControls(Form1& form) {
-    for (Frame* frame : {&form.Frame1, &form.Frame2, &form.Frame3, &form.Frame4}) frame->setEnabled(false);
-    form.Check1[0].setEnabled(false);
-    form.Check1[1].setEnabled(false);
-    form.EnableFormatOptions(false);
-    form.EnableGridLabels(false);
 }
 
 // Everything a load may change, apart from FileName.
@@ -63,7 +55,7 @@ Snapshot snapshot(const Form1& f) {
 
 class LoadThroughWindow : public ::testing::Test {
 protected:
-    void SetUp() override { disableDataControls(fx.form); }
+    void SetUp() override { ASSERT_TRUE(testing::startWithFewValues(fx.form)); }
 
     void load(const std::optional<std::string>& answer) {
         fx.services.dialogAnswers.push_back(answer);
