@@ -1,51 +1,136 @@
 #include "charts/image_surface.h"
 
 #include <QPainter>
-#include <QPen>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "charts/smith_picture.h"
 
 namespace ostrelic {
 namespace {
 
-QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+constexpr int kArea = PlotSurface::kAreaPixels;
+// Segments are cut to the area widened by this margin (pixels) before they are rasterised,
+// so that a point far off the chart, even at the limits of a float, costs nothing.
+constexpr double kClipMargin = 4;
+// The dotted style: one pixel set, then two left clear.
+constexpr int kDotPeriod = 3;
+
+// Cuts the segment p0-p1 to the clip square (Liang-Barsky). False when nothing is left.
+bool clipSegment(double& x0, double& y0, double& x1, double& y1) {
+    const double lo = -kClipMargin, hi = kArea + kClipMargin;
+    double t0 = 0, t1 = 1;
+    const double dx = x1 - x0, dy = y1 - y0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - lo, hi - x0, y0 - lo, hi - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    const double sx = x0, sy = y0;
+    x0 = sx + t0 * dx;
+    y0 = sy + t0 * dy;
+    x1 = sx + t1 * dx;
+    y1 = sy + t1 * dy;
+    return true;
+}
 
 }  // namespace
 
-ImageSurface::ImageSurface() : image_(kAreaPixels, kAreaPixels, QImage::Format_RGB32) {
+ImageSurface::ImageSurface() : image_(kArea, kArea, QImage::Format_RGB32) { pictureChanged(); }
+
+void ImageSurface::pictureChanged() {
+    background_ = QImage(kArea, kArea, QImage::Format_RGB32);
+    background_.fill(Qt::white);
+    if (Picture() == Background::SmithChart) {
+        QPainter p(&background_);
+        p.drawImage(0, 0, smithChartPicture());  // unscaled, top-left on top-left
+    }
     drawClear();
 }
 
 void ImageSurface::drawClear() {
-    image_.fill(Qt::white);
-    if (Picture() == Background::SmithChart) {
-        QPainter p(&image_);
-        p.drawImage(0, 0, smithChartPicture());  // unscaled, top-left on top-left
+    image_ = background_;  // shared until the first pixel is set
+}
+
+QRgb ImageSurface::currentColour() const {
+    const Rgb c = paletteColour(ForeColor);
+    return qRgb(c.r, c.g, c.b);
+}
+
+int ImageSurface::penCorner(double p) const {
+    return static_cast<int>(std::floor(p - (std::max(DrawWidth, 1) - 1) / 2.0));
+}
+
+void ImageSurface::plot(int ix, int iy, QRgb colour) {
+    const int w = std::max(DrawWidth, 1);
+    for (int y = std::max(iy, 0); y < std::min(iy + w, kArea); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image_.scanLine(y));  // detaches a shared copy
+        for (int x = std::max(ix, 0); x < std::min(ix + w, kArea); ++x) row[x] = colour;
     }
 }
 
-void ImageSurface::pictureChanged() { drawClear(); }
-
-// TODO(charts): pen styles, widths and clipping checked against the pixel tests
 void ImageSurface::drawLine(float x1, float y1, float x2, float y2) {
-    QPainter p(&image_);
-    QPen pen(toQColor(paletteColour(ForeColor)));
-    pen.setWidth(DrawWidth);
-    if (Style == DrawStyle::Dotted) pen.setStyle(Qt::DotLine);
-    p.setPen(pen);
-    p.drawLine(QPointF(toPixelX(x1), toPixelY(y1)), QPointF(toPixelX(x2), toPixelY(y2)));
+    double ax = toPixelX(x1), ay = toPixelY(y1), bx = toPixelX(x2), by = toPixelY(y2);
+    if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by)) return;
+    if (!clipSegment(ax, ay, bx, by)) return;
+    // Bresenham between the pen corners of the two ends, both ends included.
+    int x = penCorner(ax), y = penCorner(ay);
+    const int ex = penCorner(bx), ey = penCorner(by);
+    const int dx = std::abs(ex - x), dy = -std::abs(ey - y);
+    const int sx = x < ex ? 1 : -1, sy = y < ey ? 1 : -1;
+    const bool dotted = Style == DrawStyle::Dotted;
+    const QRgb colour = currentColour();
+    int err = dx + dy;
+    for (int step = 0;; ++step) {
+        if (!dotted || step % kDotPeriod == 0) plot(x, y, colour);
+        if (x == ex && y == ey) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
 }
 
 void ImageSurface::drawPoint(float x, float y) {
-    QPainter p(&image_);
-    p.fillRect(QRectF(toPixelX(x), toPixelY(y), DrawWidth, DrawWidth), toQColor(paletteColour(ForeColor)));
+    const double px = toPixelX(x), py = toPixelY(y);
+    if (!std::isfinite(px) || !std::isfinite(py)) return;
+    if (px < -kClipMargin || px > kArea + kClipMargin || py < -kClipMargin || py > kArea + kClipMargin) return;
+    plot(penCorner(px), penCorner(py), currentColour());
 }
 
+// Midpoint circle around the pixel of the centre, the radius rounded to whole pixels.
 void ImageSurface::drawCircle(float x, float y, float r) {
-    QPainter p(&image_);
-    p.setPen(QPen(toQColor(paletteColour(ForeColor)), DrawWidth));
-    const double rx = r * kAreaPixels / ScaleWidth;
-    p.drawEllipse(QPointF(toPixelX(x), toPixelY(y)), rx, rx);
+    const double pcx = toPixelX(x), pcy = toPixelY(y);
+    const double pr = std::abs(static_cast<double>(r) * kArea / ScaleWidth);
+    if (!std::isfinite(pcx) || !std::isfinite(pcy) || !std::isfinite(pr) || pr > 4.0 * kArea) return;
+    const int cx = penCorner(pcx), cy = penCorner(pcy);
+    const QRgb colour = currentColour();
+    int dx = static_cast<int>(std::lround(pr)), dy = 0, err = 1 - dx;
+    while (dx >= dy) {
+        for (const auto& [ox, oy] : {std::pair{dx, dy}, {dy, dx}, {-dy, dx}, {-dx, dy}, {-dx, -dy}, {-dy, -dx},
+                                    {dy, -dx}, {dx, -dy}})
+            plot(cx + ox, cy + oy, colour);
+        ++dy;
+        if (err < 0) {
+            err += 2 * dy + 1;
+        } else {
+            --dx;
+            err += 2 * (dy - dx) + 1;
+        }
+    }
 }
 
 }  // namespace ostrelic

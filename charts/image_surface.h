@@ -1,6 +1,8 @@
 #pragma once
 // The plot surface realised on a 336 × 336 image: what the window shows and what the
-// command-line tool writes.
+// command-line tool writes. Lines, dots and circles are set pixel by pixel, without
+// smoothing, so that a pen of width 1 or 2 and the dotted style look as the chart
+// expects and a whole chart of a few thousand segments draws in well under a millisecond.
 #include <QImage>
 
 #include "charts/surface.h"
@@ -20,6 +22,14 @@ protected:
     void pictureChanged() override;
 
 private:
+    // Sets the DrawWidth × DrawWidth block of pixels that the pen covers at pixel (ix, iy),
+    // its top-left corner; whatever falls outside the area is clipped.
+    void plot(int ix, int iy, QRgb colour);
+    // The pixel the pen's top-left corner falls on for the fractional pixel coordinate p.
+    int penCorner(double p) const;
+    QRgb currentColour() const;
+
+    QImage background_;  // white, or the Smith chart picture on white
     QImage image_;
 };
 

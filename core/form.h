@@ -62,8 +62,8 @@ public:
     PlotSurface& Picture1_0;       // the plot surface; the Smith chart picture is Background::SmithChart
     CommonDialog CommonDialog1;
 
-    // Folders searched, in order, for L_value.txt and C_value.txt. Empty means the current
-    // folder alone.
+    // Folders searched, in order, for L_value.txt and C_value.txt after the current folder,
+    // where each is first opened by its bare name. Empty means the current folder alone.
     std::vector<std::string> valueListFolders;
 
     // Start-up. Returns false when the window cannot start (a message has been shown).
@@ -91,6 +91,9 @@ public:
     std::int16_t FreqToIndex(double f) const;
     void EnableGridLabels(bool flag);
     void EnableFormatOptions(bool flag);
+    // After a load: a rectangular display takes its horizontal scale from the new
+    // FMin..FMax, so that new data is never drawn in the old range.
+    void followDataRange();
 
     // Observation points for the window and the tests.
     int refreshCount = 0;

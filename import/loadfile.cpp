@@ -73,6 +73,7 @@ void Form1::Command1_Click() {
     LoadDataFile(0);
     if (state.NPoints == 0) return;
     Command1.SetFocus();
+    followDataRange();
     RefreshAll();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Test doubles: desktop services with scripted answers, and a surface that records calls.
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,9 +18,14 @@ public:
     std::vector<std::string> messages;
     std::string lastFilter;
     int lastFilterIndex = 0;
+    // Runs while a message box is open, as the window would (the box takes the focus).
+    std::function<void(const std::string&)> whileMessageOpen;
 
     std::optional<std::string> ShowOpen(const std::string& filter, int filterIndex) override;
-    void MsgBox(const std::string& text) override { messages.push_back(text); }
+    void MsgBox(const std::string& text) override {
+        messages.push_back(text);
+        if (whileMessageOpen) whileMessageOpen(text);
+    }
 };
 
 struct DrawCall {
@@ -47,9 +53,11 @@ private:
 
 // A form with scripted services and a recording surface, ready for a test.
 struct FormFixture {
+    FormFixture() : FormFixture(NumberLocale{}) {}
+    explicit FormFixture(NumberLocale locale) : form(services, surface, locale) {}
     ScriptedServices services;
     RecordingSurface surface;
-    Form1 form{services, surface};
+    Form1 form;
 };
 
 // Writes text to a new file in a fresh temporary folder and returns its path.

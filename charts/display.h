@@ -1,0 +1,22 @@
+#pragma once
+// The display formats: what a rectangular display plots, and the surface's scale.
+#include <cmath>
+
+namespace ostrelic {
+
+class PlotSurface;
+
+// What a rectangular display draws for a VSWR s: s itself for PlotKind 1, otherwise the
+// return loss in dB, 20·log10 of the reflection magnitude (s - 1)/(s + 1).
+inline double plottedValue(double s, int plotKind) {
+    if (plotKind == 1) return s;
+    return 20 * std::log((s - 1) / (s + 1)) / std::log(10.0);
+}
+
+// The horizontal scale of a rectangular display: FMin at the left edge, FMax at the right,
+// the width taken in double precision and written in single. Data of a single frequency
+// gets a span of kSinglePointSpan GHz centred on it, so that its point shows.
+inline constexpr double kSinglePointSpan = 0.1;
+void applyFrequencyScale(PlotSurface& surface, double fMin, double fMax);
+
+}  // namespace ostrelic

@@ -1,0 +1,86 @@
+#include "core/valuelist.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace ostrelic {
+namespace fs = std::filesystem;
+namespace {
+
+// The place a folder names, for telling two spellings of one folder apart.
+fs::path placeOf(const std::string& folder) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(folder.empty() ? fs::path(".") : fs::path(folder), ec);
+    if (ec) return fs::path(folder).lexically_normal();
+    const fs::path canonical = fs::weakly_canonical(absolute, ec);
+    return ec ? absolute.lexically_normal() : canonical;
+}
+
+std::string pathIn(const std::string& folder, const std::string& name) {
+    return folder.empty() ? name : (fs::path(folder) / name).string();
+}
+
+}  // namespace
+
+std::string listText(const Entry& entry, const NumberLocale& locale) {
+    switch (entry.kind) {
+        case Entry::Kind::Number: return plainNumberText(entry.number, locale);
+        case Entry::Kind::Text: return entry.text;
+        case Entry::Kind::Empty: break;
+    }
+    return {};
+}
+
+std::vector<std::string> valueListSearchOrder(const std::vector<std::string>& extraFolders) {
+    std::vector<std::string> order{""};
+    std::vector<fs::path> places{placeOf("")};
+    for (const std::string& folder : extraFolders) {
+        if (folder.empty()) continue;
+        fs::path place = placeOf(folder);
+        bool seen = false;
+        for (const fs::path& p : places) seen = seen || p == place;
+        if (seen) continue;
+        places.push_back(std::move(place));
+        order.push_back(folder);
+    }
+    return order;
+}
+
+std::variant<OpenedValueList, ValueListProblem> openValueList(TextInput& in, const std::string& name,
+                                                              const std::vector<std::string>& extraFolders) {
+    std::string searched;
+    for (const std::string& folder : valueListSearchOrder(extraFolders)) {
+        const std::string path = pathIn(folder, name);
+        std::string reason;
+        if (in.open(path, &reason)) return OpenedValueList{(placeOf(folder) / name).string()};
+        searched += "\n" + placeOf(folder).string() + ": " + reason;
+    }
+    return ValueListProblem{"The value list " + name + " could not be opened.\nFolders searched, in order:" +
+                            searched};
+}
+
+ValueListRead readValueList(TextInput& in, std::array<Entry, kMaxValues>& values,
+                            const std::function<void(const Entry&)>& onEntry) {
+    ValueListRead read;
+    while (!in.atEnd()) {
+        if (read.count == kMaxValues) {
+            read.truncated = true;
+            break;
+        }
+        Entry& entry = values[static_cast<std::size_t>(read.count++)];
+        entry = in.readField();
+        if (onEntry) onEntry(entry);
+    }
+    return read;
+}
+
+std::string noEntriesMessage(const std::string& name, const std::string& path) {
+    return "The value list " + name + " holds no values; it needs at least one.\nFile: " + path;
+}
+
+std::string truncatedMessage(const std::string& name, const std::string& path) {
+    return "The value list " + name + " holds more than " + std::to_string(kMaxValues) +
+           " values; only the first " + std::to_string(kMaxValues) + " are used.\nFile: " + path;
+}
+
+}  // namespace ostrelic

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cmath>
+#include <limits>
+
+#include "charts/image_surface.h"
+#include "charts/smith_picture.h"
+#include "support/data.h"
+#include "support/fakes.h"
+#include "support/gui.h"
+
+namespace ostrelic::testing {
+namespace {
+
+constexpr QRgb kWhite = 0xFFFFFFFF;
+
+class Image : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ensureGuiApplication(); }
+    ImageSurface surface;
+    void SetUp() override { smithScale(); }
+    void smithScale() {
+        surface.ScaleLeft = -1.03f;
+        surface.ScaleTop = 1.03f;
+        surface.ScaleWidth = 2.05f;
+        surface.ScaleHeight = -2.05f;
+    }
+    // A scale of one user unit per pixel, y downward.
+    void pixelScale() {
+        surface.ScaleLeft = 0;
+        surface.ScaleTop = 0;
+        surface.ScaleWidth = PlotSurface::kAreaPixels;
+        surface.ScaleHeight = PlotSurface::kAreaPixels;
+    }
+    QRgb at(int x, int y) const { return surface.image().pixel(x, y); }
+    int countNotWhite() const {
+        int n = 0;
+        for (int y = 0; y < surface.image().height(); ++y)
+            for (int x = 0; x < surface.image().width(); ++x) n += at(x, y) != kWhite;
+        return n;
+    }
+};
+
+TEST_F(Image, SmithScalePutsTheUnitCircleOnThePicture) {
+    EXPECT_NEAR(surface.toPixelX(1), 332.7, 0.05);
+    EXPECT_NEAR(surface.toPixelX(-1), 4.9, 0.05);
+    EXPECT_NEAR(surface.toPixelX(0), 168.8, 0.05);
+    EXPECT_NEAR(surface.toPixelY(0), 168.8, 0.05);
+    EXPECT_NEAR(surface.toPixelY(1), 4.9, 0.05);
+    EXPECT_NEAR(surface.toPixelY(-1), 332.7, 0.05);
+    // and those columns are where the picture has its outer circle, centred on (169, 169)
+    // with a radius of 164 pixels
+    const double centre = 169, radius = 164;
+    EXPECT_NEAR(surface.toPixelX(1) - surface.toPixelX(-1), 2 * radius, 0.5);
+    EXPECT_NEAR((surface.toPixelX(1) + surface.toPixelX(-1)) / 2, centre - 0.2, 0.05);
+}
+
+TEST_F(Image, ADotLightsThePixelItFallsOn) {
+    surface.ForeColor = 0;
+    surface.PSet(1, 0);  // column 332.7, row 168.8
+    EXPECT_EQ(at(332, 168), qRgb(0, 0, 0));
+    EXPECT_EQ(countNotWhite(), 1);
+}
+
+TEST_F(Image, WidthTwoDotIsTwoByTwo) {
+    pixelScale();
+    surface.ForeColor = 9;
+    surface.DrawWidth = 2;
+    surface.PSet(100.7f, 50.2f);  // covers 99.7..101.7 across, 49.2..51.2 down
+    EXPECT_EQ(countNotWhite(), 4);
+    for (int x : {100, 101})
+        for (int y : {49, 50}) EXPECT_EQ(at(x, y), qRgb(0, 0, 255)) << x << "," << y;
+}
+
+TEST_F(Image, LinesInWidthOneAndTwo) {
+    pixelScale();
+    surface.ForeColor = 3;
+    surface.Line(10.5f, 20.5f, 30.5f, 20.5f);
+    EXPECT_EQ(countNotWhite(), 21);
+    EXPECT_EQ(at(10, 20), qRgb(0, 0x80, 0x80));
+    EXPECT_EQ(at(30, 20), qRgb(0, 0x80, 0x80));
+    surface.Cls();
+    surface.DrawWidth = 2;
+    surface.Line(10.5f, 20.5f, 30.5f, 20.5f);
+    EXPECT_EQ(countNotWhite(), 2 * 22);
+    surface.Cls();
+    surface.DrawWidth = 1;
+    surface.Line(5.5f, 5.5f, 15.5f, 15.5f);  // a diagonal: one pixel per column
+    EXPECT_EQ(countNotWhite(), 11);
+    EXPECT_EQ(at(10, 10), qRgb(0, 0x80, 0x80));
+}
+
+TEST_F(Image, DottedLineLeavesGaps) {
+    pixelScale();
+    surface.Style = DrawStyle::Dotted;
+    surface.Line(0.5f, 100.5f, 30.5f, 100.5f);
+    EXPECT_EQ(countNotWhite(), 11);  // every third of 31 pixels
+    EXPECT_NE(at(0, 100), kWhite);
+    EXPECT_EQ(at(1, 100), kWhite);
+    EXPECT_NE(at(3, 100), kWhite);
+}
+
+TEST_F(Image, CircleOutline) {
+    surface.ForeColor = 12;
+    surface.Circle(0, 0, 0.333f);  // radius 54.6 pixels around pixel (168, 168)
+    EXPECT_EQ(at(168 + 55, 168), qRgb(255, 0, 0));
+    EXPECT_EQ(at(168, 168 - 55), qRgb(255, 0, 0));
+    EXPECT_EQ(at(168, 168), kWhite);
+    const int lit = countNotWhite();
+    EXPECT_GT(lit, 280);  // about 2·π·55 pixels
+    EXPECT_LT(lit, 400);
+}
+
+TEST_F(Image, DrawingOffTheAreaIsClipped) {
+    pixelScale();
+    const float huge = std::numeric_limits<float>::max(), nan = std::numeric_limits<float>::quiet_NaN();
+    surface.Line(-1000, 100.5f, 1000, 100.5f);
+    EXPECT_EQ(countNotWhite(), 336);
+    surface.Line(-1e6f, -1e6f, 1e6f, 1e6f);  // through the area, from far beyond it
+    EXPECT_EQ(countNotWhite(), 336 + 335);  // the diagonal, less the pixel the first line took
+    // Nothing that lies off the area or is no number is drawn, and nothing fails.
+    surface.Line(nan, 0, 10, 10);
+    surface.Line(400, 400, 500, 500);
+    surface.Line(-huge, 400, huge, 400);
+    surface.PSet(-5, -5);
+    surface.PSet(nan, nan);
+    surface.Circle(0, 0, huge);
+    EXPECT_EQ(countNotWhite(), 336 + 335);
+    surface.Line(-huge, -huge, huge, huge);  // at the limits of a float: no failure
+}
+
+TEST_F(Image, ClsKeepsThePictureAndErasesTheDrawing) {
+    surface.setPicture(Background::SmithChart);
+    const QImage picture = surface.image();
+    EXPECT_EQ(picture.pixel(0, 0), smithChartPicture().pixel(0, 0));
+    EXPECT_EQ(picture.pixel(335, 335), smithChartPicture().pixel(335, 335));
+    surface.ForeColor = 10;
+    surface.Line(-1, -1, 1, 1);
+    EXPECT_NE(surface.image(), picture);
+    EXPECT_EQ(picture.pixel(100, 100), smithChartPicture().pixel(100, 100));  // a copy is not drawn on
+    surface.Cls();
+    EXPECT_EQ(surface.image(), picture);
+    surface.setPicture(Background::None);
+    EXPECT_EQ(countNotWhite(), 0);
+}
+
+TEST(ImageForm, FormatSwitchSetsTitleCaptionsAndPicture) {
+    ensureGuiApplication();
+    ScriptedServices services;
+    ImageSurface surface;
+    Form1 form(services, surface);
+    setStartupDisplay(form);
+    setMeasured(form.state, sweep(201, 1.2, 2.5, 2.0, 0.5));
+    const QImage smith = surface.image();
+    form.Option1_Click(1);
+    EXPECT_EQ(surface.Picture(), Background::None);
+    EXPECT_EQ(form.Label2.Caption(), "VSWR");
+    EXPECT_EQ(form.Label7[0].Caption(), " 1:1");
+    // Nothing of the Smith picture is left: the top-left corner shows white paper.
+    EXPECT_EQ(surface.image().pixel(2, 2), kWhite);
+    form.Option1_Click(0);
+    EXPECT_EQ(surface.Picture(), Background::SmithChart);
+    EXPECT_EQ(form.Label2.Caption(), "Smith Chart");
+    EXPECT_EQ(form.Label7[0].Caption(), "");
+    EXPECT_EQ(surface.image().pixel(332, 2), smith.pixel(332, 2));  // the picture is back
+    EXPECT_EQ(surface.image().pixel(168 + 55, 168), qRgb(255, 0, 0));  // VSWR 2 circle
+}
+
+}  // namespace
+}  // namespace ostrelic::testing

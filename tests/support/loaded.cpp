@@ -1,0 +1,62 @@
+#include "support/loaded.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/fakes.h"
+
+namespace ostrelic::testing {
+
+ScopedCurrentFolder::ScopedCurrentFolder(const std::string& folder)
+    : previous_(std::filesystem::current_path().string()) {
+    std::filesystem::current_path(folder);
+}
+
+ScopedCurrentFolder::~ScopedCurrentFolder() {
+    std::error_code ec;
+    std::filesystem::current_path(previous_, ec);
+}
+
+std::string writeValueLists(const std::string& inductors, const std::string& capacitors) {
+    const std::string folder = makeTempFolder();
+    std::ofstream(folder + "/L_value.txt", std::ios::binary) << inductors;
+    std::ofstream(folder + "/C_value.txt", std::ios::binary) << capacitors;
+    return folder;
+}
+
+bool startWithLists(Form1& form, const std::string& inductors, const std::string& capacitors) {
+    ScopedCurrentFolder here(writeValueLists(inductors, capacitors));
+    form.valueListFolders.clear();
+    return form.Form_Load();
+}
+
+bool startWithFewValues(Form1& form) { return startWithLists(form, kFewInductors, kFewCapacitors); }
+
+void loadSyntheticData(Form1& form, const std::vector<double>& freqsGHz) {
+    WindowState& s = form.state;
+    const auto n = static_cast<std::int16_t>(freqsGHz.size());
+    s.SlotPoints[0] = n;
+    s.NPoints = n;
+    for (std::size_t k = 1; k <= freqsGHz.size(); ++k) {
+        s.Freq[k] = freqsGHz[k - 1];
+        s.Omega[k] = s.Freq[k] * (s.Pi * 2);
+        s.GamReMeas[0][k] = 0;
+        s.GamImMeas[0][k] = 0;
+        s.RMeas[0][k] = 1;
+        s.XMeas[0][k] = 0;
+        s.SwrMeas[0][k] = 1.001;
+    }
+    s.FMin = s.Freq[1];
+    s.FMax = s.Freq[static_cast<std::size_t>(n)];
+    for (std::size_t i = 0; i < s.BandIdx.size(); ++i) {
+        const auto edge = strictParse(form.Text1[i].Text(), form.locale);
+        s.BandIdx[i] = edge ? form.FreqToIndex(*edge / 1000) : std::int16_t{0};
+    }
+    if (form.Frame1.Enabled()) return;
+    for (Frame* frame : {&form.Frame1, &form.Frame2, &form.Frame3, &form.Frame4}) frame->setEnabled(true);
+    for (CheckBox& band : form.Check1) band.setEnabled(true);
+    form.EnableFormatOptions(true);
+    form.EnableGridLabels(true);
+}
+
+}  // namespace ostrelic::testing
