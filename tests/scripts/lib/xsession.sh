@@ -38,6 +38,8 @@ end_session() {
   [ -n "${window_pid:-}" ] && kill "$window_pid" 2>/dev/null
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
+  # OSTRELIC_SHOTS names a folder that keeps the screenshots for a look afterwards.
+  if [ -n "${OSTRELIC_SHOTS:-}" ]; then mkdir -p "$OSTRELIC_SHOTS" && cp "$work"/*.png "$OSTRELIC_SHOTS"/ 2>/dev/null; fi
   rm -rf "$work"
 }
 
