@@ -86,10 +86,12 @@ TEST(CliTable, ShippedExamples) {
     int checked = 0;
     for (const auto& entry : fs::directory_iterator(folder)) {
         const std::string path = entry.path().string();
-        if (readSimpleTouchstone(path)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".s1p" && ext != ".s2p" && ext != ".cti") continue;  // not a measurement
+        if (ext != ".cti") {
             expectTableMatchesFile(path);
             ++checked;
-        } else {  // a CITIFILE: it loads, one row a point
+        } else {  // it loads, one row a point
             const CliRun run = runCliInProcess({"table", path});
             EXPECT_EQ(run.status, 0) << path << ": " << run.err;
             EXPECT_FALSE(parseTable(run.out).empty()) << path;
