@@ -30,7 +30,10 @@ void drawFrequencyGrid(PlotSurface& surface, double fMin, double fMax) {
     if (!(last >= first) || !std::isfinite(last - first)) return;
     const double stride = std::max(1.0, std::ceil((last - first + 1) / PlotSurface::kAreaPixels));
     const float bottom = surface.ScaleTop + surface.ScaleHeight, top = surface.ScaleTop;
-    for (double i = first; i <= last; i += stride) {
+    // Counted, not summed: far out, i + stride rounds back to i and a summing loop never ends.
+    const double count = std::floor((last - first) / stride);
+    for (int j = 0; j <= count; ++j) {
+        const double i = first + j * stride;
         const double f = i / 10;
         if (f >= fMin && f <= fMax) surface.Line(f32(f), bottom, f32(f), top);
     }

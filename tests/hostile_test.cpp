@@ -250,6 +250,18 @@ TEST_F(HostileLoad, AReflectionOfOneIsAnOpenNotAnInfinity) {
     expectLoaded(3);
 }
 
+// Far out, adding a grid step to a frequency changes nothing; the grid must still end.
+TEST_F(HostileLoad, AFrequencyFarBeyondTheGridStepsDrawsABoundedGrid) {
+    load(write("far.s1p", "# GHz S RI R 50\n1e32 0 0\n1e32 0.5 0.5\n"));
+    expectLoaded(2);
+    for (int mode : {1, 2}) {
+        f.surface.calls.clear();
+        f.form.Option1Group.userPick(mode);
+        EXPECT_LT(f.surface.calls.size(), 1000u) << "display " << mode;
+        EXPECT_EQ(violationReport(f.form, f.surface), "");
+    }
+}
+
 // ---- Point counts -------------------------------------------------------------------------
 
 TEST_F(HostileLoad, PointCountsAroundTheLimits) {
