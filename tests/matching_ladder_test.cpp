@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "import/measurement.h"
 #include "matching/reflection.h"
 #include "support/data.h"
 #include "support/fakes.h"
@@ -213,7 +214,7 @@ TEST(SingularPointsCheck, ShuntCResonanceReallyHasAZeroDenominator) {
     EXPECT_EQ(std::pow(1 - b * 1, 2) + std::pow(b * 0, 2), 0.0);
 }
 
-// A measured open (reflection 1 + j0) arrives as kOpenResistance.
+// A measured open (reflection 1 + j0) arrives as kOpenCircuitR.
 struct OpenCase {
     const char* name;
     int kind;
@@ -227,14 +228,14 @@ class OnAnOpen : public Ladder, public ::testing::WithParamInterface<OpenCase> {
 TEST_P(OnAnOpen, GivesWhatTheCircuitGives) {
     const OpenCase& c = GetParam();
     setMeasured(s, {{1.0, 1, 0}});
-    s.RMeas[0][1] = kOpenResistance;
+    s.RMeas[0][1] = kOpenCircuitR;
     s.XMeas[0][1] = 0;
     setLadderSlot(fx.form, 0, c.kind, Entry::of(c.value));
     calc();
     const Result got = at();
     for (double v : {got.r, got.x, got.re, got.im, got.swr}) EXPECT_TRUE(std::isfinite(v));
     if (c.staysOpen) {
-        EXPECT_EQ(got.r, kOpenResistance);
+        EXPECT_EQ(got.r, kOpenCircuitR);
         EXPECT_EQ(got.re, 1);
         EXPECT_EQ(got.im, 0);
         EXPECT_EQ(got.swr, kOpenSwr);
@@ -252,6 +253,20 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{"ShuntL", ShuntL, 10, false, 0, kT},
                       OpenCase{"ShuntC", ShuntC, 1, false, 0, -1 / kB}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The import's conversion of a reflection of 1 + j0 and the ladder agree: with no part
+// acting the matched point lies exactly on the measured one.
+TEST_F(Ladder, MeasuredOpenFromTheImportStaysOnTheMeasuredPoint) {
+    const auto open = convertPoint({1e9, 1, 0, 1}, Recognition{2, 1e9, 1, 0});
+    ASSERT_TRUE(open.has_value());
+    setMeasured(s, {{1.0, 1, 0}});
+    s.RMeas[0][1] = open->R;
+    s.XMeas[0][1] = open->X;
+    calc();
+    EXPECT_EQ(at().re, open->GamRe);
+    EXPECT_EQ(at().im, open->GamIm);
+    EXPECT_EQ(at().swr, open->Swr);
+}
 
 TEST(VswrRule, FloorAndTotalReflection) {
     EXPECT_EQ(vswrOfMagnitude(0), 1.001);
