@@ -11,7 +11,7 @@ std::optional<std::string> HeadlessServices::ShowOpen(const std::string&, int) {
 void HeadlessServices::MsgBox(const std::string& text) { messages.push_back(text); }
 
 std::vector<std::string> valueListSearchFolders() {
-    std::vector<std::string> folders = {"."};
+    std::vector<std::string> folders;
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) folders.push_back(exe.parent_path().string());
