@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "import/failures.h"
+#include "matching/reflection.h"
 
 namespace ostrelic {
 namespace {
@@ -48,13 +49,12 @@ std::optional<MeasuredPoint> convertPoint(const RawPoint& raw, const Recognition
         p.R = (1 - std::pow(g.re, 2) - std::pow(g.im, 2)) * d;
         p.X = g.im * (2 * d);
     } else {
-        // A reflection of 1 + j0 (or too close to it for the denominator to be a number).
-        p.R = kOpenCircuitR;
+        // A reflection of 1 + j0 (or too close to it for the denominator to be a number):
+        // an open circuit, held the way the ladder expects one.
+        p.R = kOpenResistance;
         p.X = 0;
     }
-    const double magnitude = magnitudeOf(g.re, g.im);
-    p.Swr = (1 + magnitude) / (1.001 - magnitude);
-    if (p.Swr < 1.001) p.Swr = 1.001;
+    p.Swr = vswrOfMagnitude(magnitudeOf(g.re, g.im));
     if (!allFinite(p)) return std::nullopt;
     return p;
 }

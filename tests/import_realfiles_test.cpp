@@ -8,6 +8,7 @@
 #include <map>
 
 #include "import/measurement.h"
+#include "matching/reflection.h"
 
 namespace ostrelic {
 namespace {
@@ -136,7 +137,7 @@ fs::path bundled(const char* name) { return fs::path(OSTRELIC_TESTDATA) / "real"
 TEST(RealFiles, DelayedShortStartsWithAnIdealOpen) {
     const auto m = std::get<Measurement>(loadMeasurementFile(bundled("skrf_metas_short_crlf.s1p").string()));
     EXPECT_EQ(m.points[0].GamRe, 1);
-    EXPECT_EQ(m.points[0].R, kOpenCircuitR);
+    EXPECT_EQ(m.points[0].R, kOpenResistance);
     EXPECT_EQ(m.points[0].X, 0);
     EXPECT_NEAR(m.points[0].Swr, 2000, 1e-6);
     EXPECT_EQ(m.points[2].Freq, 20);

@@ -5,7 +5,9 @@
 #include <sstream>
 
 #include "import/measurement.h"
+#include "matching/reflection.h"
 #include "support/fakes.h"
+#include "support/loaded.h"
 
 namespace ostrelic {
 namespace {
@@ -23,15 +25,6 @@ std::string touchstone(double fromMHz, double toMHz, int n) {
         text << f << " " << 0.5 - 0.01 * i << " " << -0.3 + 0.02 * i << "\n";
     }
     return text.str();
-}
-
-// What start-up leaves disabled until the first load.
-void disableDataControls(Form1& form) {
-    for (Frame* frame : {&form.Frame1, &form.Frame2, &form.Frame3, &form.Frame4}) frame->setEnabled(false);
-    form.Check1[0].setEnabled(false);
-    form.Check1[1].setEnabled(false);
-    form.EnableFormatOptions(false);
-    form.EnableGridLabels(false);
 }
 
 // Everything a load may change, apart from FileName.
@@ -62,7 +55,7 @@ Snapshot snapshot(const Form1& f) {
 
 class LoadThroughWindow : public ::testing::Test {
 protected:
-    void SetUp() override { disableDataControls(fx.form); }
+    void SetUp() override { ASSERT_TRUE(testing::startWithFewValues(fx.form)); }
 
     void load(const std::optional<std::string>& answer) {
         fx.services.dialogAnswers.push_back(answer);
@@ -155,8 +148,11 @@ TEST_F(LoadThroughWindow, AFileFromZeroHertzIsDrawnAtOnce) {
     load(writeTempFile("short.s1p", "# Hz S RI R 50.0 \n0.0 1.0 0.0\n10000000000.0 -0.3 0.95\n"));
     EXPECT_TRUE(fx.services.messages.empty());
     EXPECT_EQ(form.state.FMin, 0);
-    EXPECT_EQ(form.state.RMeas[0][1], kOpenCircuitR);
+    EXPECT_EQ(form.state.RMeas[0][1], kOpenResistance);
     EXPECT_EQ(form.refreshCount, 1);
+    // The ladder takes the stored open as an open: with no part on, total reflection.
+    EXPECT_NEAR(form.state.GamReMatched[0][1], 1, 1e-12);
+    EXPECT_NEAR(form.state.SwrMatched[0][1], 2000, 1e-6);
 }
 
 TEST_F(LoadThroughWindow, UnreadableBandBoxPutsItsEdgeOutside) {
