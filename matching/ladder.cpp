@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "core/form.h"
-#include "import/measurement.h"
 #include "matching/reflection.h"
 
 namespace ostrelic {
@@ -24,13 +23,12 @@ constexpr Impedance kShort{0, 0, false};
 
 double sq(double v) { return std::pow(v, 2); }
 
-// A measured open arrives as the resistance kOpenCircuitR; that, any larger resistance and
-// an impedance whose squared magnitude overflows are an open circuit for every later step,
-// so that the parts after it give their exact limits.
+// An impedance whose squared magnitude overflows is an open circuit for every later step,
+// so that the parts after it give their exact limits (that is also how a measured open
+// arrives, as kOpenResistance).
 Impedance settled(Impedance z) {
     if (z.open) return z;
-    const bool usable = std::isfinite(z.r) && std::isfinite(z.x) && std::isfinite(sq(z.r) + sq(z.x)) &&
-                        z.r < kOpenCircuitR;
+    const bool usable = std::isfinite(z.r) && std::isfinite(z.x) && std::isfinite(sq(z.r) + sq(z.x));
     return usable ? z : kOpen;
 }
 
@@ -155,7 +153,7 @@ void Form1::CalcMatching(std::array<Entry, 4>& values, SlotPointArray& gamRe, Sl
             const Reflection gam = reflectionOf(p.at(k));
             gamRe[si][k] = gam.re;
             gamIm[si][k] = gam.im;
-            if (open[k]) p.set(k, {kOpenCircuitR, 0, true});
+            if (open[k]) p.set(k, {kOpenResistance, 0, true});
         }
         for (int k = 1; k <= p.n; ++k)
             swr[si][k] = vswrOfMagnitude(std::pow(sq(gamRe[si][k]) + sq(gamIm[si][k]), 0.5));

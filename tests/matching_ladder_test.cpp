@@ -214,7 +214,7 @@ TEST(SingularPointsCheck, ShuntCResonanceReallyHasAZeroDenominator) {
     EXPECT_EQ(std::pow(1 - b * 1, 2) + std::pow(b * 0, 2), 0.0);
 }
 
-// A measured open (reflection 1 + j0) arrives as kOpenCircuitR.
+// A measured open (reflection 1 + j0) arrives as kOpenResistance.
 struct OpenCase {
     const char* name;
     int kind;
@@ -228,14 +228,14 @@ class OnAnOpen : public Ladder, public ::testing::WithParamInterface<OpenCase> {
 TEST_P(OnAnOpen, GivesWhatTheCircuitGives) {
     const OpenCase& c = GetParam();
     setMeasured(s, {{1.0, 1, 0}});
-    s.RMeas[0][1] = kOpenCircuitR;
+    s.RMeas[0][1] = kOpenResistance;
     s.XMeas[0][1] = 0;
     setLadderSlot(fx.form, 0, c.kind, Entry::of(c.value));
     calc();
     const Result got = at();
     for (double v : {got.r, got.x, got.re, got.im, got.swr}) EXPECT_TRUE(std::isfinite(v));
     if (c.staysOpen) {
-        EXPECT_EQ(got.r, kOpenCircuitR);
+        EXPECT_EQ(got.r, kOpenResistance);
         EXPECT_EQ(got.re, 1);
         EXPECT_EQ(got.im, 0);
         EXPECT_EQ(got.swr, kOpenSwr);
