@@ -12,8 +12,8 @@ namespace ostrelic {
 namespace {
 
 std::string writeSweep(int points) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("ostrelic-bench-" + std::to_string(points) + ".s1p");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("ostrelic-bench-" + std::to_string(points) + ".s1p");
     std::ofstream out(path);
     out << "! bench sweep\n# MHz S RI R 50\n";
     for (int i = 0; i < points; ++i)

@@ -10,9 +10,7 @@ namespace ostrelic {
 inline LoadFailure failAt(long number, const std::string& reason) {
     return {"Line " + std::to_string(number) + ": " + reason};
 }
-inline LoadFailure tooManyPoints() {
-    return {"More than " + std::to_string(kMaxPoints) + " points."};
-}
+inline LoadFailure tooManyPoints() { return {"More than " + std::to_string(kMaxPoints) + " points."}; }
 inline LoadFailure noDataPoints() { return {"No data points found."}; }
 
 }  // namespace ostrelic

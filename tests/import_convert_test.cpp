@@ -55,21 +55,21 @@ const double kTotalReflectionSwr = (1 + 1.0) / (1.001 - 1.0);  // about 2000
 
 INSTANTIATE_TEST_SUITE_P(
     Points, ConvertedPoint,
-    ::testing::Values(
-        PointCase{"RI(0,0)", &kRI, 0, 0, 0, 0, 1, 0, 1.001, 0},
-        PointCase{"RI(0,1)", &kRI, 0, 1, 0, 1, 0, 1, kTotalReflectionSwr, 0},
-        PointCase{"RI(3,4)", &kRI, 3, 4, 0.6, 0.8, 0, 2.0, 2000, 1e-6},
-        PointCase{"RI(0.6,0.8)", &kRI, 0.6, 0.8, 0.6, 0.8, 0, 2.0, 2000, 1e-6},
-        PointCase{"MA(0.5,180)", &kMA, 0.5, 180, -0.5, 0, 1.0 / 3, 0, 1.5 / 0.501, 1e-9},
-        PointCase{"MA(2,90)", &kMA, 2, 90, 0, 1, 0, 1, 2000, 1e-6},
-        PointCase{"MA(-3,0)", &kMA, -3, 0, -3, 0, -0.5, 0, 1.001, 0},
-        PointCase{"RI(1,0) open", &kRI, 1, 0, 1, 0, kOpenResistance, 0, kTotalReflectionSwr, 0},
-        PointCase{"MA(1,0) open", &kMA, 1, 0, 1, 0, kOpenResistance, 0, kTotalReflectionSwr, 0},
-        PointCase{"MA(5,0) open", &kMA, 5, 0, 1, 0, kOpenResistance, 0, kTotalReflectionSwr, 0},
-        PointCase{"RI(1,1e-170) nearly open", &kRI, 1, 1e-170, 1, 1e-170, kOpenResistance, 0,
-                  kTotalReflectionSwr, 0},
-        // A magnitude of exactly 1.001 has no VSWR: it gets the floor.
-        PointCase{"MA(-1.001,0)", &kMA, -1.001, 0, -1.001, 0, -0.0004997501249374558, 0, 1.001, 1e-15}));
+    ::testing::Values(PointCase{"RI(0,0)", &kRI, 0, 0, 0, 0, 1, 0, 1.001, 0},
+                      PointCase{"RI(0,1)", &kRI, 0, 1, 0, 1, 0, 1, kTotalReflectionSwr, 0},
+                      PointCase{"RI(3,4)", &kRI, 3, 4, 0.6, 0.8, 0, 2.0, 2000, 1e-6},
+                      PointCase{"RI(0.6,0.8)", &kRI, 0.6, 0.8, 0.6, 0.8, 0, 2.0, 2000, 1e-6},
+                      PointCase{"MA(0.5,180)", &kMA, 0.5, 180, -0.5, 0, 1.0 / 3, 0, 1.5 / 0.501, 1e-9},
+                      PointCase{"MA(2,90)", &kMA, 2, 90, 0, 1, 0, 1, 2000, 1e-6},
+                      PointCase{"MA(-3,0)", &kMA, -3, 0, -3, 0, -0.5, 0, 1.001, 0},
+                      PointCase{"RI(1,0) open", &kRI, 1, 0, 1, 0, kOpenResistance, 0, kTotalReflectionSwr, 0},
+                      PointCase{"MA(1,0) open", &kMA, 1, 0, 1, 0, kOpenResistance, 0, kTotalReflectionSwr, 0},
+                      PointCase{"MA(5,0) open", &kMA, 5, 0, 1, 0, kOpenResistance, 0, kTotalReflectionSwr, 0},
+                      PointCase{"RI(1,1e-170) nearly open", &kRI, 1, 1e-170, 1, 1e-170, kOpenResistance, 0,
+                                kTotalReflectionSwr, 0},
+                      // A magnitude of exactly 1.001 has no VSWR: it gets the floor.
+                      PointCase{"MA(-1.001,0)", &kMA, -1.001, 0, -1.001, 0, -0.0004997501249374558, 0, 1.001,
+                                1e-15}));
 
 TEST(Conversion, MagnitudeAngleUsesTheProgramsPi) {
     const MeasuredPoint p = convert(kMA, 0.5, 180);

@@ -43,8 +43,8 @@ struct Snapshot {
 
 Snapshot snapshot(const Form1& f) {
     const WindowState& s = f.state;
-    Snapshot shot{s.RawData, s.SlotPoints, s.NPoints, s.Freq, s.Omega, s.GamReMeas, s.GamImMeas,
-                  s.RMeas, s.XMeas, s.SwrMeas, s.FMin, s.FMax, s.BandIdx, {}, {}};
+    Snapshot shot{s.RawData, s.SlotPoints, s.NPoints, s.Freq, s.Omega,   s.GamReMeas, s.GamImMeas, s.RMeas,
+                  s.XMeas,   s.SwrMeas,    s.FMin,    s.FMax, s.BandIdx, {},          {}};
     for (const Control* c : std::initializer_list<const Control*>{
              &f.Frame1, &f.Frame2, &f.Frame3, &f.Frame4, &f.Check1[0], &f.Check1[1], &f.Option1[0],
              &f.Option1[1], &f.Option1[2], &f.Label5[0], &f.Label5[5]})
@@ -135,8 +135,9 @@ TEST_F(LoadThroughWindow, SecondFileWithAnotherRangeRewritesRangeEdgesAndLabels)
 }
 
 TEST_F(LoadThroughWindow, CitifileShowsItsFormat) {
-    load(writeTempFile("seg.cti", "CITIFILE A.01.00\nVAR FREQ MAG 3\nDATA S[1,1] MA\nSEG_LIST_BEGIN\n"
-                                  "SEG 1000000000 2000000000 3\nSEG_LIST_END\nBEGIN\n0.5,180\n0.2,90\n0.1,0\nEND\n"));
+    load(writeTempFile("seg.cti",
+                       "CITIFILE A.01.00\nVAR FREQ MAG 3\nDATA S[1,1] MA\nSEG_LIST_BEGIN\n"
+                       "SEG 1000000000 2000000000 3\nSEG_LIST_END\nBEGIN\n0.5,180\n0.2,90\n0.1,0\nEND\n"));
     ASSERT_TRUE(fx.services.messages.empty()) << fx.services.messages.front();
     EXPECT_EQ(form.Label9.Caption(), "CITIFILE Format");
     EXPECT_EQ(form.state.NPoints, 3);
@@ -216,14 +217,17 @@ INSTANTIATE_TEST_SUITE_P(
         FailingLoad{"NoPoints", "# MHz S RI R 50\n! nothing\n", "No data points found."},
         FailingLoad{"OutOfRange", "# MHz S MA R 50\n1000 0.1 0.2\n1100 -1e200 0\n",
                     "Line 3: the values of this point are out of range."},
-        FailingLoad{"ThreePorts", "[Version] 2.0\n# GHz S MA R 50\n[Number of Ports] 3\n[Network Data]\n0 1 0\n",
+        FailingLoad{"ThreePorts",
+                    "[Version] 2.0\n# GHz S MA R 50\n[Number of Ports] 3\n[Network Data]\n0 1 0\n",
                     "Line 3: more than two ports; only one- and two-port files can be read."},
-        FailingLoad{"CitiNoFormat", "CITIFILE A.01.00\nVAR freq MAG 2\nDATA S DBANGLE\nSEG 1 2 2\nBEGIN\n1,2\n3,4\nEND\n",
+        FailingLoad{"CitiNoFormat",
+                    "CITIFILE A.01.00\nVAR freq MAG 2\nDATA S DBANGLE\nSEG 1 2 2\nBEGIN\n1,2\n3,4\nEND\n",
                     "Line 3: the DATA line names neither RI nor MA."},
         FailingLoad{"CitiShortBlock", "CITIFILE A.01.00\nDATA S RI\nSEG 1 2 3\nBEGIN\n1,2\n3,4\nEND\n",
                     "Line 7: the data block ends after 2 of 3 points."},
         FailingLoad{"CitiTwoVariables",
-                    "CITIFILE A.01.00\nVAR a MAG 1\nVAR freq MAG 1\nDATA S RI\nVAR_LIST_BEGIN\n1\nVAR_LIST_END\nBEGIN\n1,2\nEND\n",
+                    "CITIFILE A.01.00\nVAR a MAG 1\nVAR freq MAG 1\nDATA S "
+                    "RI\nVAR_LIST_BEGIN\n1\nVAR_LIST_END\nBEGIN\n1,2\nEND\n",
                     "Line 3: the file sweeps more than one variable; only a frequency sweep can be read."}));
 
 // ---- Captions and the frequency lookup ----------------------------------------------------
