@@ -365,7 +365,7 @@ TEST_F(ChangingFile, EveryChangeEndsInAMeasurementOrAReason) {
             EXPECT_TRUE(c.loads);
             const auto& m = std::get<Measurement>(outcome);
             EXPECT_EQ(m.points.size(), 7u);
-            for (const MeasuredPoint& p : m.points) EXPECT_TRUE(std::isfinite(p.R) && std::isfinite(p.Swr));
+            for (const auto& p : m.points) EXPECT_TRUE(std::isfinite(p.R) && std::isfinite(p.Swr));
         }
         TearDown();
     }
