@@ -1,10 +1,13 @@
 #include "charts/smith_picture.h"
 
-#include <QFont>
 #include <QPainter>
 #include <QPainterPath>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "core/numtext.h"
 
 namespace ostrelic {
 namespace {
@@ -18,6 +21,7 @@ const QColor kResistanceColour(96, 96, 255);
 const QColor kReactanceColour(255, 96, 96);
 const QColor kAxisColour(128, 0, 0);
 const QColor kRimColour(0, 0, 192);
+const QColor kReactanceText(160, 0, 0);
 
 constexpr std::array<double, 6> kResistances = {0.2, 0.5, 1.0, 2.0, 5.0, 10.0};
 constexpr std::array<double, 5> kReactances = {0.2, 0.5, 1.0, 2.0, 5.0};
@@ -28,13 +32,59 @@ QPointF toPixel(double re, double im) { return {kCentre + kRadius * re, kCentre 
 
 double scaled(double length) { return kRadius * length; }
 
-QString valueText(double v) { return QString::number(v, 'g', 3); }
+// Values are written in a pixel font of our own, 3 x 5 pixels a character, so that the
+// picture needs no font machinery (it is drawn without a GUI application too) and comes
+// out the same on every machine.
+constexpr int kGlyphWidth = 3;
+constexpr int kGlyphHeight = 5;
+constexpr int kGlyphAdvance = kGlyphWidth + 1;
 
-QFont labelFont() {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(8);
-    return font;
+// Each row of a glyph is three bits, the leftmost pixel in the highest bit.
+std::array<std::uint8_t, kGlyphHeight> glyph(char c) {
+    switch (c) {
+        case '0':
+            return {7, 5, 5, 5, 7};
+        case '1':
+            return {2, 6, 2, 2, 7};
+        case '2':
+            return {7, 1, 7, 4, 7};
+        case '3':
+            return {7, 1, 3, 1, 7};
+        case '4':
+            return {5, 5, 7, 1, 1};
+        case '5':
+            return {7, 4, 7, 1, 7};
+        case '6':
+            return {7, 4, 7, 5, 7};
+        case '7':
+            return {7, 1, 1, 2, 2};
+        case '8':
+            return {7, 5, 7, 5, 7};
+        case '9':
+            return {7, 5, 7, 1, 7};
+        case '.':
+            return {0, 0, 0, 0, 2};
+        case '-':
+            return {0, 0, 7, 0, 0};
+        default:
+            return {0, 0, 0, 0, 0};
+    }
+}
+
+std::string valueText(double v) { return plainNumberText(v, NumberLocale{}); }
+
+int textWidth(const std::string& text) { return static_cast<int>(text.size()) * kGlyphAdvance - 1; }
+
+// Writes text with its top-left pixel at (left, top).
+void writeText(QImage& image, int left, int top, const std::string& text, QColor colour) {
+    for (char c : text) {
+        const auto rows = glyph(c);
+        for (int y = 0; y < kGlyphHeight; ++y)
+            for (int x = 0; x < kGlyphWidth; ++x)
+                if (rows[static_cast<std::size_t>(y)] & (4 >> x))
+                    image.setPixelColor(left + x, top + y, colour);
+        left += kGlyphAdvance;
+    }
 }
 
 // Constant-resistance circle r: centre r/(1+r) on the real axis, radius 1/(1+r).
@@ -58,33 +108,28 @@ void drawReactanceArcs(QPainter& p) {
 }
 
 // Resistance values just above the real axis, left of where each circle crosses it.
-void drawResistanceValues(QPainter& p) {
-    p.setPen(kAxisColour);
-    const QFontMetrics metrics(p.font());
+void writeResistanceValues(QImage& image) {
     for (double r : kResistances) {
-        const QString text = valueText(r);
+        const std::string text = valueText(r);
         const QPointF crossing = toPixel((r - 1) / (r + 1), 0);
-        p.drawText(QPointF(crossing.x() - metrics.horizontalAdvance(text) - 1, kCentre - 2), text);
+        writeText(image, static_cast<int>(crossing.x()) - textWidth(text) - 1, kCentre - 1 - kGlyphHeight - 1,
+                  text, kAxisColour);
     }
 }
 
 // Reactance values just inside the rim, where each arc meets the outer circle.
-void drawReactanceValues(QPainter& p) {
-    p.setPen(kReactanceColour.darker(160));
-    const QFontMetrics metrics(p.font());
+void writeReactanceValues(QImage& image) {
     for (double x : kReactances) {
         for (double sign : {1.0, -1.0}) {
             const double xs = sign * x;
             const double d = std::pow(xs, 2) + 1;
             const double re = (std::pow(xs, 2) - 1) / d;
             const double im = 2 * xs / d;
-            const QString text = valueText(xs);
+            const std::string text = valueText(xs);
             // Step inwards along the radius so the text stays on the chart.
-            const QPointF inner = toPixel(re * 0.9, im * 0.9);
-            const QRectF box(inner.x() - metrics.horizontalAdvance(text) / 2.0,
-                             inner.y() - metrics.height() / 2.0, metrics.horizontalAdvance(text),
-                             metrics.height());
-            p.drawText(box, Qt::AlignCenter, text);
+            const QPointF inner = toPixel(re * 0.92, im * 0.92);
+            writeText(image, static_cast<int>(std::lround(inner.x() - textWidth(text) / 2.0)),
+                      static_cast<int>(std::lround(inner.y() - kGlyphHeight / 2.0)), text, kReactanceText);
         }
     }
 }
@@ -99,13 +144,15 @@ void drawAxisAndCentre(QPainter& p) {
 QImage drawSmithChart() {
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        drawResistanceCircles(p);
+        drawReactanceArcs(p);
+    }
+    writeResistanceValues(image);
+    writeReactanceValues(image);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setFont(labelFont());
-    drawResistanceCircles(p);
-    drawReactanceArcs(p);
-    drawResistanceValues(p);
-    drawReactanceValues(p);
     p.setPen(kRimColour);
     p.drawEllipse(toPixel(0, 0), kRadius, kRadius);
     drawAxisAndCentre(p);

@@ -8,6 +8,7 @@
 #include "charts/smith_picture.h"
 #include "support/data.h"
 #include "support/fakes.h"
+#include "support/gui.h"
 
 namespace ostrelic::testing {
 namespace {
@@ -16,6 +17,7 @@ constexpr QRgb kWhite = 0xFFFFFFFF;
 
 class Image : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { ensureGuiApplication(); }
     ImageSurface surface;
     void SetUp() override { smithScale(); }
     void smithScale() {
@@ -144,6 +146,7 @@ TEST_F(Image, ClsKeepsThePictureAndErasesTheDrawing) {
 }
 
 TEST(ImageForm, FormatSwitchSetsTitleCaptionsAndPicture) {
+    ensureGuiApplication();
     ScriptedServices services;
     ImageSurface surface;
     Form1 form(services, surface);

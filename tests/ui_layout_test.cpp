@@ -221,6 +221,52 @@ TEST(SmithPicture, DrawsResistanceCirclesBlueAndReactanceArcsRed) {
     EXPECT_TRUE(near(p, 333 - 164 * std::cos(0.3), 333 - 164 * std::sin(0.3), red));
 }
 
+// The window as it opens: start-up has run on the shipped value lists.
+class StartedWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        form.valueListFolders = {OSTRELIC_SOURCE_DIR "/assets"};
+        ASSERT_TRUE(form.Form_Load());
+    }
+};
+
+TEST_F(StartedWindowTest, OnlyLoadFileAndTheOuterMatchBoxesTakeInput) {
+    const char* const reachable[] = {"Command1", "Match_1", "Match_2", "Match_3"};
+    const char* const unreachable[] = {"Frame1",     "Frame2",      "Frame3",      "Frame4",   "Option1_0",
+                                       "Option1_1",  "Option1_2",   "Label5_0",    "Label5_1", "Label5_2",
+                                       "Label5_5",   "Check1_0",    "Check1_1",    "Text1_0",  "Text1_3",
+                                       "Match_0",    "Component_0", "Component_3", "Value_0",  "Value_3",
+                                       "VScroll1_0", "VScroll1_3"};
+    for (const char* name : reachable) EXPECT_TRUE(widget(name)->isEnabled()) << name;
+    for (const char* name : unreachable) EXPECT_FALSE(widget(name)->isEnabled()) << name;
+}
+
+TEST_F(StartedWindowTest, ListsShowTheirStartEntriesAndTheChartItsPicture) {
+    const int values = form.state.LLast + 1;
+    ASSERT_GT(values, 1);
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        const std::string n = std::to_string(k);
+        auto* kinds = widget<QComboBox>(("Component_" + n).c_str());
+        EXPECT_EQ(kinds->count(), 4);
+        EXPECT_EQ(kinds->currentText(), QStringLiteral("Series L (nH)"));
+        auto* list = widget<QComboBox>(("Value_" + n).c_str());
+        EXPECT_EQ(list->count(), values);
+        EXPECT_EQ(list->currentIndex(), 0);
+        EXPECT_EQ(list->currentText().toStdString(), form.Value[static_cast<std::size_t>(k)].Text());
+        auto* bar = widget<QScrollBar>(("VScroll1_" + n).c_str());
+        EXPECT_EQ(bar->minimum(), 0);
+        EXPECT_EQ(bar->maximum(), values - 1);
+        EXPECT_EQ(bar->value(), 0);
+        EXPECT_FALSE(widget<QAbstractButton>(("Match_" + n).c_str())->isChecked());
+    }
+    EXPECT_TRUE(widget<QAbstractButton>("Option1_0")->isChecked());
+    for (int m = 0; m < 6; ++m)
+        EXPECT_EQ(widget<QLabel>(("Label7_" + std::to_string(m)).c_str())->text(), QString());
+    const QImage shown = widget("Picture1_0")->grab().toImage();
+    EXPECT_EQ(shown.pixel(2 + 169, 2 + 169), rgb(128, 0, 0));
+}
+
 // How widgets follow their models and pass a person's actions on.
 TEST_F(WindowTest, ModelChangesAppearOnTheirWidgets) {
     form.Frame1.setEnabled(false);
@@ -361,6 +407,23 @@ TEST_F(WindowTest, FocusRequestsMoveTheRealFocus) {
     form.Command1.SetFocus();
     EXPECT_EQ(QApplication::focusWidget(), widget("Command1"));
     EXPECT_EQ(form.focused, &form.Command1);
+}
+
+TEST_F(WindowTest, FocusPutBackByTheFormRunsNoCheckOfTheBoxItPassedThrough) {
+    form.Frame1.setEnabled(true);
+    for (int i : {0, 1}) form.Text1[static_cast<std::size_t>(i)].setEnabled(true);
+    int checksOfSecond = 0;
+    form.Text1[1].LostFocus = [&] { ++checksOfSecond; };
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    widget("Text1_1")->setFocus(Qt::TabFocusReason);
+    form.Text1[0].SetFocus();  // as a refused check of Text1(0) does
+    EXPECT_EQ(QApplication::focusWidget(), widget("Text1_0"));
+    EXPECT_EQ(checksOfSecond, 0);
+    widget("Text1_1")->setFocus(Qt::TabFocusReason);  // a person leaving Text1(0) again
+    widget("Text1_0")->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(checksOfSecond, 1);
 }
 
 }  // namespace

@@ -192,9 +192,16 @@ void MainWindow::setTabOrder() {
     }
 }
 
+// The form moves the focus itself only to put it back into a box it has just refused to let
+// go. A box the focus merely passed through on its way there was never left by the person,
+// so its own check does not run; otherwise two refused boxes would hand the focus and their
+// messages back and forth for ever.
 void MainWindow::showFocus(Control& model) {
     const auto it = widgetOf_.find(&model);
-    if (it != widgetOf_.end()) it->second->setFocus(Qt::OtherFocusReason);
+    if (it == widgetOf_.end()) return;
+    for (TextBoxEdit* box : textBoxes_) box->setReportsLeaving(false);
+    it->second->setFocus(Qt::OtherFocusReason);
+    for (TextBoxEdit* box : textBoxes_) box->setReportsLeaving(true);
 }
 
 void MainWindow::noteFocus(QWidget* now) {

@@ -40,7 +40,7 @@ void TextBoxEdit::keyPressEvent(QKeyEvent* event) {
 
 void TextBoxEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    if (model_ && model_->LostFocus && movesBetweenControls(event->reason())) model_->LostFocus();
+    if (model_ && model_->LostFocus && reportsLeaving_ && movesBetweenControls(event->reason())) model_->LostFocus();
 }
 
 }  // namespace ostrelic

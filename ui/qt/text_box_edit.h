@@ -14,6 +14,8 @@ public:
     TextBoxEdit(TextBox& model, QWidget* parent);
     // Stops reporting to the model; the window calls it before the form goes away.
     void detach() { model_ = nullptr; }
+    // While false, losing the focus raises no LostFocus.
+    void setReportsLeaving(bool reports) { reportsLeaving_ = reports; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -21,6 +23,7 @@ protected:
 
 private:
     TextBox* model_;
+    bool reportsLeaving_ = true;
 };
 
 }  // namespace ostrelic

@@ -1,0 +1,111 @@
+# Shared steps of the scripted window tests: a private X server, the real window started in
+# a folder of its own, screenshots and pixel reading. Sourced, not run.
+# Every place below is in the window's client coordinates; the server runs no window
+# manager, so the client area is the whole window.
+
+need_tools() {
+  local tool
+  for tool in Xvfb xdotool xwininfo import convert "$@"; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "SKIP: $tool is not installed"
+      exit 77
+    fi
+  done
+}
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# Starts Xvfb on a free display and a scratch folder; both go when the script ends.
+start_session() {
+  work=$(mktemp -d)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  trap end_session EXIT
+  local i
+  for i in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(cat "$work/display")"
+  unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+}
+
+end_session() {
+  [ -n "${window_pid:-}" ] && kill "$window_pid" 2>/dev/null
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  # OSTRELIC_SHOTS names a folder that keeps the screenshots for a look afterwards.
+  if [ -n "${OSTRELIC_SHOTS:-}" ]; then mkdir -p "$OSTRELIC_SHOTS" && cp "$work"/*.png "$OSTRELIC_SHOTS"/ 2>/dev/null; fi
+  rm -rf "$work"
+}
+
+# A folder holding the shipped value lists, as a person would start the program from.
+prepare_folder() {
+  local source=$1
+  folder="$work/run"
+  mkdir -p "$folder"
+  cp "$source/assets/L_value.txt" "$source/assets/C_value.txt" "$folder/"
+}
+
+# Starts the window in $folder and waits until it is mapped; sets window_id.
+start_window() {
+  local exe
+  exe=$(realpath "$1")
+  (cd "$folder" && exec "$exe" >"$work/window.log" 2>&1) &
+  window_pid=$!
+  window_id=$(find_window '^Ostrelic 1\.4\.1$') || fail "the window did not appear: $(cat "$work/window.log")"
+  xdotool windowfocus --sync "$window_id" 2>/dev/null || true
+  settle
+}
+
+# The id of the first visible window whose title matches, waiting for it up to 20 s.
+find_window() {
+  timeout 20 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1
+}
+
+# Lets the program handle what it was sent and paint.
+settle() { sleep "${1:-0.7}"; }
+
+# Sets origin_x, origin_y, width and height of window $1.
+window_geometry() {
+  local info
+  info=$(xwininfo -id "$1")
+  origin_x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+  origin_y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+  width=$(awk '/^ *Width:/ {print $NF}' <<<"$info")
+  height=$(awk '/^ *Height:/ {print $NF}' <<<"$info")
+}
+
+screenshot() { import -window root "$work/$1.png"; }
+
+# The colour of client pixel (x, y) of a screenshot, as RRGGBB.
+pixel() {
+  convert "$work/$1.png" -crop "1x1+$((origin_x + $2))+$((origin_y + $3))" -depth 8 txt:- |
+    grep -o '#[0-9A-Fa-f]\{6\}' | head -1 | tr -d '#' | tr 'a-f' 'A-F'
+}
+
+# The drawing area of the plot surface (336 x 336 inside a 2-pixel border at (256, 24)).
+plot_crop() { echo "336x336+$((origin_x + 258))+$((origin_y + 26))"; }
+
+# How many pixels of the plot's drawing area in a screenshot have colour $2 (#RRGGBB).
+count_colour() {
+  convert "$work/$1.png" -crop "$(plot_crop)" +repage -alpha off -fill black +opaque "$2" -fill white \
+    -opaque "$2" -format '%[fx:round(mean*w*h)]' info:
+}
+
+# How many pixels of the plot's drawing area differ between two screenshots.
+plot_difference() {
+  convert "$work/$1.png" -crop "$(plot_crop)" +repage "$work/$1-plot.png"
+  convert "$work/$2.png" -crop "$(plot_crop)" +repage "$work/$2-plot.png"
+  compare -metric AE "$work/$1-plot.png" "$work/$2-plot.png" null: 2>&1 || true
+}
+
+# Clicks client point (x, y) of window $1.
+click_at() {
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+  settle
+}
