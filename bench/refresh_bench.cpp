@@ -2,6 +2,8 @@
 // the work that runs on every step of a value stepper.
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
+
 #include <cmath>
 #include <complex>
 
@@ -86,3 +88,15 @@ BENCHMARK(BM_RefreshAll_ReturnLoss)->Arg(1601)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ostrelic
+
+// The Smith chart picture draws text, which needs a (headless) GUI application.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

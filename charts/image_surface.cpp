@@ -60,21 +60,27 @@ void ImageSurface::drawClear() {
     image_ = background_;  // shared until the first pixel is set
 }
 
-QRgb ImageSurface::currentColour() const {
-    const Rgb c = paletteColour(ForeColor);
-    return qRgb(c.r, c.g, c.b);
-}
-
+// Callers keep p within a few areas of the drawing area, so truncating after the shift is
+// the floor.
 int ImageSurface::penCorner(double p) const {
-    return static_cast<int>(std::floor(p - (std::max(DrawWidth, 1) - 1) / 2.0));
+    constexpr int kShift = 8 * kArea;
+    return static_cast<int>(p - (std::max(DrawWidth, 1) - 1) / 2.0 + kShift) - kShift;
 }
 
-void ImageSurface::plot(int ix, int iy, QRgb colour) {
-    const int w = std::max(DrawWidth, 1);
-    for (int y = std::max(iy, 0); y < std::min(iy + w, kArea); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(image_.scanLine(y));  // detaches a shared copy
-        for (int x = std::max(ix, 0); x < std::min(ix + w, kArea); ++x) row[x] = colour;
+ImageSurface::Pen ImageSurface::pen() {
+    const Rgb c = paletteColour(ForeColor);
+    // bits() detaches the image from a copy someone holds, so the copy is never drawn on.
+    return {reinterpret_cast<QRgb*>(image_.bits()), static_cast<int>(image_.bytesPerLine() / 4),
+            std::max(DrawWidth, 1), qRgb(c.r, c.g, c.b)};
+}
+
+void ImageSurface::Pen::plot(int ix, int iy) const {
+    if (width == 1) {
+        if (ix >= 0 && ix < kArea && iy >= 0 && iy < kArea) bits[iy * stride + ix] = colour;
+        return;
     }
+    for (int y = std::max(iy, 0); y < std::min(iy + width, kArea); ++y)
+        for (int x = std::max(ix, 0); x < std::min(ix + width, kArea); ++x) bits[y * stride + x] = colour;
 }
 
 void ImageSurface::drawLine(float x1, float y1, float x2, float y2) {
@@ -87,10 +93,10 @@ void ImageSurface::drawLine(float x1, float y1, float x2, float y2) {
     const int dx = std::abs(ex - x), dy = -std::abs(ey - y);
     const int sx = x < ex ? 1 : -1, sy = y < ey ? 1 : -1;
     const bool dotted = Style == DrawStyle::Dotted;
-    const QRgb colour = currentColour();
+    const Pen p = pen();
     int err = dx + dy;
     for (int step = 0;; ++step) {
-        if (!dotted || step % kDotPeriod == 0) plot(x, y, colour);
+        if (!dotted || step % kDotPeriod == 0) p.plot(x, y);
         if (x == ex && y == ey) break;
         const int e2 = 2 * err;
         if (e2 >= dy) {
@@ -108,21 +114,22 @@ void ImageSurface::drawPoint(float x, float y) {
     const double px = toPixelX(x), py = toPixelY(y);
     if (!std::isfinite(px) || !std::isfinite(py)) return;
     if (px < -kClipMargin || px > kArea + kClipMargin || py < -kClipMargin || py > kArea + kClipMargin) return;
-    plot(penCorner(px), penCorner(py), currentColour());
+    pen().plot(penCorner(px), penCorner(py));
 }
 
 // Midpoint circle around the pixel of the centre, the radius rounded to whole pixels.
 void ImageSurface::drawCircle(float x, float y, float r) {
     const double pcx = toPixelX(x), pcy = toPixelY(y);
     const double pr = std::abs(static_cast<double>(r) * kArea / ScaleWidth);
-    if (!std::isfinite(pcx) || !std::isfinite(pcy) || !std::isfinite(pr) || pr > 4.0 * kArea) return;
+    if (!std::isfinite(pr) || pr > 4.0 * kArea || !(std::abs(pcx) < 5.0 * kArea) || !(std::abs(pcy) < 5.0 * kArea))
+        return;  // no part of it could reach the area
     const int cx = penCorner(pcx), cy = penCorner(pcy);
-    const QRgb colour = currentColour();
+    const Pen p = pen();
     int dx = static_cast<int>(std::lround(pr)), dy = 0, err = 1 - dx;
     while (dx >= dy) {
         for (const auto& [ox, oy] : {std::pair{dx, dy}, {dy, dx}, {-dy, dx}, {-dx, dy}, {-dx, -dy}, {-dy, -dx},
                                     {dy, -dx}, {dx, -dy}})
-            plot(cx + ox, cy + oy, colour);
+            p.plot(cx + ox, cy + oy);
         ++dy;
         if (err < 0) {
             err += 2 * dy + 1;

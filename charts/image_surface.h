@@ -22,12 +22,19 @@ protected:
     void pictureChanged() override;
 
 private:
-    // Sets the DrawWidth × DrawWidth block of pixels that the pen covers at pixel (ix, iy),
-    // its top-left corner; whatever falls outside the area is clipped.
-    void plot(int ix, int iy, QRgb colour);
+    // The current colour and width over the image's pixels, for one drawing call.
+    struct Pen {
+        QRgb* bits;
+        int stride;  // pixels per row
+        int width;
+        QRgb colour;
+        // Sets the width × width block of pixels with its top-left corner at (ix, iy);
+        // whatever falls outside the area is clipped.
+        void plot(int ix, int iy) const;
+    };
+    Pen pen();
     // The pixel the pen's top-left corner falls on for the fractional pixel coordinate p.
     int penCorner(double p) const;
-    QRgb currentColour() const;
 
     QImage background_;  // white, or the Smith chart picture on white
     QImage image_;

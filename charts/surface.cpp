@@ -39,12 +39,5 @@ void PlotSurface::PSet(float x, float y) {
 
 void PlotSurface::Circle(float x, float y, float r) { drawCircle(x, y, r); }
 
-double PlotSurface::toPixelX(float x) const {
-    return (static_cast<double>(x) - ScaleLeft) * kAreaPixels / ScaleWidth;
-}
-
-double PlotSurface::toPixelY(float y) const {
-    return (static_cast<double>(y) - ScaleTop) * kAreaPixels / ScaleHeight;
-}
 
 }  // namespace ostrelic

@@ -43,8 +43,8 @@ public:
 
     // User coordinates to drawing-area pixels (fractional; pixel centres at +0.5 are not
     // implied): x = ScaleLeft is column 0, x = ScaleLeft + ScaleWidth column 336.
-    double toPixelX(float x) const;
-    double toPixelY(float y) const;
+    double toPixelX(float x) const { return (static_cast<double>(x) - ScaleLeft) * kAreaPixels / ScaleWidth; }
+    double toPixelY(float y) const { return (static_cast<double>(y) - ScaleTop) * kAreaPixels / ScaleHeight; }
 
 protected:
     virtual void drawClear() = 0;

@@ -1,11 +1,9 @@
 #include "cli/commands.h"
 
-#include <QGuiApplication>
 #include <QImage>
 
 #include <exception>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 
 #include "charts/image_surface.h"
@@ -50,7 +48,6 @@ int runTable(const Arguments& arguments, std::ostream& out, std::ostream& err) {
 }
 
 int runRender(const Arguments& arguments, std::ostream& err) {
-    ensureGuiApplication();
     ImageSurface surface;
     Session session(surface);
     if (auto status = prepare(session, arguments, err)) return *status;
@@ -83,24 +80,7 @@ int dispatch(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     return kExitUsage;
 }
 
-// Qt's notes about the desktop it does not use (no runtime folder, say) would mix with the
-// tool's one-line reasons on stderr; only its errors are passed on.
-void keepQtErrorsOnly(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::cerr << "ostrelic-cli: " << message.toStdString() << '\n';
-}
-
 }  // namespace
-
-void ensureGuiApplication() {
-    if (QGuiApplication::instance()) return;
-    qInstallMessageHandler(keepQtErrorsOnly);
-    static int argc = 1;
-    static char name[] = "ostrelic-cli";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
-}
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const ArgumentsResult parsed = parseArguments(args);

@@ -13,8 +13,4 @@ inline constexpr int kExitUsage = 2;   // a bad command line
 // args excludes the program name. Results go to out, messages to err.
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-// Text on a raster image needs the font database, which needs a GUI application object.
-// Creates one on the offscreen platform unless one exists: the tool never needs a display.
-void ensureGuiApplication();
-
 }  // namespace ostrelic::cli

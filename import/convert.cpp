@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "import/failures.h"
+#include "matching/reflection.h"
 
 namespace ostrelic {
 namespace {
@@ -39,8 +40,8 @@ std::optional<MeasuredPoint> convertPoint(const RawPoint& raw, const Recognition
     MeasuredPoint p;
     p.Freq = raw.freq / format.FreqDivisor;
     p.Omega = p.Freq * (kPi * 2);
-    const Reflection g = format.DataFormat == 1 ? fromRealImaginary(raw.a, raw.b)
-                                                : fromMagnitudeAngle(raw.a, raw.b);
+    const Reflection g =
+        format.DataFormat == 1 ? fromRealImaginary(raw.a, raw.b) : fromMagnitudeAngle(raw.a, raw.b);
     p.GamRe = g.re;
     p.GamIm = g.im;
     const double d = 1 / (std::pow(1 - g.re, 2) + std::pow(g.im, 2));
@@ -48,13 +49,12 @@ std::optional<MeasuredPoint> convertPoint(const RawPoint& raw, const Recognition
         p.R = (1 - std::pow(g.re, 2) - std::pow(g.im, 2)) * d;
         p.X = g.im * (2 * d);
     } else {
-        // A reflection of 1 + j0 (or too close to it for the denominator to be a number).
-        p.R = kOpenCircuitR;
+        // A reflection of 1 + j0 (or too close to it for the denominator to be a number):
+        // an open circuit, held the way the ladder expects one.
+        p.R = kOpenResistance;
         p.X = 0;
     }
-    const double magnitude = magnitudeOf(g.re, g.im);
-    p.Swr = (1 + magnitude) / (1.001 - magnitude);
-    if (p.Swr < 1.001) p.Swr = 1.001;
+    p.Swr = vswrOfMagnitude(magnitudeOf(g.re, g.im));
     if (!allFinite(p)) return std::nullopt;
     return p;
 }
@@ -62,16 +62,14 @@ std::optional<MeasuredPoint> convertPoint(const RawPoint& raw, const Recognition
 Outcome<std::vector<MeasuredPoint>> convertPoints(const std::vector<RawPoint>& raw,
                                                   const Recognition& format) {
     if (raw.empty()) return noDataPoints();
-    if (raw.size() > static_cast<std::size_t>(kMaxPoints))
-        return tooManyPoints();
+    if (raw.size() > static_cast<std::size_t>(kMaxPoints)) return tooManyPoints();
     if (format.DataFormat != 1 && format.DataFormat != 2)
         return LoadFailure{"The number format is neither RI nor MA."};
     std::vector<MeasuredPoint> points;
     points.reserve(raw.size());
     for (const RawPoint& r : raw) {
         auto point = convertPoint(r, format);
-        if (!point)
-            return failAt(r.line, "the values of this point are out of range.");
+        if (!point) return failAt(r.line, "the values of this point are out of range.");
         points.push_back(*point);
     }
     return points;

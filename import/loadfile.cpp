@@ -28,8 +28,7 @@ void setBandEdges(Form1& form) {
 // Only the first load finds Frame1 disabled.
 void enableDataControlsOnce(Form1& form) {
     if (form.Frame1.Enabled()) return;
-    for (Frame* frame : {&form.Frame1, &form.Frame2, &form.Frame3, &form.Frame4})
-        frame->setEnabled(true);
+    for (Frame* frame : {&form.Frame1, &form.Frame2, &form.Frame3, &form.Frame4}) frame->setEnabled(true);
     form.Check1[0].setEnabled(true);
     form.Check1[1].setEnabled(true);
     form.EnableFormatOptions(true);

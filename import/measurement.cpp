@@ -20,9 +20,7 @@ Outcome<Measurement> loadMeasurement(const LineSource& source) {
     return m;
 }
 
-Outcome<Measurement> loadMeasurementFile(const std::string& path) {
-    return loadMeasurement(fileLines(path));
-}
+Outcome<Measurement> loadMeasurementFile(const std::string& path) { return loadMeasurement(fileLines(path)); }
 
 void applyMeasurement(WindowState& state, int slot, const Measurement& measurement) {
     const auto s = static_cast<std::size_t>(slot);
@@ -50,8 +48,8 @@ void applyMeasurement(WindowState& state, int slot, const Measurement& measureme
 }
 
 std::string frequencyRangeCaption(double fMin, double fMax) {
-    return "Min Freq.: " + spacedNumberText(1000 * fMin) + "MHz   Max Freq.:" +
-           spacedNumberText(1000 * fMax) + "MHz";
+    return "Min Freq.: " + spacedNumberText(1000 * fMin) +
+           "MHz   Max Freq.:" + spacedNumberText(1000 * fMax) + "MHz";
 }
 
 std::string rightmostCharacters(const std::string& text, std::size_t count) {

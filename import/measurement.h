@@ -20,12 +20,6 @@ inline constexpr const char* kMeasurementFilter =
     "All Files (*.*)|*.*|Touchstone Files (*.S1P;*.S2P;*.F1;*.F2)|*.S1P;*.S2P;*.F1;*.F2";
 inline constexpr const char* kNotSupportedText = "File format is not supported !!!";
 
-// The impedance stored for a reflection of exactly 1 + j0, an ideal open. The ladder's own
-// formulas then keep it open through series parts, turn it into about j*t beside a shunt
-// inductor and into about -j/b beside a shunt capacitor, and its squares stay far from
-// overflow, so no infinity or NaN ever reaches the state.
-inline constexpr double kOpenCircuitR = 1e12;
-
 // Why a load failed: the complete text of the one message the window shows.
 struct LoadFailure {
     std::string message;
@@ -41,7 +35,12 @@ using Outcome = std::variant<T, LoadFailure>;
 using LineVisitor = std::function<bool(std::string_view line, long number)>;
 using LineSource = std::function<std::optional<LoadFailure>(const LineVisitor& visit)>;
 
-// Streams the file, one line in memory at a time; may be run more than once.
+// The longest line a measurement file may hold: real lines are a few hundred characters, and
+// a file without line breaks must not be read into memory whole.
+inline constexpr std::size_t kMaxLineLength = std::size_t{1} << 20;
+
+// Streams the file, one line in memory at a time; may be run more than once. A line longer
+// than kMaxLineLength fails the pass.
 LineSource fileLines(std::string path);
 LineSource textLines(std::vector<std::string> lines);
 
@@ -108,7 +107,8 @@ struct MeasuredPoint {
     bool operator==(const MeasuredPoint&) const = default;
 };
 
-// One point's conversion; nullopt when its numbers give no finite result.
+// One point's conversion; nullopt when its numbers give no finite result. A reflection of
+// 1 + j0, an ideal open, is stored as the resistance kOpenResistance with reactance 0.
 std::optional<MeasuredPoint> convertPoint(const RawPoint& raw, const Recognition& format);
 Outcome<std::vector<MeasuredPoint>> convertPoints(const std::vector<RawPoint>& raw,
                                                   const Recognition& format);

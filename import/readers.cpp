@@ -42,7 +42,6 @@ bool parseNumbers(std::initializer_list<std::string_view> pieces, double* values
     return true;
 }
 
-
 // What both readers share: the points so far and the reason they stopped early.
 class PointReader {
 public:
@@ -57,8 +56,7 @@ protected:
     }
     // Nothing beyond the last point the window holds is ever kept.
     bool add(const RawPoint& point) {
-        if (points.size() >= static_cast<std::size_t>(kMaxPoints))
-            return fail(tooManyPoints());
+        if (points.size() >= static_cast<std::size_t>(kMaxPoints)) return fail(tooManyPoints());
         points.push_back(point);
         return true;
     }
@@ -78,11 +76,14 @@ public:
         }
         const TouchstoneLine read = readTouchstoneLine(line);
         switch (read.kind) {
-            case TouchstoneLine::Kind::Skip: return true;
+            case TouchstoneLine::Kind::Skip:
+                return true;
             case TouchstoneLine::Kind::TooFewNumbers:
                 return fail(failAt(number, "fewer than three numbers."));
-            case TouchstoneLine::Kind::OutOfRange: return outOfRange(number);
-            case TouchstoneLine::Kind::Point: break;
+            case TouchstoneLine::Kind::OutOfRange:
+                return outOfRange(number);
+            case TouchstoneLine::Kind::Point:
+                break;
         }
         return add({read.values[0], read.values[1], read.values[2], number});
     }
@@ -92,8 +93,7 @@ private:
         static constexpr std::string_view kPorts = "[Number of Ports]";
         if (startsWithAnyCase(line, kPorts)) {
             if (lenientParse(line.substr(kPorts.size())) > 2)
-                return fail(failAt(number,
-                                   "more than two ports; only one- and two-port files can be read."));
+                return fail(failAt(number, "more than two ports; only one- and two-port files can be read."));
         } else if (startsWithAnyCase(line, "[Network Data]")) {
             inNetworkData_ = true;
         } else if (startsWithAnyCase(line, "[Noise Data]") || startsWithAnyCase(line, "[End]")) {
@@ -127,8 +127,7 @@ private:
     enum class List { NotSeen, Open, Closed };
 
     bool segmentLine(std::string_view line, long number) {
-        if (segLine_ != 0)
-            return fail(failAt(number, "a second SEG line; only one segment can be read."));
+        if (segLine_ != 0) return fail(failAt(number, "a second SEG line; only one segment can be read."));
         const auto fields = fieldsOf(line.substr(4));
         if (fields.size() < 3)
             return fail(failAt(number, "the SEG line needs a start, a stop and a point count."));
@@ -163,8 +162,9 @@ private:
         if (segLine_ != 0) {
             count_ = static_cast<std::size_t>(segCount_);
         } else if (varLines_ > 1) {
-            return fail(failAt(secondVarLine_,
-                               "the file sweeps more than one variable; only a frequency sweep can be read."));
+            return fail(
+                failAt(secondVarLine_,
+                       "the file sweeps more than one variable; only a frequency sweep can be read."));
         } else if (frequencies_.empty() && !listTooLong_) {
             return fail(failAt(number, "no SEG line and no frequency list before the data block."));
         } else if (listTooLong_) {
@@ -178,8 +178,8 @@ private:
 
     bool dataLine(std::string_view line, long number) {
         if (line.starts_with("END"))
-            return fail(failAt(number, "the data block ends after " + std::to_string(points.size()) +
-                                           " of " + std::to_string(count_) + " points."));
+            return fail(failAt(number, "the data block ends after " + std::to_string(points.size()) + " of " +
+                                           std::to_string(count_) + " points."));
         const std::size_t comma = line.find(',');
         if (comma == std::string_view::npos)
             return fail(failAt(number, "two numbers separated by a comma expected."));
@@ -210,9 +210,8 @@ private:
 template <class Reader>
 Outcome<std::vector<RawPoint>> readWith(const LineSource& source) {
     Reader reader;
-    if (auto failure = source([&](std::string_view line, long number) {
-            return reader.examine(line, number);
-        }))
+    if (auto failure =
+            source([&](std::string_view line, long number) { return reader.examine(line, number); }))
         return *failure;
     if (reader.failure) return *reader.failure;
     if (reader.points.empty()) return noDataPoints();
@@ -230,9 +229,8 @@ TouchstoneLine readTouchstoneLine(std::string_view line) {
         out.kind = line.size() <= 5 ? TouchstoneLine::Kind::Skip : TouchstoneLine::Kind::TooFewNumbers;
         return out;
     }
-    out.kind = parseNumbers({fields[0], fields[1], fields[2]}, out.values)
-                   ? TouchstoneLine::Kind::Point
-                   : TouchstoneLine::Kind::OutOfRange;
+    out.kind = parseNumbers({fields[0], fields[1], fields[2]}, out.values) ? TouchstoneLine::Kind::Point
+                                                                           : TouchstoneLine::Kind::OutOfRange;
     return out;
 }
 

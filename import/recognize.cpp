@@ -64,9 +64,7 @@ void RecognitionPass::examineOptionLine(const std::string& upper) {
 
 Outcome<Recognition> recognize(const LineSource& source) {
     RecognitionPass pass;
-    if (auto failure = source([&](std::string_view line, long number) {
-            return pass.examine(line, number);
-        }))
+    if (auto failure = source([&](std::string_view line, long number) { return pass.examine(line, number); }))
         return *failure;
     const Recognition& r = pass.result();
     if (r.FileFormat == 0) return LoadFailure{kNotSupportedText};
@@ -74,8 +72,7 @@ Outcome<Recognition> recognize(const LineSource& source) {
         // The DATA line itself must name the format: one left over from a "#" line above the
         // CITIFILE line says nothing about this data.
         if (r.dataLine == 0) return LoadFailure{"The CITIFILE has no DATA line."};
-        if (!pass.dataLineNamesFormat())
-            return failAt(r.dataLine, "the DATA line names neither RI nor MA.");
+        if (!pass.dataLineNamesFormat()) return failAt(r.dataLine, "the DATA line names neither RI nor MA.");
     }
     return r;
 }

@@ -23,8 +23,9 @@ constexpr Impedance kShort{0, 0, false};
 
 double sq(double v) { return std::pow(v, 2); }
 
-// An impedance whose squared magnitude overflows is an open circuit for every later step
-// (that is also how a measured open arrives, as kOpenResistance).
+// An impedance whose squared magnitude overflows is an open circuit for every later step,
+// so that the parts after it give their exact limits (that is also how a measured open
+// arrives, as kOpenResistance).
 Impedance settled(Impedance z) {
     if (z.open) return z;
     const bool usable = std::isfinite(z.r) && std::isfinite(z.x) && std::isfinite(sq(z.r) + sq(z.x));
@@ -66,13 +67,36 @@ Impedance shuntC(Impedance z, double w, double v) {
     return settled({d * z.r, d * (z.x - b * (sq(z.r) + sq(z.x)))});
 }
 
-Impedance applySlot(int kind, Impedance z, double w, double v) {
+// The points of one trace while the ladder is applied: RWork, XWork and which are open.
+struct Points {
+    double* r;
+    double* x;
+    bool* open;
+    const double* omega;
+    int n;
+    Impedance at(int k) const { return {r[k], x[k], open[k]}; }
+    void set(int k, Impedance z) {
+        r[k] = z.r;
+        x[k] = z.x;
+        open[k] = z.open;
+    }
+};
+
+// Applies one slot to every point. Each point depends only on itself, so a slot runs over
+// all points before the next: the divisions of neighbouring points then overlap in the
+// processor instead of waiting on each other, and every result stays the same.
+template <Impedance (*Part)(Impedance, double, double)>
+void applyToAll(Points& p, double v) {
+    for (int k = 1; k <= p.n; ++k) p.set(k, Part(p.at(k), p.omega[k], v));
+}
+
+void applySlot(int kind, Points& p, double v) {
     switch (kind) {
-        case SeriesL: return seriesL(z, w, v);
-        case ShuntL: return shuntL(z, w, v);
-        case SeriesC: return seriesC(z, w, v);
-        case ShuntC: return shuntC(z, w, v);
-        default: return z;  // no kind chosen
+        case SeriesL: return applyToAll<seriesL>(p, v);
+        case ShuntL: return applyToAll<shuntL>(p, v);
+        case SeriesC: return applyToAll<seriesC>(p, v);
+        case ShuntC: return applyToAll<shuntC>(p, v);
+        default: return;  // no kind chosen
     }
 }
 
@@ -117,21 +141,22 @@ void Form1::CalcMatching(std::array<Entry, 4>& values, SlotPointArray& gamRe, Sl
         ladder.push_back({Component[m].ListIndex(), numberOf(values[m], locale)});
     }
 
-    const int points = std::min<int>(state.NPoints, kMaxPoints);
+    std::array<bool, kMaxPoints + 1> open;
+    Points p{state.RWork.data(), state.XWork.data(), open.data(), state.Omega.data(),
+             std::min<int>(state.NPoints, kMaxPoints)};
     for (int s = 0; s <= state.LastSlot && s <= 1; ++s) {
         const auto si = static_cast<std::size_t>(s);
-        for (int k = 1; k <= points; ++k) {
-            const auto ki = static_cast<std::size_t>(k);
-            Impedance z = settled({state.RMeas[si][ki], state.XMeas[si][ki]});
-            for (const LadderSlot& slot : ladder)
-                if (slot.value) z = applySlot(slot.kind, z, state.Omega[ki], *slot.value);
-            state.RWork[ki] = z.open ? kOpenResistance : z.r;
-            state.XWork[ki] = z.open ? 0 : z.x;
-            const Reflection gam = reflectionOf(z);
-            gamRe[si][ki] = gam.re;
-            gamIm[si][ki] = gam.im;
-            swr[si][ki] = vswrOfMagnitude(std::pow(sq(gam.re) + sq(gam.im), 0.5));
+        for (int k = 1; k <= p.n; ++k) p.set(k, settled({state.RMeas[si][k], state.XMeas[si][k]}));
+        for (const LadderSlot& slot : ladder)
+            if (slot.value) applySlot(slot.kind, p, *slot.value);
+        for (int k = 1; k <= p.n; ++k) {
+            const Reflection gam = reflectionOf(p.at(k));
+            gamRe[si][k] = gam.re;
+            gamIm[si][k] = gam.im;
+            if (open[k]) p.set(k, {kOpenResistance, 0, true});
         }
+        for (int k = 1; k <= p.n; ++k)
+            swr[si][k] = vswrOfMagnitude(std::pow(sq(gamRe[si][k]) + sq(gamIm[si][k]), 0.5));
     }
 }
 

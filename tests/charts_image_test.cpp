@@ -56,6 +56,25 @@ TEST_F(Image, SmithScalePutsTheUnitCircleOnThePicture) {
     EXPECT_NEAR((surface.toPixelX(1) + surface.toPixelX(-1)) / 2, centre - 0.2, 0.05);
 }
 
+// The user points (1, 0), (-1, 0) and (0, 0) fall on the picture's outer circle and its
+// centre mark.
+TEST_F(Image, SmithScaleMeetsThePictureItself) {
+    const QImage& picture = smithChartPicture();
+    const auto pixelOf = [this](float re, float im) {
+        return QPoint(static_cast<int>(surface.toPixelX(re)), static_cast<int>(surface.toPixelY(im)));
+    };
+    const QPoint centre = pixelOf(0, 0);
+    EXPECT_EQ(centre, QPoint(168, 168));
+    EXPECT_NE(picture.pixel(centre), kWhite);
+    EXPECT_EQ(picture.pixel(centre), picture.pixel(169, 169));  // the mark's colour
+    for (const QPoint rim : {pixelOf(1, 0), pixelOf(-1, 0), pixelOf(0, 1), pixelOf(0, -1)}) {
+        bool onCircle = false;  // the circle's pixel lies within one pixel of the point
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) onCircle = onCircle || picture.pixel(rim + QPoint(dx, dy)) != kWhite;
+        EXPECT_TRUE(onCircle) << rim.x() << "," << rim.y();
+    }
+}
+
 TEST_F(Image, ADotLightsThePixelItFallsOn) {
     surface.ForeColor = 0;
     surface.PSet(1, 0);  // column 332.7, row 168.8

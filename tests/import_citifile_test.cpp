@@ -17,7 +17,8 @@ std::vector<std::string> citifile(std::vector<std::string> sweep, int points) {
     std::vector<std::string> lines{"CITIFILE A.01.00", "NAME DATA", "VAR FREQ MAG 3", "DATA S RI"};
     lines.insert(lines.end(), sweep.begin(), sweep.end());
     lines.push_back("BEGIN");
-    for (int i = 1; i <= points; ++i) lines.push_back(std::to_string(i) + ".5E-1,-" + std::to_string(i) + "E-2");
+    for (int i = 1; i <= points; ++i)
+        lines.push_back(std::to_string(i) + ".5E-1,-" + std::to_string(i) + "E-2");
     lines.push_back("END");
     return lines;
 }
@@ -62,11 +63,21 @@ INSTANTIATE_TEST_SUITE_P(
         SegmentCase{"SEG 1E9\t\t2E9   3", 3, {1e9, 1.5e9, 2e9}, ""},
         SegmentCase{"SEG 1E9 2E9 000000000003", 3, {1e9, 1.5e9, 2e9}, ""},
         SegmentCase{"SEG 1E9 2E9 1", 1, {1e9}, ""},
-        SegmentCase{"SEG\t1E9 2E9 3", 3, {}, "Line 8: no SEG line and no frequency list before the data block."},
+        SegmentCase{
+            "SEG\t1E9 2E9 3", 3, {}, "Line 8: no SEG line and no frequency list before the data block."},
         SegmentCase{"SEG 1E9 2E9 2000", 2, {}, "Line 11: the data block ends after 2 of 2000 points."},
-        SegmentCase{"SEG 1E9 2E9 0", 3, {}, "Line 6: the point count of the SEG line must be a whole number from 1 to 2000."},
-        SegmentCase{"SEG 1E9 2E9 2001", 3, {}, "Line 6: the point count of the SEG line must be a whole number from 1 to 2000."},
-        SegmentCase{"SEG 1E9 2E9 2.5", 3, {}, "Line 6: the point count of the SEG line must be a whole number from 1 to 2000."},
+        SegmentCase{"SEG 1E9 2E9 0",
+                    3,
+                    {},
+                    "Line 6: the point count of the SEG line must be a whole number from 1 to 2000."},
+        SegmentCase{"SEG 1E9 2E9 2001",
+                    3,
+                    {},
+                    "Line 6: the point count of the SEG line must be a whole number from 1 to 2000."},
+        SegmentCase{"SEG 1E9 2E9 2.5",
+                    3,
+                    {},
+                    "Line 6: the point count of the SEG line must be a whole number from 1 to 2000."},
         SegmentCase{"SEG 1E9 2E9", 3, {}, "Line 6: the SEG line needs a start, a stop and a point count."},
         SegmentCase{"SEG 1E999 2E9 3", 3, {}, "Line 6: a number is out of range."},
         SegmentCase{"SEG 1E9 2E9 5", 3, {}, "Line 12: the data block ends after 3 of 5 points."}));
@@ -91,9 +102,9 @@ TEST(CitifileSegment, ASecondSegmentIsRefused) {
 }
 
 TEST(CitifileData, LinesGiveTheTwoNumbersAroundTheFirstComma) {
-    const auto o = readText({"CITIFILE A.01.00", "DATA S RI", "SEG 1 3 3", "BEGIN",
-                             "-1.234567E-01,2.345678E-01", " 9.99E-01 , 1.77E+02 ",
-                             "      0.0517763713,    -0.00941470346, 7", "END"});
+    const auto o =
+        readText({"CITIFILE A.01.00", "DATA S RI", "SEG 1 3 3", "BEGIN", "-1.234567E-01,2.345678E-01",
+                  " 9.99E-01 , 1.77E+02 ", "      0.0517763713,    -0.00941470346, 7", "END"});
     const auto& p = std::get<std::vector<RawPoint>>(o);
     ASSERT_EQ(p.size(), 3u);
     EXPECT_EQ(p[0], (RawPoint{1, -0.1234567, 0.2345678, 5}));
@@ -108,12 +119,14 @@ TEST(CitifileData, ReadingStopsAtTheCountSoLaterArraysAreNotRead) {
 }
 
 TEST(CitifileData, ALineWithoutCommaFails) {
-    EXPECT_EQ(messageOf(readText({"CITIFILE A.01.00", "DATA S RI", "SEG 1 3 3", "BEGIN", "0.1,0.2", "0.3 0.4"})),
-              "Line 6: two numbers separated by a comma expected.");
+    EXPECT_EQ(
+        messageOf(readText({"CITIFILE A.01.00", "DATA S RI", "SEG 1 3 3", "BEGIN", "0.1,0.2", "0.3 0.4"})),
+        "Line 6: two numbers separated by a comma expected.");
 }
 
 TEST(CitifileData, AFileEndingInsideTheBlockKeepsThePointsRead) {
-    const auto o = readText({"CITIFILE A.01.00", "DATA S RI", "SEG 1E9 2E9 2000", "BEGIN", "0.1,0.2", "0.3,0.4"});
+    const auto o =
+        readText({"CITIFILE A.01.00", "DATA S RI", "SEG 1E9 2E9 2000", "BEGIN", "0.1,0.2", "0.3,0.4"});
     EXPECT_EQ(frequencies(o), (std::vector<double>{1e9, (1e9 * 1) / 1999 + 1e9}));
 }
 

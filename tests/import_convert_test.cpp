@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "import/measurement.h"
+#include "matching/reflection.h"
 
 namespace ostrelic {
 namespace {
@@ -54,19 +55,21 @@ const double kTotalReflectionSwr = (1 + 1.0) / (1.001 - 1.0);  // about 2000
 
 INSTANTIATE_TEST_SUITE_P(
     Points, ConvertedPoint,
-    ::testing::Values(
-        PointCase{"RI(0,0)", &kRI, 0, 0, 0, 0, 1, 0, 1.001, 0},
-        PointCase{"RI(0,1)", &kRI, 0, 1, 0, 1, 0, 1, kTotalReflectionSwr, 0},
-        PointCase{"RI(3,4)", &kRI, 3, 4, 0.6, 0.8, 0, 2.0, 2000, 1e-6},
-        PointCase{"RI(0.6,0.8)", &kRI, 0.6, 0.8, 0.6, 0.8, 0, 2.0, 2000, 1e-6},
-        PointCase{"MA(0.5,180)", &kMA, 0.5, 180, -0.5, 0, 1.0 / 3, 0, 1.5 / 0.501, 1e-9},
-        PointCase{"MA(2,90)", &kMA, 2, 90, 0, 1, 0, 1, 2000, 1e-6},
-        PointCase{"MA(-3,0)", &kMA, -3, 0, -3, 0, -0.5, 0, 1.001, 0},
-        PointCase{"RI(1,0) open", &kRI, 1, 0, 1, 0, kOpenCircuitR, 0, kTotalReflectionSwr, 0},
-        PointCase{"MA(1,0) open", &kMA, 1, 0, 1, 0, kOpenCircuitR, 0, kTotalReflectionSwr, 0},
-        PointCase{"MA(5,0) open", &kMA, 5, 0, 1, 0, kOpenCircuitR, 0, kTotalReflectionSwr, 0},
-        PointCase{"RI(1,1e-170) nearly open", &kRI, 1, 1e-170, 1, 1e-170, kOpenCircuitR, 0,
-                  kTotalReflectionSwr, 0}));
+    ::testing::Values(PointCase{"RI(0,0)", &kRI, 0, 0, 0, 0, 1, 0, 1.001, 0},
+                      PointCase{"RI(0,1)", &kRI, 0, 1, 0, 1, 0, 1, kTotalReflectionSwr, 0},
+                      PointCase{"RI(3,4)", &kRI, 3, 4, 0.6, 0.8, 0, 2.0, 2000, 1e-6},
+                      PointCase{"RI(0.6,0.8)", &kRI, 0.6, 0.8, 0.6, 0.8, 0, 2.0, 2000, 1e-6},
+                      PointCase{"MA(0.5,180)", &kMA, 0.5, 180, -0.5, 0, 1.0 / 3, 0, 1.5 / 0.501, 1e-9},
+                      PointCase{"MA(2,90)", &kMA, 2, 90, 0, 1, 0, 1, 2000, 1e-6},
+                      PointCase{"MA(-3,0)", &kMA, -3, 0, -3, 0, -0.5, 0, 1.001, 0},
+                      PointCase{"RI(1,0) open", &kRI, 1, 0, 1, 0, kOpenResistance, 0, kTotalReflectionSwr, 0},
+                      PointCase{"MA(1,0) open", &kMA, 1, 0, 1, 0, kOpenResistance, 0, kTotalReflectionSwr, 0},
+                      PointCase{"MA(5,0) open", &kMA, 5, 0, 1, 0, kOpenResistance, 0, kTotalReflectionSwr, 0},
+                      PointCase{"RI(1,1e-170) nearly open", &kRI, 1, 1e-170, 1, 1e-170, kOpenResistance, 0,
+                                kTotalReflectionSwr, 0},
+                      // A magnitude of exactly 1.001 has no VSWR: it gets the floor.
+                      PointCase{"MA(-1.001,0)", &kMA, -1.001, 0, -1.001, 0, -0.0004997501249374558, 0, 1.001,
+                                1e-15}));
 
 TEST(Conversion, MagnitudeAngleUsesTheProgramsPi) {
     const MeasuredPoint p = convert(kMA, 0.5, 180);
@@ -83,19 +86,6 @@ TEST(Conversion, ImpedanceFollowsTheStatedGrouping) {
     EXPECT_EQ(p.X, -0.4 * (2 * d));
     const double g = std::pow(std::pow(0.3, 2) + std::pow(-0.4, 2), 0.5);
     EXPECT_EQ(p.Swr, (1 + g) / (1.001 - g));
-}
-
-// The stored open keeps the ladder's own formulas finite and gives an open's results.
-TEST(Conversion, StoredOpenActsAsAnOpenInTheLadderFormulas) {
-    const double r = kOpenCircuitR, x = 0, t = 0.7, b = 0.3;
-    const double dl = 1 / (std::pow(r, 2) + std::pow(x + t, 2));
-    EXPECT_NEAR((dl * r) * std::pow(t, 2), 0, 1e-9);                  // shunt L: z = j t
-    EXPECT_NEAR((dl * t) * ((std::pow(r, 2) + std::pow(x, 2)) + x * t), t, 1e-9);
-    const double dc = 1 / (std::pow(1 - b * x, 2) + std::pow(b * r, 2));
-    EXPECT_NEAR(dc * r, 0, 1e-9);                                      // shunt C: z = -j/b
-    EXPECT_NEAR(dc * (x - b * (std::pow(r, 2) + std::pow(x, 2))), -1 / b, 1e-9);
-    const double g = 1 / (std::pow(r + 1, 2) + std::pow(x + t, 2));   // series L stays open
-    EXPECT_NEAR(g * ((std::pow(r, 2) + std::pow(x + t, 2)) - 1), 1, 1e-9);
 }
 
 TEST(Conversion, PointsWithoutAFiniteResultFailWithTheirLine) {
@@ -117,7 +107,7 @@ TEST(Conversion, AFileWithAnIdealOpenLoads) {
     const auto o = loadMeasurement(textLines({"# Hz S RI R 50.0 ", "0.0 1.0 0.0", "1e10 -0.3 0.9"}));
     const auto& m = std::get<Measurement>(o);
     ASSERT_EQ(m.points.size(), 2u);
-    EXPECT_EQ(m.points[0].R, kOpenCircuitR);
+    EXPECT_EQ(m.points[0].R, kOpenResistance);
     EXPECT_EQ(m.points[0].Freq, 0);
     EXPECT_EQ(m.points[1].Freq, 10);
 }

@@ -24,8 +24,8 @@ TEST_F(FreqIndex, PointsBetweenAndOutside) {
     const struct {
         double f;
         int index;
-    } cases[] = {{0.8, 1},  {0.85, 1}, {0.9, 2},        {0.99999, 2}, {1.0, 3},
-                 {1.1, 4},  {1.09, 3}, {0.7999999, 0},  {1.1000001, 0}, {-1, 0}};
+    } cases[] = {{0.8, 1}, {0.85, 1}, {0.9, 2},       {0.99999, 2},   {1.0, 3},
+                 {1.1, 4}, {1.09, 3}, {0.7999999, 0}, {1.1000001, 0}, {-1, 0}};
     for (const auto& c : cases) EXPECT_EQ(at(c.f), c.index) << c.f;
 }
 

@@ -43,9 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"# MHZ S DB R 50", 0, 0, 0}, OptionCase{"# GHZ Y RI R 50", 0, 0, 0},
                       OptionCase{"#", 0, 0, 0},
                       OptionCase{"# MHz S RI MA R 50", 2, 1000, 1},  // both formats: RI wins
-                      OptionCase{"# GHZ S MA", 2, 1, 2},              // no reference field
-                      OptionCase{"#\tHz\tS\tRI\tR\t50", 0, 0, 0},     // tabs are no " S "
-                      OptionCase{"  # HZ S RI R 50", 0, 0, 0},        // must begin with "#"
+                      OptionCase{"# GHZ S MA", 2, 1, 2},             // no reference field
+                      OptionCase{"#\tHz\tS\tRI\tR\t50", 0, 0, 0},    // tabs are no " S "
+                      OptionCase{"  # HZ S RI R 50", 0, 0, 0},       // must begin with "#"
                       OptionCase{"# Hz S RI R 50.0 ", 2, 1e9, 1}));
 
 TEST(Recognition, RefusedHashLineIsPassedOverForALaterValidOne) {
@@ -61,8 +61,8 @@ TEST(Recognition, EmptyInputIsRefused) {
 
 struct CitiCase {
     std::vector<std::string> lines;
-    int dataFormat;           // 0: refused
-    const char* refusal;      // the message when refused
+    int dataFormat;       // 0: refused
+    const char* refusal;  // the message when refused
 };
 
 void PrintTo(const CitiCase& c, std::ostream* os) { *os << c.lines.back(); }
@@ -86,20 +86,21 @@ TEST_P(CitiMarker, SetsTheFormatOfTheFirstDataArray) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, CitiMarker,
-    ::testing::Values(
-        CitiCase{{"CITIFILE A.01.00", "NAME DATA", "DATA S[1,1] RI", "DATA S[2,1] MA"}, 1, ""},
-        CitiCase{{"CITIFILE A.01.00", "DATA S[1,1] MAG"}, 2, ""},
-        CitiCase{{"CITIFILE A.01.00", "DATA S[1,1] MAGANGLE"}, 2, ""},
-        CitiCase{{"CITIFILE A.01.00", "DATA S RI"}, 1, ""},
-        // A "#" line before CITIFILE is passed over when it names no unit.
-        CitiCase{{"# Created Thu Mar 1", "CITIFILE A.01.00", "DATA S RI"}, 1, ""},
-        // The DATA line must name the format itself; "MAR" on a "#" line above does not count.
-        CitiCase{{"# Hz Mar", "CITIFILE A.01.00", "VAR freq MAG 3", "DATA S DBANGLE", "DATA T RI"},
-                 0, "Line 4: the DATA line names neither RI nor MA."},
-        CitiCase{{"CITIFILE A.01.00", "VAR freq MAG 3"}, 0, "The CITIFILE has no DATA line."},
-        // Lower case does not mark a CITIFILE, and a DATA line before the marker is ignored.
-        CitiCase{{"citifile a.01.00", "DATA S RI"}, 0, "File format is not supported !!!"},
-        CitiCase{{"DATA S MA", "CITIFILE A.01.00", "DATA S RI"}, 1, ""}));
+    ::testing::Values(CitiCase{{"CITIFILE A.01.00", "NAME DATA", "DATA S[1,1] RI", "DATA S[2,1] MA"}, 1, ""},
+                      CitiCase{{"CITIFILE A.01.00", "DATA S[1,1] MAG"}, 2, ""},
+                      CitiCase{{"CITIFILE A.01.00", "DATA S[1,1] MAGANGLE"}, 2, ""},
+                      CitiCase{{"CITIFILE A.01.00", "DATA S RI"}, 1, ""},
+                      // A "#" line before CITIFILE is passed over when it names no unit.
+                      CitiCase{{"# Created Thu Mar 1", "CITIFILE A.01.00", "DATA S RI"}, 1, ""},
+                      // The DATA line must name the format itself; "MAR" on a "#" line above does not count.
+                      CitiCase{
+                          {"# Hz Mar", "CITIFILE A.01.00", "VAR freq MAG 3", "DATA S DBANGLE", "DATA T RI"},
+                          0,
+                          "Line 4: the DATA line names neither RI nor MA."},
+                      CitiCase{{"CITIFILE A.01.00", "VAR freq MAG 3"}, 0, "The CITIFILE has no DATA line."},
+                      // Lower case does not mark a CITIFILE, and a DATA line before the marker is ignored.
+                      CitiCase{{"citifile a.01.00", "DATA S RI"}, 0, "File format is not supported !!!"},
+                      CitiCase{{"DATA S MA", "CITIFILE A.01.00", "DATA S RI"}, 1, ""}));
 
 TEST(Recognition, CitifileAfterAnAcceptedOptionLineIsNeverSeen) {
     const auto outcome = recognizeText({"# GHz S MA R 50", "CITIFILE A.01.00", "DATA S RI"});

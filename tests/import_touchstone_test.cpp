@@ -79,12 +79,10 @@ TEST_P(LinesReadRight, GiveTheVerySameNumbers) {
 INSTANTIATE_TEST_SUITE_P(
     Table, LinesReadRight,
     ::testing::Values(
-        AgreedLine{"1.0 0.5 0.3", {1.0, 0.5, 0.3}},
-        AgreedLine{"1.0\t0.5\t0.3", {1.0, 0.5, 0.3}},
+        AgreedLine{"1.0 0.5 0.3", {1.0, 0.5, 0.3}}, AgreedLine{"1.0\t0.5\t0.3", {1.0, 0.5, 0.3}},
         AgreedLine{"75.0\t0.1\t-0.2\t", {75.0, 0.1, -0.2}},
         AgreedLine{"1.0        0.5        0.3", {1.0, 0.5, 0.3}},
-        AgreedLine{"        1.0 0.5 0.3", {1.0, 0.5, 0.3}},
-        AgreedLine{" 1.0 0.5 0.3", {1.0, 0.5, 0.3}},
+        AgreedLine{"        1.0 0.5 0.3", {1.0, 0.5, 0.3}}, AgreedLine{" 1.0 0.5 0.3", {1.0, 0.5, 0.3}},
         AgreedLine{"  13.650000  -0.559230  0.618695", {13.65, -0.55923, 0.618695}},
         AgreedLine{"1.0 0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8", {1.0, 0.1, 0.2}},
         AgreedLine{"000500000    -3.33238E-001    1.80018E-004", {500000, -0.333238, 0.000180018}},
@@ -92,8 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         AgreedLine{"+1.4E+011 +1.2252435857E-001 -1.0E+000  +1 +2", {1.4e11, 0.12252435857, -1.0}},
         AgreedLine{"1.0 0.5 0.3 ! comment", {1.0, 0.5, 0.3}},
         AgreedLine{"140000000 -0.72 -0.07  ! just a test comment", {140000000, -0.72, -0.07}},
-        AgreedLine{"1.0 0.5 0.3!comment", {1.0, 0.5, 0.3}},
-        AgreedLine{"1.0 0.5 0.3 ", {1.0, 0.5, 0.3}},
+        AgreedLine{"1.0 0.5 0.3!comment", {1.0, 0.5, 0.3}}, AgreedLine{"1.0 0.5 0.3 ", {1.0, 0.5, 0.3}},
         AgreedLine{"12.5 10 20", {12.5, 10, 20}}));
 
 // ---- Lines the positional reading gets wrong, and what the field rule gives ----------------
@@ -120,22 +117,17 @@ using K = TouchstoneLine::Kind;
 INSTANTIATE_TEST_SUITE_P(
     Table, LinesMended,
     ::testing::Values(
-        MendedLine{"1.0 0 0.5", K::Point, {1.0, 0, 0.5}},            // one-character second field
-        MendedLine{"1.0 0.5 0 0.7 0.1", K::Point, {1.0, 0.5, 0}},    // one-character third field
-        MendedLine{"1 0 0", K::Point, {1, 0, 0}},                    // short, but three fields
+        MendedLine{"1.0 0 0.5", K::Point, {1.0, 0, 0.5}},                     // one-character second field
+        MendedLine{"1.0 0.5 0 0.7 0.1", K::Point, {1.0, 0.5, 0}},             // one-character third field
+        MendedLine{"1 0 0", K::Point, {1, 0, 0}},                             // short, but three fields
         MendedLine{"                 1 0.5 0.25", K::Point, {1, 0.5, 0.25}},  // 17 leading blanks
         MendedLine{"1.0         0.5 0.3", K::Point, {1.0, 0.5, 0.3}},         // 9 blanks
-        MendedLine{" ! an indented comment", K::Skip, {}},
-        MendedLine{"!freq ReS11 ImS11", K::Skip, {}},
-        MendedLine{"", K::Skip, {}},
-        MendedLine{"   \t ", K::Skip, {}},
-        MendedLine{"1 2", K::Skip, {}},                  // 5 characters or fewer
-        MendedLine{"12345", K::Skip, {}},
-        MendedLine{"123456", K::TooFewNumbers, {}},
-        MendedLine{"[Version] 2.0", K::TooFewNumbers, {}},
-        MendedLine{"1.0 2.0 ! 3.0", K::TooFewNumbers, {}},
-        MendedLine{"1e999 0 0", K::OutOfRange, {}},
-        MendedLine{"1 2 -1e400", K::OutOfRange, {}}));
+        MendedLine{" ! an indented comment", K::Skip, {}}, MendedLine{"!freq ReS11 ImS11", K::Skip, {}},
+        MendedLine{"", K::Skip, {}}, MendedLine{"   \t ", K::Skip, {}},
+        MendedLine{"1 2", K::Skip, {}},  // 5 characters or fewer
+        MendedLine{"12345", K::Skip, {}}, MendedLine{"123456", K::TooFewNumbers, {}},
+        MendedLine{"[Version] 2.0", K::TooFewNumbers, {}}, MendedLine{"1.0 2.0 ! 3.0", K::TooFewNumbers, {}},
+        MendedLine{"1e999 0 0", K::OutOfRange, {}}, MendedLine{"1 2 -1e400", K::OutOfRange, {}}));
 
 TEST(PositionalReading, FailsOrMisreadsTheMendedLines) {
     EXPECT_THROW(positionalRead("1.0 0 0.5"), std::runtime_error);
@@ -173,24 +165,28 @@ void PrintTo(const FailingFile& c, std::ostream* os) { *os << c.message; }
 
 class TouchstoneFailure : public ::testing::TestWithParam<FailingFile> {};
 
-TEST_P(TouchstoneFailure, NamesTheReason) { EXPECT_EQ(messageOf(readText(GetParam().lines)), GetParam().message); }
+TEST_P(TouchstoneFailure, NamesTheReason) {
+    EXPECT_EQ(messageOf(readText(GetParam().lines)), GetParam().message);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Files, TouchstoneFailure,
-    ::testing::Values(
-        FailingFile{{"# GHz S RI R 50", "1 0.1 0.2", "1.5 0.25", "2 0.3 0.4"}, "Line 3: fewer than three numbers."},
-        FailingFile{{"# GHz S RI R 50", "1 0.1 1e500"}, "Line 2: a number is out of range."},
-        FailingFile{{"# GHz S RI R 50", "! nothing"}, "No data points found."},
-        FailingFile{{"[Version] 2.0", "# GHz S MA R 50", "[Number of Ports] 3", "[Network Data]", "0 1 0 1 0 1 0"},
-                    "Line 3: more than two ports; only one- and two-port files can be read."},
-        FailingFile{{"[Version] 2.0", "# GHz S MA R 50", "[Number of Ports] 1", "[Network Data]", "[End]"},
-                    "No data points found."}));
+    ::testing::Values(FailingFile{{"# GHz S RI R 50", "1 0.1 0.2", "1.5 0.25", "2 0.3 0.4"},
+                                  "Line 3: fewer than three numbers."},
+                      FailingFile{{"# GHz S RI R 50", "1 0.1 1e500"}, "Line 2: a number is out of range."},
+                      FailingFile{{"# GHz S RI R 50", "! nothing"}, "No data points found."},
+                      FailingFile{{"[Version] 2.0", "# GHz S MA R 50", "[Number of Ports] 3",
+                                   "[Network Data]", "0 1 0 1 0 1 0"},
+                                  "Line 3: more than two ports; only one- and two-port files can be read."},
+                      FailingFile{{"[Version] 2.0", "# GHz S MA R 50", "[Number of Ports] 1",
+                                   "[Network Data]", "[End]"},
+                                  "No data points found."}));
 
 TEST(TouchstoneFile, Version2ReadsOnlyTheNetworkData) {
-    const auto o = readText({"[version] 2.0", "# GHz S RI R 50", "[Number of Ports] 2",
-                             "[Two-Port Data Order] 12_21", "[Reference]", "  50  ! Port[1]",
-                             "  50 50", "[NETWORK DATA]", "1 0.1 0.2 0 0 0 0 0 0", "2 0.3 0.4 0 0 0 0 0 0",
-                             "[Noise Data]", "1 2 3 4 5", "[End]"});
+    const auto o =
+        readText({"[version] 2.0", "# GHz S RI R 50", "[Number of Ports] 2", "[Two-Port Data Order] 12_21",
+                  "[Reference]", "  50  ! Port[1]", "  50 50", "[NETWORK DATA]", "1 0.1 0.2 0 0 0 0 0 0",
+                  "2 0.3 0.4 0 0 0 0 0 0", "[Noise Data]", "1 2 3 4 5", "[End]"});
     const auto& points = std::get<std::vector<RawPoint>>(o);
     ASSERT_EQ(points.size(), 2u);
     EXPECT_EQ(points[0], (RawPoint{1, 0.1, 0.2, 9}));
@@ -198,8 +194,8 @@ TEST(TouchstoneFile, Version2ReadsOnlyTheNetworkData) {
 }
 
 TEST(TouchstoneFile, Version2StopsAtEnd) {
-    const auto o = readText({"[Version] 2.0", "# GHz S RI R 50", "[Network Data]", "1 0.1 0.2", "[End]",
-                             "2 0.3 0.4"});
+    const auto o =
+        readText({"[Version] 2.0", "# GHz S RI R 50", "[Network Data]", "1 0.1 0.2", "[End]", "2 0.3 0.4"});
     EXPECT_EQ(std::get<std::vector<RawPoint>>(o).size(), 1u);
 }
 

@@ -5,7 +5,9 @@
 #include <sstream>
 
 #include "import/measurement.h"
+#include "matching/reflection.h"
 #include "support/fakes.h"
+#include "support/loaded.h"
 
 namespace ostrelic {
 namespace {
@@ -25,15 +27,6 @@ std::string touchstone(double fromMHz, double toMHz, int n) {
     return text.str();
 }
 
-// What start-up leaves disabled until the first load.
-void disableDataControls(Form1& form) {
-    for (Frame* frame : {&form.Frame1, &form.Frame2, &form.Frame3, &form.Frame4}) frame->setEnabled(false);
-    form.Check1[0].setEnabled(false);
-    form.Check1[1].setEnabled(false);
-    form.EnableFormatOptions(false);
-    form.EnableGridLabels(false);
-}
-
 // Everything a load may change, apart from FileName.
 struct Snapshot {
     RawArray raw;
@@ -50,8 +43,8 @@ struct Snapshot {
 
 Snapshot snapshot(const Form1& f) {
     const WindowState& s = f.state;
-    Snapshot shot{s.RawData, s.SlotPoints, s.NPoints, s.Freq, s.Omega, s.GamReMeas, s.GamImMeas,
-                  s.RMeas, s.XMeas, s.SwrMeas, s.FMin, s.FMax, s.BandIdx, {}, {}};
+    Snapshot shot{s.RawData, s.SlotPoints, s.NPoints, s.Freq, s.Omega,   s.GamReMeas, s.GamImMeas, s.RMeas,
+                  s.XMeas,   s.SwrMeas,    s.FMin,    s.FMax, s.BandIdx, {},          {}};
     for (const Control* c : std::initializer_list<const Control*>{
              &f.Frame1, &f.Frame2, &f.Frame3, &f.Frame4, &f.Check1[0], &f.Check1[1], &f.Option1[0],
              &f.Option1[1], &f.Option1[2], &f.Label5[0], &f.Label5[5]})
@@ -62,7 +55,7 @@ Snapshot snapshot(const Form1& f) {
 
 class LoadThroughWindow : public ::testing::Test {
 protected:
-    void SetUp() override { disableDataControls(fx.form); }
+    void SetUp() override { ASSERT_TRUE(testing::startWithFewValues(fx.form)); }
 
     void load(const std::optional<std::string>& answer) {
         fx.services.dialogAnswers.push_back(answer);
@@ -142,8 +135,9 @@ TEST_F(LoadThroughWindow, SecondFileWithAnotherRangeRewritesRangeEdgesAndLabels)
 }
 
 TEST_F(LoadThroughWindow, CitifileShowsItsFormat) {
-    load(writeTempFile("seg.cti", "CITIFILE A.01.00\nVAR FREQ MAG 3\nDATA S[1,1] MA\nSEG_LIST_BEGIN\n"
-                                  "SEG 1000000000 2000000000 3\nSEG_LIST_END\nBEGIN\n0.5,180\n0.2,90\n0.1,0\nEND\n"));
+    load(writeTempFile("seg.cti",
+                       "CITIFILE A.01.00\nVAR FREQ MAG 3\nDATA S[1,1] MA\nSEG_LIST_BEGIN\n"
+                       "SEG 1000000000 2000000000 3\nSEG_LIST_END\nBEGIN\n0.5,180\n0.2,90\n0.1,0\nEND\n"));
     ASSERT_TRUE(fx.services.messages.empty()) << fx.services.messages.front();
     EXPECT_EQ(form.Label9.Caption(), "CITIFILE Format");
     EXPECT_EQ(form.state.NPoints, 3);
@@ -155,8 +149,11 @@ TEST_F(LoadThroughWindow, AFileFromZeroHertzIsDrawnAtOnce) {
     load(writeTempFile("short.s1p", "# Hz S RI R 50.0 \n0.0 1.0 0.0\n10000000000.0 -0.3 0.95\n"));
     EXPECT_TRUE(fx.services.messages.empty());
     EXPECT_EQ(form.state.FMin, 0);
-    EXPECT_EQ(form.state.RMeas[0][1], kOpenCircuitR);
+    EXPECT_EQ(form.state.RMeas[0][1], kOpenResistance);
     EXPECT_EQ(form.refreshCount, 1);
+    // The ladder takes the stored open as an open: with no part on, total reflection.
+    EXPECT_NEAR(form.state.GamReMatched[0][1], 1, 1e-12);
+    EXPECT_NEAR(form.state.SwrMatched[0][1], 2000, 1e-6);
 }
 
 TEST_F(LoadThroughWindow, UnreadableBandBoxPutsItsEdgeOutside) {
@@ -220,14 +217,17 @@ INSTANTIATE_TEST_SUITE_P(
         FailingLoad{"NoPoints", "# MHz S RI R 50\n! nothing\n", "No data points found."},
         FailingLoad{"OutOfRange", "# MHz S MA R 50\n1000 0.1 0.2\n1100 -1e200 0\n",
                     "Line 3: the values of this point are out of range."},
-        FailingLoad{"ThreePorts", "[Version] 2.0\n# GHz S MA R 50\n[Number of Ports] 3\n[Network Data]\n0 1 0\n",
+        FailingLoad{"ThreePorts",
+                    "[Version] 2.0\n# GHz S MA R 50\n[Number of Ports] 3\n[Network Data]\n0 1 0\n",
                     "Line 3: more than two ports; only one- and two-port files can be read."},
-        FailingLoad{"CitiNoFormat", "CITIFILE A.01.00\nVAR freq MAG 2\nDATA S DBANGLE\nSEG 1 2 2\nBEGIN\n1,2\n3,4\nEND\n",
+        FailingLoad{"CitiNoFormat",
+                    "CITIFILE A.01.00\nVAR freq MAG 2\nDATA S DBANGLE\nSEG 1 2 2\nBEGIN\n1,2\n3,4\nEND\n",
                     "Line 3: the DATA line names neither RI nor MA."},
         FailingLoad{"CitiShortBlock", "CITIFILE A.01.00\nDATA S RI\nSEG 1 2 3\nBEGIN\n1,2\n3,4\nEND\n",
                     "Line 7: the data block ends after 2 of 3 points."},
         FailingLoad{"CitiTwoVariables",
-                    "CITIFILE A.01.00\nVAR a MAG 1\nVAR freq MAG 1\nDATA S RI\nVAR_LIST_BEGIN\n1\nVAR_LIST_END\nBEGIN\n1,2\nEND\n",
+                    "CITIFILE A.01.00\nVAR a MAG 1\nVAR freq MAG 1\nDATA S "
+                    "RI\nVAR_LIST_BEGIN\n1\nVAR_LIST_END\nBEGIN\n1,2\nEND\n",
                     "Line 3: the file sweeps more than one variable; only a frequency sweep can be read."}));
 
 // ---- Captions and the frequency lookup ----------------------------------------------------

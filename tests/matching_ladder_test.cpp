@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "import/measurement.h"
 #include "matching/reflection.h"
 #include "support/data.h"
 #include "support/fakes.h"
@@ -252,6 +253,20 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{"ShuntL", ShuntL, 10, false, 0, kT},
                       OpenCase{"ShuntC", ShuntC, 1, false, 0, -1 / kB}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The import's conversion of a reflection of 1 + j0 and the ladder agree: with no part
+// acting the matched point lies exactly on the measured one.
+TEST_F(Ladder, MeasuredOpenFromTheImportStaysOnTheMeasuredPoint) {
+    const auto open = convertPoint({1e9, 1, 0, 1}, Recognition{2, 1e9, 1, 0});
+    ASSERT_TRUE(open.has_value());
+    setMeasured(s, {{1.0, 1, 0}});
+    s.RMeas[0][1] = open->R;
+    s.XMeas[0][1] = open->X;
+    calc();
+    EXPECT_EQ(at().re, open->GamRe);
+    EXPECT_EQ(at().im, open->GamIm);
+    EXPECT_EQ(at().swr, open->Swr);
+}
 
 TEST(VswrRule, FloorAndTotalReflection) {
     EXPECT_EQ(vswrOfMagnitude(0), 1.001);

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "ui/qt/main_window.h"
 
@@ -40,8 +41,10 @@ int main(int argc, char** argv) {
 
     ostrelic::MainWindow window(userNumberLocale());
     ostrelic::Form1& form = window.form();
-    // Form_Load looks in the current folder first, then in these.
-    form.valueListFolders = {QCoreApplication::applicationDirPath().toStdString(), OSTRELIC_DATADIR};
+    // Form_Load looks in the current folder first, then in these: beside the program, in the
+    // data folder of an installation moved to another prefix, and where it was installed.
+    const std::string programFolder = QCoreApplication::applicationDirPath().toStdString();
+    form.valueListFolders = {programFolder, programFolder + "/../share/ostrelic", OSTRELIC_DATADIR};
     if (!form.Form_Load()) return 1;
     window.show();
     return app.exec();

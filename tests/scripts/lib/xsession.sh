@@ -68,7 +68,7 @@ find_window() {
 }
 
 # Lets the program handle what it was sent and paint.
-settle() { sleep "${1:-0.7}"; }
+settle() { sleep "${1:-1}"; }
 
 # Sets origin_x, origin_y, width and height of window $1.
 window_geometry() {

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
-"""Writes the example measurements of this folder.
+"""Writes the example measurements in assets/examples.
 
 A made-up dual-band antenna: two series resonators (one near 880 MHz, one near 1920 MHz)
 side by side, seen from a 50-ohm line. Nothing here is measured; the files only show the
-formats the program reads. Run from this folder: python3 make_examples.py
+formats the program reads. Run from anywhere: python3 scripts/make_examples.py
 """
 import cmath
 import math
+import os
+
+EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "examples")
 
 Z0 = 50.0
 # (resistance ohm, inductance nH, resonance MHz) of each branch
@@ -33,7 +36,7 @@ def sweep(start, stop, count):
 
 
 def write_touchstone(name, fmt, freqs):
-    with open(name, "w", newline="\n") as out:
+    with open(os.path.join(EXAMPLES, name), "w", newline="\n") as out:
         out.write("! Example: a made-up dual-band antenna (not a measurement)\n")
         out.write("! S11 of two series resonators near 880 MHz and 1920 MHz\n")
         out.write(f"# MHz S {fmt} R 50\n")
@@ -47,7 +50,7 @@ def write_touchstone(name, fmt, freqs):
 
 
 def write_citifile(name, start_hz, stop_hz, count):
-    with open(name, "w", newline="\n") as out:
+    with open(os.path.join(EXAMPLES, name), "w", newline="\n") as out:
         out.write("CITIFILE A.01.00\n")
         out.write("NAME EXAMPLE_ANTENNA\n")
         out.write(f"VAR FREQ MAG {count}\n")

@@ -1,0 +1,179 @@
+// `ostrelic-cli table` on shipped, generated and real files against values worked out here
+// from the numbers in each file, and every way a run can fail with its status and message.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cli/writers.h"
+#include "support/cli_reference.h"
+#include "support/cli_run.h"
+
+namespace ostrelic::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kLadders[] = {
+    nullptr,  // no slot on
+    "series-l=10",
+    "shunt-l=6.8",
+    "series-c=1.2",
+    "shunt-c=1.5",
+    "shunt-c=2.2,series-l=3.3,shunt-l=12,series-c=0.8",
+};
+
+std::vector<std::string> tableArgs(const std::string& file, const char* ladder) {
+    std::vector<std::string> args{"table", file};
+    if (ladder) args.insert(args.end(), {"--ladder", ladder});
+    return args;
+}
+
+// Every row of the tool's table equals the row worked out from the file's own numbers.
+void expectTableMatchesFile(const std::string& path, const SimpleTouchstone& file, const char* ladder) {
+    SCOPED_TRACE(path + " ladder " + (ladder ? ladder : "(none)"));
+    const CliRun run = runCliInProcess(tableArgs(path, ladder));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    ASSERT_EQ(run.out.substr(0, cli::kTableHeader.size() + 1), std::string(cli::kTableHeader) + "\n");
+    const auto rows = parseTable(run.out);
+    ASSERT_EQ(rows.size(), file.points.size());
+    const cli::Ladder slots = ladder ? cli::parseLadder(ladder).ladder : cli::Ladder{};
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const TableRow want = expectedRow(file.points[k], file.divisor, file.ri, slots);
+        const TableRow& got = rows[k];
+        const double wants[] = {want.freq, want.gamRe, want.gamIm, want.r, want.x, want.swr,
+                                want.gamReMatched, want.gamImMatched, want.swrMatched};
+        const double gots[] = {got.freq, got.gamRe, got.gamIm, got.r, got.x, got.swr,
+                               got.gamReMatched, got.gamImMatched, got.swrMatched};
+        for (std::size_t c = 0; c < std::size(wants); ++c)
+            ASSERT_EQ(gots[c], wants[c]) << "point " << k + 1 << ", column " << c + 1;
+    }
+}
+
+void expectTableMatchesFile(const std::string& path) {
+    const auto file = readSimpleTouchstone(path);
+    ASSERT_TRUE(file) << path;
+    for (const char* ladder : kLadders) expectTableMatchesFile(path, *file, ladder);
+}
+
+TEST(CliTable, GeneratedFilesInEveryUnitAndFormat) {
+    const std::pair<const char*, const char*> files[] = {
+        {"mhz_ri.s1p",
+         "! antenna\n# MHz S RI R 50\n800 0.2 -0.3\n824 -0.5 0.1\n900 3 4\n1500.5 0.01 0.7\n2500 -0.9 -0.05\n"},
+        {"ghz_ma.s1p", "# GHz S MA R 50\n0.8 0.5 180\n1.2 2 90\n1.9 0.3 -45.5\n2.4 -3 0\n"},
+        {"hz_ri.s2p", "# HZ S RI R 50\n1e9 0.1 0.2 0.9 0 0.9 0 0.1 0.2\n2e9\t0.3\t-0.4\t0 0 0 0 0 0\n"},
+        {"khz_ma.s1p", "# kHz S MA R 50\n900000 0.25 30 ! a note\n950000 0.75 -170\n"},
+    };
+    for (const auto& [name, text] : files) expectTableMatchesFile(writeTempFile(name, text));
+}
+
+TEST(CliTable, CitifileWithASegmentSweep) {
+    const std::string path = writeTempFile("seg.cti",
+                                           "CITIFILE A.01.00\nNAME ANT\nVAR FREQ MAG 3\nDATA S[1,1] RI\n"
+                                           "SEG_LIST_BEGIN\nSEG 1000000000 2000000000 3\nSEG_LIST_END\n"
+                                           "BEGIN\n0.1,0.2\n-0.3,0.4\n0.5,-0.6\nEND\n");
+    SimpleTouchstone file{1e9, true, {}};
+    for (int i = 1; i <= 3; ++i) {
+        const double f = ((2e9 - 1e9) * (i - 1)) / (3 - 1) + 1e9;
+        file.points.push_back({f, i == 2 ? -0.3 : (i == 1 ? 0.1 : 0.5), i == 2 ? 0.4 : (i == 1 ? 0.2 : -0.6)});
+    }
+    for (const char* ladder : kLadders) expectTableMatchesFile(path, file, ladder);
+}
+
+TEST(CliTable, ShippedExamples) {
+    const fs::path folder = fs::path(OSTRELIC_SOURCE_DIR) / "assets" / "examples";
+    if (!fs::is_directory(folder)) GTEST_SKIP() << "no example measurements shipped";
+    int checked = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string path = entry.path().string();
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".s1p" && ext != ".s2p" && ext != ".cti") continue;  // not a measurement
+        if (ext != ".cti") {
+            expectTableMatchesFile(path);
+            ++checked;
+        } else {  // it loads, one row a point
+            const CliRun run = runCliInProcess({"table", path});
+            EXPECT_EQ(run.status, 0) << path << ": " << run.err;
+            EXPECT_FALSE(parseTable(run.out).empty()) << path;
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST(CliTable, RealFiles) {
+    const fs::path folder = OSTRELIC_SHARED_REAL;
+    if (!fs::is_directory(folder)) GTEST_SKIP() << "real measurement files not present";
+    // Hz RI with points beyond the unit circle, MHz MA, CRLF with tabs, exactly 1601 points,
+    // explicit "+" signs in MA.
+    for (const char* name : {"as_asus_wifi.s1p", "loop_20m_ma.s1p", "edges_antsim_crlf.s1p",
+                             "nvs_atten0643_ri.s2p", "skrf_190ghz_tx.S2P", "librevna_isolation_solt.s2p"})
+        expectTableMatchesFile((folder / name).string());
+}
+
+struct Failure {
+    const char* what;
+    std::vector<std::string> args;
+    int status;
+    const char* errBegins;  // the first characters of stderr
+};
+
+std::string pointsFile(int count) {
+    std::string text = "# MHz S RI R 50\n";
+    for (int i = 0; i < count; ++i) text += std::to_string(800 + i) + " 0.1 0.2\n";
+    return text;
+}
+
+TEST(CliTable, EveryFailureHasItsStatusAndMessage) {
+    const std::string dbFile = writeTempFile("db.s1p", "# GHz S DB R 50\n1.0 -10 30\n");
+    const std::string shortLine = writeTempFile("short.s1p", "# GHz S RI R 50\n1.0 0.5 0.3\n1.5 0.25\n");
+    const std::string tooMany = writeTempFile("many.s1p", pointsFile(1602));
+    const std::string noPoints = writeTempFile("none.s1p", "# GHz S RI R 50\n! nothing\n");
+    const std::string good = writeTempFile("good.s1p", "# GHz S RI R 50\n1.0 0.5 0.3\n");
+    const Failure cases[] = {
+        {"neither format", {"table", dbFile}, 1, "File format is not supported !!!\n"},
+        {"missing file", {"table", "/nonexistent/ant.s1p"}, 1, "The file cannot be opened"},
+        {"a line with two numbers", {"table", shortLine}, 1, "Line 3: "},
+        {"too many points", {"table", tooMany}, 1, "More than 1601 points."},
+        {"no points", {"table", noPoints}, 1, "No data points found."},
+        {"unknown kind", {"table", good, "--ladder", "series-x=10"}, 2,
+         "ostrelic-cli: unknown component kind: 'series-x'\nUsage:"},
+        {"value not a number", {"table", good, "--ladder", "shunt-c=1.5pF"}, 2,
+         "ostrelic-cli: value is not a number: '1.5pF'\nUsage:"},
+        {"five slots", {"table", good, "--ladder", "series-l=1,series-l=2,series-l=3,series-l=4,shunt-c=5"}, 2,
+         "ostrelic-cli: more than four slots: 'shunt-c=5'\nUsage:"},
+        {"missing ladder", {"table", good, "--ladder"}, 2, "ostrelic-cli: missing value for option: '--ladder'\nUsage:"},
+        {"missing file argument", {"table"}, 2, "ostrelic-cli: missing measurement file\nUsage:"},
+        {"unknown command", {"plot", good}, 2, "ostrelic-cli: unknown command: 'plot'\nUsage:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliRun run = runCliProgram(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, "") << "no table rows on a failure";
+        EXPECT_EQ(run.err.substr(0, std::string(c.errBegins).size()), c.errBegins) << run.err;
+        if (c.status == 1) {
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << "one line: " << run.err;
+        }
+    }
+}
+
+TEST(CliTable, HelpAndVersion) {
+    const CliRun help = runCliProgram({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage:\n  ostrelic-cli table FILE [--ladder LADDER]\n", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("series-l=10,shunt-c=1.5"), std::string::npos);
+    EXPECT_EQ(help.err, "");
+    const CliRun version = runCliProgram({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "ostrelic-cli " OSTRELIC_VERSION "\n");
+}
+
+TEST(CliTable, NumbersUseAPointAndRoundTrip) {
+    const std::string path = writeTempFile("third.s1p", "# GHz S RI R 50\n1 0.333333333333333314829616256247 0\n");
+    const CliRun run = runCliProgram({"table", path});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\n1,1,0.3333333333333333,0,"), std::string::npos) << run.out;
+}
+
+}  // namespace
+}  // namespace ostrelic::testing

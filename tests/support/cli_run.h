@@ -1,0 +1,59 @@
+#pragma once
+// Runs ostrelic-cli for the cli_* tests: in-process through its library, or as the built
+// program with its exit status and both output streams.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "support/fakes.h"
+
+namespace ostrelic::testing {
+
+struct CliRun {
+    int status = -1;
+    std::string out, err;
+};
+
+inline CliRun runCliInProcess(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int status = cli::runCli(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+inline std::string readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The built program, run from a fresh folder, stdout and stderr caught in files.
+inline CliRun runCliProgram(const std::vector<std::string>& args) {
+    const std::string folder = makeTempFolder();
+    const std::string outPath = folder + "/stdout", errPath = folder + "/stderr";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(folder.c_str()) != 0) _exit(127);
+        std::vector<char*> argv{const_cast<char*>(OSTRELIC_CLI_PATH)};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(OSTRELIC_CLI_PATH, argv.data());
+        _exit(127);
+    }
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    CliRun run{WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, readWholeFile(outPath), readWholeFile(errPath)};
+    std::filesystem::remove_all(folder);
+    return run;
+}
+
+}  // namespace ostrelic::testing
