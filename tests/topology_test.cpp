@@ -235,7 +235,7 @@ class NoCapacitors : public Topology {
 protected:
     void SetUp() override {
         ASSERT_TRUE(testing::startWithLists(form, testing::kFewInductors, ""));
-        testing::loadSyntheticData(form, std::vector<testing::MeasuredPoint>{{1.0, 2, 0.5}, {1.5, 0.5, -1}});
+        testing::loadSyntheticData(form, {1.0, 1.5}, 2, 0.5);
         switchOn(1);
         form.Value[0].userPick(3);  // scroll bar at 3 before the list empties
     }

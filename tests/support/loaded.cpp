@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/data.h"
 #include "support/fakes.h"
 
 namespace ostrelic::testing {
@@ -32,7 +33,9 @@ bool startWithLists(Form1& form, const std::string& inductors, const std::string
 
 bool startWithFewValues(Form1& form) { return startWithLists(form, kFewInductors, kFewCapacitors); }
 
-void loadSyntheticData(Form1& form, const std::vector<MeasuredPoint>& points) {
+void loadSyntheticData(Form1& form, const std::vector<double>& freqsGHz, double r, double x) {
+    std::vector<MeasuredPoint> points;
+    for (double f : freqsGHz) points.push_back({f, r, x});
     WindowState& s = form.state;
     setMeasured(s, points);
     s.SlotPoints[0] = s.NPoints;
@@ -45,12 +48,6 @@ void loadSyntheticData(Form1& form, const std::vector<MeasuredPoint>& points) {
     for (CheckBox& band : form.Check1) band.setEnabled(true);
     form.EnableFormatOptions(true);
     form.EnableGridLabels(true);
-}
-
-void loadSyntheticData(Form1& form, const std::vector<double>& freqsGHz) {
-    std::vector<MeasuredPoint> points;
-    for (double f : freqsGHz) points.push_back({f});
-    loadSyntheticData(form, points);
 }
 
 }  // namespace ostrelic::testing
