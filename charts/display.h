@@ -1,10 +1,19 @@
 #pragma once
 // The display formats: what a rectangular display plots, and the surface's scale.
+#include <cfloat>
 #include <cmath>
 
 namespace ostrelic {
 
 class PlotSurface;
+
+// A coordinate in single precision, as the surface takes it. A number beyond the range of a
+// float (only absurd data gives one) becomes the largest float of its sign, far off the area.
+inline float toSingle(double v) {
+    if (v > FLT_MAX) return FLT_MAX;
+    if (v < -FLT_MAX) return -FLT_MAX;
+    return static_cast<float>(v);
+}
 
 // What a rectangular display draws for a VSWR s: s itself for PlotKind 1, otherwise the
 // return loss in dB, 20·log10 of the reflection magnitude (s - 1)/(s + 1).

@@ -4,14 +4,14 @@
 namespace ostrelic {
 
 void applyFrequencyScale(PlotSurface& surface, double fMin, double fMax) {
-    const float width = static_cast<float>(fMax - fMin);
+    const float width = toSingle(fMax - fMin);
     if (width != 0) {
-        surface.ScaleLeft = static_cast<float>(fMin);
+        surface.ScaleLeft = toSingle(fMin);
         surface.ScaleWidth = width;
         return;
     }
-    surface.ScaleLeft = static_cast<float>(fMin - kSinglePointSpan / 2);
-    surface.ScaleWidth = static_cast<float>(kSinglePointSpan);
+    surface.ScaleLeft = toSingle(fMin - kSinglePointSpan / 2);
+    surface.ScaleWidth = toSingle(kSinglePointSpan);
 }
 
 void Form1::followDataRange() {
@@ -24,10 +24,10 @@ void Form1::Option1_Click(int index) {
     s.DisplayMode = static_cast<std::int16_t>(index);
     if (index == 0) {
         surface.setPicture(Background::SmithChart);
-        surface.ScaleTop = static_cast<float>(s.SmithTop);
-        surface.ScaleHeight = static_cast<float>(s.SmithHeight);
-        surface.ScaleLeft = static_cast<float>(s.SmithLeft);
-        surface.ScaleWidth = static_cast<float>(s.SmithWidth);
+        surface.ScaleTop = toSingle(s.SmithTop);
+        surface.ScaleHeight = toSingle(s.SmithHeight);
+        surface.ScaleLeft = toSingle(s.SmithLeft);
+        surface.ScaleWidth = toSingle(s.SmithWidth);
         Label2.setCaption("Smith Chart");
         for (Label& caption : Label7) caption.setCaption("");
     } else {

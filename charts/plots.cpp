@@ -9,8 +9,6 @@ namespace {
 
 constexpr int kBlack = 0, kCyan = 3, kLightBlue = 9, kLightRed = 12;
 
-float f32(double v) { return static_cast<float>(v); }
-
 int pointCount(const WindowState& s) { return std::min<int>(s.NPoints, kMaxPoints); }
 
 // Fills plot(s, k) with the plotted value of swr(s, k) for every loaded point of every slot.
@@ -27,12 +25,13 @@ void drawFrequencyGrid(PlotSurface& surface, double fMin, double fMax) {
     // One multiple either side of the range, in case fMin * 10 rounds across a whole number;
     // the test on f itself decides.
     const double first = std::ceil(fMin * 10) - 1, last = std::floor(fMax * 10) + 1;
-    if (!(last >= first) || !std::isfinite(last - first)) return;
-    const double stride = std::max(1.0, std::ceil((last - first + 1) / PlotSurface::kAreaPixels));
+    const double count = last - first + 1;
+    if (!(count >= 1) || !std::isfinite(count)) return;
+    const double stride = std::max(1.0, std::ceil(count / PlotSurface::kAreaPixels));
     const float bottom = surface.ScaleTop + surface.ScaleHeight, top = surface.ScaleTop;
-    for (double i = first; i <= last; i += stride) {
-        const double f = i / 10;
-        if (f >= fMin && f <= fMax) surface.Line(f32(f), bottom, f32(f), top);
+    for (int j = 0; j * stride < count; ++j) {
+        const double f = (first + j * stride) / 10;
+        if (f >= fMin && f <= fMax) surface.Line(toSingle(f), bottom, toSingle(f), top);
     }
 }
 
@@ -42,14 +41,14 @@ void drawLevelGrid(PlotSurface& surface, double fMin, double fMax) {
     const double top = surface.ScaleTop;
     const double step = -0.1 * static_cast<double>(surface.ScaleHeight);
     if (!(step > 0)) return;
-    for (double y = bottom; y <= top; y += step) surface.Line(f32(fMin), f32(y), f32(fMax), f32(y));
+    for (double y = bottom; y <= top; y += step) surface.Line(toSingle(fMin), toSingle(y), toSingle(fMax), toSingle(y));
 }
 
 // Point k of the matched trace: the reflection in the Smith display, the plotted value
 // over frequency in the rectangular ones.
 std::pair<float, float> matchedPoint(const WindowState& s, const SlotPointArray& plotWork, int k) {
-    if (s.DisplayMode == 0) return {f32(s.GamReMatched[0][k]), f32(s.GamImMatched[0][k])};
-    return {f32(s.Freq[k]), f32(plotWork[0][k])};
+    if (s.DisplayMode == 0) return {toSingle(s.GamReMatched[0][k]), toSingle(s.GamImMatched[0][k])};
+    return {toSingle(s.Freq[k]), toSingle(plotWork[0][k])};
 }
 
 // A trace from a first dot through every further point, from the pen.
@@ -75,8 +74,8 @@ void Form1::PlotMeasured() {
         surface.Circle(0, 0, 0.333f);  // reflection 0.333: VSWR 2
         surface.ForeColor = kBlack;
         for (int k = 1; k <= n - 1; ++k)
-            surface.Line(f32(s.GamReMeas[0][k]), f32(s.GamImMeas[0][k]), f32(s.GamReMeas[0][k + 1]),
-                         f32(s.GamImMeas[0][k + 1]));
+            surface.Line(toSingle(s.GamReMeas[0][k]), toSingle(s.GamImMeas[0][k]), toSingle(s.GamReMeas[0][k + 1]),
+                         toSingle(s.GamImMeas[0][k + 1]));
         return;
     }
     surface.ForeColor = kBlack;
@@ -85,8 +84,8 @@ void Form1::PlotMeasured() {
     drawLevelGrid(surface, s.FMin, s.FMax);
     surface.Style = DrawStyle::Solid;
     for (int k = 1; k <= n - 1; ++k)
-        surface.Line(f32(s.Freq[k]), f32(s.PlotMeas[0][k]), f32(s.Freq[k + 1]), f32(s.PlotMeas[0][k + 1]));
-    if (s.DisplayMode == 2) surface.Line(f32(s.FMin), 0, f32(s.FMax), 0);  // 0 dB
+        surface.Line(toSingle(s.Freq[k]), toSingle(s.PlotMeas[0][k]), toSingle(s.Freq[k + 1]), toSingle(s.PlotMeas[0][k + 1]));
+    if (s.DisplayMode == 2) surface.Line(toSingle(s.FMin), 0, toSingle(s.FMax), 0);  // 0 dB
 }
 
 void Form1::PlotMatched() {

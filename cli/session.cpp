@@ -14,7 +14,10 @@ std::vector<std::string> valueListSearchFolders() {
     std::vector<std::string> folders;
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) folders.push_back(exe.parent_path().string());
+    if (!ec) {
+        folders.push_back(exe.parent_path().string());
+        folders.push_back((exe.parent_path() / "../share/ostrelic").string());  // a moved installation
+    }
     if (const char* dataDir = std::getenv("OSTRELIC_DATADIR"); dataDir && *dataDir)
         folders.emplace_back(dataDir);
     folders.emplace_back(OSTRELIC_DATADIR);

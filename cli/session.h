@@ -23,8 +23,8 @@ public:
 };
 
 // Where the tool looks for L_value.txt and C_value.txt after the current folder, which
-// start-up always tries first: the folder of the executable, $OSTRELIC_DATADIR, the
-// installed data folder and the source tree's assets.
+// start-up always tries first: the folder of the executable and its ../share/ostrelic,
+// $OSTRELIC_DATADIR, the installed data folder and the source tree's assets.
 std::vector<std::string> valueListSearchFolders();
 
 class Session {

@@ -50,9 +50,10 @@ void TextInput::close() {
 
 bool TextInput::atEnd() { return !in_.is_open() || in_.peek() == std::ifstream::traits_type::eof(); }
 
-std::string TextInput::readUntil(bool stopAtComma, bool* hitComma) {
+std::string TextInput::readUntil(bool stopAtComma, bool* hitComma, std::size_t maxLength, bool* cut) {
     std::string text;
     if (hitComma) *hitComma = false;
+    if (cut) *cut = false;
     std::streambuf* buf = in_.rdbuf();
     if (!in_.is_open() || !buf) return text;
     for (;;) {
@@ -68,12 +69,21 @@ std::string TextInput::readUntil(bool stopAtComma, bool* hitComma) {
             if (hitComma) *hitComma = true;
             break;
         }
+        if (text.size() == maxLength) {  // the character stays for the next read
+            buf->sungetc();
+            if (cut) *cut = true;
+            break;
+        }
         text += static_cast<char>(c);
     }
     return text;
 }
 
 std::string TextInput::readLine() { return readUntil(false, nullptr); }
+
+std::string TextInput::readLine(std::size_t maxLength, bool& cut) {
+    return readUntil(false, nullptr, maxLength, &cut);
+}
 
 Entry TextInput::readField() { return entryFromField(readUntil(true, nullptr)); }
 

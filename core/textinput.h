@@ -21,6 +21,10 @@ public:
 
     // The text up to the next line break, without it.
     std::string readLine();
+    // The same, keeping at most maxLength characters: a longer line comes back cut there,
+    // with cut set and the rest of it left unread, so that a file without line breaks never
+    // ends up in memory whole.
+    std::string readLine(std::size_t maxLength, bool& cut);
 
     // The text up to the next comma or line break, blanks around it skipped. A field that
     // is a number ("." as decimal point) comes back as a number, an empty one as empty,
@@ -31,9 +35,11 @@ public:
     long lineNumber() const { return line_; }
 
 private:
-    // Reads up to and including the next terminator; returns the text before it and
-    // sets hitComma when the terminator was a comma.
-    std::string readUntil(bool stopAtComma, bool* hitComma);
+    // Reads up to and including the next terminator, or maxLength characters; returns the
+    // text before it and sets hitComma when the terminator was a comma, cut when the text
+    // reached maxLength first.
+    std::string readUntil(bool stopAtComma, bool* hitComma, std::size_t maxLength = std::string::npos,
+                          bool* cut = nullptr);
 
     std::ifstream in_;
     long line_ = 1;

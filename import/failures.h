@@ -11,6 +11,9 @@ inline LoadFailure failAt(long number, const std::string& reason) {
     return {"Line " + std::to_string(number) + ": " + reason};
 }
 inline LoadFailure tooManyPoints() { return {"More than " + std::to_string(kMaxPoints) + " points."}; }
+inline LoadFailure lineTooLong(long number) {
+    return failAt(number, "longer than " + std::to_string(kMaxLineLength) + " characters.");
+}
 inline LoadFailure noDataPoints() { return {"No data points found."}; }
 
 }  // namespace ostrelic

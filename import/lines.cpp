@@ -1,4 +1,5 @@
 #include "core/textinput.h"
+#include "import/failures.h"
 #include "import/measurement.h"
 
 namespace ostrelic {
@@ -9,7 +10,10 @@ LineSource fileLines(std::string path) {
         std::string error;
         if (!in.open(path, &error)) return LoadFailure{"The file cannot be opened: " + error};
         for (long number = 1; !in.atEnd(); ++number) {
-            if (!visit(in.readLine(), number)) break;
+            bool cut = false;
+            const std::string line = in.readLine(kMaxLineLength, cut);
+            if (cut) return lineTooLong(number);
+            if (!visit(line, number)) break;
         }
         in.close();
         return std::nullopt;

@@ -35,7 +35,12 @@ using Outcome = std::variant<T, LoadFailure>;
 using LineVisitor = std::function<bool(std::string_view line, long number)>;
 using LineSource = std::function<std::optional<LoadFailure>(const LineVisitor& visit)>;
 
-// Streams the file, one line in memory at a time; may be run more than once.
+// The longest line a measurement file may hold: real lines are a few hundred characters, and
+// a file without line breaks must not be read into memory whole.
+inline constexpr std::size_t kMaxLineLength = std::size_t{1} << 20;
+
+// Streams the file, one line in memory at a time; may be run more than once. A line longer
+// than kMaxLineLength fails the pass.
 LineSource fileLines(std::string path);
 LineSource textLines(std::vector<std::string> lines);
 

@@ -143,6 +143,15 @@ INSTANTIATE_TEST_SUITE_P(
                       GridCase{"NoTenthInside", 0.91, 0.99, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A file with absurd frequencies must not keep the chart drawing grid lines for ever.
+TEST_F(Chart, GridOverAnAbsurdRangeStaysBounded) {
+    for (const auto& [lo, hi] : {std::pair{0.001, 1e6}, std::pair{1e17, 1e17 + 1e5}, std::pair{-1e300, 1e300}}) {
+        load({{lo, 1, 0}, {hi, 1, 0}});
+        pick(1);
+        EXPECT_LE(dottedLines().size(), 11u + PlotSurface::kAreaPixels + 2) << lo << ".." << hi;
+    }
+}
+
 TEST_F(Chart, VswrDisplayGridTraceAndNoZeroDecibelLine) {
     load(threePoints());
     pick(1);

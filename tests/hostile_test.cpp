@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -27,19 +28,20 @@ namespace fs = std::filesystem;
 constexpr const char* kNotSupported = "File format is not supported !!!";
 constexpr long kHugeBytes = 50L * 1000 * 1000;
 constexpr long kLongLineBytes = 1000L * 1000;
+const std::string kOptionLine = "# MHz S RI R 50\n";
 
-// Writes head, then `unit` again and again until the file holds at least `bytes`, then tail;
-// the file is built piece by piece, never held in memory whole.
+// Writes head, then `unit` again and again (the last one cut short) until the file holds
+// exactly `bytes`, then tail; the file is built piece by piece, never held in memory whole.
 void writeRepeated(const fs::path& path, const std::string& head, const std::string& unit, long bytes,
                    const std::string& tail = "") {
     std::ofstream out(path, std::ios::binary);
     out << head;
     std::string block;
     while (block.size() < 64 * 1024) block += unit;
-    long written = static_cast<long>(head.size());
-    while (written < bytes) {
-        out << block;
-        written += static_cast<long>(block.size());
+    for (long left = bytes - static_cast<long>(head.size()); left > 0;) {
+        const long piece = std::min(left, static_cast<long>(block.size()));
+        out.write(block.data(), piece);
+        left -= piece;
     }
     out << tail;
 }
@@ -132,11 +134,12 @@ TEST_F(HostileLoad, FiftyMegabytesOfDataStopAtThePointLimit) {
     expectRefused("1601");
 }
 
-TEST_F(HostileLoad, FiftyMegabytesWithoutALineBreakAreRefused) {
+// Reading stops where the line outgrows any real one, not at the end of the file.
+TEST_F(HostileLoad, FiftyMegabytesWithoutALineBreakAreRefusedAtTheLineLimit) {
     const auto path = pathOf("one_line.s1p");
     writeRepeated(path, "", "0123456789", kHugeBytes);
     load(path);
-    expectRefused(kNotSupported);
+    expectRefused("Line 1: longer than 1048576 characters.");
 }
 
 TEST_F(HostileLoad, OneMegabyteLines) {
@@ -151,6 +154,8 @@ TEST_F(HostileLoad, OneMegabyteLines) {
         {"a data line with a megabyte of fields", "# MHz S RI R 50\n", "900 0.1 0.2 ", "\n", 1},
         {"a megabyte of blanks before the fields", "# MHz S RI R 50\n", " ", "900 0.1 0.2\n", 1},
         {"a long line and no option line", "", "x", "\n", 0},
+        {"a comment one character over the line limit", kOptionLine, "!",
+         std::string(kMaxLineLength + 1 - (kLongLineBytes - kOptionLine.size()), '!') + "\n900 0.1 0.2\n", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,6 +248,18 @@ TEST_F(HostileLoad, NegativeZeroAndSubnormalNumbersLoad) {
 TEST_F(HostileLoad, AReflectionOfOneIsAnOpenNotAnInfinity) {
     load(write("open.s1p", "# GHz S RI R 50\n1 1 0\n2 1 1e-170\n3 0.5 0\n"));
     expectLoaded(3);
+}
+
+// Far out, adding a grid step to a frequency changes nothing; the grid must still end.
+TEST_F(HostileLoad, AFrequencyFarBeyondTheGridStepsDrawsABoundedGrid) {
+    load(write("far.s1p", "# GHz S RI R 50\n1e32 0 0\n1e32 0.5 0.5\n"));
+    expectLoaded(2);
+    for (int mode : {1, 2}) {
+        f.surface.calls.clear();
+        f.form.Option1Group.userPick(mode);
+        EXPECT_LT(f.surface.calls.size(), 1000u) << "display " << mode;
+        EXPECT_EQ(violationReport(f.form, f.surface), "");
+    }
 }
 
 // ---- Point counts -------------------------------------------------------------------------

@@ -32,6 +32,21 @@ TEST(TextInputLines, EveryLineEndingEndsALine) {
     EXPECT_TRUE(readLines("").empty());
 }
 
+TEST(TextInputLines, ALineLongerThanTheLimitIsCutAndTheRestStays) {
+    TextInput in;
+    ASSERT_TRUE(in.open(testing::writeTempFile("long.txt", "abcd\nabcdef\nxy")));
+    bool cut = true;
+    EXPECT_EQ(in.readLine(4, cut), "abcd");
+    EXPECT_FALSE(cut) << "a line of exactly the limit is whole";
+    EXPECT_EQ(in.readLine(4, cut), "abcd");
+    EXPECT_TRUE(cut);
+    EXPECT_EQ(in.readLine(4, cut), "ef");
+    EXPECT_FALSE(cut);
+    EXPECT_EQ(in.readLine(4, cut), "xy");
+    EXPECT_FALSE(cut);
+    EXPECT_TRUE(in.atEnd());
+}
+
 TEST(TextInputFields, CommasAndLineBreaksGiveTheSameEntries) {
     const std::vector<Entry> expected{Entry::of(1.0), Entry::of(2.2), Entry::of(10.0)};
     EXPECT_EQ(readFields("1\n2.2\n10\n"), expected);
