@@ -96,6 +96,8 @@ public:
     std::int16_t FreqToIndex(double f) const;
     // The point index of the edge in Text1(box) (MHz); nullopt when the text is not a number.
     std::optional<std::int16_t> edgeIndex(int box) const;
+    // All four BandIdx from the edge boxes; an edge that is not a number lies outside the data.
+    void setBandEdgeIndexes();
     void EnableGridLabels(bool flag);
     void EnableFormatOptions(bool flag);
     // After a load: a rectangular display takes its horizontal scale from the new

@@ -40,8 +40,12 @@ void Form1::Check1_Click(int b) {
     pullTo(upper, lowestMHz, Beyond::Below, locale);
     pullTo(lower, highestMHz, Beyond::Above, locale);
     pullTo(upper, highestMHz, Beyond::Above, locale);
-    for (int i = 0; i < 4; ++i) state.BandIdx[static_cast<std::size_t>(i)] = edgeIndex(i).value_or(0);
+    setBandEdgeIndexes();
     RefreshAll();
+}
+
+void Form1::setBandEdgeIndexes() {
+    for (int i = 0; i < 4; ++i) state.BandIdx[static_cast<std::size_t>(i)] = edgeIndex(i).value_or(0);
 }
 
 // Enter checks the edge at once, with the focus still in the box; the key goes on unchanged.
