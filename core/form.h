@@ -74,6 +74,11 @@ public:
     void Option1_Click(int index);
     void Check1_Click(int index);
     void Text1_KeyPress(int index, int& keyAscii);
+    // The window forwards every focus-out of an edge box here, unfiltered. While the message
+    // of a refused edge is open, a LostFocus of any edge box runs nothing: it is the message
+    // box taking the focus, not the user leaving a box, so one attempt to leave a box (by
+    // Enter or by moving the focus) shows one message. After the message the focus is back
+    // in the refused box, and the next real attempt to leave it checks it again.
     void Text1_LostFocus(int index);
     void Match_Click(int index);
     void Component_Click(int index);
@@ -89,6 +94,10 @@ public:
     void PlotMatched();
     void PlotBands(const SlotPointArray& swr);
     std::int16_t FreqToIndex(double f) const;
+    // The point index of the edge in Text1(box) (MHz); nullopt when the text is not a number.
+    std::optional<std::int16_t> edgeIndex(int box) const;
+    // All four BandIdx from the edge boxes; an edge that is not a number lies outside the data.
+    void setBandEdgeIndexes();
     void EnableGridLabels(bool flag);
     void EnableFormatOptions(bool flag);
     // After a load: a rectangular display takes its horizontal scale from the new
@@ -105,6 +114,8 @@ private:
     void defineControls();
     void wireHandlers();
     void requestFocus(Control& control);
+
+    bool edgeMessageOpen_ = false;  // the message of a refused band edge is showing
 };
 
 }  // namespace ostrelic

@@ -16,15 +16,6 @@ Outcome<Measurement> loadGuarded(const std::string& path) {
     }
 }
 
-// The band edge boxes hold MHz; a box the strict parse cannot read puts its edge outside
-// the data rather than stopping the load.
-void setBandEdges(Form1& form) {
-    for (std::size_t i = 0; i < form.state.BandIdx.size(); ++i) {
-        const auto t = strictParse(form.Text1[i].Text(), form.locale);
-        form.state.BandIdx[i] = t ? form.FreqToIndex(*t / 1000) : std::int16_t{0};
-    }
-}
-
 // Only the first load finds Frame1 disabled.
 void enableDataControlsOnce(Form1& form) {
     if (form.Frame1.Enabled()) return;
@@ -38,7 +29,7 @@ void enableDataControlsOnce(Form1& form) {
 void complete(Form1& form, int slot, const Measurement& measurement) {
     form.Label9.setCaption(formatCaption(measurement.format));
     applyMeasurement(form.state, slot, measurement);
-    setBandEdges(form);
+    form.setBandEdgeIndexes();
     enableDataControlsOnce(form);
     form.Label4.setCaption(frequencyRangeCaption(form.state.FMin, form.state.FMax));
     form.Label1[0].setCaption(rightmostCharacters(form.state.FileName, kFileNameChars));

@@ -2,6 +2,8 @@
 // from the numbers in each file, and every way a run can fail with its status and message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "cli/writers.h"
@@ -108,6 +110,30 @@ TEST(CliTable, RealFiles) {
     for (const char* name : {"as_asus_wifi.s1p", "loop_20m_ma.s1p", "edges_antsim_crlf.s1p",
                              "nvs_atten0643_ri.s2p", "skrf_190ghz_tx.S2P", "librevna_isolation_solt.s2p"})
         expectTableMatchesFile((folder / name).string());
+}
+
+TEST(CliTable, EveryRealFileLoadsOrSaysWhyInOneLine) {
+    const fs::path folder = OSTRELIC_SHARED_REAL;
+    if (!fs::is_directory(folder)) GTEST_SKIP() << "real measurement files not present";
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() == ".md") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        const CliRun run = runCliInProcess({"table", entry.path().string(), "--ladder", "shunt-c=1.5,series-l=10"});
+        if (run.status == 0) {
+            EXPECT_EQ(run.err, "");
+            const auto rows = parseTable(run.out);
+            ASSERT_FALSE(rows.empty());
+            EXPECT_LE(rows.size(), 1601u);
+            for (const auto& row : rows)
+                for (double v : {row.gamRe, row.gamIm, row.r, row.x, row.swr, row.gamReMatched, row.gamImMatched, row.swrMatched})
+                    ASSERT_TRUE(std::isfinite(v));
+        } else {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.out, "");
+            EXPECT_GT(run.err.size(), 1u);
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        }
+    }
 }
 
 struct Failure {

@@ -288,6 +288,7 @@ TEST_F(WindowTest, ModelChangesAppearOnTheirWidgets) {
     EXPECT_EQ(list->itemText(0), QStringLiteral("7"));
     form.Text1[3].setText("2000");
     EXPECT_EQ(widget<QLineEdit>("Text1_3")->text(), QStringLiteral("2000"));
+    form.Match[2].Click = nullptr;  // the mirror alone: the slot rule would uncheck it again
     form.Match[2].setValue(1);
     EXPECT_TRUE(widget<QAbstractButton>("Match_2")->isChecked());
 }
@@ -413,6 +414,7 @@ TEST_F(WindowTest, FocusPutBackByTheFormRunsNoCheckOfTheBoxItPassedThrough) {
     form.Frame1.setEnabled(true);
     for (int i : {0, 1}) form.Text1[static_cast<std::size_t>(i)].setEnabled(true);
     int checksOfSecond = 0;
+    form.Text1[0].LostFocus = [] {};  // its own check would open a real message box
     form.Text1[1].LostFocus = [&] { ++checksOfSecond; };
     window.show();
     window.activateWindow();

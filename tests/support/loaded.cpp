@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/data.h"
 #include "support/fakes.h"
 
 namespace ostrelic::testing {
@@ -32,22 +33,12 @@ bool startWithLists(Form1& form, const std::string& inductors, const std::string
 
 bool startWithFewValues(Form1& form) { return startWithLists(form, kFewInductors, kFewCapacitors); }
 
-void loadSyntheticData(Form1& form, const std::vector<double>& freqsGHz) {
+void loadSyntheticData(Form1& form, const std::vector<double>& freqsGHz, double r, double x) {
+    std::vector<MeasuredPoint> points;
+    for (double f : freqsGHz) points.push_back({f, r, x});
     WindowState& s = form.state;
-    const auto n = static_cast<std::int16_t>(freqsGHz.size());
-    s.SlotPoints[0] = n;
-    s.NPoints = n;
-    for (std::size_t k = 1; k <= freqsGHz.size(); ++k) {
-        s.Freq[k] = freqsGHz[k - 1];
-        s.Omega[k] = s.Freq[k] * (s.Pi * 2);
-        s.GamReMeas[0][k] = 0;
-        s.GamImMeas[0][k] = 0;
-        s.RMeas[0][k] = 1;
-        s.XMeas[0][k] = 0;
-        s.SwrMeas[0][k] = 1.001;
-    }
-    s.FMin = s.Freq[1];
-    s.FMax = s.Freq[static_cast<std::size_t>(n)];
+    setMeasured(s, points);
+    s.SlotPoints[0] = s.NPoints;
     for (std::size_t i = 0; i < s.BandIdx.size(); ++i) {
         const auto edge = strictParse(form.Text1[i].Text(), form.locale);
         s.BandIdx[i] = edge ? form.FreqToIndex(*edge / 1000) : std::int16_t{0};

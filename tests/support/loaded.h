@@ -32,9 +32,10 @@ inline constexpr const char* kFewInductors = "1\n2.2\n4.7\n10\n";
 inline constexpr const char* kFewCapacitors = "0.5\n1\n2.2\n";
 bool startWithFewValues(Form1& form);
 
-// Puts data into the form as a successful load of a file with these frequencies (GHz,
-// rising) leaves it: Freq, Omega, a matched 50-ohm load at every point, FMin, FMax, all
-// four band edge indexes from the edge boxes, and on the first load the enabled controls.
-void loadSyntheticData(Form1& form, const std::vector<double>& freqsGHz);
+// Puts data into the form as a successful load leaves it: the measured arrays for a load of
+// r + jx (normalised; 50 ohm by default) at each of these frequencies (GHz, rising), FMin,
+// FMax, all four band edge indexes from the edge boxes, and on the first load the enabled
+// controls.
+void loadSyntheticData(Form1& form, const std::vector<double>& freqsGHz, double r = 1, double x = 0);
 
 }  // namespace ostrelic::testing

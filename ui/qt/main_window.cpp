@@ -79,12 +79,17 @@ MainWindow::~MainWindow() {
     for (TextBoxEdit* box : textBoxes_) box->detach();
 }
 
-template <typename W, typename M>
-W* MainWindow::add(W* widget, M& model, const QString& name, int left, int top, int width, int height) {
+void MainWindow::place(QWidget* widget, Control& model, const QString& name, int left, int top, int width,
+                       int height) {
     widget->setObjectName(name);
     widget->setGeometry(left, top, width, height);
     widgetOf_[&model] = widget;
     controlOf_[widget] = &model;
+}
+
+template <typename W, typename M>
+W* MainWindow::add(W* widget, M& model, const QString& name, int left, int top, int width, int height) {
+    place(widget, model, name, left, top, width, height);
     mirrors_.bind(model, widget);
     return widget;
 }
@@ -106,10 +111,7 @@ void MainWindow::buildFormatFrame() {
     std::vector<OptionButton*> models;
     for (int i = 0; i < 3; ++i) {
         auto* button = new QRadioButton(QLatin1String(captions[i]), frame);
-        button->setObjectName(indexed("Option1", i));
-        button->setGeometry(16, 24 + 24 * i, widths[i], 17);
-        widgetOf_[&form_.Option1[at(i)]] = button;
-        controlOf_[button] = &form_.Option1[at(i)];
+        place(button, form_.Option1[at(i)], indexed("Option1", i), 16, 24 + 24 * i, widths[i], 17);
         buttons.push_back(button);
         models.push_back(&form_.Option1[at(i)]);
     }

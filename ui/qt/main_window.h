@@ -33,6 +33,8 @@ private:
     void buildMatchingRows();
     void buildPlotArea();
     void setTabOrder();
+    void place(QWidget* widget, Control& model, const QString& name, int left, int top, int width,
+               int height);
     template <typename W, typename M>
     W* add(W* widget, M& model, const QString& name, int left, int top, int width, int height);
     void showFocus(Control& model);
