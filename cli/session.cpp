@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/valuelist.h"
+
 namespace ostrelic::cli {
 
 std::optional<std::string> HeadlessServices::ShowOpen(const std::string&, int) { return fileToOpen; }
@@ -11,16 +13,11 @@ std::optional<std::string> HeadlessServices::ShowOpen(const std::string&, int) {
 void HeadlessServices::MsgBox(const std::string& text) { messages.push_back(text); }
 
 std::vector<std::string> valueListSearchFolders() {
-    std::vector<std::string> folders;
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        folders.push_back(exe.parent_path().string());
-        folders.push_back((exe.parent_path() / "../share/ostrelic").string());  // a moved installation
-    }
+    std::vector<std::string> folders = shippedValueListFolders(ec ? "." : exe.parent_path().string());
     if (const char* dataDir = std::getenv("OSTRELIC_DATADIR"); dataDir && *dataDir)
         folders.emplace_back(dataDir);
-    folders.emplace_back(OSTRELIC_DATADIR);
     folders.emplace_back(OSTRELIC_SOURCE_ASSETS);
     return folders;
 }

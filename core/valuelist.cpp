@@ -31,6 +31,10 @@ std::string listText(const Entry& entry, const NumberLocale& locale) {
     return {};
 }
 
+std::vector<std::string> shippedValueListFolders(const std::string& programFolder) {
+    return {programFolder, programFolder + "/../share/ostrelic", OSTRELIC_DATADIR};
+}
+
 std::vector<std::string> valueListSearchOrder(const std::vector<std::string>& extraFolders) {
     std::vector<std::string> order{""};
     std::vector<fs::path> places{placeOf("")};

@@ -23,6 +23,10 @@ std::string listText(const Entry& entry, const NumberLocale& locale);
 // place as an earlier one is left out, so no folder is tried twice.
 std::vector<std::string> valueListSearchOrder(const std::vector<std::string>& extraFolders);
 
+// Where the shipped lists lie after the current folder: beside the program, in the data
+// folder of an installation moved to another prefix, and where it was installed.
+std::vector<std::string> shippedValueListFolders(const std::string& programFolder);
+
 struct OpenedValueList {
     std::string path;  // as shown in messages: absolute
 };

@@ -10,8 +10,6 @@ struct Reflection {
     double re = 0, im = 0;
 };
 
-double magnitudeOf(double re, double im) { return std::pow(std::pow(re, 2) + std::pow(im, 2), 0.5); }
-
 // RI: a point outside the unit circle is pulled onto it along its own direction.
 Reflection fromRealImaginary(double a, double b) {
     double m = 1;

@@ -156,7 +156,7 @@ void Form1::CalcMatching(std::array<Entry, 4>& values, SlotPointArray& gamRe, Sl
             if (open[k]) p.set(k, {kOpenResistance, 0, true});
         }
         for (int k = 1; k <= p.n; ++k)
-            swr[si][k] = vswrOfMagnitude(std::pow(sq(gamRe[si][k]) + sq(gamIm[si][k]), 0.5));
+            swr[si][k] = vswrOfMagnitude(magnitudeOf(gamRe[si][k], gamIm[si][k]));
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Reflection against the 50-ohm line, shared by the import and the matching ladder.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace ostrelic {
@@ -8,6 +10,24 @@ namespace ostrelic {
 // How an open circuit (reflection 1 + j0) is held in a normalised resistance: the largest
 // finite number. Its square overflows, which is how the ladder recognises it.
 inline constexpr double kOpenResistance = std::numeric_limits<double>::max();
+
+// x^0.5 exactly as the general power operation std::pow(x, 0.5) gives it, at the cost of a
+// square root. The correctly rounded root s is also what pow returns unless the exact root
+// lies within a few hundredths of a unit in the last place of a rounding midpoint (pow is
+// accurate to 0.52 of that unit): s·s leaves the residual x − s² exactly, the residual over
+// 2s is the root's distance from s, and only a root closer than 0.45 units to the midpoint
+// (one in ten) goes to pow. Zero, subnormal, huge and negative x go to pow too.
+inline double powHalf(double x) {
+    const double s = std::sqrt(x);
+    if (!(s > 0x1p-500 && s < 0x1p500)) return std::pow(x, 0.5);
+    const double residual = std::fma(-s, s, x);
+    const double unit =  // the unit in the last place of s, a power of two
+        std::bit_cast<double>((std::bit_cast<std::uint64_t>(s) & 0x7FF0000000000000ull) - (52ull << 52));
+    return std::fabs(residual) < 0.9 * (s * unit) ? s : std::pow(x, 0.5);
+}
+
+// |re + j·im| as (re² + im²)^0.5.
+inline double magnitudeOf(double re, double im) { return powHalf(std::pow(re, 2) + std::pow(im, 2)); }
 
 // VSWR of a reflection magnitude a: (1 + a)/(1.001 - a), never below 1.001. Total
 // reflection gives about 2000. A magnitude of 1.001 or more, which only a measurement whose

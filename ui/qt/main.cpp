@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/valuelist.h"
 #include "ui/qt/main_window.h"
 
 namespace {
@@ -41,10 +42,9 @@ int main(int argc, char** argv) {
 
     ostrelic::MainWindow window(userNumberLocale());
     ostrelic::Form1& form = window.form();
-    // Form_Load looks in the current folder first, then in these: beside the program, in the
-    // data folder of an installation moved to another prefix, and where it was installed.
-    const std::string programFolder = QCoreApplication::applicationDirPath().toStdString();
-    form.valueListFolders = {programFolder, programFolder + "/../share/ostrelic", OSTRELIC_DATADIR};
+    // Form_Load looks in the current folder first, then where the shipped lists lie.
+    form.valueListFolders =
+        ostrelic::shippedValueListFolders(QCoreApplication::applicationDirPath().toStdString());
     if (!form.Form_Load()) return 1;
     window.show();
     return app.exec();
