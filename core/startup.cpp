@@ -14,8 +14,9 @@ struct ListFile {
     std::string path;  // where it was found
 };
 
-// Opens, reads and closes one value list. Nothing when the file cannot be opened (the
-// message has been shown); a list too long for the window is cut, with a message.
+// Opens, reads and closes one value list. Nothing when the file cannot be opened or is no
+// list of values (the message has been shown); a list too long for the window is cut, with
+// a message.
 std::optional<ListFile> readListFile(Form1& form, const std::string& name, std::array<Entry, kMaxValues>& values,
                                      const std::function<void(const Entry&)>& onEntry) {
     TextInput in;
@@ -26,6 +27,10 @@ std::optional<ListFile> readListFile(Form1& form, const std::string& name, std::
     }
     ListFile file{readValueList(in, values, onEntry), std::get<OpenedValueList>(opened).path};
     in.close();
+    if (file.read.fieldTooLong) {
+        form.services.MsgBox(fieldTooLongMessage(name, file.path, file.read.count + 1));
+        return std::nullopt;
+    }
     if (file.read.truncated) form.services.MsgBox(truncatedMessage(name, file.path));
     return file;
 }

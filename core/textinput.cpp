@@ -87,6 +87,12 @@ std::string TextInput::readLine(std::size_t maxLength, bool& cut) {
 
 Entry TextInput::readField() { return entryFromField(readUntil(true, nullptr)); }
 
+Entry TextInput::readField(std::size_t maxLength, bool& cut) {
+    cut = false;
+    const std::string field = readUntil(true, nullptr, maxLength, &cut);
+    return cut ? Entry::empty() : entryFromField(field);
+}
+
 Entry entryFromField(std::string_view field) {
     field = trimBlanks(field);
     if (field.empty()) return Entry::empty();

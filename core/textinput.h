@@ -30,6 +30,9 @@ public:
     // is a number ("." as decimal point) comes back as a number, an empty one as empty,
     // anything else as its text.
     Entry readField();
+    // The same, reading at most maxLength characters of the field: a longer one comes back
+    // empty with cut set, and the rest of it is left unread.
+    Entry readField(std::size_t maxLength, bool& cut);
 
     // Line breaks consumed so far, plus one: the number of the line being read.
     long lineNumber() const { return line_; }

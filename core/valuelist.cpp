@@ -71,8 +71,14 @@ ValueListRead readValueList(TextInput& in, std::array<Entry, kMaxValues>& values
             read.truncated = true;
             break;
         }
+        bool cut = false;
+        Entry field = in.readField(kMaxValueListField, cut);
+        if (cut) {
+            read.fieldTooLong = true;
+            break;
+        }
         Entry& entry = values[static_cast<std::size_t>(read.count++)];
-        entry = in.readField();
+        entry = std::move(field);
         if (onEntry) onEntry(entry);
     }
     return read;
@@ -85,6 +91,11 @@ std::string noEntriesMessage(const std::string& name, const std::string& path) {
 std::string truncatedMessage(const std::string& name, const std::string& path) {
     return "The value list " + name + " holds more than " + std::to_string(kMaxValues) +
            " values; only the first " + std::to_string(kMaxValues) + " are used.\nFile: " + path;
+}
+
+std::string fieldTooLongMessage(const std::string& name, const std::string& path, int entry) {
+    return "The value list " + name + " is not a list of values: entry " + std::to_string(entry) +
+           " is longer than " + std::to_string(kMaxValueListField) + " characters.\nFile: " + path;
 }
 
 }  // namespace ostrelic

@@ -39,12 +39,18 @@ struct ValueListProblem {
 std::variant<OpenedValueList, ValueListProblem> openValueList(TextInput& in, const std::string& name,
                                                               const std::vector<std::string>& extraFolders);
 
+// No value a list could sensibly hold is longer; a longer field means the file is not a
+// value list (one without commas or line breaks, say), and it is not read into memory whole.
+inline constexpr std::size_t kMaxValueListField = 256;
+
 struct ValueListRead {
-    int count = 0;           // entries stored, 0..kMaxValues
-    bool truncated = false;  // the file holds more entries than fit
+    int count = 0;              // entries stored, 0..kMaxValues
+    bool truncated = false;     // the file holds more entries than fit
+    bool fieldTooLong = false;  // reading stopped at a field longer than kMaxValueListField
 };
 
-// Reads fields into values from index 0 until the file ends or the list is full, calling
+// Reads fields into values from index 0 until the file ends, the list is full or a field is
+// too long, calling
 // onEntry (when set) with each entry right after it is stored. Elements above the last entry
 // read are left as they are.
 ValueListRead readValueList(TextInput& in, std::array<Entry, kMaxValues>& values,
@@ -53,5 +59,6 @@ ValueListRead readValueList(TextInput& in, std::array<Entry, kMaxValues>& values
 // The texts of the two start-up messages about a list that was found and read.
 std::string noEntriesMessage(const std::string& name, const std::string& path);
 std::string truncatedMessage(const std::string& name, const std::string& path);
+std::string fieldTooLongMessage(const std::string& name, const std::string& path, int entry);
 
 }  // namespace ostrelic

@@ -283,6 +283,20 @@ TEST_F(StartUpFaults, InductorListWithoutEntriesStopsStartUp) {
                                  std::filesystem::canonical(here).string() + "/L_value.txt");
 }
 
+// A file without commas or line breaks would otherwise become one giant entry in four lists.
+TEST_F(StartUpFaults, AnEntryLongerThanAnyValueStopsStartUp) {
+    write(here + "/L_value.txt", "1\n2\n" + std::string(1'000'000, '7'));
+    write(here + "/C_value.txt", "1\n");
+    EXPECT_FALSE(f.form.Form_Load());
+    EXPECT_EQ(onlyMessage(), "The value list L_value.txt is not a list of values: entry 3 is longer than 256 "
+                             "characters.\nFile: " + std::filesystem::canonical(here).string() + "/L_value.txt");
+
+    FormFixture longest;
+    write(here + "/L_value.txt", "1\n" + std::string(256, 'x') + "\n");
+    EXPECT_TRUE(longest.form.Form_Load());
+    EXPECT_EQ(longest.form.Value[0].items()[1], std::string(256, 'x'));
+}
+
 TEST_F(StartUpFaults, AFolderOfTheListsNameIsPassedOver) {
     std::filesystem::create_directory(here + "/L_value.txt");
     write(here + "/C_value.txt", "1\n");
