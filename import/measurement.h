@@ -91,6 +91,7 @@ struct TouchstoneLine {
     enum class Kind { Skip, Point, TooFewNumbers, OutOfRange };
     Kind kind = Kind::Skip;
     double values[3] = {0, 0, 0};  // the first three fields, for a point
+    std::size_t fields = 0;         // how many fields the line has
 };
 TouchstoneLine readTouchstoneLine(std::string_view line);
 

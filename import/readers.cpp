@@ -63,8 +63,9 @@ protected:
     bool outOfRange(long number) { return fail(failAt(number, "a number is out of range.")); }
 };
 
-// Version 1 files: every line with three or more fields is a point. Version 2 files (from a
-// "[Version]" line on): only the lines after "[Network Data]", up to "[Noise Data]" or "[End]".
+// Version 1 files: every line with three or more fields is a point, up to the noise
+// parameters that a two-port file may end with. Version 2 files (from a "[Version]" line on):
+// only the lines after "[Network Data]", up to "[Noise Data]" or "[End]".
 class TouchstoneReader : public PointReader {
 public:
     bool examine(std::string_view line, long number) {
@@ -85,10 +86,18 @@ public:
             case TouchstoneLine::Kind::Point:
                 break;
         }
+        if (startsNoiseData(read)) return false;
+        if (points.empty()) twoPort_ = read.fields == 9;
         return add({read.values[0], read.values[1], read.values[2], number});
     }
 
 private:
+    // Noise parameters follow the network data of a two-port file five numbers a line, from a
+    // frequency no higher than the last network point's on; they hold no reflection.
+    bool startsNoiseData(const TouchstoneLine& read) const {
+        return twoPort_ && read.fields == 5 && read.values[0] <= points.back().freq;
+    }
+
     bool keywordLine(std::string_view line, long number) {
         static constexpr std::string_view kPorts = "[Number of Ports]";
         if (startsWithAnyCase(line, kPorts)) {
@@ -104,6 +113,7 @@ private:
 
     bool version2_ = false;
     bool inNetworkData_ = false;
+    bool twoPort_ = false;  // the first point had the nine fields of a two-port line
 };
 
 // The frequencies come from the one SEG line or, without one, from the frequency list; the
@@ -223,6 +233,7 @@ Outcome<std::vector<RawPoint>> readWith(const LineSource& source) {
 TouchstoneLine readTouchstoneLine(std::string_view line) {
     const auto fields = fieldsOf(line.substr(0, line.find('!')));
     TouchstoneLine out;
+    out.fields = fields.size();
     if (fields.empty()) return out;
     if (fields.size() < 3) {
         // Short leftovers such as a lone "1" are passed over, as they always were.

@@ -193,6 +193,22 @@ TEST(TouchstoneFile, Version2ReadsOnlyTheNetworkData) {
     EXPECT_EQ(points[1], (RawPoint{2, 0.3, 0.4, 10}));
 }
 
+// Noise parameters start over at a low frequency, five numbers a line; in a one-port file
+// falling frequencies are points as any other.
+TEST(TouchstoneFile, TwoPortNoiseParametersAreNoPoints) {
+    const std::vector<std::string> twoPort{"# GHz S MA R 50", "1 0.1 10 0 0 0 0 0.1 20", "2 0.2 30 0 0 0 0 0.2 40",
+                                           "! noise parameters", "1 1.2 0.5 30 0.2", "2 1.4 0.4 40 0.3"};
+    const auto network = readText(twoPort);
+    const auto& points = std::get<std::vector<RawPoint>>(network);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[1], (RawPoint{2, 0.2, 30, 3}));
+
+    const auto falling = readText({"# GHz S MA R 50", "2 0.1 10", "1 1.2 0.5 30 0.2", "0.5 0.2 5"});
+    EXPECT_EQ(std::get<std::vector<RawPoint>>(falling).size(), 3u);
+    const auto rising = readText({"# GHz S MA R 50", "1 0.1 10 0 0 0 0 0.1 20", "3 1.2 0.5 30 0.2"});
+    EXPECT_EQ(std::get<std::vector<RawPoint>>(rising).size(), 2u);
+}
+
 TEST(TouchstoneFile, Version2StopsAtEnd) {
     const auto o =
         readText({"[Version] 2.0", "# GHz S RI R 50", "[Network Data]", "1 0.1 0.2", "[End]", "2 0.3 0.4"});
