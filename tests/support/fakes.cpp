@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <system_error>
+#include <vector>
 
 namespace ostrelic::testing {
 
@@ -45,9 +47,30 @@ void RecordingSurface::drawCircle(float x, float y, float r) {
     calls.push_back(c);
 }
 
+namespace {
+
+// Every folder a test made, removed with all it holds when the test program ends.
+struct TempFolders {
+    std::vector<std::string> made;
+    ~TempFolders() {
+        for (const std::string& folder : made) {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    }
+};
+
+TempFolders& tempFolders() {
+    static TempFolders folders;
+    return folders;
+}
+
+}  // namespace
+
 std::string makeTempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "ostrelic-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    tempFolders().made.push_back(pattern);
     return pattern;
 }
 
