@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -28,8 +29,8 @@ double sq(double v) { return std::pow(v, 2); }
 // arrives, as kOpenResistance).
 Impedance settled(Impedance z) {
     if (z.open) return z;
-    const bool usable = std::isfinite(z.r) && std::isfinite(z.x) && std::isfinite(sq(z.r) + sq(z.x));
-    return usable ? z : kOpen;
+    // One test covers all: the squared magnitude is finite only when r and x are.
+    return sq(z.r) + sq(z.x) <= std::numeric_limits<double>::max() ? z : kOpen;
 }
 
 Impedance seriesL(Impedance z, double w, double v) {
