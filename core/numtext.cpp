@@ -12,7 +12,6 @@ namespace ostrelic {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Length of the longest prefix of s that forms a number: [sign] digits [sep digits]
 // [e [sign] digits], with at least one digit in the mantissa. 0 when there is none.

@@ -12,6 +12,9 @@ struct NumberLocale {
     char decimalSeparator = '.';
 };
 
+// The blanks of the program's texts: a space or a tab.
+inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
 struct LenientResult {
     double value = 0.0;
     bool outOfRange = false;  // the number overflowed a double; value is then ±DBL_MAX

@@ -9,8 +9,6 @@
 namespace ostrelic {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
 std::string_view trimBlanks(std::string_view s) {
     while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
     while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);

@@ -7,8 +7,6 @@
 namespace ostrelic {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
 // The runs of characters other than blanks and tabs, however many blanks lie between them.
 std::vector<std::string_view> fieldsOf(std::string_view text) {
     std::vector<std::string_view> fields;

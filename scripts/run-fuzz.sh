@@ -21,7 +21,10 @@ for exe in "$build"/tests/fuzz/*_fuzz; do
   [ -f "$src/tests/fuzz/$name.dict" ] && args+=(-dict="$src/tests/fuzz/$name.dict")
   echo "== fuzzing $name for ${seconds}s"
   log="$build/fuzz-$name.log"
-  if ASAN_OPTIONS=detect_leaks=0 "$exe" "${args[@]}" "$work" "$src/tests/fuzz/corpus/$name" >"$log" 2>&1; then
+  seeds=("$src/tests/fuzz/corpus/$name")
+  # The real files bundled with the tests seed the import too.
+  [ "$name" = import ] && seeds+=("$src/tests/data/real")
+  if ASAN_OPTIONS=detect_leaks=0 "$exe" "${args[@]}" "$work" "${seeds[@]}" >"$log" 2>&1; then
     result=ok
   else
     result=FAILED

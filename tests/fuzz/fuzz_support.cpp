@@ -11,14 +11,6 @@
 namespace ostrelic::fuzzing {
 namespace {
 
-struct ScratchFolder {
-    std::string path = testing::makeTempFolder();
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
 std::string measurementLines() {
     std::string text = "! reference measurement\n# MHz S RI R 50\n";
     for (int f = 800; f <= 2500; f += 50) {
@@ -30,9 +22,10 @@ std::string measurementLines() {
 
 }  // namespace
 
+// makeTempFolder removes the folder when the process ends.
 const std::string& scratchFolder() {
-    static const ScratchFolder folder;
-    return folder.path;
+    static const std::string folder = testing::makeTempFolder();
+    return folder;
 }
 
 std::string writeScratchFile(const std::string& relativePath, std::string_view bytes) {
