@@ -37,7 +37,6 @@ bool TextInput::open(const std::string& path, std::string* error) {
         if (error) *error = "Permission denied.";
         return false;
     }
-    line_ = 1;
     return true;
 }
 
@@ -48,28 +47,23 @@ void TextInput::close() {
 
 bool TextInput::atEnd() { return !in_.is_open() || in_.peek() == std::ifstream::traits_type::eof(); }
 
-std::string TextInput::readUntil(bool stopAtComma, bool* hitComma, std::size_t maxLength, bool* cut) {
+std::string TextInput::readUntil(bool stopAtComma, std::size_t maxLength, bool& cut) {
     std::string text;
-    if (hitComma) *hitComma = false;
-    if (cut) *cut = false;
+    cut = false;
     std::streambuf* buf = in_.rdbuf();
     if (!in_.is_open() || !buf) return text;
     for (;;) {
         const int c = buf->sbumpc();
         if (c == std::streambuf::traits_type::eof()) break;
-        if (c == '\n') { ++line_; break; }
+        if (c == '\n') break;
         if (c == '\r') {
             if (buf->sgetc() == '\n') buf->sbumpc();
-            ++line_;
             break;
         }
-        if (stopAtComma && c == ',') {
-            if (hitComma) *hitComma = true;
-            break;
-        }
+        if (stopAtComma && c == ',') break;
         if (text.size() == maxLength) {  // the character stays for the next read
             buf->sungetc();
-            if (cut) *cut = true;
+            cut = true;
             break;
         }
         text += static_cast<char>(c);
@@ -77,17 +71,12 @@ std::string TextInput::readUntil(bool stopAtComma, bool* hitComma, std::size_t m
     return text;
 }
 
-std::string TextInput::readLine() { return readUntil(false, nullptr); }
-
 std::string TextInput::readLine(std::size_t maxLength, bool& cut) {
-    return readUntil(false, nullptr, maxLength, &cut);
+    return readUntil(false, maxLength, cut);
 }
 
-Entry TextInput::readField() { return entryFromField(readUntil(true, nullptr)); }
-
 Entry TextInput::readField(std::size_t maxLength, bool& cut) {
-    cut = false;
-    const std::string field = readUntil(true, nullptr, maxLength, &cut);
+    const std::string field = readUntil(true, maxLength, cut);
     return cut ? Entry::empty() : entryFromField(field);
 }
 

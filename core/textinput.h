@@ -19,33 +19,24 @@ public:
     // True when no byte is left to read.
     bool atEnd();
 
-    // The text up to the next line break, without it.
-    std::string readLine();
-    // The same, keeping at most maxLength characters: a longer line comes back cut there,
-    // with cut set and the rest of it left unread, so that a file without line breaks never
-    // ends up in memory whole.
+    // The text up to the next line break, without it, keeping at most maxLength characters:
+    // a longer line comes back cut there, with cut set and the rest of it left unread, so
+    // that a file without line breaks never ends up in memory whole.
     std::string readLine(std::size_t maxLength, bool& cut);
 
     // The text up to the next comma or line break, blanks around it skipped. A field that
     // is a number ("." as decimal point) comes back as a number, an empty one as empty,
-    // anything else as its text.
-    Entry readField();
-    // The same, reading at most maxLength characters of the field: a longer one comes back
-    // empty with cut set, and the rest of it is left unread.
+    // anything else as its text. At most maxLength characters of it are read: a longer one
+    // comes back empty with cut set, and the rest of it is left unread.
     Entry readField(std::size_t maxLength, bool& cut);
 
-    // Line breaks consumed so far, plus one: the number of the line being read.
-    long lineNumber() const { return line_; }
-
 private:
-    // Reads up to and including the next terminator, or maxLength characters; returns the
-    // text before it and sets hitComma when the terminator was a comma, cut when the text
-    // reached maxLength first.
-    std::string readUntil(bool stopAtComma, bool* hitComma, std::size_t maxLength = std::string::npos,
-                          bool* cut = nullptr);
+    // Reads up to and including the next line break (or comma, when stopAtComma), or up to
+    // maxLength characters; returns the text before it and sets cut when the text reached
+    // maxLength first.
+    std::string readUntil(bool stopAtComma, std::size_t maxLength, bool& cut);
 
     std::ifstream in_;
-    long line_ = 1;
 };
 
 // The field rule on its own: what a field's text is stored as.

@@ -11,7 +11,8 @@ std::vector<std::string> readLines(const std::string& text) {
     TextInput in;
     EXPECT_TRUE(in.open(testing::writeTempFile("lines.txt", text)));
     std::vector<std::string> lines;
-    while (!in.atEnd()) lines.push_back(in.readLine());
+    bool cut = false;
+    while (!in.atEnd()) lines.push_back(in.readLine(1000, cut));
     return lines;
 }
 
@@ -19,7 +20,8 @@ std::vector<Entry> readFields(const std::string& text) {
     TextInput in;
     EXPECT_TRUE(in.open(testing::writeTempFile("fields.txt", text)));
     std::vector<Entry> fields;
-    while (!in.atEnd()) fields.push_back(in.readField());
+    bool cut = false;
+    while (!in.atEnd()) fields.push_back(in.readField(1000, cut));
     return fields;
 }
 
