@@ -38,9 +38,6 @@ public:
     void PSet(float x, float y);                    // a point; the pen moves there
     void Circle(float x, float y, float r);         // r in horizontal user units
 
-    float penX() const { return penX_; }
-    float penY() const { return penY_; }
-
     // User coordinates to drawing-area pixels (fractional; pixel centres at +0.5 are not
     // implied): x = ScaleLeft is column 0, x = ScaleLeft + ScaleWidth column 336.
     double toPixelX(float x) const { return (static_cast<double>(x) - ScaleLeft) * kAreaPixels / ScaleWidth; }
