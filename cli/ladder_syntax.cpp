@@ -8,12 +8,6 @@
 namespace ostrelic::cli {
 namespace {
 
-std::string_view trimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
 std::vector<std::string_view> splitAtCommas(std::string_view text) {
     std::vector<std::string_view> parts;
     for (;;) {
@@ -40,7 +34,7 @@ std::optional<SyntaxError> parseSlot(std::string_view slot, std::string_view who
     // or "inf", and nothing too large for a double.
     const auto number = strictParse(value, NumberLocale{});
     if (!number) return SyntaxError{"value is not a number", std::string(value)};
-    out = {static_cast<int>(known - kKindWords.begin()), *number};
+    out = {kPartKinds[static_cast<std::size_t>(known - kKindWords.begin())], *number};
     return std::nullopt;
 }
 
@@ -73,7 +67,7 @@ std::string ladderText(const Ladder& ladder) {
     std::string text;
     for (const auto& slot : ladder) {
         if (!text.empty()) text += ',';
-        text += kKindWords[static_cast<std::size_t>(slot.kind)];
+        text += kindWord(slot.kind);
         text += '=';
         text += roundTripText(slot.value);
     }

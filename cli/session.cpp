@@ -1,6 +1,5 @@
 #include "cli/session.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -8,18 +7,15 @@
 
 namespace ostrelic::cli {
 
-std::optional<std::string> HeadlessServices::ShowOpen(const std::string&, int) { return fileToOpen; }
+// The tool names its file on the command line and never asks for one.
+std::optional<std::string> HeadlessServices::ShowOpen(const std::string&, int) { return std::nullopt; }
 
 void HeadlessServices::MsgBox(const std::string& text) { messages.push_back(text); }
 
 std::vector<std::string> valueListSearchFolders() {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    std::vector<std::string> folders = shippedValueListFolders(ec ? "." : exe.parent_path().string());
-    if (const char* dataDir = std::getenv("OSTRELIC_DATADIR"); dataDir && *dataDir)
-        folders.emplace_back(dataDir);
-    folders.emplace_back(OSTRELIC_SOURCE_ASSETS);
-    return folders;
+    return shippedValueListFolders(ec ? "." : exe.parent_path().string());
 }
 
 Session::Session(PlotSurface& surface) : form_(services_, surface) {}
@@ -48,8 +44,7 @@ std::optional<std::string> Session::start(std::vector<std::string> folders) {
 }
 
 std::optional<std::string> Session::load(const std::string& path) {
-    services_.fileToOpen = path;
-    form_.Command1_Click();
+    form_.openDataFile(path);
     if (auto messages = takeMessages()) return messages;
     // Every failed load shows its reason; this only guards against one that does not.
     if (form_.state.NPoints <= 0) return "No data points found.";
@@ -59,7 +54,7 @@ std::optional<std::string> Session::load(const std::string& path) {
 void Session::applyLadder(const Ladder& ladder) {
     for (std::size_t m = 0; m < ladder.size(); ++m) {
         form_.Match[m].setValue(1);
-        form_.Component[m].setListIndex(ladder[m].kind);
+        form_.Component[m].setListIndex(listIndexOf(ladder[m].kind));
         // Any number, not only an entry of the value lists.
         form_.state.CompValue[m] = Entry::of(ladder[m].value);
     }

@@ -7,15 +7,14 @@
 
 #include "charts/surface.h"
 #include "cli/args.h"
-#include "core/form.h"
+#include "form/form.h"
 
 namespace ostrelic::cli {
 
-// The desktop services answered by the tool: the open-file dialog returns the file named
-// on the command line, and every message box is kept for the tool to print.
+// The desktop services answered by the tool: there is no open-file dialog, and every message
+// box is kept for the tool to print.
 class HeadlessServices : public FormServices {
 public:
-    std::string fileToOpen;
     std::vector<std::string> messages;
 
     std::optional<std::string> ShowOpen(const std::string& filter, int filterIndex) override;
@@ -23,8 +22,7 @@ public:
 };
 
 // Where the tool looks for L_value.txt and C_value.txt after the current folder, which
-// start-up always tries first: the folder of the executable and its ../share/ostrelic,
-// $OSTRELIC_DATADIR, the installed data folder and the source tree's assets.
+// start-up always tries first: the folders the window searches, from the executable's folder.
 std::vector<std::string> valueListSearchFolders();
 
 class Session {

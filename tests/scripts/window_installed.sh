@@ -3,7 +3,7 @@
 # installed value lists and opens; the menu entry and the icon are installed with it.
 # Usage: window_installed.sh OSTRELIC OSTRELIC_CLI SOURCE_DIR
 set -euo pipefail
-build_dir=$(cd "$(dirname "$(realpath "$1")")/../.." && pwd)
+build_dir=$(cd "$(dirname "$(realpath "$1")")/.." && pwd)  # bin/ of the build
 . "$(dirname "$0")/lib/xsession.sh"
 
 need_tools cmake

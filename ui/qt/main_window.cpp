@@ -56,7 +56,7 @@ const char* const kTabOrder[] = {
 
 MainWindow::MainWindow(NumberLocale locale)
     : services_(this), form_(services_, surface_, locale), mirrors_([this] { plot_->update(); }) {
-    setWindowTitle(QStringLiteral("Ostrelic 1.4.1"));
+    setWindowTitle(QStringLiteral("Ostrelic " OSTRELIC_VERSION));
     setWindowIcon(appIcon());
     setFont(sansFont(8.25, false));
     setFixedSize(kClientWidth, kClientHeight);

@@ -1,0 +1,47 @@
+#pragma once
+// The numeric texts of the program: how it reads numbers out of text and writes them back.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ostrelic {
+
+// The user's number conventions, injected so that nothing depends on the C locale
+// (constructing a QApplication changes it) or on which locales a machine has installed.
+struct NumberLocale {
+    char decimalSeparator = '.';
+};
+
+// The blanks of the program's texts: a space or a tab.
+inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The text without the blanks at either end.
+inline std::string_view trimBlanks(std::string_view s) {
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+struct LenientResult {
+    double value = 0.0;
+    bool outOfRange = false;  // the number overflowed a double; value is then ±DBL_MAX
+};
+
+// Removes every blank and tab, then reads the longest leading part that forms a number
+// (sign, digits, "." as decimal point, exponent). Never fails: no number gives 0.
+// Words such as "nan", "inf" or "0x10" are not numbers here ("0x10" reads as 0).
+double lenientParse(std::string_view text);
+LenientResult lenientParseEx(std::string_view text);
+
+// The whole text, blanks around it allowed, must be a number in the user's locale;
+// nullopt where the runtime would raise an error (also for a number too large for a double).
+std::optional<double> strictParse(std::string_view text, const NumberLocale& locale);
+
+// Decimal, up to 15 significant digits, "." as decimal point, a leading blank when the
+// number is not negative: 824 -> " 824", -25 -> "-25", 0 -> " 0".
+std::string spacedNumberText(double value);
+
+// Decimal, up to 15 significant digits, the user's decimal separator, no leading blank.
+std::string plainNumberText(double value, const NumberLocale& locale);
+
+}  // namespace ostrelic
