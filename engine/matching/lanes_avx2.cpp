@@ -1,0 +1,28 @@
+// The lane code for processors with AVX2 and FMA: four doubles per register. Compiled with
+// -march=x86-64-v3; called only where the processor has them.
+#include <immintrin.h>
+
+#include "matching/lanes.h"
+
+namespace ostrelic::lanes {
+namespace {
+
+constexpr std::size_t kWidth = 4;
+typedef double V __attribute__((vector_size(32)));
+typedef long long M __attribute__((vector_size(32)));
+
+inline V sqrtOf(V v) { return (V)_mm256_sqrt_pd((__m256d)v); }
+inline V fmaOf(V a, V b, V c) { return (V)_mm256_fmadd_pd((__m256d)a, (__m256d)b, (__m256d)c); }
+
+// The upper halves are the kernel's own from here on.
+inline void beforeKernel() { _mm256_zeroupper(); }
+
+#include "matching/lanes.inc"
+
+}  // namespace
+
+Kernels avx2Kernels() { return {"avx2", ladderEntry, leafEntry}; }
+
+void clearUpperHalves() { _mm256_zeroupper(); }
+
+}  // namespace ostrelic::lanes
