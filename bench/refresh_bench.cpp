@@ -4,59 +4,14 @@
 
 #include <QGuiApplication>
 
-#include <cmath>
-#include <complex>
-
-#include "charts/image_surface.h"
-#include "form/form.h"
-#include "matching/reflection.h"
+#include "sweep_fixture.h"
 
 namespace ostrelic {
 namespace {
 
-class NoServices : public FormServices {
-public:
-    std::optional<std::string> ShowOpen(const std::string&, int) override { return std::nullopt; }
-    void MsgBox(const std::string&) override {}
-};
-
-// A loaded sweep of a resonant antenna over 0.7..2.7 GHz, four slots on, both bands on.
-struct Bench {
-    NoServices services;
-    ImageSurface surface;
-    Form1 form{services, surface};
-
-    explicit Bench(int n) {
-        WindowState& s = form.state;
-        s.NPoints = static_cast<std::int16_t>(n);
-        for (int k = 1; k <= n; ++k) {
-            const double f = 0.7 + 2.0 * (k - 1) / (n - 1);
-            const std::complex<double> z(0.4 + 0.3 * f, 1.5 * std::sin(3 * f)), g = (z - 1.0) / (z + 1.0);
-            s.Freq[k] = f;
-            s.Omega[k] = 2 * kPi * f;
-            s.RMeas[0][k] = z.real();
-            s.XMeas[0][k] = z.imag();
-            s.GamReMeas[0][k] = g.real();
-            s.GamImMeas[0][k] = g.imag();
-            s.SwrMeas[0][k] = vswrOfMagnitude(std::abs(g));
-        }
-        s.FMin = s.Freq[1];
-        s.FMax = s.Freq[n];
-        s.SmithLeft = -1.03, s.SmithTop = 1.03, s.SmithWidth = 2.05, s.SmithHeight = -2.05;
-        s.PlotKind = 1;
-        const char* kinds[] = {"Series L (nH)", "Shunt L (nH)", "Series C (pF)", "Shunt C (pF)"};
-        const double values[] = {3.3, 12, 1.5, 0.8};
-        for (int m = 0; m < 4; ++m) {
-            for (const char* kind : kinds) form.Component[m].AddItem(kind);
-            form.Component[m].setListIndex(m);
-            form.Match[m].setValue(1);
-            s.CompValue[m] = Entry::of(values[m]);
-        }
-        for (int b = 0; b < 2; ++b) form.Check1[b].setValue(1);
-        s.BandIdx = {100, 400, 900, 1300};
-        // Only the procedures under test run: no handler reacts to the set-up above.
-        for (auto& m : form.Match) m.Click = nullptr;
-    }
+// The sweep with the display format chosen.
+struct Bench : bench::Sweep {
+    using Sweep::Sweep;
     void display(int mode) { form.Option1_Click(mode); }
 };
 
