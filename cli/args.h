@@ -10,7 +10,7 @@
 
 namespace ostrelic::cli {
 
-enum class Command { Help, Version, Table, Render, Export };
+enum class Command { Help, Version, Table, Render, Export, Optimize };
 
 // The window's display formats, numbered as its format option buttons.
 enum class Display { Smith = 0, Vswr = 1, ReturnLoss = 2 };
@@ -28,6 +28,12 @@ struct Arguments {
     Display display = Display::Smith;
     std::string out;
     std::array<std::optional<BandEdges>, 2> bands;
+    // optimize: the slots' kinds, where the value lists lie (empty: the window's folders), how
+    // many results and threads (0: every core the tool may use).
+    std::vector<PartKind> kinds;
+    std::string valuesDir;
+    std::size_t top = 10;
+    unsigned threads = 0;
 };
 
 struct ArgumentsResult {

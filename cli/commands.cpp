@@ -8,21 +8,13 @@
 
 #include "charts/image_surface.h"
 #include "cli/args.h"
+#include "cli/discarding_surface.h"
+#include "cli/optimize.h"
 #include "cli/session.h"
 #include "cli/writers.h"
 
 namespace ostrelic::cli {
 namespace {
-
-// The surface of the commands that draw nothing the user sees: the form still draws every
-// refresh, and every number it computes is the same.
-class DiscardingSurface : public PlotSurface {
-protected:
-    void drawClear() override {}
-    void drawLine(float, float, float, float) override {}
-    void drawPoint(float, float) override {}
-    void drawCircle(float, float, float) override {}
-};
 
 // Loads and sets up the form; on failure reports the reason and gives the exit status.
 std::optional<int> prepare(Session& session, const Arguments& arguments, std::ostream& err) {
@@ -69,27 +61,28 @@ int runExport(const Arguments& arguments, std::ostream& err) {
     return kExitSuccess;
 }
 
-int dispatch(const Arguments& arguments, std::ostream& out, std::ostream& err) {
+int dispatch(const Arguments& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
     switch (arguments.command) {
         case Command::Help: out << helpText(); return kExitSuccess;
         case Command::Version: out << "ostrelic-cli " OSTRELIC_VERSION "\n"; return kExitSuccess;
         case Command::Table: return runTable(arguments, out, err);
         case Command::Render: return runRender(arguments, err);
         case Command::Export: return runExport(arguments, err);
+        case Command::Optimize: return runOptimize(arguments, out, err, errIsTerminal);
     }
     return kExitUsage;
 }
 
 }  // namespace
 
-int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal) {
     const ArgumentsResult parsed = parseArguments(args);
     if (!parsed.ok()) {
         err << syntaxErrorLine(*parsed.error) << '\n' << usageText();
         return kExitUsage;
     }
     try {
-        return dispatch(parsed.arguments, out, err);
+        return dispatch(parsed.arguments, out, err, errIsTerminal);
     } catch (const std::exception& e) {
         err << "ostrelic-cli: " << e.what() << '\n';
         return kExitFailed;

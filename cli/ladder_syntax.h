@@ -40,6 +40,15 @@ struct LadderResult {
 
 LadderResult parseLadder(std::string_view text);
 
+// The kinds of a ladder without values, e.g. "series-l,shunt-c".
+struct KindsResult {
+    std::vector<PartKind> kinds;       // valid when error is empty
+    std::optional<SyntaxError> error;  // set when the text is not a list of kinds
+    bool ok() const { return !error.has_value(); }
+};
+
+KindsResult parseKinds(std::string_view text);
+
 // The canonical text of a ladder, values in their shortest round-trip form; parsing it gives
 // the same ladder back.
 std::string ladderText(const Ladder& ladder);

@@ -36,9 +36,12 @@ public:
     // What the user would set up after a load; each ends with the window's refresh.
     void applyLadder(const Ladder& ladder);
     void applyBand(int band, const BandEdges& edges);
+    // Switches slots 0.. on with these kinds, each with its kind's value list.
+    void applyKinds(const std::vector<PartKind>& kinds);
     void pickDisplay(Display display);
 
-    // start, load, then ladder, display and bands as the command line gives them.
+    // start (from the values folder alone when the command line names one), load, then ladder,
+    // kinds, display and bands as the command line gives them.
     std::optional<std::string> run(const Arguments& arguments,
                                    std::vector<std::string> folders = valueListSearchFolders());
 

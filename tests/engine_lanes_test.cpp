@@ -141,7 +141,7 @@ TEST_P(EveryPath, LadderOnRandomImpedancesEqualsScalarParts) {
 }
 
 // The search's last-slot kernel: the squared magnitude of the scalar reflection, or NaN
-// exactly where the scalar computation takes a special branch.
+// where the scalar computation takes a special branch, and its verdict against the limits.
 TEST_P(EveryPath, LeafEqualsScalarPartsOrFlagsThePoint) {
     std::mt19937_64 rng(13);
     int flagged = 0, compared = 0;
@@ -153,9 +153,15 @@ TEST_P(EveryPath, LeafEqualsScalarPartsOrFlagsThePoint) {
         std::vector<double> values, p;
         for (int j = 0; j < 1 + static_cast<int>(rng() % 40); ++j) values.push_back(j == 0 ? 0.0 : 0.3 * j);
         for (double v : values) p.push_back(leafParameter(kind, w, v));
+        const double a = std::uniform_real_distribution<double>(0, 1)(rng);
+        const lanes::LeafLimits limits{a * a, 1.0, a * a * 0.99, 1.1};
         std::vector<double> m2(values.size());
-        lanes::active().leaf(listIndexOf(kind), z.r[0], z.x[0], p.data(), m2.data(), p.size());
+        std::vector<std::int64_t> verdict(values.size());
+        lanes::active().leaf(listIndexOf(kind), z.r[0], z.x[0], p.data(), p.size(), limits, m2.data(), verdict.data());
         for (std::size_t j = 0; j < values.size(); ++j) {
+            const bool reject = m2[j] > limits.rejectAbove && m2[j] < limits.rejectBelow;
+            const bool pass = m2[j] < limits.passBelow || m2[j] > limits.passAbove;
+            ASSERT_EQ(verdict[j], pass ? lanes::kLeafPass : reject ? lanes::kLeafReject : lanes::kLeafExact);
             if (std::isnan(m2[j])) {
                 ++flagged;
                 continue;

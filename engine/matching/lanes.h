@@ -24,10 +24,20 @@ struct Part {
 using LadderKernel = void (*)(const Part* parts, std::size_t partCount, const double* omega, double* r,
                               double* x, double* gamRe, double* gamIm, double* swr, std::size_t n);
 
+// The verdict on a squared reflection magnitude m2 of the search: rejected when
+// rejectAbove < m2 < rejectBelow, passed when m2 < passBelow or m2 > passAbove, else (NaN
+// included) left to the scalar parts.
+struct LeafLimits {
+    double rejectAbove, rejectBelow, passBelow, passAbove;
+};
+inline constexpr std::int64_t kLeafReject = 0, kLeafPass = 1, kLeafExact = 2;
+
 // The squared reflection magnitude after one last part on the impedance r + jx, for each of n
 // values of the part's parameter p (t for the inductors, 20/(W·V) for the series capacitor,
-// b for the shunt capacitor). A lane whose scalar computation takes a special branch gives NaN.
-using LeafKernel = void (*)(int kind, double r, double x, const double* p, double* magnitude2, std::size_t n);
+// b for the shunt capacitor), and its verdict. A lane whose scalar computation takes a special
+// branch gives NaN.
+using LeafKernel = void (*)(int kind, double r, double x, const double* p, std::size_t n, const LeafLimits& limits,
+                            double* magnitude2, std::int64_t* verdict);
 
 struct Kernels {
     const char* name;

@@ -89,30 +89,20 @@ private:
 // square alone.
 struct Thresholds {
     double bound = std::numeric_limits<double>::infinity();
-    double rejectAbove = std::numeric_limits<double>::infinity(), rejectBelow = 0;
-    double passBelow = std::numeric_limits<double>::infinity(), passAbove = 0;
+    lanes::LeafLimits limits{std::numeric_limits<double>::infinity(), 0, std::numeric_limits<double>::infinity(), 0};
 
     static Thresholds forBound(double bound) {
         Thresholds t;
         t.bound = bound;
         if (bound == std::numeric_limits<double>::infinity()) return t;
-        std::uint64_t lo = 0, hi = std::bit_cast<std::uint64_t>(1.001);  // vswr(lo) <= bound < vswr(hi) or hi = 1.001
+        std::uint64_t lo = 0, hi = std::bit_cast<std::uint64_t>(1.001);  // the largest a below 1.001 within the bound
         while (hi - lo > 1) {
             const std::uint64_t mid = lo + (hi - lo) / 2;
             (vswrOfMagnitude(std::bit_cast<double>(mid)) <= bound ? lo : hi) = mid;
         }
         const double a = std::bit_cast<double>(lo), top = 1.001;
-        t.passBelow = a * a * (1 - 1e-14);
-        t.rejectAbove = a * a * (1 + 1e-14);
-        t.rejectBelow = top * top * (1 - 1e-14);
-        t.passAbove = top * top * (1 + 1e-14);
+        t.limits = {a * a * (1 + 1e-14), top * top * (1 - 1e-14), a * a * (1 - 1e-14), top * top * (1 + 1e-14)};
         return t;
-    }
-    enum class Verdict { Reject, Pass, Exact };
-    Verdict verdict(double m2) const {
-        if (m2 > rejectAbove && m2 < rejectBelow) return Verdict::Reject;
-        if (m2 < passBelow || m2 > passAbove) return Verdict::Pass;
-        return Verdict::Exact;  // near a threshold, or a point the kernel left to the scalar parts
     }
 };
 
@@ -167,8 +157,10 @@ public:
             stamp_[m].assign(p.targets(), 0);
         }
         for (std::size_t t = 0; t < p.targets(); ++t) order_.push_back(t);
+        survivors_.resize(p.leafCount);
         params_.resize(p.leafCount);
         m2_.resize(p.leafCount);
+        verdict_.resize(p.leafCount);
     }
 
     // Every combination whose first `fixed` slots are those of `choice`.
@@ -219,42 +211,41 @@ private:
     // most lately first, drops the values already beaten there, until none or no point is left.
     void leaf() {
         refreshBound();
-        survivors_.clear();
-        for (std::size_t j = 0; j < p_.leafCount; ++j) survivors_.push_back(j);
+        survivorCount_ = p_.leafCount;
+        for (std::size_t j = 0; j < survivorCount_; ++j) survivors_[j] = j;
         std::size_t mostRejected = 0, mostAt = 0;
-        for (std::size_t pos = 0; pos < order_.size() && !survivors_.empty(); ++pos) {
-            const std::size_t t = order_[pos];
-            const std::size_t before = survivors_.size();
-            screen(t);
-            if (before - survivors_.size() > mostRejected) mostRejected = before - survivors_.size(), mostAt = pos;
+        for (std::size_t pos = 0; pos < order_.size() && survivorCount_ > 0; ++pos) {
+            const std::size_t before = survivorCount_;
+            screen(order_[pos]);
+            if (before - survivorCount_ > mostRejected) mostRejected = before - survivorCount_, mostAt = pos;
         }
         if (mostAt > 0) std::rotate(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(mostAt),
                                     order_.begin() + static_cast<std::ptrdiff_t>(mostAt) + 1);
-        for (std::size_t j : survivors_) score(j);
+        for (std::size_t i = 0; i < survivorCount_; ++i) score(survivors_[i]);
     }
 
     // Keeps the survivors whose VSWR at target t is within the bound.
     void screen(std::size_t t) {
         const Impedance& z = beforeLeaf(t);
-        const std::size_t n = survivors_.size();
+        const std::size_t n = survivorCount_;
         const double* row = &p_.leafTable[t * p_.leafCount];
         const double* params = row;
         if (n != p_.leafCount) {
             for (std::size_t i = 0; i < n; ++i) params_[i] = row[survivors_[i]];
             params = params_.data();
         }
-        if (z.open) std::fill_n(m2_.begin(), n, std::numeric_limits<double>::quiet_NaN());
-        else lanes::active().leaf(listIndexOf(p_.kinds.back()), z.r, z.x, params, m2_.data(), n);
+        if (z.open) std::fill_n(verdict_.begin(), n, lanes::kLeafExact);
+        else lanes::active().leaf(listIndexOf(p_.kinds.back()), z.r, z.x, params, n, thresholds_.limits, m2_.data(),
+                                  verdict_.data());
         std::size_t kept = 0;
         for (std::size_t i = 0; i < n; ++i) {
             const std::size_t j = survivors_[i];
-            const Thresholds::Verdict verdict = thresholds_.verdict(m2_[i]);
-            const bool keep = verdict == Thresholds::Verdict::Pass ||
-                              (verdict == Thresholds::Verdict::Exact && leafVswr(t, j) <= thresholds_.bound);
             survivors_[kept] = j;
-            kept += keep ? 1 : 0;
+            kept += verdict_[i] == lanes::kLeafPass ? 1 : 0;
+            if (verdict_[i] == lanes::kLeafExact) [[unlikely]]
+                kept += leafVswr(t, j) <= thresholds_.bound ? 1 : 0;
         }
-        survivors_.resize(kept);
+        survivorCount_ = kept;
     }
 
     // The exact figures of one combination over every target point, abandoned at the first
@@ -282,8 +273,10 @@ private:
     std::array<std::uint32_t, kMaxSlots> generation_{1, 1, 1, 1};  // the stamps start at 0: nothing cached
     std::array<std::vector<Impedance>, kMaxSlots - 1> cache_;
     std::array<std::vector<std::uint32_t>, kMaxSlots - 1> stamp_;
-    std::vector<std::size_t> order_, survivors_;
+    std::vector<std::size_t> order_, survivors_;  // survivors_: the first survivorCount_ are the values left
+    std::size_t survivorCount_ = 0;
     std::vector<double> params_, m2_;
+    std::vector<std::int64_t> verdict_;
     Thresholds thresholds_;
 };
 
