@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 
 #include "ui/qt/app_icon.h"
+#include "ui/qt/best_values.h"
 #include "ui/qt/plot_view.h"
 #include "ui/qt/text_box_edit.h"
 
@@ -68,7 +69,12 @@ MainWindow::MainWindow(NumberLocale locale)
     buildPlotArea();
     setTabOrder();
 
-    form_.afterRefresh = [this] { plot_->update(); };
+    bestValues_ = new BestValues(form_, this);
+    plot_->addAction(bestValues_->action());
+    form_.afterRefresh = [this] {
+        plot_->update();
+        bestValues_->update();
+    };
     form_.onFocusRequest = [this](Control& control) { showFocus(control); };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { noteFocus(now); });
 }

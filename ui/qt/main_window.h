@@ -13,6 +13,7 @@
 
 namespace ostrelic {
 
+class BestValues;
 class PlotView;
 class TextBoxEdit;
 
@@ -25,6 +26,7 @@ public:
     ~MainWindow() override;
 
     Form1& form() { return form_; }
+    BestValues& bestValues() { return *bestValues_; }
 
 private:
     void buildFormatFrame();
@@ -45,6 +47,7 @@ private:
     Form1 form_;
     WidgetMirrors mirrors_;
     PlotView* plot_ = nullptr;
+    BestValues* bestValues_ = nullptr;
     std::vector<TextBoxEdit*> textBoxes_;
     std::unordered_map<const Control*, QWidget*> widgetOf_;
     std::unordered_map<const QWidget*, Control*> controlOf_;

@@ -1,5 +1,7 @@
 #include "ui/qt/plot_view.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPainter>
 
 namespace ostrelic {
@@ -15,6 +17,17 @@ void PlotView::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
     QPainter p(this);
     p.drawImage(contentsRect().topLeft(), surface_.image());
+}
+
+}  // namespace ostrelic
+
+namespace ostrelic {
+
+void PlotView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    menu.setToolTipsVisible(true);  // a disabled entry says why
+    menu.addActions(actions());
+    menu.exec(event->globalPos());
 }
 
 }  // namespace ostrelic

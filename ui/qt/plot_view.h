@@ -1,6 +1,6 @@
 #pragma once
 // The plot surface on screen: a sunken 2-pixel border around the 336 × 336 drawing area,
-// which shows the image the chart code draws on.
+// which shows the image the chart code draws on. Its context menu holds the actions added to it.
 #include <QFrame>
 
 #include "charts/image_surface.h"
@@ -13,6 +13,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     const ImageSurface& surface_;

@@ -1,0 +1,88 @@
+// "Find best values" in the window (offscreen): in the chart's context menu and on Ctrl+F,
+// disabled with the reason until there is data and a slot on, and once run it leaves the
+// Value lists, the scroll bars and CompValue on the combination the tool prints.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QScrollBar>
+
+#include "support/cli_run.h"
+#include "ui/qt/best_values.h"
+#include "ui/qt/main_window.h"
+#include "ui/qt/plot_view.h"
+
+namespace ostrelic {
+namespace {
+
+const std::string kExample = OSTRELIC_SOURCE_DIR "/assets/examples/dualband_antenna_ri.s1p";
+
+class BestValuesWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form().valueListFolders = {OSTRELIC_SOURCE_DIR "/assets"};
+        ASSERT_TRUE(form().Form_Load());
+    }
+    Form1& form() { return window.form(); }
+    QAction* action() { return window.bestValues().action(); }
+    template <typename W>
+    W* widget(const std::string& name) {
+        return window.findChild<W*>(QString::fromStdString(name));
+    }
+
+    MainWindow window;
+};
+
+TEST_F(BestValuesWindow, IsInTheChartsMenuAndOnCtrlF) {
+    auto* plot = widget<PlotView>("Picture1_0");
+    ASSERT_NE(plot, nullptr);
+    EXPECT_TRUE(plot->actions().contains(action()));
+    EXPECT_EQ(action()->text(), QStringLiteral("Find best values"));
+    EXPECT_EQ(action()->shortcut(), QKeySequence(QStringLiteral("Ctrl+F")));
+}
+
+TEST_F(BestValuesWindow, IsDisabledWithTheReasonUntilThereIsSomethingToSearch) {
+    EXPECT_FALSE(action()->isEnabled());
+    EXPECT_TRUE(action()->toolTip().contains(QStringLiteral("load a measurement")));
+    ASSERT_TRUE(form().openDataFile(kExample));
+    form().Match[0].setValue(0);
+    EXPECT_FALSE(action()->isEnabled());
+    EXPECT_TRUE(action()->toolTip().contains(QStringLiteral("No matching slot is on")));
+    form().Match[0].setValue(1);
+    EXPECT_TRUE(action()->isEnabled());
+}
+
+TEST_F(BestValuesWindow, ChoosesTheCombinationTheToolPrints) {
+    ASSERT_TRUE(form().openDataFile(kExample));
+    form().Match[0].setValue(1);
+    form().Match[1].setValue(1);
+    form().Component[0].userPick(3);  // shunt C
+    form().Component[1].userPick(0);  // series L
+    form().Text1[0].setText("824");
+    form().Text1[1].setText("894");
+    form().Check1[0].setValue(1);
+    const auto cli = testing::runCliInProcess(
+        {"optimize", kExample, "--ladder", "shunt-c,series-l", "--band1", "824:894", "--top", "1"});
+    ASSERT_EQ(cli.status, 0) << cli.err;
+    // rank 1, "shunt-c=C,series-l=L", ...
+    const auto row = cli.out.substr(cli.out.find('\n') + 1);
+    const auto c = row.substr(row.find("shunt-c=") + 8, row.find(',', row.find("shunt-c=")) - row.find("shunt-c=") - 8);
+    const auto l = row.substr(row.find("series-l=") + 9, row.find('"', row.find("series-l=")) - row.find("series-l=") - 9);
+
+    const int refreshes = form().refreshCount;
+    ASSERT_TRUE(action()->isEnabled());
+    action()->trigger();  // returns once the search has ended and its result is chosen
+    const std::string expected[] = {c, l};
+    for (std::size_t m = 0; m < 2; ++m) {
+        SCOPED_TRACE(m);
+        const std::string n = std::to_string(m);
+        EXPECT_EQ(form().Value[m].Text(), expected[m]);
+        EXPECT_EQ(widget<QComboBox>("Value_" + n)->currentText().toStdString(), expected[m]);
+        EXPECT_EQ(widget<QScrollBar>("VScroll1_" + n)->value(), form().Value[m].ListIndex());
+        EXPECT_EQ(form().VScroll1[m].Value(), form().Value[m].ListIndex());
+        EXPECT_EQ(form().state.CompValue[m], Entry::of(expected[m]));
+    }
+    EXPECT_GT(form().refreshCount, refreshes) << "the chart is redrawn";
+}
+
+}  // namespace
+}  // namespace ostrelic

@@ -1,0 +1,57 @@
+#include "ui/qt/best_values.h"
+
+#include <QEventLoop>
+#include <QProgressDialog>
+
+#include <atomic>
+#include <optional>
+#include <thread>
+
+#include "form/best_values.h"
+
+namespace ostrelic {
+
+BestValues::BestValues(Form1& form, QWidget* window)
+    : QObject(window), form_(form), window_(window), action_(new QAction(QString::fromLatin1(kText), this)) {
+    action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(action_, &QAction::triggered, this, [this] { run(); });
+    update();
+}
+
+void BestValues::update() {
+    const auto why = bestValuesUnavailable(form_);
+    action_->setEnabled(!why);
+    action_->setToolTip(QString::fromStdString(why.value_or("Search every combination of the value lists of "
+                                                              "the slots that are on, over the bands that are on")));
+}
+
+void BestValues::run() {
+    if (bestValuesUnavailable(form_)) return;
+    const SearchInput input = bestValuesSearch(form_);
+    QProgressDialog dialog(QStringLiteral("Trying every combination of the value lists..."), QStringLiteral("Cancel"),
+                           0, 1000, window_);
+    dialog.setWindowTitle(QString::fromLatin1(kText));
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    dialog.setMinimumDuration(300);  // a quick search shows no dialog at all
+    dialog.setValue(0);
+
+    QEventLoop loop;
+    std::optional<std::vector<Combination>> found;
+    // The search reports from its own thread; the dialog is only touched on the GUI thread.
+    std::jthread search([&](std::stop_token stop) {
+        found = findBestValues(input, stop, [&](double share) {
+            QMetaObject::invokeMethod(&dialog, [&dialog, share] { dialog.setValue(static_cast<int>(share * 1000)); },
+                                      Qt::QueuedConnection);
+        });
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    connect(&dialog, &QProgressDialog::canceled, &loop, [&search] { search.request_stop(); });
+    loop.exec();
+    search.join();
+    dialog.close();
+    if (found && !found->empty()) chooseBestValues(form_, found->front());
+}
+
+}  // namespace ostrelic
