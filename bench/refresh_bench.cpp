@@ -3,7 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 
+#include <chrono>
+
+#include "matching/lanes.h"
 #include "sweep_fixture.h"
 
 namespace ostrelic {
@@ -15,15 +20,48 @@ struct Bench : bench::Sweep {
     void display(int mode) { form.Option1_Click(mode); }
 };
 
-void BM_CalcMatching(benchmark::State& st) {
+void calcMatching(benchmark::State& st, lanes::Path path) {
+    if (!lanes::runs(path)) return st.SkipWithError("this processor does not run the path");
+    lanes::usePath(path);
     Bench b(static_cast<int>(st.range(0)));
     WindowState& s = b.form.state;
     for (auto _ : st) {
         b.form.CalcMatching(s.CompValue, s.GamReMatched, s.GamImMatched, s.SwrMatched);
         benchmark::DoNotOptimize(s.SwrMatched[0][1]);
     }
+    lanes::usePath(lanes::bestPath());
 }
+
+// The path the processor runs best, then each path on its own.
+void BM_CalcMatching(benchmark::State& st) { calcMatching(st, lanes::bestPath()); }
+void BM_CalcMatching_Avx512(benchmark::State& st) { calcMatching(st, lanes::Path::Avx512); }
+void BM_CalcMatching_Avx2(benchmark::State& st) { calcMatching(st, lanes::Path::Avx2); }
+void BM_CalcMatching_Baseline(benchmark::State& st) { calcMatching(st, lanes::Path::Baseline); }
 BENCHMARK(BM_CalcMatching)->Arg(1601)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CalcMatching_Avx512)->Arg(1601)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CalcMatching_Avx2)->Arg(1601)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CalcMatching_Baseline)->Arg(1601)->Unit(benchmark::kMicrosecond);
+
+// What the window does at every step: the chart is painted, then the ladder calculated. A
+// painter's fill and lines leave the upper halves of the vector registers in use, which
+// slows legacy-SSE code after them; only the calculation is timed.
+void BM_CalcMatching_AfterPainting(benchmark::State& st) {
+    Bench b(static_cast<int>(st.range(0)));
+    WindowState& s = b.form.state;
+    QImage image(336, 336, QImage::Format_RGB32);
+    for (auto _ : st) {
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            for (int i = 0; i < 20; ++i) painter.drawLine(0, 16 * i, 335, 335 - 16 * i);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        b.form.CalcMatching(s.CompValue, s.GamReMatched, s.GamImMatched, s.SwrMatched);
+        benchmark::DoNotOptimize(s.SwrMatched[0][1]);
+        st.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_CalcMatching_AfterPainting)->Arg(1601)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void refreshIn(benchmark::State& st, int mode) {
     Bench b(static_cast<int>(st.range(0)));

@@ -12,7 +12,8 @@ typedef double V __attribute__((vector_size(32)));
 typedef long long M __attribute__((vector_size(32)));
 
 inline V sqrtOf(V v) { return (V)_mm256_sqrt_pd((__m256d)v); }
-inline V fmaOf(V a, V b, V c) { return (V)_mm256_fmadd_pd((__m256d)a, (__m256d)b, (__m256d)c); }
+// x − s·s in one rounding, which is exact for a correctly rounded root s of x.
+inline V residualOf(V s, V x) { return (V)_mm256_fmadd_pd((__m256d)(-s), (__m256d)s, (__m256d)x); }
 
 // The upper halves are the kernel's own from here on.
 inline void beforeKernel() { _mm256_zeroupper(); }

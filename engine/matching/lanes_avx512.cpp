@@ -13,7 +13,8 @@ typedef long long M __attribute__((vector_size(64)));
 
 // The masked form: the plain one trips a false warning of GCC 12 about an undefined operand.
 inline V sqrtOf(V v) { return (V)_mm512_mask_sqrt_pd((__m512d)v, 0xFF, (__m512d)v); }
-inline V fmaOf(V a, V b, V c) { return (V)_mm512_fmadd_pd((__m512d)a, (__m512d)b, (__m512d)c); }
+// x − s·s in one rounding, which is exact for a correctly rounded root s of x.
+inline V residualOf(V s, V x) { return (V)_mm512_fmadd_pd((__m512d)(-s), (__m512d)s, (__m512d)x); }
 
 // The upper halves are the kernel's own from here on.
 inline void beforeKernel() { _mm256_zeroupper(); }
