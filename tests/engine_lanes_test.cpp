@@ -92,10 +92,15 @@ Results scalarResults(const std::vector<LadderPart>& ladder, const Points& p) {
     return out;
 }
 
-Results kernelResults(const std::vector<LadderPart>& ladder, const Points& p) {
+// The matched impedance written over the measured one (as CalcMatching's callers may) or into
+// arrays of its own.
+Results kernelResults(const std::vector<LadderPart>& ladder, const Points& p, bool inPlace) {
     const std::size_t n = p.r.size();
-    Results out{p.r, p.x, std::vector<double>(n), std::vector<double>(n), std::vector<double>(n)};
-    applyLadder(ladder, p.omega, out.r, out.x, out.gamRe, out.gamIm, out.swr);
+    Results out{inPlace ? p.r : std::vector<double>(n), inPlace ? p.x : std::vector<double>(n), std::vector<double>(n),
+                std::vector<double>(n), std::vector<double>(n)};
+    const auto& r = inPlace ? out.r : p.r;
+    const auto& x = inPlace ? out.x : p.x;
+    applyLadder(ladder, {p.omega, r, x, out.r, out.x, out.gamRe, out.gamIm, out.swr});
     return out;
 }
 
@@ -127,7 +132,7 @@ TEST_P(EveryPath, LadderOnShippedExamplesEqualsScalarParts) {
     for (const Points& p : examples)
         for (int i = 0; i < 200; ++i) {
             const auto ladder = randomLadder(rng);
-            ASSERT_EQ(mismatches(kernelResults(ladder, p), scalarResults(ladder, p)), 0) << p.name;
+            ASSERT_EQ(mismatches(kernelResults(ladder, p, i % 2 == 0), scalarResults(ladder, p)), 0) << p.name;
         }
 }
 
@@ -136,7 +141,7 @@ TEST_P(EveryPath, LadderOnRandomImpedancesEqualsScalarParts) {
     for (int i = 0; i < 3000; ++i) {
         const Points p = randomPoints(rng, 1 + rng() % 150);  // lengths that leave partial blocks
         const auto ladder = randomLadder(rng);
-        ASSERT_EQ(mismatches(kernelResults(ladder, p), scalarResults(ladder, p)), 0) << "ladder " << i;
+        ASSERT_EQ(mismatches(kernelResults(ladder, p, i % 2 == 0), scalarResults(ladder, p)), 0) << "ladder " << i;
     }
 }
 

@@ -27,7 +27,7 @@ std::vector<Combination> bruteForce(const SearchInput& in) {
             ladder.push_back({in.ladder[m].kind, c.ladder.back().value});
         }
         std::vector<double> r = in.r, x = in.x, re(n), im(n), swr(n);
-        applyLadder(ladder, in.omega, r, x, re, im, swr);
+        applyLadder(ladder, {in.omega, in.r, in.x, r, x, re, im, swr});
         double sum = 0;
         for (std::size_t t : in.targets) {
             c.figures.worst = std::max(c.figures.worst, swr[t]);

@@ -14,14 +14,15 @@ Impedance evaluateLadder(std::span<const LadderPart> ladder, Impedance z, double
 
 // The points go through the lane kernels of the processor, in blocks, slot after slot, so
 // that the divisions of neighbouring points overlap; every result is that of the scalar parts.
-void applyLadder(std::span<const LadderPart> ladder, std::span<const double> omega, std::span<double> r,
-                 std::span<double> x, std::span<double> gamRe, std::span<double> gamIm, std::span<double> swr) {
+void applyLadder(std::span<const LadderPart> ladder, const LadderPoints& points) {
     thread_local std::vector<lanes::Part> parts;  // kept between calls: no allocation per step
     parts.clear();
     for (const LadderPart& part : ladder)
         if (part.value) parts.push_back({listIndexOf(part.kind), *part.value});
-    lanes::active().ladder(parts.data(), parts.size(), omega.data(), r.data(), x.data(), gamRe.data(), gamIm.data(), swr.data(),
-                           r.size());
+    lanes::active().ladder(parts.data(), parts.size(), points.omega.data(), points.r.data(), points.x.data(),
+                           {points.matchedR.data(), points.matchedX.data(), points.gamRe.data(), points.gamIm.data(),
+                            points.swr.data()},
+                           points.r.size());
 }
 
 }  // namespace ostrelic

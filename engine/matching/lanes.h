@@ -19,10 +19,16 @@ struct Part {
     double value;
 };
 
-// The ladder of parts applied to n points, as applyLadder describes it. r and x hold the
-// measured impedance on entry and the matched one on return; open is scratch space for n flags.
-using LadderKernel = void (*)(const Part* parts, std::size_t partCount, const double* omega, double* r,
-                              double* x, double* gamRe, double* gamIm, double* swr, std::size_t n);
+// Where the kernel writes its n results: the matched impedance (which may be the measured
+// one's arrays), reflection and VSWR.
+struct Results {
+    double *r, *x, *gamRe, *gamIm, *swr;
+};
+
+// The ladder of parts applied to n points of measured impedance r + jx, as applyLadder
+// describes it.
+using LadderKernel = void (*)(const Part* parts, std::size_t partCount, const double* omega, const double* r,
+                              const double* x, Results out, std::size_t n);
 
 // The verdict on a squared reflection magnitude m2 of the search: rejected when
 // rejectAbove < m2 < rejectBelow, passed when m2 < passBelow or m2 > passAbove, else (NaN
