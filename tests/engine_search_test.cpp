@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <random>
 #include <stop_token>
 
 #include "core/valuelist.h"
 #include "matching/ladder.h"
 #include "matching/search.h"
+#include "support/fakes.h"
 
 namespace ostrelic::testing {
 namespace {
@@ -117,6 +119,33 @@ TEST(Search, EqualsBruteForceForAnyNumberOfThreads) {
             ASSERT_EQ(*found, expected) << "problem " << i << ", " << threads << " threads, " << in.ladder.size()
                                         << " slots";
         }
+    }
+}
+
+// The shipped examples, three slots of a few values each, over both bands.
+TEST(Search, EqualsBruteForceOnTheShippedExamples) {
+    std::mt19937_64 rng(7);
+    for (const auto& file : std::filesystem::directory_iterator(OSTRELIC_SOURCE_DIR "/assets/examples")) {
+        FormFixture fx;
+        ASSERT_TRUE(fx.form.openDataFile(file.path().string()));
+        const WindowState& s = fx.form.state;
+        SearchInput in;
+        for (int k = 1; k <= s.NPoints; ++k) {
+            in.omega.push_back(s.Omega[k]);
+            in.r.push_back(s.RMeas[0][k]);
+            in.x.push_back(s.XMeas[0][k]);
+        }
+        const auto n = static_cast<std::int16_t>(s.NPoints);
+        in.targets = targetPoints({true, true}, {static_cast<std::int16_t>(n / 5), static_cast<std::int16_t>(n / 4),
+                                                 static_cast<std::int16_t>(n / 2), static_cast<std::int16_t>(n / 2 + 9)},
+                                  n);
+        for (int m = 0; m < 3; ++m) {
+            std::vector<Candidate> values;
+            for (int i = 0; i < 5; ++i) values.push_back({i, 0.2 + 0.7 * static_cast<double>(rng() % 40)});
+            in.ladder.push_back({kPartKinds[rng() % 4], values});
+        }
+        in.threads = 4;
+        EXPECT_EQ(findBestValues(in, {}), bruteForce(in)) << file.path();
     }
 }
 

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QScrollBar>
 
 #include "support/cli_run.h"
@@ -82,6 +85,32 @@ TEST_F(BestValuesWindow, ChoosesTheCombinationTheToolPrints) {
         EXPECT_EQ(form().state.CompValue[m], Entry::of(expected[m]));
     }
     EXPECT_GT(form().refreshCount, refreshes) << "the chart is redrawn";
+}
+
+// Cancel pressed as soon as the dialog's event loop runs: the search of 8.5 million combinations
+// stops and no list, scroll bar or value changes.
+TEST_F(BestValuesWindow, CancelledSearchChangesNothing) {
+    ASSERT_TRUE(form().openDataFile(kExample));
+    for (std::size_t m = 0; m < 4; ++m) form().Match[m].setValue(1);
+    const auto before = form().state.CompValue;
+    std::array<int, 4> lists{}, bars{};
+    for (std::size_t m = 0; m < 4; ++m) lists[m] = form().Value[m].ListIndex(), bars[m] = form().VScroll1[m].Value();
+    bool cancelled = false;
+    QTimer::singleShot(0, &window, [&] {
+        auto* dialog = window.findChild<QProgressDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        auto* cancel = dialog->findChild<QPushButton*>();
+        ASSERT_NE(cancel, nullptr);
+        cancel->click();  // as a person would: the button, not the dialog's cancel() slot
+        cancelled = true;
+    });
+    action()->trigger();
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(form().state.CompValue, before);
+    for (std::size_t m = 0; m < 4; ++m) {
+        EXPECT_EQ(form().Value[m].ListIndex(), lists[m]);
+        EXPECT_EQ(form().VScroll1[m].Value(), bars[m]);
+    }
 }
 
 }  // namespace

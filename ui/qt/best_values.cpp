@@ -3,7 +3,6 @@
 #include <QEventLoop>
 #include <QProgressDialog>
 
-#include <atomic>
 #include <optional>
 #include <thread>
 
@@ -35,9 +34,9 @@ void BestValues::run() {
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);
     dialog.setMinimumDuration(300);  // a quick search shows no dialog at all
-    dialog.setValue(0);
 
     QEventLoop loop;
+    bool ended = false;  // set on the GUI thread once the search has returned
     std::optional<std::vector<Combination>> found;
     // The search reports from its own thread; the dialog is only touched on the GUI thread.
     std::jthread search([&](std::stop_token stop) {
@@ -45,10 +44,18 @@ void BestValues::run() {
             QMetaObject::invokeMethod(&dialog, [&dialog, share] { dialog.setValue(static_cast<int>(share * 1000)); },
                                       Qt::QueuedConnection);
         });
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &loop,
+            [&] {
+                ended = true;
+                loop.quit();
+            },
+            Qt::QueuedConnection);
     });
     connect(&dialog, &QProgressDialog::canceled, &loop, [&search] { search.request_stop(); });
-    loop.exec();
+    // A modal dialog's setValue runs the events waiting, Cancel and the search's end included.
+    dialog.setValue(0);
+    if (!ended) loop.exec();
     search.join();
     dialog.close();
     if (found && !found->empty()) chooseBestValues(form_, found->front());
