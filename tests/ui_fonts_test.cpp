@@ -261,8 +261,8 @@ TEST_F(WindowTexts, BandEdgesPulledIntoTheExamplesAndTypedEdgesFit) {
         for (auto& band : form.Check1) band.userClick();
         expectAllFit(std::string("bands pulled into ") + example);
     }
-    // Five characters are what a 33-pixel box holds: a band edge in MHz with one decimal, or
-    // in GHz-scale MHz with two.
+    // Five characters are what a 33-pixel box holds: four digits and a point, or five digits
+    // (all digits of the face are one width). A longer edge scrolls in its box.
     for (const char* edge : {"824.5", "14.35", "1990", "99999"}) {
         for (auto& box : form.Text1) box.setText(edge);
         expectAllFit(std::string("edges ") + edge);
