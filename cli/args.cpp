@@ -194,12 +194,16 @@ std::string helpText() {
            "          KIND=VALUE with KIND series-l, shunt-l, series-c or shunt-c and VALUE in nH\n"
            "          for inductors, pF for capacitors; e.g. series-l=10,shunt-c=1.5\n"
            "KINDS     the kinds of LADDER without values, e.g. series-l,shunt-c\n"
-           "LO:HI     band edges in MHz, as typed into the band boxes; a band given is switched on\n"
+           "LO:HI     band edges in MHz, as typed into the band boxes; a band given is switched on,\n"
+           "          and an edge outside the file is refused as the window refuses it\n"
            "DIR       the folder of L_value.txt and C_value.txt; by default the folders the window\n"
            "          searches, in its order\n"
            "\n"
+           "render and optimize read the value lists L_value.txt and C_value.txt as the window starts\n"
+           "with them; table and export take every value from the ladder and read no value list.\n"
+           "\n"
            "Exit status: 0 success, 1 the file could not be loaded, a value list not read or the\n"
-           "output not written, 2 a bad command line.\n";
+           "output not written, 2 a bad command line or a band edge outside the file.\n";
 }
 
 std::string syntaxErrorLine(const SyntaxError& error) {

@@ -12,6 +12,7 @@
 #include "cli/optimize.h"
 #include "cli/session.h"
 #include "cli/writers.h"
+#include "form/best_values.h"
 
 namespace ostrelic::cli {
 namespace {
@@ -21,8 +22,9 @@ std::optional<int> prepare(Session& session, const Arguments& arguments, std::os
     const auto failure = session.run(arguments);
     for (const auto& warning : session.startMessages()) err << warning << '\n';
     if (!failure) return std::nullopt;
-    err << *failure << '\n';
-    return kExitFailed;
+    err << failure->message << '\n';
+    // A band edge outside the file is a command line the window would not take.
+    return failure->kind == RunFailure::Kind::EdgeRefused ? kExitUsage : kExitFailed;
 }
 
 int cannotWrite(const std::string& path, std::ostream& err) {
@@ -59,6 +61,18 @@ int runExport(const Arguments& arguments, std::ostream& err) {
     file.close();
     if (!file) return cannotWrite(arguments.out, err);
     return kExitSuccess;
+}
+
+int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
+    DiscardingSurface surface;
+    Session session(surface);
+    if (auto status = prepare(session, arguments, err)) return *status;
+    const SearchInput input = bestValuesSearch(session.form(), arguments.top, arguments.threads);
+    const auto best = findBestValues(input, {}, errIsTerminal ? progressBar(err) : SearchProgress{});
+    if (errIsTerminal) clearProgress(err);
+    writeBestValues(out, session.form(), *best);  // nothing stops it, so it has an answer
+    out.flush();
+    return out ? kExitSuccess : kExitFailed;
 }
 
 int dispatch(const Arguments& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {

@@ -1,27 +1,15 @@
 #include "cli/optimize.h"
 
-#include <algorithm>
 #include <string>
 
-#include "cli/commands.h"
-#include "cli/discarding_surface.h"
+#include "cli/ladder_syntax.h"
 #include "cli/number_text.h"
-#include "cli/session.h"
-#include "form/best_values.h"
 
 namespace ostrelic::cli {
 namespace {
 
-// "[#####.....]  50%", redrawn in place.
-void drawProgress(std::ostream& err, double share) {
-    constexpr int kWidth = 40;
-    const int filled = static_cast<int>(share * kWidth);
-    err << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
-        << std::string(static_cast<std::size_t>(kWidth - filled), '.') << "] " << static_cast<int>(share * 100) << "%"
-        << std::flush;
-}
+constexpr int kBarWidth = 40;
 
-// The ladder in the --ladder syntax, each value as its list entry reads.
 std::string ladderOf(const Form1& form, const Combination& c) {
     std::string text;
     for (std::size_t m = 0; m < c.ladder.size(); ++m) {
@@ -35,30 +23,22 @@ std::string ladderOf(const Form1& form, const Combination& c) {
 
 }  // namespace
 
-int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
-    DiscardingSurface surface;
-    Session session(surface);
-    const auto failure = session.run(arguments);
-    for (const auto& warning : session.startMessages()) err << warning << '\n';
-    if (failure) {
-        err << *failure << '\n';
-        return kExitFailed;
-    }
-    const Form1& form = session.form();
-    const SearchInput input = bestValuesSearch(form, arguments.top, arguments.threads);
-    SearchProgress progress;
-    if (errIsTerminal) progress = [&](double share) { drawProgress(err, share); };
-    const auto found = findBestValues(input, {}, progress);
-    if (errIsTerminal) err << '\r' << std::string(50, ' ') << '\r' << std::flush;
+void writeBestValues(std::ostream& out, const Form1& form, const std::vector<Combination>& best) {
     out << kOptimizeHeader << '\n';
-    for (std::size_t i = 0; i < found->size(); ++i) {
-        const Combination& c = (*found)[i];
-        // The ladder holds commas, so its field is quoted.
-        out << i + 1 << ",\"" << ladderOf(form, c) << "\"," << roundTripText(c.figures.worst) << ','
-            << roundTripText(c.figures.mean) << '\n';
-    }
-    out.flush();
-    return out ? kExitSuccess : kExitFailed;
+    for (std::size_t i = 0; i < best.size(); ++i)
+        out << i + 1 << ",\"" << ladderOf(form, best[i]) << "\"," << roundTripText(best[i].figures.worst) << ','
+            << roundTripText(best[i].figures.mean) << '\n';
 }
+
+SearchProgress progressBar(std::ostream& err) {
+    return [&err](double share) {
+        const int filled = static_cast<int>(share * kBarWidth);
+        err << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
+            << std::string(static_cast<std::size_t>(kBarWidth - filled), '.') << "] "
+            << static_cast<int>(share * 100) << "%" << std::flush;
+    };
+}
+
+void clearProgress(std::ostream& err) { err << '\r' << std::string(kBarWidth + 8, ' ') << '\r' << std::flush; }
 
 }  // namespace ostrelic::cli

@@ -68,6 +68,10 @@ public:
     std::vector<std::string> valueListFolders;
     // Set by a tool told where the lists lie: the current folder is not searched first.
     bool valueListsOnlyInFolders = false;
+    // Whether start-up reads the value lists. A user of the form that sets every component
+    // value itself starts without them: the value lists stay empty, and no list file, missing
+    // or broken, can stop it.
+    bool readsValueLists = true;
 
     // Start-up. Returns false when the window cannot start (a message has been shown).
     bool Form_Load();
@@ -132,6 +136,7 @@ public:
 
 private:
     void defineControls();
+    bool readValueLists();
     void wireHandlers();
     void requestFocus(Control& control);
 

@@ -124,6 +124,7 @@ TEST(CliOptimize, RefusesWithItsStatus) {
         {{"optimize", kExample, "--ladder", "series-l", "--threads", "two"}, 2},
         {{"optimize", kExample, "--ladder", "series-l", "--band1", "824:abc"}, 2},
         {{"optimize", kExample, "--ladder", "series-l", "--out", "x.csv"}, 2},    // not an option of optimize
+        {{"optimize", kExample, "--ladder", "series-l", "--band2", "10:20"}, 2},  // an edge the window refuses
         {{"optimize", "no-such-file.s1p", "--ladder", "series-l"}, 1},
         {{"optimize", kExample, "--ladder", "series-l", "--values-dir", "/no/such/folder"}, 1},
     };
