@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/ladder_syntax.h"
+#include "form/ladder_syntax.h"
 
 namespace ostrelic::cli {
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/valuelist.h"
+#include "ui/qt/file_opening.h"
 #include "ui/qt/main_window.h"
 
 namespace {
@@ -47,5 +48,6 @@ int main(int argc, char** argv) {
         ostrelic::shippedValueListFolders(QCoreApplication::applicationDirPath().toStdString());
     if (!form.Form_Load()) return 1;
     window.show();
+    ostrelic::openHandover(form, ostrelic::handoverOfArguments(QCoreApplication::arguments().mid(1)));
     return app.exec();
 }

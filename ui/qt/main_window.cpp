@@ -4,6 +4,8 @@
 #include <QFontDatabase>
 
 #include "ui/qt/app_icon.h"
+#include "ui/qt/chart_tools.h"
+#include "ui/qt/file_opening.h"
 #include "ui/qt/plot_view.h"
 #include "ui/qt/text_box_edit.h"
 
@@ -69,6 +71,8 @@ MainWindow::MainWindow(NumberLocale locale)
     setTabOrder();
 
     form_.afterRefresh = [this] { plot_->update(); };
+    chartTools_ = new ChartTools(form_, *plot_, surface_, *this);
+    new FileDropFilter(form_, *this);
     form_.onFocusRequest = [this](Control& control) { showFocus(control); };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { noteFocus(now); });
 }
