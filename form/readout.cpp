@@ -107,14 +107,16 @@ PointFigures pointFigures(const WindowState& s, int k) {
 
 std::optional<StretchFigures> stretchFigures(std::span<const double> freq, std::span<const double> swr) {
     if (swr.empty()) return std::nullopt;
-    StretchFigures f{swr[0], 0, plottedValue(swr[0], 2), freq[0]};
+    StretchFigures f{swr[0], 0, 0, freq[0]};
     double sum = 0;
     for (std::size_t k = 0; k < swr.size(); ++k) {
         sum += swr[k];
         if (swr[k] > f.worstVswr) f.worstVswr = swr[k], f.worstFreqGHz = freq[k];
-        f.worstReturnLossDb = std::max(f.worstReturnLossDb, plottedValue(swr[k], 2));
     }
     f.meanVswr = sum / static_cast<double>(swr.size());
+    // The return loss rises towards 0 dB as the VSWR rises: the worst VSWR has the worst
+    // return loss, and one logarithm serves the whole stretch.
+    f.worstReturnLossDb = plottedValue(f.worstVswr, 2);
     return f;
 }
 

@@ -47,8 +47,8 @@ struct PointFigures {
 PointFigures pointFigures(const WindowState& state, int k);
 
 // The figures of a stretch of points: the worst (largest) and the mean VSWR, the worst
-// return loss (the one nearest 0 dB, as the return-loss display draws it) and the frequency
-// of the first point with the worst VSWR.
+// return loss (the one nearest 0 dB, as the return-loss display draws it: that of the worst
+// VSWR) and the frequency of the first point with the worst VSWR.
 struct StretchFigures {
     double worstVswr = 0, meanVswr = 0, worstReturnLossDb = 0, worstFreqGHz = 0;
     bool operator==(const StretchFigures&) const = default;
