@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <vector>
 
 #include "form/form.h"
@@ -32,13 +31,12 @@ std::vector<LadderPart> Form1::checkedLadder(const std::array<Entry, 4>& values)
 void Form1::CalcMatching(std::array<Entry, 4>& values, SlotPointArray& gamRe, SlotPointArray& gamIm,
                          SlotPointArray& swr) {
     const std::vector<LadderPart> ladder = checkedLadder(values);
-    const auto r = loadedPoints(state, state.RWork), x = loadedPoints(state, state.XWork);
     for (int s = 0; s <= state.LastSlot && s <= 1; ++s) {
         const auto si = static_cast<std::size_t>(s);
-        std::ranges::copy(loadedPoints(state, state.RMeas[si]), r.begin());
-        std::ranges::copy(loadedPoints(state, state.XMeas[si]), x.begin());
-        applyLadder(ladder, loadedPoints(state, state.Omega), r, x, loadedPoints(state, gamRe[si]),
-                    loadedPoints(state, gamIm[si]), loadedPoints(state, swr[si]));
+        applyLadder(ladder, {loadedPoints(state, state.Omega), loadedPoints(state, state.RMeas[si]),
+                             loadedPoints(state, state.XMeas[si]), loadedPoints(state, state.RWork),
+                             loadedPoints(state, state.XWork), loadedPoints(state, gamRe[si]),
+                             loadedPoints(state, gamIm[si]), loadedPoints(state, swr[si])});
     }
 }
 

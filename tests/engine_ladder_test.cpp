@@ -91,8 +91,8 @@ TEST(EngineLadder, EqualsCalcMatchingBitForBit) {
             fx.form.CalcMatching(s.CompValue, s.GamReMatched, s.GamImMatched, s.SwrMatched);
 
             const std::size_t n = sweep.freq.size();
-            std::vector<double> r = sweep.r, x = sweep.x, gamRe(n), gamIm(n), swr(n);
-            applyLadder(ladder, sweep.omega, r, x, gamRe, gamIm, swr);
+            std::vector<double> r(n), x(n), gamRe(n), gamIm(n), swr(n);
+            applyLadder(ladder, {sweep.omega, sweep.r, sweep.x, r, x, gamRe, gamIm, swr});
             int mismatches = 0;
             for (std::size_t k = 0; k < n; ++k) {
                 const bool same = sameBits(r[k], s.RWork[k + 1]) && sameBits(x[k], s.XWork[k + 1]) &&
@@ -112,7 +112,7 @@ TEST(EngineLadder, OpensAndZeroHertzGiveTheirLimits) {
     std::vector<double> r = {1, kOpenResistance}, x = {0, 0}, gamRe(2), gamIm(2), swr(2);
     const LadderPart series{SeriesC, 1.0}, shunt{ShuntC, 1.0};
     const std::vector<LadderPart> ladder = {series, shunt};
-    applyLadder(ladder, omega, r, x, gamRe, gamIm, swr);
+    applyLadder(ladder, {omega, r, x, r, x, gamRe, gamIm, swr});  // in place
     EXPECT_EQ(r[0], kOpenResistance);  // blocked, and a 0-Hz shunt C leaves the open open
     EXPECT_EQ(gamRe[0], 1);
     EXPECT_EQ(gamIm[0], 0);

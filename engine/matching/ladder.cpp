@@ -37,22 +37,21 @@ void applySlot(PartKind kind, Points& p, double v) {
 
 }  // namespace
 
-void applyLadder(std::span<const LadderPart> ladder, std::span<const double> omega, std::span<double> r,
-                 std::span<double> x, std::span<double> gamRe, std::span<double> gamIm, std::span<double> swr) {
-    const std::size_t n = r.size();
+void applyLadder(std::span<const LadderPart> ladder, const LadderPoints& points) {
+    const std::size_t n = points.r.size();
     thread_local std::vector<unsigned char> open;  // kept between calls: no allocation per step
-    open.assign(n, 0);
-    Points p{r, x, open, omega};
-    for (std::size_t k = 0; k < n; ++k) p.set(k, settled({r[k], x[k]}));
+    open.resize(n);
+    Points p{points.matchedR, points.matchedX, open, points.omega};
+    for (std::size_t k = 0; k < n; ++k) p.set(k, settled({points.r[k], points.x[k]}));
     for (const LadderPart& part : ladder)
         if (part.value) applySlot(part.kind, p, *part.value);
     for (std::size_t k = 0; k < n; ++k) {
         const Reflection gam = reflectionOf(p.at(k));
-        gamRe[k] = gam.re;
-        gamIm[k] = gam.im;
+        points.gamRe[k] = gam.re;
+        points.gamIm[k] = gam.im;
         if (open[k]) p.set(k, {kOpenResistance, 0, true});
     }
-    for (std::size_t k = 0; k < n; ++k) swr[k] = vswrOfMagnitude(magnitudeOf(gamRe[k], gamIm[k]));
+    for (std::size_t k = 0; k < n; ++k) points.swr[k] = vswrOfMagnitude(magnitudeOf(points.gamRe[k], points.gamIm[k]));
 }
 
 }  // namespace ostrelic

@@ -74,11 +74,15 @@ inline Impedance applyPart(PartKind kind, Impedance z, double w, double v) {
     return z;
 }
 
-// Applies the ladder to every point. On entry r and x hold the measured impedance of each
-// point (an open as kOpenResistance + j0), omega its angular frequency in rad/ns; on return
-// r and x hold the matched impedance (an open again as kOpenResistance + j0), gamRe and gamIm
-// the matched reflection and swr its VSWR. All spans have the same length.
-void applyLadder(std::span<const LadderPart> ladder, std::span<const double> omega, std::span<double> r,
-                 std::span<double> x, std::span<double> gamRe, std::span<double> gamIm, std::span<double> swr);
+// The points a ladder is applied to, all spans of the same length: each point's angular
+// frequency in rad/ns and its measured impedance (an open as kOpenResistance + j0), and where
+// the results go: the matched impedance (an open again as kOpenResistance + j0), the matched
+// reflection and its VSWR. The matched impedance may be written over the measured one.
+struct LadderPoints {
+    std::span<const double> omega, r, x;
+    std::span<double> matchedR, matchedX, gamRe, gamIm, swr;
+};
+
+void applyLadder(std::span<const LadderPart> ladder, const LadderPoints& points);
 
 }  // namespace ostrelic
