@@ -32,6 +32,7 @@ struct NearestCase {
     double px, py;
     int expected;
 };
+void PrintTo(const NearestCase& c, std::ostream* os) { *os << c.name; }
 
 // Three points at 1, 1.5 and 2 GHz with reflections 0, 0.5 and -0.5 (normalised loads
 // 1, 3 and 1/3): far apart in both terms.
@@ -69,6 +70,7 @@ struct TextCase {
     PointFigures figures;
     const char* text;
 };
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
 class PointTexts : public ::testing::TestWithParam<TextCase> {};
 
@@ -152,6 +154,7 @@ struct BandCase {
     std::array<const char*, 4> edges;  // MHz
     std::vector<std::string> names;
 };
+void PrintTo(const BandCase& c, std::ostream* os) { *os << c.name; }
 
 class BandScan : public ::testing::TestWithParam<BandCase> {
 protected:

@@ -10,6 +10,7 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QSettings>
 #include <filesystem>
 #include <fstream>
 
@@ -48,6 +49,8 @@ QUrl fileUrl(const std::string& path) { return QUrl::fromLocalFile(QString::from
 class Handover : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Each test starts as a first run: no readout left open, no folder remembered.
+        QSettings(QStringLiteral("ostrelic"), QStringLiteral("ostrelic")).clear();
         folder_ = testing::writeValueLists(testing::kFewInductors, testing::kFewCapacitors);
         form.valueListFolders = {folder_};
         ASSERT_TRUE(form.Form_Load());
@@ -99,6 +102,13 @@ protected:
     std::string folder_;
 };
 
+TEST_F(Handover, ResultsAreOfferedOnceThereAreAny) {
+    const char* const names[] = {"exportAction", "saveImageAction", "saveLabelledImageAction", "copyLadderAction"};
+    for (const char* name : names) EXPECT_FALSE(action(name)->isEnabled()) << name;
+    ASSERT_TRUE(form.openDataFile(kExample));
+    for (const char* name : names) EXPECT_EQ(action(name)->isEnabled(), name != names[3]) << name;
+}
+
 TEST_F(Handover, ADroppedFileLoadsAsLoadFileLoadsIt) {
     ASSERT_TRUE(drop({fileUrl(kExample)}));
     EXPECT_TRUE(answers.messages.empty());
@@ -123,6 +133,7 @@ struct RefusalCase {
     QList<QUrl> urls;
     const char* message;
 };
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class RefusedDrop : public Handover, public ::testing::WithParamInterface<RefusalCase> {};
 

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QSettings>
 #include <cmath>
 #include <complex>
 #include <filesystem>
@@ -53,6 +54,8 @@ QString ohms(std::complex<double> z) {
 class ReadoutWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Each test starts as a first run: no readout left open, no folder remembered.
+        QSettings(QStringLiteral("ostrelic"), QStringLiteral("ostrelic")).clear();
         folder_ = testing::writeValueLists(testing::kFewInductors, testing::kFewCapacitors);
         form.valueListFolders = {folder_};
         ASSERT_TRUE(form.Form_Load());
@@ -106,6 +109,7 @@ struct HoverCase {
     int px, py;
     bool seriesInductor;  // slot 0 a series 1 nH
 };
+void PrintTo(const HoverCase& c, std::ostream* os) { *os << c.name; }
 
 class HoverReadout : public ReadoutWindowTest, public ::testing::WithParamInterface<HoverCase> {};
 
@@ -201,12 +205,18 @@ TEST_F(ReadoutWindowTest, TheMarkerIsOnTheScreenOnlyNeverInTheChartImage) {
               plain.convertToFormat(QImage::Format_RGB32));
     window.chartTools().setReadoutOpen(false);
     EXPECT_FALSE(plot()->marker()) << "no marker while the readout is closed";
+    window.chartTools().setReadoutOpen(true);
+    EXPECT_TRUE(plot()->marker());
+    readout().close();  // as its title bar's button closes it
+    EXPECT_FALSE(plot()->marker());
+    EXPECT_FALSE(action("readoutAction")->isChecked());
     std::filesystem::remove_all(std::filesystem::path(path).parent_path());
 }
 
 // Three runs of the window one after another: the readout opens where it was left, and
 // stays closed once the person has closed it.
 TEST(ReadoutAcrossRuns, OpensWhereItWasLeft) {
+    QSettings(QStringLiteral("ostrelic"), QStringLiteral("ostrelic")).clear();
     const std::string folder = testing::writeValueLists(testing::kFewInductors, testing::kFewCapacitors);
     auto run = [&](const std::function<void(MainWindow&)>& use) {
         MainWindow window;

@@ -72,7 +72,7 @@ ChartTools::ChartTools(Form1& form, PlotView& plot, const ImageSurface& surface,
         storeReadoutGeometry();
         storeSetting(kReadoutOpenKey, false);
         readoutAction_->setChecked(false);
-        showMarker();
+        plot_.setMarker(std::nullopt);  // the readout is still visible while it closes
     };
 
     auto chained = std::move(form_.afterRefresh);
