@@ -2,7 +2,8 @@
 # The real window opened as the desktop entry opens it, `ostrelic FILE`, then read through
 # the readout window: opened from the chart's context menu, the mouse over two points of the
 # chart, closed and opened again with its shortcut. Screenshots show the file loaded, the
-# readout changing from point to point, and the marker on the chart.
+# readout changing from point to point, and the marker on the chart. Then a file the window
+# refuses, named the same way: its message, and nothing loaded.
 # Usage: window_readout.sh OSTRELIC OSTRELIC_CLI SOURCE_DIR
 set -euo pipefail
 exe=$1
@@ -69,4 +70,15 @@ xdotool key ctrl+r
 settle
 [ -n "$(readout_shown)" ] || fail "the shortcut did not open the readout again"
 
-echo "loaded from the command line; readout opened from the menu, changed between two points, closed and reopened by Ctrl+R"
+kill "$window_pid" && wait "$window_pid" 2>/dev/null || true
+refused="$source_dir/tests/fuzz/corpus/import/db_refused.s1p"
+start_window "$exe" "$refused"
+message=$(find_window '^Ostrelic$') || fail "no message for a refused file named on the command line"
+xdotool windowfocus --sync "$message" 2>/dev/null || true
+xdotool key Return
+settle
+xdotool search --onlyvisible --name '^Ostrelic$' >/dev/null 2>&1 && fail "the message did not go"
+screenshot refused
+[ "$(count_colour refused '#008080')" -eq 0 ] || fail "a refused file drew a trace"
+
+echo "loaded from the command line; readout opened from the menu, changed between two points, closed and reopened by Ctrl+R; a refused file named on the command line got its message"
