@@ -5,6 +5,8 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
+PREFIX     ?=
+DESTDIR    ?=
 
 .PHONY: all deps-build deps-test build build-for-tests run test test-fast test-asan bench fuzz install clean
 
@@ -54,8 +56,10 @@ fuzz:
 bench: build-for-tests
 	$(BUILD)/bench/ostrelic_bench
 
+# PREFIX replaces the prefix the build was configured with (/usr/local unless CMAKE_ARGS named
+# another), in an existing build folder too; DESTDIR stages the whole tree under another root.
 install: build
-	cmake --install $(BUILD)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) $(if $(PREFIX),--prefix "$(PREFIX)")
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -29,8 +29,9 @@ std::optional<int> prepare(Session& session, const Arguments& arguments, std::os
     const auto failure = session.run(arguments);
     for (const auto& warning : session.startMessages()) err << warning << '\n';
     if (!failure) return std::nullopt;
-    err << *failure << '\n';
-    return kExitFailed;
+    err << failure->message << '\n';
+    // A band edge outside the file is a command line the window would not take.
+    return failure->kind == RunFailure::Kind::EdgeRefused ? kExitUsage : kExitFailed;
 }
 
 int cannotWrite(const std::string& path, std::ostream& err) {

@@ -61,23 +61,31 @@ void Session::applyLadder(const Ladder& ladder) {
     form_.RefreshAll();
 }
 
-void Session::applyBand(int band, const BandEdges& edges) {
-    const auto b = static_cast<std::size_t>(band);
-    form_.Text1[2 * b].setText(edges.low);
-    form_.Text1[2 * b + 1].setText(edges.high);
-    // Switching the band on pulls its edges into the data range, as in the window.
-    form_.Check1[b].setValue(1);
+std::optional<std::string> Session::applyBand(int band, const BandEdges& edges) {
+    form_.Check1[static_cast<std::size_t>(band)].setValue(1);
+    for (const int box : {2 * band, 2 * band + 1}) {
+        const std::string& edge = box % 2 == 0 ? edges.low : edges.high;
+        form_.Text1[static_cast<std::size_t>(box)].setText(edge);
+        form_.Text1_LostFocus(box);
+        if (auto message = takeMessages())
+            return *message + " (--band" + std::to_string(band + 1) + " edge " + edge + " MHz; " +
+                   form_.Label4.Caption() + ")";
+    }
+    return std::nullopt;
 }
 
 void Session::pickDisplay(Display display) { form_.Option1Group.userPick(static_cast<int>(display)); }
 
-std::optional<std::string> Session::run(const Arguments& arguments, std::vector<std::string> folders) {
-    if (auto failure = start(std::move(folders))) return failure;
-    if (auto failure = load(arguments.file)) return failure;
+std::optional<RunFailure> Session::run(const Arguments& arguments, std::vector<std::string> folders) {
+    form_.readsValueLists = arguments.command == Command::Render;
+    if (auto failure = start(std::move(folders))) return RunFailure{RunFailure::Kind::NotLoaded, *failure};
+    if (auto failure = load(arguments.file)) return RunFailure{RunFailure::Kind::NotLoaded, *failure};
     applyLadder(arguments.ladder.value_or(Ladder{}));
     pickDisplay(arguments.display);
     for (int b = 0; b < 2; ++b) {
-        if (const auto& edges = arguments.bands[static_cast<std::size_t>(b)]) applyBand(b, *edges);
+        if (const auto& edges = arguments.bands[static_cast<std::size_t>(b)])
+            if (auto refusal = applyBand(b, *edges))
+                return RunFailure{RunFailure::Kind::EdgeRefused, *refusal};
     }
     return std::nullopt;
 }

@@ -25,6 +25,14 @@ public:
 // start-up always tries first: the folders the window searches, from the executable's folder.
 std::vector<std::string> valueListSearchFolders();
 
+// Why a run stops before its output: the file (or a value list) did not load, or the window
+// refused a band edge of the command line.
+struct RunFailure {
+    enum class Kind { NotLoaded, EdgeRefused };
+    Kind kind;
+    std::string message;
+};
+
 class Session {
 public:
     explicit Session(PlotSurface& surface);
@@ -35,12 +43,15 @@ public:
 
     // What the user would set up after a load; each ends with the window's refresh.
     void applyLadder(const Ladder& ladder);
-    void applyBand(int band, const BandEdges& edges);
+    // Switches the band on and types its edges into its boxes, each checked as its box is
+    // left. The window's message when it refuses an edge, with the file's range.
+    std::optional<std::string> applyBand(int band, const BandEdges& edges);
     void pickDisplay(Display display);
 
-    // start, load, then ladder, display and bands as the command line gives them.
-    std::optional<std::string> run(const Arguments& arguments,
-                                   std::vector<std::string> folders = valueListSearchFolders());
+    // start, load, then ladder, display and bands as the command line gives them. The table
+    // and the export take every value from the ladder and start without the value lists.
+    std::optional<RunFailure> run(const Arguments& arguments,
+                                  std::vector<std::string> folders = valueListSearchFolders());
 
     const WindowState& state() const { return form_.state; }
     Form1& form() { return form_; }

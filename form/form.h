@@ -66,6 +66,10 @@ public:
     // Folders searched, in order, for L_value.txt and C_value.txt after the current folder,
     // where each is first opened by its bare name. Empty means the current folder alone.
     std::vector<std::string> valueListFolders;
+    // Whether start-up reads the value lists. A user of the form that sets every component
+    // value itself starts without them: the value lists stay empty, and no list file, missing
+    // or broken, can stop it.
+    bool readsValueLists = true;
 
     // Start-up. Returns false when the window cannot start (a message has been shown).
     bool Form_Load();
@@ -130,6 +134,7 @@ public:
 
 private:
     void defineControls();
+    bool readValueLists();
     void wireHandlers();
     void requestFocus(Control& control);
 

@@ -37,6 +37,25 @@ std::optional<ListFile> readListFile(Form1& form, const std::string& name, std::
 
 }  // namespace
 
+// Reads L_value.txt into the state and every value list, then C_value.txt into the state.
+// False when start-up cannot go on (the message has been shown).
+bool Form1::readValueLists() {
+    const auto inductors = readListFile(*this, kInductorList, state.LValues, [this](const Entry& entry) {
+        for (ComboList& list : Value) list.AddItem(listText(entry, locale));
+    });
+    if (!inductors) return false;
+    // Every value list must have an entry 0 to select.
+    if (inductors->read.count == 0) {
+        services.MsgBox(noEntriesMessage(kInductorList, inductors->path));
+        return false;
+    }
+    state.LLast = static_cast<std::int16_t>(inductors->read.count - 1);
+    const auto capacitors = readListFile(*this, kCapacitorList, state.CValues, nullptr);
+    if (!capacitors) return false;
+    state.CLast = static_cast<std::int16_t>(capacitors->read.count - 1);
+    return true;
+}
+
 // Runs once, before the window is first shown. The Click handlers that the ListIndex writes
 // below raise return at once, since Frame1 is disabled first.
 bool Form1::Form_Load() {
@@ -53,19 +72,11 @@ bool Form1::Form_Load() {
     state.SlotPoints[1] = 0;
     state.PlotKind = 1;
 
-    const auto inductors = readListFile(*this, kInductorList, state.LValues, [this](const Entry& entry) {
-        for (ComboList& list : Value) list.AddItem(listText(entry, locale));
-    });
-    if (!inductors) return false;
-    // Every value list must have an entry 0 to select.
-    if (inductors->read.count == 0) {
-        services.MsgBox(noEntriesMessage(kInductorList, inductors->path));
+    if (!readsValueLists) {
+        state.LLast = state.CLast = -1;  // both lists empty
+    } else if (!readValueLists()) {
         return false;
     }
-    state.LLast = static_cast<std::int16_t>(inductors->read.count - 1);
-    const auto capacitors = readListFile(*this, kCapacitorList, state.CValues, nullptr);
-    if (!capacitors) return false;
-    state.CLast = static_cast<std::int16_t>(capacitors->read.count - 1);
 
     for (std::size_t k = 0; k < Value.size(); ++k) {
         VScroll1[k].setEnabled(false);

@@ -6,7 +6,9 @@
 set -euo pipefail
 level=${1:-build}
 
-packages=(cmake ninja-build g++ make qt6-base-dev libgl-dev fonts-dejavu-core)
+# fonts-liberation brings Liberation Sans Narrow, the window's font; libxcb1-dev lets the window
+# see whether its X display answers before Qt is started.
+packages=(cmake ninja-build g++ make qt6-base-dev libgl-dev libxcb1-dev fonts-dejavu-core fonts-liberation)
 case "$level" in
   test|fuzz) packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick) ;;
 esac

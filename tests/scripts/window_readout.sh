@@ -10,11 +10,7 @@ exe=$1
 source_dir=$3
 . "$(dirname "$0")/lib/xsession.sh"
 
-example="$source_dir/assets/examples/dualband_antenna_ri.s1p"
-[ -f "$example" ] || { echo "SKIP: no shipped example $example"; exit 77; }
-need_tools
-start_session
-prepare_folder "$source_dir"
+begin_with_example "$source_dir"
 start_window "$exe" "$example"
 window_geometry "$window_id"
 main_x=$origin_x main_y=$origin_y

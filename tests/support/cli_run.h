@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,9 +35,13 @@ inline std::string readWholeFile(const std::string& path) {
     return text.str();
 }
 
-// The built program, run from a fresh folder, stdout and stderr caught in files.
-inline CliRun runCliProgram(const std::vector<std::string>& args) {
+// The built program, run from a fresh folder that holds filesInFolder (name and text), stdout
+// and stderr caught in files.
+inline CliRun runCliProgram(const std::vector<std::string>& args,
+                            const std::map<std::string, std::string>& filesInFolder = {}) {
     const std::string folder = makeTempFolder();
+    for (const auto& [name, text] : filesInFolder)
+        std::ofstream(folder + "/" + name, std::ios::binary) << text;
     const std::string outPath = folder + "/stdout", errPath = folder + "/stderr";
     const pid_t pid = fork();
     if (pid == 0) {
