@@ -9,7 +9,7 @@
 #include "charts/image_surface.h"
 #include "cli/args.h"
 #include "cli/session.h"
-#include "cli/writers.h"
+#include "form/writers.h"
 
 namespace ostrelic::cli {
 namespace {
@@ -62,7 +62,7 @@ int runExport(const Arguments& arguments, std::ostream& err) {
     Session session(surface);
     if (auto status = prepare(session, arguments, err)) return *status;
     std::ostringstream text;
-    writeMatchedTouchstone(text, session.state(), arguments.file, *arguments.ladder);
+    writeMatchedTouchstone(text, session.state(), "ostrelic-cli", arguments.file, *arguments.ladder);
     std::ofstream file(arguments.out, std::ios::binary | std::ios::trunc);
     file << text.str();
     file.close();
