@@ -1,24 +1,26 @@
-// The speed of one recalculation and of one whole refresh on a full sweep of 1601 points,
-// the work that runs on every step of a value stepper.
+// The speed of one recalculation (on each instruction set, and after painting) and of one
+// whole refresh on a full sweep of 1601 points, the work that runs on every step of a value
+// stepper; and the refresh of the window itself, with the readout window closed and open.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <chrono>
 
 #include "matching/lanes.h"
 #include "sweep_fixture.h"
+#include "ui/qt/chart_tools.h"
+#include "ui/qt/main_window.h"
 
 namespace ostrelic {
 namespace {
 
-// The sweep with the display format chosen.
-struct Bench : bench::Sweep {
-    using Sweep::Sweep;
-    void display(int mode) { form.Option1_Click(mode); }
-};
+using bench::setUpSweep;
+using Bench = bench::Sweep;
 
 void calcMatching(benchmark::State& st, lanes::Path path) {
     if (!lanes::runs(path)) return st.SkipWithError("this processor does not run the path");
@@ -79,14 +81,37 @@ BENCHMARK(BM_RefreshAll_Smith)->Arg(1601)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RefreshAll_Vswr)->Arg(1601)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RefreshAll_ReturnLoss)->Arg(1601)->Unit(benchmark::kMicrosecond);
 
+// The window's refresh in the Smith display, with the readout open or not; open, the mouse
+// has been over the chart, so that the point's figures, the band figures and the marker
+// follow every refresh.
+void refreshWindow(benchmark::State& st, bool readoutOpen) {
+    MainWindow window;
+    setUpSweep(window.form(), static_cast<int>(st.range(0)));
+    window.form().Option1_Click(0);
+    if (readoutOpen) {
+        window.chartTools().setReadoutOpen(true);
+        window.chartTools().readout().setPoint(800);
+    }
+    for (auto _ : st) window.form().RefreshAll();
+    benchmark::DoNotOptimize(window.form().refreshCount);
+}
+
+void BM_RefreshAll_Window_ReadoutClosed(benchmark::State& st) { refreshWindow(st, false); }
+void BM_RefreshAll_Window_ReadoutOpen(benchmark::State& st) { refreshWindow(st, true); }
+BENCHMARK(BM_RefreshAll_Window_ReadoutClosed)->Arg(1601)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RefreshAll_Window_ReadoutOpen)->Arg(1601)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace ostrelic
 
-// The Smith chart picture draws text, which needs a (headless) GUI application.
+// The Smith chart picture draws text, and the window needs widgets: a (headless) application,
+// whose settings stay in a folder of their own.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
+    QApplication app(qtArgc, argv);
+    const QTemporaryDir settingsFolder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

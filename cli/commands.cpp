@@ -11,7 +11,7 @@
 #include "cli/discarding_surface.h"
 #include "cli/optimize.h"
 #include "cli/session.h"
-#include "cli/writers.h"
+#include "form/writers.h"
 #include "form/best_values.h"
 
 namespace ostrelic::cli {
@@ -55,7 +55,7 @@ int runExport(const Arguments& arguments, std::ostream& err) {
     Session session(surface);
     if (auto status = prepare(session, arguments, err)) return *status;
     std::ostringstream text;
-    writeMatchedTouchstone(text, session.state(), arguments.file, *arguments.ladder);
+    writeMatchedTouchstone(text, session.state(), "ostrelic-cli", arguments.file, *arguments.ladder);
     std::ofstream file(arguments.out, std::ios::binary | std::ios::trunc);
     file << text.str();
     file.close();

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "cli/ladder_syntax.h"
-#include "cli/number_text.h"
+#include "form/ladder_syntax.h"
+#include "form/number_text.h"
 
 namespace ostrelic::cli {
 namespace {

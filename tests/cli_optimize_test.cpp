@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "cli/discarding_surface.h"
-#include "cli/number_text.h"
+#include "form/number_text.h"
 #include "cli/optimize.h"
 #include "cli/session.h"
 #include "matching/search.h"
@@ -47,7 +47,7 @@ std::vector<Row> rowsOf(const std::string& csv) {
 Figures figuresOfLadder(const std::string& ladder, const std::array<std::optional<cli::BandEdges>, 2>& bands) {
     cli::Arguments a;
     a.file = kExample;
-    a.ladder = cli::parseLadder(ladder).ladder;
+    a.ladder = parseLadder(ladder).ladder;
     a.bands = bands;
     cli::DiscardingSurface surface;
     cli::Session session(surface);
@@ -77,8 +77,8 @@ TEST(CliOptimize, BestLaddersPasteBackWithTheirFigures) {
         SCOPED_TRACE(rows[i].ladder);
         EXPECT_EQ(rows[i].rank, std::to_string(i + 1));
         const Figures f = figuresOfLadder(rows[i].ladder, bands);
-        EXPECT_EQ(rows[i].worst, cli::roundTripText(f.worst));
-        EXPECT_EQ(rows[i].mean, cli::roundTripText(f.mean));
+        EXPECT_EQ(rows[i].worst, roundTripText(f.worst));
+        EXPECT_EQ(rows[i].mean, roundTripText(f.mean));
     }
 }
 

@@ -3,7 +3,10 @@
 // Value lists, the scroll bars and CompValue on the combination the tool prints.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -41,6 +44,20 @@ TEST_F(BestValuesWindow, IsInTheChartsMenuAndOnCtrlF) {
     EXPECT_TRUE(plot->actions().contains(action()));
     EXPECT_EQ(action()->text(), QStringLiteral("Find best values"));
     EXPECT_EQ(action()->shortcut(), QKeySequence(QStringLiteral("Ctrl+F")));
+    // The menu shows the entry, and its tooltip that says why it is disabled.
+    bool listed = false, tooltips = false;
+    QTimer::singleShot(0, &window, [&] {
+        for (auto* menu : plot->findChildren<QMenu*>()) {
+            if (!menu->isVisible()) continue;
+            listed = menu->actions().contains(action());
+            tooltips = menu->toolTipsVisible();
+            menu->close();
+        }
+    });
+    QContextMenuEvent open(QContextMenuEvent::Mouse, QPoint(10, 10), plot->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(plot, &open);
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(tooltips);
 }
 
 TEST_F(BestValuesWindow, IsDisabledWithTheReasonUntilThereIsSomethingToSearch) {
@@ -63,7 +80,7 @@ TEST_F(BestValuesWindow, ChoosesTheCombinationTheToolPrints) {
     form().Text1[0].setText("824");
     form().Text1[1].setText("894");
     form().Check1[0].setValue(1);
-    const auto cli = testing::runCliInProcess(
+    const auto cli = testing::runCliProgram(
         {"optimize", kExample, "--ladder", "shunt-c,series-l", "--band1", "824:894", "--top", "1"});
     ASSERT_EQ(cli.status, 0) << cli.err;
     // rank 1, "shunt-c=C,series-l=L", ...

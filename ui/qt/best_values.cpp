@@ -1,20 +1,38 @@
 #include "ui/qt/best_values.h"
 
+#include <QChildEvent>
 #include <QEventLoop>
+#include <QMenu>
 #include <QProgressDialog>
 
 #include <optional>
 #include <thread>
 
 #include "form/best_values.h"
+#include "ui/qt/plot_view.h"
 
 namespace ostrelic {
 
-BestValues::BestValues(Form1& form, QWidget* window)
-    : QObject(window), form_(form), window_(window), action_(new QAction(QString::fromLatin1(kText), this)) {
+BestValues::BestValues(Form1& form, PlotView& plot)
+    : QObject(&plot), form_(form), window_(plot.window()), action_(new QAction(QString::fromLatin1(kText), this)) {
     action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     connect(action_, &QAction::triggered, this, [this] { run(); });
+    plot.addAction(action_);
+    plot.installEventFilter(this);
+    auto chained = std::move(form_.afterRefresh);
+    form_.afterRefresh = [this, chained = std::move(chained)] {
+        if (chained) chained();
+        update();
+    };
     update();
+}
+
+// The chart's context menu is made by Qt from the view's actions, as a child of the view; a
+// menu shows the tooltips of its entries, which say why one is disabled, only when told to.
+bool BestValues::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ChildPolished)
+        if (auto* menu = qobject_cast<QMenu*>(static_cast<QChildEvent*>(event)->child())) menu->setToolTipsVisible(true);
+    return QObject::eventFilter(watched, event);
 }
 
 void BestValues::update() {

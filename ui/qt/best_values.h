@@ -9,11 +9,14 @@
 
 namespace ostrelic {
 
+class PlotView;
+
 class BestValues : public QObject {
 public:
     static constexpr const char* kText = "Find best values";
 
-    BestValues(Form1& form, QWidget* window);
+    // Adds the entry to the chart's context menu and keeps it up to date after every refresh.
+    BestValues(Form1& form, PlotView& plot);
 
     QAction* action() const { return action_; }
     // Enables the entry when there is something to search, else disables it and says why.
@@ -21,6 +24,9 @@ public:
     // Searches the slots that are on over the bands that are on; chooses the best combination
     // unless the search is cancelled. Returns once the search has ended.
     void run();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Form1& form_;

@@ -4,6 +4,8 @@
 
 #include "ui/qt/app_icon.h"
 #include "ui/qt/best_values.h"
+#include "ui/qt/chart_tools.h"
+#include "ui/qt/file_opening.h"
 #include "ui/qt/plot_view.h"
 #include "ui/qt/text_box_edit.h"
 
@@ -67,12 +69,10 @@ MainWindow::MainWindow(NumberLocale locale)
     buildPlotArea();
     setTabOrder();
 
-    bestValues_ = new BestValues(form_, this);
-    plot_->addAction(bestValues_->action());
-    form_.afterRefresh = [this] {
-        plot_->update();
-        bestValues_->update();
-    };
+    form_.afterRefresh = [this] { plot_->update(); };
+    chartTools_ = new ChartTools(form_, *plot_, surface_, *this);
+    new FileDropFilter(form_, *this);
+    bestValues_ = new BestValues(form_, *plot_);
     form_.onFocusRequest = [this](Control& control) { showFocus(control); };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { noteFocus(now); });
 }

@@ -14,6 +14,7 @@
 namespace ostrelic {
 
 class BestValues;
+class ChartTools;
 class PlotView;
 class TextBoxEdit;
 
@@ -27,6 +28,7 @@ public:
 
     Form1& form() { return form_; }
     BestValues& bestValues() { return *bestValues_; }
+    ChartTools& chartTools() { return *chartTools_; }
 
 private:
     void buildFormatFrame();
@@ -48,6 +50,7 @@ private:
     WidgetMirrors mirrors_;
     PlotView* plot_ = nullptr;
     BestValues* bestValues_ = nullptr;
+    ChartTools* chartTools_ = nullptr;
     std::vector<TextBoxEdit*> textBoxes_;
     std::unordered_map<const Control*, QWidget*> widgetOf_;
     std::unordered_map<const QWidget*, Control*> controlOf_;
