@@ -37,6 +37,11 @@ struct LadderResult {
 
 LadderResult parseLadder(std::string_view text);
 
+// What is wrong with a number on the command line, read strictly with "." as decimal point:
+// "is not a number" ("nan", "inf" and "1,5" are none) or "is out of range" (too large for a
+// double); nullopt for a number.
+std::optional<std::string> numberProblem(std::string_view text);
+
 // The canonical text of a ladder, values in their shortest round-trip form; parsing it gives
 // the same ladder back.
 std::string ladderText(const Ladder& ladder);

@@ -76,15 +76,12 @@ void Session::applyBand(int band, const BandEdges& edges) {
 
 void Session::pickDisplay(Display display) { form_.Option1Group.userPick(static_cast<int>(display)); }
 
-std::optional<std::string> Session::run(const Arguments& arguments, std::vector<std::string> folders) {
-    if (auto failure = start(std::move(folders))) return failure;
-    if (auto failure = load(arguments.file)) return failure;
+void Session::setUp(const Arguments& arguments) {
     applyLadder(arguments.ladder.value_or(Ladder{}));
     pickDisplay(arguments.display);
     for (int b = 0; b < 2; ++b) {
         if (const auto& edges = arguments.bands[static_cast<std::size_t>(b)]) applyBand(b, *edges);
     }
-    return std::nullopt;
 }
 
 }  // namespace ostrelic::cli

@@ -40,9 +40,8 @@ public:
     void applyBand(int band, const BandEdges& edges);
     void pickDisplay(Display display);
 
-    // start, load, then ladder, display and bands as the command line gives them.
-    std::optional<std::string> run(const Arguments& arguments,
-                                   std::vector<std::string> folders = valueListSearchFolders());
+    // After a load: ladder, display and bands as the command line gives them.
+    void setUp(const Arguments& arguments);
 
     const WindowState& state() const { return form_.state; }
     Form1& form() { return form_; }

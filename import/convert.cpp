@@ -6,10 +6,6 @@
 namespace ostrelic {
 namespace {
 
-struct Reflection {
-    double re = 0, im = 0;
-};
-
 // RI: a point outside the unit circle is pulled onto it along its own direction.
 Reflection fromRealImaginary(double a, double b) {
     double m = 1;
@@ -26,6 +22,17 @@ Reflection fromMagnitudeAngle(double a, double b) {
     return {std::cos(theta) * m, std::sin(theta) * m};
 }
 
+// z = R/50 · (1 + Γ)/(1 − Γ), then Γ50 = (z − 1)/(z + 1): the reflection against the reference
+// resistance R as the 50-ohm line sees it. An open, or an impedance too large to square, stays
+// an open.
+Reflection renormalised(Reflection g, double reference) {
+    const NormalisedImpedance z = impedanceOf(g);
+    const double scale = reference / kLineResistance;
+    const double r = scale * z.r, x = scale * z.x;
+    if (z.open || squareOverflows(r, x)) return {1, 0};
+    return reflectionOf(r, x);
+}
+
 bool allFinite(const MeasuredPoint& p) {
     for (double v : {p.Freq, p.Omega, p.GamRe, p.GamIm, p.R, p.X, p.Swr})
         if (!std::isfinite(v)) return false;
@@ -38,20 +45,14 @@ std::optional<MeasuredPoint> convertPoint(const RawPoint& raw, const Recognition
     MeasuredPoint p;
     p.Freq = raw.freq / format.FreqDivisor;
     p.Omega = p.Freq * (kPi * 2);
-    const Reflection g =
-        format.DataFormat == 1 ? fromRealImaginary(raw.a, raw.b) : fromMagnitudeAngle(raw.a, raw.b);
+    Reflection g = format.DataFormat == 1 ? fromRealImaginary(raw.a, raw.b) : fromMagnitudeAngle(raw.a, raw.b);
+    // 50 ohm: the file's own numbers, to the bit.
+    if (format.reference != kLineResistance) g = renormalised(g, format.reference);
     p.GamRe = g.re;
     p.GamIm = g.im;
-    const double d = 1 / (std::pow(1 - g.re, 2) + std::pow(g.im, 2));
-    if (std::isfinite(d)) {
-        p.R = (1 - std::pow(g.re, 2) - std::pow(g.im, 2)) * d;
-        p.X = g.im * (2 * d);
-    } else {
-        // A reflection of 1 + j0 (or too close to it for the denominator to be a number):
-        // an open circuit, held the way the ladder expects one.
-        p.R = kOpenResistance;
-        p.X = 0;
-    }
+    const NormalisedImpedance z = impedanceOf(g);
+    p.R = z.r;
+    p.X = z.x;
     p.Swr = vswrOfMagnitude(magnitudeOf(g.re, g.im));
     if (!allFinite(p)) return std::nullopt;
     return p;
@@ -68,6 +69,9 @@ Outcome<std::vector<MeasuredPoint>> convertPoints(const std::vector<RawPoint>& r
     for (const RawPoint& r : raw) {
         auto point = convertPoint(r, format);
         if (!point) return failAt(r.line, "the values of this point are out of range.");
+        // The file's frequencies rise; two that differ only in their last digits can still
+        // meet once they are turned into GHz.
+        if (!points.empty() && !(point->Freq > points.back().Freq)) return notRising(r.line);
         points.push_back(*point);
     }
     return points;

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cctype>
+#include <sstream>
 
+#include "core/numtext.h"
 #include "import/failures.h"
 
 namespace ostrelic {
@@ -33,6 +35,21 @@ double divisorOf(const std::string& upper) {
     return 0;
 }
 
+// The option line's "R n": n is the reference resistance in ohm, 50 when the line has no R.
+// nullopt when n is missing or not a positive finite number.
+std::optional<double> referenceOf(const std::string& upper) {
+    std::istringstream words(upper.substr(0, upper.find('!')));
+    for (std::string word; words >> word;) {
+        if (word != "R") continue;
+        std::string value;
+        words >> value;
+        const auto number = wholeNumber(value);
+        if (!number || number->outOfRange || !(number->value > 0)) return std::nullopt;
+        return number->value;
+    }
+    return kLineResistance;
+}
+
 }  // namespace
 
 bool RecognitionPass::examine(std::string_view line, long number) {
@@ -49,17 +66,21 @@ bool RecognitionPass::examine(std::string_view line, long number) {
         return false;
     }
     if (result_.FileFormat == 0 && line.starts_with("#")) {
-        examineOptionLine(upperCase(line));
+        examineOptionLine(upperCase(line), number);
         return result_.FileFormat == 0;
     }
     return true;
 }
 
-void RecognitionPass::examineOptionLine(const std::string& upper) {
+void RecognitionPass::examineOptionLine(const std::string& upper, long number) {
     result_.FreqDivisor = divisorOf(upper);
     const bool sParameters = contains(upper, " S ");
     result_.DataFormat = numberFormatOf(upper);
     if (result_.FreqDivisor > 0 && sParameters && result_.DataFormat > 0) result_.FileFormat = 2;
+    const auto reference = referenceOf(upper);
+    referenceValid_ = reference.has_value();
+    result_.reference = reference.value_or(kLineResistance);
+    optionLine_ = number;
 }
 
 Outcome<Recognition> recognize(const LineSource& source) {
@@ -68,6 +89,8 @@ Outcome<Recognition> recognize(const LineSource& source) {
         return *failure;
     const Recognition& r = pass.result();
     if (r.FileFormat == 0) return LoadFailure{kNotSupportedText};
+    if (r.FileFormat == 2 && !pass.referenceValid())
+        return failAt(pass.optionLine(), "the reference resistance R must be a positive number.");
     if (r.FileFormat == 1) {
         // The DATA line itself must name the format: one left over from a "#" line above the
         // CITIFILE line says nothing about this data.

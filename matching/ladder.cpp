@@ -14,10 +14,7 @@ enum Kind { SeriesL = 0, ShuntL = 1, SeriesC = 2, ShuntC = 3 };
 // The normalised impedance of one point while the ladder is applied. An open circuit has
 // no finite impedance, so it is carried as a flag; the slots and the reflection step give
 // it its limit values.
-struct Impedance {
-    double r = 0, x = 0;
-    bool open = false;
-};
+using Impedance = NormalisedImpedance;
 
 constexpr Impedance kOpen{0, 0, true};
 constexpr Impedance kShort{0, 0, false};
@@ -30,7 +27,7 @@ double sq(double v) { return std::pow(v, 2); }
 Impedance settled(Impedance z) {
     if (z.open) return z;
     // One test covers all: the squared magnitude is finite only when r and x are.
-    return sq(z.r) + sq(z.x) <= std::numeric_limits<double>::max() ? z : kOpen;
+    return squareOverflows(z.r, z.x) ? kOpen : z;
 }
 
 Impedance seriesL(Impedance z, double w, double v) {
@@ -101,19 +98,13 @@ void applySlot(int kind, Points& p, double v) {
     }
 }
 
-struct Reflection {
-    double re = 0, im = 0;
-};
-
 // The right edge of the Smith area: where the pole of the reflection at z = -1 is shown.
 constexpr double kPoleReflection = 1.02;
 
-Reflection reflectionOf(Impedance z) {
+Reflection matchedReflectionOf(Impedance z) {
     if (z.open) return {1, 0};
-    const double den = sq(z.r + 1) + sq(z.x);
-    if (den == 0) return {kPoleReflection, 0};
-    const double g = 1 / den;
-    const Reflection gam{g * ((sq(z.r) + sq(z.x)) - 1), (g * 2) * z.x};
+    if (sq(z.r + 1) + sq(z.x) == 0) return {kPoleReflection, 0};
+    const Reflection gam = reflectionOf(z.r, z.x);
     return std::isfinite(gam.re) && std::isfinite(gam.im) ? gam : Reflection{1, 0};
 }
 
@@ -151,7 +142,7 @@ void Form1::CalcMatching(std::array<Entry, 4>& values, SlotPointArray& gamRe, Sl
         for (const LadderSlot& slot : ladder)
             if (slot.value) applySlot(slot.kind, p, *slot.value);
         for (int k = 1; k <= p.n; ++k) {
-            const Reflection gam = reflectionOf(p.at(k));
+            const Reflection gam = matchedReflectionOf(p.at(k));
             gamRe[si][k] = gam.re;
             gamIm[si][k] = gam.im;
             if (open[k]) p.set(k, {kOpenResistance, 0, true});

@@ -48,6 +48,34 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"  # HZ S RI R 50", 0, 0, 0},       // must begin with "#"
                       OptionCase{"# Hz S RI R 50.0 ", 2, 1e9, 1}));
 
+// The option line's reference resistance: any positive number, 50 when there is no R.
+TEST(Recognition, ReferenceResistanceOfTheOptionLine) {
+    struct Case {
+        const char* line;
+        double reference;  // 0: refused
+    };
+    const Case cases[] = {
+        {"# GHz S RI R 50", 50},       {"# GHz S RI R 75", 75},         {"# ghz s ri r 75.5", 75.5},
+        {"# GHz S MA", 50},            {"# GHz S RI R 50.0 ", 50},      {"# GHz S RI R 1E2 ! 100 ohm", 100},
+        {"# GHz R 25 S MA", 25},       {"# GHz S RI R 1e-3", 0.001},    {"# GHz S RI R 0", 0},
+        {"# GHz S RI R -50", 0},       {"# GHz S RI R", 0},             {"# GHz S RI R ! 50", 0},
+        {"# GHz S RI R 50ohm", 0},     {"# GHz S RI R nan", 0},         {"# GHz S RI R inf", 0},
+        {"# GHz S RI R 1e400", 0},     {"# GHz S RI R 7,5", 0},
+    };
+    for (const Case& c : cases) {
+        const auto outcome = recognizeText({"! comment", c.line, "1.0 0.5 0.3"});
+        if (c.reference == 0) {
+            ASSERT_TRUE(std::holds_alternative<LoadFailure>(outcome)) << c.line;
+            EXPECT_EQ(std::get<LoadFailure>(outcome).message,
+                      "Line 2: the reference resistance R must be a positive number.")
+                << c.line;
+        } else {
+            ASSERT_TRUE(std::holds_alternative<Recognition>(outcome)) << c.line;
+            EXPECT_EQ(std::get<Recognition>(outcome).reference, c.reference) << c.line;
+        }
+    }
+}
+
 TEST(Recognition, RefusedHashLineIsPassedOverForALaterValidOne) {
     const auto outcome = recognizeText({"#48066!Agilent", "# MHz S MA R 50", "1 2 3"});
     ASSERT_TRUE(std::holds_alternative<Recognition>(outcome));

@@ -34,10 +34,11 @@ inline std::string readWholeFile(const std::string& path) {
     return text.str();
 }
 
-// The built program, run from a fresh folder, stdout and stderr caught in files.
-inline CliRun runCliProgram(const std::vector<std::string>& args) {
+// The built program, run from a fresh folder, stdout and stderr caught in files; stdout goes
+// to stdoutPath instead when one is given (and out then stays empty).
+inline CliRun runCliProgram(const std::vector<std::string>& args, const std::string& stdoutPath = "") {
     const std::string folder = makeTempFolder();
-    const std::string outPath = folder + "/stdout", errPath = folder + "/stderr";
+    const std::string outPath = stdoutPath.empty() ? folder + "/stdout" : stdoutPath, errPath = folder + "/stderr";
     const pid_t pid = fork();
     if (pid == 0) {
         const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -51,7 +52,8 @@ inline CliRun runCliProgram(const std::vector<std::string>& args) {
     }
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
-    CliRun run{WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, readWholeFile(outPath), readWholeFile(errPath)};
+    CliRun run{WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, stdoutPath.empty() ? readWholeFile(outPath) : "",
+               readWholeFile(errPath)};
     std::filesystem::remove_all(folder);
     return run;
 }
