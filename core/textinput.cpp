@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include "core/numtext.h"
@@ -32,6 +33,17 @@ std::size_t readFile(int fd, char* into, std::size_t n) {
         if (got >= 0) return static_cast<std::size_t>(got);
         if (errno != EINTR) throw std::system_error(errno, std::generic_category());
     }
+}
+
+// The length of the run before the first stop character: memchr finds each far quicker than
+// a loop over the characters, which keeps the largest file read well under a second.
+std::size_t runBefore(std::string_view text, std::string_view stops) {
+    std::size_t end = text.size();
+    for (char stop : stops) {
+        if (const void* hit = std::memchr(text.data(), stop, end))
+            end = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+    }
+    return end;
 }
 
 }  // namespace
@@ -109,9 +121,9 @@ std::string TextInput::readUntil(bool stopAtComma, std::size_t maxLength, bool& 
     while (available()) {
         // Take the run of ordinary characters in the buffer at once, as far as the limit allows.
         const std::string_view waiting(buffer_.data() + next_, end_ - next_);
-        const std::size_t run = std::min(waiting.find_first_of(stops), maxLength - text.size());
+        const std::size_t run = runBefore(waiting.substr(0, maxLength - text.size()), stops);
         text.append(waiting.substr(0, run));
-        next_ += std::min(run, waiting.size());
+        next_ += run;
         if (next_ == end_) continue;
         const char c = buffer_[next_];
         if (stops.find(c) == std::string_view::npos) {  // the character stays for the next read
