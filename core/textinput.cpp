@@ -102,7 +102,6 @@ bool TextInput::refill() {
         failure_ = std::string(e.what()) + ".";
     }
     if (failure_.empty() && end_ == 0) ended_ = true;
-    if (failed()) end_ = 0;
     bytesRead_ += end_;
     return end_ > 0;
 }
@@ -145,6 +144,8 @@ Entry TextInput::readField(std::size_t maxLength, bool& cut) {
     const std::string field = readUntil(true, maxLength, cut);
     return cut ? Entry::empty() : entryFromField(field);
 }
+
+std::string cannotReadMessage(const std::string& reason) { return "The file cannot be read. " + reason; }
 
 Entry entryFromField(std::string_view field) {
     field = trimBlanks(field);

@@ -81,6 +81,9 @@ private:
     std::uint64_t size_ = 0, bytesRead_ = 0;
 };
 
+// The one message of a read error, with the reason failure() gave.
+std::string cannotReadMessage(const std::string& reason);
+
 // The field rule on its own: what a field's text is stored as.
 Entry entryFromField(std::string_view field);
 

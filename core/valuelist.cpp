@@ -101,7 +101,7 @@ std::string truncatedMessage(const std::string& name, const std::string& path) {
 }
 
 std::string readErrorMessage(const std::string& path, const std::string& reason) {
-    return "The file cannot be read. " + reason + "\nFile: " + path;
+    return cannotReadMessage(reason) + "\nFile: " + path;
 }
 
 std::string fieldTooLongMessage(const std::string& name, const std::string& path, int entry) {

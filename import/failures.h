@@ -16,7 +16,7 @@ inline LoadFailure lineTooLong(long number) {
     return failAt(number, "longer than " + std::to_string(kMaxLineLength) + " characters.");
 }
 inline LoadFailure noDataPoints() { return {"No data points found."}; }
-inline LoadFailure cannotRead(const std::string& reason) { return {"The file cannot be read. " + reason}; }
+inline LoadFailure cannotRead(const std::string& reason) { return {cannotReadMessage(reason)}; }
 inline LoadFailure tooLarge() {
     return {"The file is larger than " + std::to_string(kMaxMeasurementBytes >> 20) +
             " MiB; no measurement file is that large."};
