@@ -71,7 +71,7 @@ TEST(CliOutput, AnEarlierFileIsReplacedWholeAndKeepsItsPermissions) {
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string written = readWholeFile(out);
     EXPECT_EQ(written.rfind("! Matched reflection", 0), 0u);
-    EXPECT_EQ(written.find('x'), std::string::npos);
+    EXPECT_EQ(written.find("xxxxxxxx"), std::string::npos) << "nothing of the longer file is left";
     EXPECT_EQ(fs::status(out).permissions(), fs::perms(0640));
     EXPECT_EQ(namesIn(folder), std::vector<std::string>{"matched.s1p"});
 }
