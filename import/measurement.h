@@ -63,7 +63,9 @@ struct Recognition {
     double FreqDivisor = 0;  // turns the file's frequencies into GHz: 1, 1000, 1e6 or 1e9
     int DataFormat = 0;      // 0 none, 1 RI, 2 MA
     long dataLine = 0;       // CITIFILE: number of the first DATA line, 0 when none was seen
-    double reference = kLineResistance;  // the option line's R, in ohm; 50 when it names none
+    // Touchstone: the reference resistance in ohm, of the option line's R or, in a version 2
+    // file, of port 1 in "[Reference]"; 50 when neither names one.
+    double reference = kLineResistance;
 };
 
 // The first read of a file, one line at a time.
@@ -75,16 +77,20 @@ public:
     // Whether the CITIFILE's first DATA line itself names RI or MA.
     bool dataLineNamesFormat() const { return dataLineNamesFormat_; }
 
-    // The option line that was recognised, and whether its R is a positive finite number.
-    long optionLine() const { return optionLine_; }
+    // Whether the reference resistance is a positive finite number, and the line that gave it.
     bool referenceValid() const { return referenceValid_; }
+    long referenceLine() const { return referenceLine_; }
 
 private:
     void examineOptionLine(const std::string& upper, long number);
+    bool examinePortReference(const std::string& upper, long number);
+    void takeReference(std::optional<double> reference, long number);
     Recognition result_;
     bool dataLineNamesFormat_ = false;
-    long optionLine_ = 0;
+    bool version2_ = false;
+    bool awaitingReference_ = false;
     bool referenceValid_ = true;
+    long referenceLine_ = 0;
 };
 
 // The format of the lines, or why they cannot be read: neither format, a CITIFILE whose

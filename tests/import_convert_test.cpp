@@ -198,11 +198,18 @@ TEST(Renormalisation, FiftyOhmFilesAreUnchanged) {
 }
 
 TEST(Renormalisation, A75OhmFileShowsTheMismatchOfItsLoad) {
-    const auto o = loadMeasurement(textLines({"# MHz S RI R 75", "800 0 0", "900 0 0.5"}));
-    const auto& points = std::get<Measurement>(o).points;
-    ASSERT_EQ(points.size(), 2u);
-    EXPECT_NEAR(points[0].Swr, 1.2 / 0.801, 1e-12);
-    EXPECT_NEAR(points[1].GamRe, 1.25 / 5.05, 1e-15);
+    const std::vector<std::string> files[] = {
+        {"# MHz S RI R 75", "800 0 0", "900 0 0.5"},
+        {"[Version] 2.0", "# MHz S RI R 50", "[Number of Ports] 1", "[Reference] 75", "[Network Data]", "800 0 0",
+         "900 0 0.5", "[End]"},
+    };
+    for (const auto& lines : files) {
+        const auto o = loadMeasurement(textLines(lines));
+        const auto& points = std::get<Measurement>(o).points;
+        ASSERT_EQ(points.size(), 2u);
+        EXPECT_NEAR(points[0].Swr, 1.2 / 0.801, 1e-12);
+        EXPECT_NEAR(points[1].GamRe, 1.25 / 5.05, 1e-15);
+    }
 }
 
 }  // namespace

@@ -67,11 +67,43 @@ TEST(Recognition, ReferenceResistanceOfTheOptionLine) {
         if (c.reference == 0) {
             ASSERT_TRUE(std::holds_alternative<LoadFailure>(outcome)) << c.line;
             EXPECT_EQ(std::get<LoadFailure>(outcome).message,
-                      "Line 2: the reference resistance R must be a positive number.")
+                      "Line 2: the reference resistance must be a positive number.")
                 << c.line;
         } else {
             ASSERT_TRUE(std::holds_alternative<Recognition>(outcome)) << c.line;
             EXPECT_EQ(std::get<Recognition>(outcome).reference, c.reference) << c.line;
+        }
+    }
+}
+
+// In a version 2 file "[Reference]" gives each port its reference, port 1's first, and
+// overrides the option line.
+TEST(Recognition, Version2ReferenceOfPort1) {
+    struct Case {
+        std::vector<std::string> lines;
+        double reference;     // 0: refused
+        const char* refusal;  // when refused
+    };
+    const std::string v = "[Version] 2.0", option = "# GHz S RI R 50";
+    const Case cases[] = {
+        {{v, option, "[Number of Ports] 1", "[Reference] 75", "[Network Data]", "1 0 0"}, 75, ""},
+        {{v, option, "[Number of Ports] 2", "[Reference]", "! ports", "  75  ! Port[1]", "  60", "[Network Data]"}, 75, ""},
+        {{v, option, "[Number of Ports] 2", "[reference] 25 50", "[Network Data]"}, 25, ""},
+        {{v, "# GHz S RI R 60", "[Network Data]", "1 0 0", "[Reference] 75"}, 60, ""},
+        {{v, option, "[Reference] 0", "[Network Data]"}, 0, "Line 3: the reference resistance must be a positive number."},
+        {{v, option, "[Reference]", "  abc", "[Network Data]"}, 0,
+         "Line 4: the reference resistance must be a positive number."},
+        {{option, "[Reference] 75"}, 50, ""},  // version 1 has no keywords
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.back());
+        const auto outcome = recognizeText(c.lines);
+        if (c.reference == 0) {
+            ASSERT_TRUE(std::holds_alternative<LoadFailure>(outcome));
+            EXPECT_EQ(std::get<LoadFailure>(outcome).message, c.refusal);
+        } else {
+            ASSERT_TRUE(std::holds_alternative<Recognition>(outcome)) << std::get<LoadFailure>(outcome).message;
+            EXPECT_EQ(std::get<Recognition>(outcome).reference, c.reference);
         }
     }
 }
