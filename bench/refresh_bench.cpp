@@ -8,7 +8,7 @@
 #include <complex>
 
 #include "charts/image_surface.h"
-#include "core/form.h"
+#include "form/form.h"
 #include "matching/reflection.h"
 
 namespace ostrelic {

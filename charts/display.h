@@ -3,7 +3,12 @@
 #include <cfloat>
 #include <cmath>
 
+#include "charts/scale.h"
+
 namespace ostrelic {
+
+// The displays, numbered as the window's format option buttons.
+enum class Display { Smith = 0, Vswr = 1, ReturnLoss = 2 };
 
 class PlotSurface;
 
@@ -27,5 +32,8 @@ inline double plottedValue(double s, int plotKind) {
 // gets a span of kSinglePointSpan GHz centred on it, so that its point shows.
 inline constexpr double kSinglePointSpan = 0.1;
 void applyFrequencyScale(PlotSurface& surface, double fMin, double fMax);
+
+// A scale given in double precision, as the window's fields hold it, written in single.
+Scale scaleOf(double left, double top, double width, double height);
 
 }  // namespace ostrelic

@@ -1,22 +1,13 @@
+#include "charts/plots.h"
+
+#include <algorithm>
 #include <cmath>
 #include <utility>
-
-#include "charts/display.h"
-#include "core/form.h"
 
 namespace ostrelic {
 namespace {
 
 constexpr int kBlack = 0, kCyan = 3, kLightBlue = 9, kLightRed = 12;
-
-int pointCount(const WindowState& s) { return std::min<int>(s.NPoints, kMaxPoints); }
-
-// Fills plot(s, k) with the plotted value of swr(s, k) for every loaded point of every slot.
-void fillPlotted(const WindowState& s, const SlotPointArray& swr, SlotPointArray& plot) {
-    for (int slot = 0; slot <= s.LastSlot && slot <= 1; ++slot)
-        for (int k = 1; k <= pointCount(s); ++k)
-            plot[slot][k] = plottedValue(swr[slot][k], s.PlotKind);
-}
 
 // The dotted vertical lines at the whole multiples of 0.1 GHz within FMin..FMax. Over a
 // range so wide that they would lie closer than a pixel, only every n-th is drawn: the
@@ -44,72 +35,69 @@ void drawLevelGrid(PlotSurface& surface, double fMin, double fMax) {
     for (double y = bottom; y <= top; y += step) surface.Line(toSingle(fMin), toSingle(y), toSingle(fMax), toSingle(y));
 }
 
-// Point k of the matched trace: the reflection in the Smith display, the plotted value
-// over frequency in the rectangular ones.
-std::pair<float, float> matchedPoint(const WindowState& s, const SlotPointArray& plotWork, int k) {
-    if (s.DisplayMode == 0) return {toSingle(s.GamReMatched[0][k]), toSingle(s.GamImMatched[0][k])};
-    return {toSingle(s.Freq[k]), toSingle(plotWork[0][k])};
+// Point k (from 0) of a trace: the reflection in the Smith display, the plotted value over
+// frequency in the rectangular ones.
+std::pair<float, float> pointOf(Display display, const Trace& trace, std::size_t k) {
+    if (display == Display::Smith) return {toSingle(trace.gamRe[k]), toSingle(trace.gamIm[k])};
+    return {toSingle(trace.freq[k]), toSingle(trace.plotted[k])};
 }
 
-// A trace from a first dot through every further point, from the pen.
-template <typename PointAt>
-void drawTrace(PlotSurface& surface, int first, int last, PointAt pointAt) {
+// A trace from a dot at point first through every further point up to last (numbers from 1).
+void drawTrace(PlotSurface& surface, Display display, const Trace& trace, int first, int last) {
     for (int k = first; k <= last; ++k) {
-        const auto [x, y] = pointAt(k);
+        const auto [x, y] = pointOf(display, trace, static_cast<std::size_t>(k - 1));
         if (k == first) surface.PSet(x, y);
         else surface.LineTo(x, y);
     }
 }
 
+// Lines between neighbouring points, each drawn on its own.
+void drawSegments(PlotSurface& surface, Display display, const Trace& trace) {
+    for (std::size_t k = 0; k + 1 < trace.freq.size(); ++k) {
+        const auto [x1, y1] = pointOf(display, trace, k);
+        const auto [x2, y2] = pointOf(display, trace, k + 1);
+        surface.Line(x1, y1, x2, y2);
+    }
+}
+
+int pointCountOf(const Trace& trace) { return static_cast<int>(trace.freq.size()); }
+
 }  // namespace
 
-void Form1::PlotMeasured() {
-    WindowState& s = state;
-    PlotSurface& surface = Picture1_0;
-    const int n = pointCount(s);
-    fillPlotted(s, s.SwrMeas, s.PlotMeas);
+void drawMeasured(PlotSurface& surface, Display display, const Trace& measured, double fMin, double fMax) {
     surface.Cls();
-    if (s.DisplayMode == 0) {
+    if (display == Display::Smith) {
         surface.ForeColor = kLightRed;
         surface.Circle(0, 0, 0.333f);  // reflection 0.333: VSWR 2
         surface.ForeColor = kBlack;
-        for (int k = 1; k <= n - 1; ++k)
-            surface.Line(toSingle(s.GamReMeas[0][k]), toSingle(s.GamImMeas[0][k]), toSingle(s.GamReMeas[0][k + 1]),
-                         toSingle(s.GamImMeas[0][k + 1]));
+        drawSegments(surface, display, measured);
         return;
     }
     surface.ForeColor = kBlack;
     surface.Style = DrawStyle::Dotted;
-    drawFrequencyGrid(surface, s.FMin, s.FMax);
-    drawLevelGrid(surface, s.FMin, s.FMax);
+    drawFrequencyGrid(surface, fMin, fMax);
+    drawLevelGrid(surface, fMin, fMax);
     surface.Style = DrawStyle::Solid;
-    for (int k = 1; k <= n - 1; ++k)
-        surface.Line(toSingle(s.Freq[k]), toSingle(s.PlotMeas[0][k]), toSingle(s.Freq[k + 1]), toSingle(s.PlotMeas[0][k + 1]));
-    if (s.DisplayMode == 2) surface.Line(toSingle(s.FMin), 0, toSingle(s.FMax), 0);  // 0 dB
+    drawSegments(surface, display, measured);
+    if (display == Display::ReturnLoss) surface.Line(toSingle(fMin), 0, toSingle(fMax), 0);  // 0 dB
 }
 
-void Form1::PlotMatched() {
-    const WindowState& s = state;
-    SlotPointArray plotWork{};
-    fillPlotted(s, s.SwrMatched, plotWork);
-    Picture1_0.ForeColor = kCyan;
-    drawTrace(Picture1_0, 1, pointCount(s), [&](int k) { return matchedPoint(s, plotWork, k); });
+void drawMatched(PlotSurface& surface, Display display, const Trace& matched) {
+    surface.ForeColor = kCyan;
+    drawTrace(surface, display, matched, 1, pointCountOf(matched));
 }
 
-void Form1::PlotBands(const SlotPointArray& swr) {
-    const WindowState& s = state;
-    SlotPointArray plotWork{};
-    fillPlotted(s, swr, plotWork);
-    PlotSurface& surface = Picture1_0;
+void drawBands(PlotSurface& surface, Display display, const Trace& matched, const std::array<bool, 2>& bandOn,
+               const std::array<std::int16_t, 4>& bandIdx) {
     surface.DrawWidth = 2;
-    for (int b = 0; b < 2; ++b) {
-        if (Check1[b].Value() != 1) continue;
-        surface.ForeColor = kLightBlue + b;
+    for (std::size_t b = 0; b < 2; ++b) {
+        if (!bandOn[b]) continue;
+        surface.ForeColor = kLightBlue + static_cast<int>(b);
         // An edge index of 0 lies outside the data (a load into another range can leave
         // one): such a band has no segment. Reversed edges draw nothing either.
-        const int lo = s.BandIdx[2 * b], hi = s.BandIdx[2 * b + 1];
-        if (lo < 1 || hi > pointCount(s)) continue;
-        drawTrace(surface, lo, hi, [&](int k) { return matchedPoint(s, plotWork, k); });
+        const int lo = bandIdx[2 * b], hi = bandIdx[2 * b + 1];
+        if (lo < 1 || hi > pointCountOf(matched)) continue;
+        drawTrace(surface, display, matched, lo, hi);
     }
     surface.DrawWidth = 1;
 }

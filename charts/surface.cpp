@@ -17,6 +17,13 @@ void PlotSurface::setPicture(Background picture) {
     pictureChanged();
 }
 
+void PlotSurface::setScale(const Scale& scale) {
+    ScaleLeft = scale.left;
+    ScaleTop = scale.top;
+    ScaleWidth = scale.width;
+    ScaleHeight = scale.height;
+}
+
 void PlotSurface::Cls() {
     drawClear();
     penX_ = 0;
@@ -38,6 +45,5 @@ void PlotSurface::PSet(float x, float y) {
 }
 
 void PlotSurface::Circle(float x, float y, float r) { drawCircle(x, y, r); }
-
 
 }  // namespace ostrelic

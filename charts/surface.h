@@ -5,6 +5,8 @@
 // the window and the command-line tool, a recorder in tests.
 #include <cstdint>
 
+#include "charts/scale.h"
+
 namespace ostrelic {
 
 struct Rgb {
@@ -20,7 +22,7 @@ enum class Background { None, SmithChart };
 
 class PlotSurface {
 public:
-    static constexpr int kAreaPixels = 336;  // drawing area, square
+    static constexpr int kAreaPixels = Scale::kAreaPixels;
 
     virtual ~PlotSurface() = default;
 
@@ -38,10 +40,12 @@ public:
     void PSet(float x, float y);                    // a point; the pen moves there
     void Circle(float x, float y, float r);         // r in horizontal user units
 
-    // User coordinates to drawing-area pixels (fractional; pixel centres at +0.5 are not
-    // implied): x = ScaleLeft is column 0, x = ScaleLeft + ScaleWidth column 336.
-    double toPixelX(float x) const { return (static_cast<double>(x) - ScaleLeft) * kAreaPixels / ScaleWidth; }
-    double toPixelY(float y) const { return (static_cast<double>(y) - ScaleTop) * kAreaPixels / ScaleHeight; }
+    Scale scale() const { return {ScaleLeft, ScaleTop, ScaleWidth, ScaleHeight}; }
+    void setScale(const Scale& scale);
+
+    // User coordinates to drawing-area pixels, as scale() maps them.
+    double toPixelX(float x) const { return scale().toPixelX(x); }
+    double toPixelY(float y) const { return scale().toPixelY(y); }
 
 protected:
     virtual void drawClear() = 0;

@@ -175,10 +175,14 @@ std::string helpText() {
            "LADDER    up to four comma-separated slots, slot 0 (next to the antenna) first, each\n"
            "          KIND=VALUE with KIND series-l, shunt-l, series-c or shunt-c and VALUE in nH\n"
            "          for inductors, pF for capacitors; e.g. series-l=10,shunt-c=1.5\n"
-           "LO:HI     band edges in MHz, as typed into the band boxes; a band given is switched on\n"
+           "LO:HI     band edges in MHz, as typed into the band boxes; a band given is switched on,\n"
+           "          and an edge outside the file is refused as the window refuses it\n"
+           "\n"
+           "render reads the value lists L_value.txt and C_value.txt as the window starts with\n"
+           "them; table and export take every value from the ladder and read no value list.\n"
            "\n"
            "Exit status: 0 success, 1 the file could not be loaded or the output not written,\n"
-           "2 a bad command line.\n";
+           "2 a bad command line or a band edge outside the file.\n";
 }
 
 std::string syntaxErrorLine(const SyntaxError& error) {

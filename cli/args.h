@@ -7,14 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "charts/display.h"
 #include "cli/ladder_syntax.h"
 
 namespace ostrelic::cli {
 
 enum class Command { Help, Version, Table, Render, Export };
 
-// The window's display formats, numbered as its format option buttons.
-enum class Display { Smith = 0, Vswr = 1, ReturnLoss = 2 };
+using ostrelic::Display;
 
 // A band's edges in MHz, as they would be typed into the band boxes.
 struct BandEdges {

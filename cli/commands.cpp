@@ -32,17 +32,18 @@ void report(std::ostream& err, const std::string& line) { err << "ostrelic-cli: 
 // Starts the form, loads the file and sets it up; on failure reports the reason and gives
 // the exit status.
 std::optional<int> prepare(Session& session, const Arguments& arguments, std::ostream& err) {
-    if (auto failure = session.start(valueListSearchFolders())) {
-        report(err, *failure);
-        return kExitFailed;
-    }
+    const auto failure = session.run(arguments);
     for (const auto& warning : session.startMessages()) report(err, warning);
-    if (auto failure = session.load(arguments.file)) {
-        report(err, "cannot load '" + arguments.file + "': " + *failure);
-        return kExitFailed;
+    if (!failure) return std::nullopt;
+    switch (failure->kind) {
+        case RunFailure::Kind::NotStarted: report(err, failure->message); break;
+        case RunFailure::Kind::NotLoaded: report(err, "cannot load '" + arguments.file + "': " + failure->message); break;
+        case RunFailure::Kind::EdgeRefused:
+            report(err, "band edge outside '" + arguments.file + "': " + failure->message);
+            // A band edge outside the file is a command line the window would not take.
+            return kExitUsage;
     }
-    session.setUp(arguments);
-    return std::nullopt;
+    return kExitFailed;
 }
 
 // Sends a result to standard output for "-", else to the file, replaced whole.

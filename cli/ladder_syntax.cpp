@@ -21,7 +21,7 @@ std::optional<SyntaxError> parseSlot(std::string_view slot, std::string_view who
     if (known == kKindWords.end()) return SyntaxError{"unknown component kind", std::string(kind)};
     if (value.empty()) return SyntaxError{"missing value", std::string(slot)};
     if (auto problem = numberProblem(value)) return SyntaxError{"value " + *problem, std::string(value)};
-    out = {static_cast<int>(known - kKindWords.begin()), wholeNumber(value)->value};
+    out = {kPartKinds[static_cast<std::size_t>(known - kKindWords.begin())], wholeNumber(value)->value};
     return std::nullopt;
 }
 
@@ -61,7 +61,7 @@ std::string ladderText(const Ladder& ladder) {
     std::string text;
     for (const auto& slot : ladder) {
         if (!text.empty()) text += ',';
-        text += kKindWords[static_cast<std::size_t>(slot.kind)];
+        text += kindWord(slot.kind);
         text += '=';
         text += roundTripText(slot.value);
     }

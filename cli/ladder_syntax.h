@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "matching/kind.h"
+
 namespace ostrelic::cli {
 
 inline constexpr int kMaxLadderSlots = 4;
@@ -14,9 +16,10 @@ inline constexpr int kMaxLadderSlots = 4;
 // The kind names, in the order of the window's kind list (its ListIndex).
 inline constexpr std::array<std::string_view, 4> kKindWords = {"series-l", "shunt-l", "series-c",
                                                                "shunt-c"};
+inline std::string_view kindWord(PartKind kind) { return kKindWords[static_cast<std::size_t>(listIndexOf(kind))]; }
 
 struct LadderSlot {
-    int kind = 0;        // index into kKindWords, the window's kind index
+    PartKind kind = PartKind::SeriesL;
     double value = 0.0;  // nH for inductors, pF for capacitors
     bool operator==(const LadderSlot&) const = default;
 };

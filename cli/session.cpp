@@ -1,6 +1,5 @@
 #include "cli/session.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -8,18 +7,15 @@
 
 namespace ostrelic::cli {
 
-std::optional<std::string> HeadlessServices::ShowOpen(const std::string&, int) { return fileToOpen; }
+// The tool names its file on the command line and never asks for one.
+std::optional<std::string> HeadlessServices::ShowOpen(const std::string&, int) { return std::nullopt; }
 
 void HeadlessServices::MsgBox(const std::string& text) { messages.push_back(text); }
 
 std::vector<std::string> valueListSearchFolders() {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    std::vector<std::string> folders = shippedValueListFolders(ec ? "." : exe.parent_path().string());
-    if (const char* dataDir = std::getenv("OSTRELIC_DATADIR"); dataDir && *dataDir)
-        folders.emplace_back(dataDir);
-    folders.emplace_back(OSTRELIC_SOURCE_ASSETS);
-    return folders;
+    return shippedValueListFolders(ec ? "." : exe.parent_path().string());
 }
 
 Session::Session(PlotSurface& surface) : form_(services_, surface) {}
@@ -48,8 +44,7 @@ std::optional<std::string> Session::start(std::vector<std::string> folders) {
 }
 
 std::optional<std::string> Session::load(const std::string& path) {
-    services_.fileToOpen = path;
-    form_.Command1_Click();
+    form_.openDataFile(path);
     if (auto messages = takeMessages()) return messages;
     // Every failed load shows its reason; this only guards against one that does not.
     if (form_.state.NPoints <= 0) return "No data points found.";
@@ -59,29 +54,40 @@ std::optional<std::string> Session::load(const std::string& path) {
 void Session::applyLadder(const Ladder& ladder) {
     for (std::size_t m = 0; m < ladder.size(); ++m) {
         form_.Match[m].setValue(1);
-        form_.Component[m].setListIndex(ladder[m].kind);
+        form_.Component[m].setListIndex(listIndexOf(ladder[m].kind));
         // Any number, not only an entry of the value lists.
         form_.state.CompValue[m] = Entry::of(ladder[m].value);
     }
     form_.RefreshAll();
 }
 
-void Session::applyBand(int band, const BandEdges& edges) {
-    const auto b = static_cast<std::size_t>(band);
-    form_.Text1[2 * b].setText(edges.low);
-    form_.Text1[2 * b + 1].setText(edges.high);
-    // Switching the band on pulls its edges into the data range, as in the window.
-    form_.Check1[b].setValue(1);
+std::optional<std::string> Session::applyBand(int band, const BandEdges& edges) {
+    form_.Check1[static_cast<std::size_t>(band)].setValue(1);
+    for (const int box : {2 * band, 2 * band + 1}) {
+        const std::string& edge = box % 2 == 0 ? edges.low : edges.high;
+        form_.Text1[static_cast<std::size_t>(box)].setText(edge);
+        form_.Text1_LostFocus(box);
+        if (auto message = takeMessages())
+            return *message + " (--band" + std::to_string(band + 1) + " edge " + edge + " MHz; " +
+                   form_.Label4.Caption() + ")";
+    }
+    return std::nullopt;
 }
 
 void Session::pickDisplay(Display display) { form_.Option1Group.userPick(static_cast<int>(display)); }
 
-void Session::setUp(const Arguments& arguments) {
+std::optional<RunFailure> Session::run(const Arguments& arguments, std::vector<std::string> folders) {
+    form_.readsValueLists = arguments.command == Command::Render;
+    if (auto failure = start(std::move(folders))) return RunFailure{RunFailure::Kind::NotStarted, *failure};
+    if (auto failure = load(arguments.file)) return RunFailure{RunFailure::Kind::NotLoaded, *failure};
     applyLadder(arguments.ladder.value_or(Ladder{}));
     pickDisplay(arguments.display);
     for (int b = 0; b < 2; ++b) {
-        if (const auto& edges = arguments.bands[static_cast<std::size_t>(b)]) applyBand(b, *edges);
+        if (const auto& edges = arguments.bands[static_cast<std::size_t>(b)])
+            if (auto refusal = applyBand(b, *edges))
+                return RunFailure{RunFailure::Kind::EdgeRefused, *refusal};
     }
+    return std::nullopt;
 }
 
 }  // namespace ostrelic::cli

@@ -7,15 +7,14 @@
 
 #include "charts/surface.h"
 #include "cli/args.h"
-#include "core/form.h"
+#include "form/form.h"
 
 namespace ostrelic::cli {
 
-// The desktop services answered by the tool: the open-file dialog returns the file named
-// on the command line, and every message box is kept for the tool to print.
+// The desktop services answered by the tool: there is no open-file dialog, and every message
+// box is kept for the tool to print.
 class HeadlessServices : public FormServices {
 public:
-    std::string fileToOpen;
     std::vector<std::string> messages;
 
     std::optional<std::string> ShowOpen(const std::string& filter, int filterIndex) override;
@@ -23,9 +22,16 @@ public:
 };
 
 // Where the tool looks for L_value.txt and C_value.txt after the current folder, which
-// start-up always tries first: the folder of the executable and its ../share/ostrelic,
-// $OSTRELIC_DATADIR, the installed data folder and the source tree's assets.
+// start-up always tries first: the folders the window searches, from the executable's folder.
 std::vector<std::string> valueListSearchFolders();
+
+// Why a run stops before its output: a value list stopped start-up, the file did not load, or
+// the window refused a band edge of the command line.
+struct RunFailure {
+    enum class Kind { NotStarted, NotLoaded, EdgeRefused };
+    Kind kind;
+    std::string message;
+};
 
 class Session {
 public:
@@ -37,11 +43,15 @@ public:
 
     // What the user would set up after a load; each ends with the window's refresh.
     void applyLadder(const Ladder& ladder);
-    void applyBand(int band, const BandEdges& edges);
+    // Switches the band on and types its edges into its boxes, each checked as its box is
+    // left. The window's message when it refuses an edge, with the file's range.
+    std::optional<std::string> applyBand(int band, const BandEdges& edges);
     void pickDisplay(Display display);
 
-    // After a load: ladder, display and bands as the command line gives them.
-    void setUp(const Arguments& arguments);
+    // start, load, then ladder, display and bands as the command line gives them. The table
+    // and the export take every value from the ladder and start without the value lists.
+    std::optional<RunFailure> run(const Arguments& arguments,
+                                  std::vector<std::string> folders = valueListSearchFolders());
 
     const WindowState& state() const { return form_.state; }
     Form1& form() { return form_; }

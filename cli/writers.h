@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "cli/ladder_syntax.h"
-#include "core/state.h"
+#include "form/state.h"
 
 namespace ostrelic::cli {
 

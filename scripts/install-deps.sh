@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those that are missing.
 # Usage: install-deps.sh [build|test|fuzz]   (each level includes the one before)
+#   build: compiling and running the two programs; test: the suite, the benchmarks and the
+#   scripted window; fuzz: clang and its libFuzzer runtime.
 set -euo pipefail
 level=${1:-build}
 
-packages=(cmake ninja-build g++ make qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-dejavu-core)
+# fonts-liberation brings Liberation Sans Narrow, the window's font; libxcb1-dev lets the window
+# see whether its X display answers before Qt is started.
+packages=(cmake ninja-build g++ make qt6-base-dev libgl-dev libxcb1-dev fonts-dejavu-core fonts-liberation)
 case "$level" in
-  test|fuzz) packages+=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev) ;;
+  test|fuzz) packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick) ;;
+esac
+case "$level" in
+  fuzz) packages+=(clang libclang-rt-14-dev) ;;
 esac
 
 missing=()

@@ -23,7 +23,7 @@ protected:
 
     void SetUp() override { setStartupDisplay(form); }
 
-    void load(const std::vector<MeasuredPoint>& points) {
+    void load(const std::vector<SweepPoint>& points) {
         setMeasured(s, points);
         form.Frame4.setEnabled(true);
     }
@@ -57,7 +57,7 @@ protected:
 };
 
 // Three points along a curve of changing impedance, so that every trace has two segments.
-std::vector<MeasuredPoint> threePoints() { return {{1.0, 0.5, 0.2}, {1.5, 1.2, -0.4}, {2.0, 2.0, 0.7}}; }
+std::vector<SweepPoint> threePoints() { return {{1.0, 0.5, 0.2}, {1.5, 1.2, -0.4}, {2.0, 2.0, 0.7}}; }
 
 TEST_F(Chart, SmithDisplayDrawsCircleMeasuredMatchedAndBandsInThatOrder) {
     load(threePoints());

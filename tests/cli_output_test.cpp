@@ -181,7 +181,7 @@ TEST(CliOutput, AFullStandardOutputIsReported) {
     const std::string input = writeTempFile("ant.s1p", kMeasurement);
     for (const auto& args : {std::vector<std::string>{"table", input}, exportTo(input, "-")}) {
         SCOPED_TRACE(args[0]);
-        const CliRun run = runCliProgram(args, "/dev/full");
+        const CliRun run = runCliProgram(args, {}, "/dev/full");
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, "ostrelic-cli: cannot write to standard output: No space left on device.\n");
     }

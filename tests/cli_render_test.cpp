@@ -63,12 +63,15 @@ struct Window {
         return text;
     }
 
-    // Edges typed into the boxes before the band is switched on: its check box pulls them
-    // into the data range.
+    // A user switches the band on, then types each edge into its box and leaves the box; a
+    // refused edge keeps the focus in its box, so the user gets no further.
     void switchBandOn(int b, const Band& band) {
-        form.Text1[2 * b].setText(band.low);
-        form.Text1[2 * b + 1].setText(band.high);
         form.Check1[b].userClick();
+        for (const int box : {2 * b, 2 * b + 1}) {
+            form.Text1[box].setText(box == 2 * b ? band.low : band.high);
+            form.Text1[box].LostFocus();
+            if (!services.messages.empty()) return;
+        }
     }
 };
 
@@ -129,7 +132,8 @@ const RenderCase kCases[] = {
     {"return loss, two slots and both bands", "rl", {{3, 4}, {0, 8}}, {Band{"850", "1000"}, Band{"1700", "2100"}}},
     {"Smith display, four slots and both bands", "smith", {{3, 2}, {1, 10}, {2, 6}, {0, 3}},
      {Band{"824", "894"}, Band{"1850", "1990"}}},
-    {"bands pulled into the data range", "rl", {{1, 7}}, {Band{"100", "99999"}, Band{"1500", "1500"}}},
+    {"bands on the data's own edges and on one point", "rl", {{1, 7}},
+     {Band{"800", "2500"}, Band{"1500", "1500"}}},
 };
 
 // A resonant antenna from 0.8 to 2.5 GHz: a series RLC of 30 ohm, 20 nH and 1 pF.
@@ -154,6 +158,38 @@ TEST_F(CliRender, RealFile) {
     const fs::path file = fs::path(OSTRELIC_SHARED_REAL) / "as_asus_wifi.s1p";
     if (!fs::exists(file)) GTEST_SKIP() << "real measurement files not present";
     for (const auto& c : kCases) expectSamePicture(file.string(), c);
+}
+
+// An edge outside the file is refused with the window's own message, when its box is left,
+// and the tool names the edge and the file's range; nothing is written.
+TEST_F(CliRender, EdgesOutsideTheFileAreRefusedAsTheWindowRefusesThem) {
+    const std::string file = writeTempFile("pcs.s1p", "# GHz S RI R 50\n1.7 0.5 0.3\n2.2 0.1 0.1\n");
+    const struct {
+        const char* what;
+        int band;
+        Band edges;
+        const char* refused;
+    } cases[] = {
+        {"BAND I of a file above it", 0, {"824", "894"}, "824"},
+        {"an upper edge beyond the file", 1, {"1850", "2500"}, "2500"},
+        {"a lower edge beyond the file, checked first", 1, {"2300", "1990"}, "2300"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Window window(file);
+        window.switchBandOn(c.band, c.edges);
+        ASSERT_EQ(window.services.messages, std::vector<std::string>{"Out of frequency range!"});
+
+        const std::string png = makeTempFolder() + "/chart.png";
+        const std::string option = c.band == 0 ? "--band1" : "--band2";
+        const CliRun run = runCliProgram({"render", file, "--display", "rl", option,
+                                          std::string(c.edges.low) + ":" + c.edges.high, "--out", png});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "ostrelic-cli: band edge outside '" + file + "': " + window.services.messages[0] + " (" +
+                               option + " edge " + c.refused + " MHz; " + window.form.Label4.Caption() + ")\n");
+        EXPECT_FALSE(fs::exists(png));
+    }
 }
 
 TEST_F(CliRender, FailuresWriteNoImage) {

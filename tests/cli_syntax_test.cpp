@@ -9,6 +9,8 @@
 namespace ostrelic::cli {
 namespace {
 
+using enum PartKind;
+
 struct GoodLadder {
     const char* text;
     Ladder expected;
@@ -16,12 +18,12 @@ struct GoodLadder {
 
 TEST(LadderSyntax, ReadsSlotsInOrderFromTheAntenna) {
     const GoodLadder cases[] = {
-        {"series-l=10", {{0, 10.0}}},
-        {"series-l=10,shunt-c=1.5", {{0, 10.0}, {3, 1.5}}},
-        {"shunt-l=2.7,series-c=0.5,shunt-c=1e1,series-l=-3", {{1, 2.7}, {2, 0.5}, {3, 10.0}, {0, -3.0}}},
-        {" series-l = 10 , shunt-c=1.5 ", {{0, 10.0}, {3, 1.5}}},
-        {"series-c=+.25", {{2, 0.25}}},
-        {"shunt-l=0", {{1, 0.0}}},
+        {"series-l=10", {{SeriesL, 10.0}}},
+        {"series-l=10,shunt-c=1.5", {{SeriesL, 10.0}, {ShuntC, 1.5}}},
+        {"shunt-l=2.7,series-c=0.5,shunt-c=1e1,series-l=-3", {{ShuntL, 2.7}, {SeriesC, 0.5}, {ShuntC, 10.0}, {SeriesL, -3.0}}},
+        {" series-l = 10 , shunt-c=1.5 ", {{SeriesL, 10.0}, {ShuntC, 1.5}}},
+        {"series-c=+.25", {{SeriesC, 0.25}}},
+        {"shunt-l=0", {{ShuntL, 0.0}}},
     };
     for (const auto& c : cases) {
         const LadderResult r = parseLadder(c.text);
@@ -68,16 +70,16 @@ TEST(LadderSyntax, ErrorsNameTheBadWord) {
 
 TEST(LadderSyntax, CanonicalTextReadsBackToTheSameLadder) {
     const Ladder ladders[] = {
-        {{0, 10.0}},
-        {{1, 0.1}, {2, 1.0 / 3.0}, {3, 123456.789}, {0, 5e-300}},
-        {{3, std::numeric_limits<double>::max()}},
+        {{SeriesL, 10.0}},
+        {{ShuntL, 0.1}, {SeriesC, 1.0 / 3.0}, {ShuntC, 123456.789}, {SeriesL, 5e-300}},
+        {{ShuntC, std::numeric_limits<double>::max()}},
     };
     for (const auto& ladder : ladders) {
         const LadderResult r = parseLadder(ladderText(ladder));
         ASSERT_TRUE(r.ok()) << ladderText(ladder);
         EXPECT_EQ(r.ladder, ladder) << ladderText(ladder);
     }
-    EXPECT_EQ(ladderText({{0, 10.0}, {3, 1.5}}), "series-l=10,shunt-c=1.5");
+    EXPECT_EQ(ladderText({{SeriesL, 10.0}, {ShuntC, 1.5}}), "series-l=10,shunt-c=1.5");
 }
 
 TEST(Arguments, ReadsEachCommand) {
@@ -89,7 +91,7 @@ TEST(Arguments, ReadsEachCommand) {
 
     r = parseArguments({"table", "--ladder=series-l=10", "ant.s1p"});
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r.arguments.ladder, (Ladder{{0, 10.0}}));
+    EXPECT_EQ(r.arguments.ladder, (Ladder{{PartKind::SeriesL, 10.0}}));
 
     r = parseArguments({"render", "ant.s1p", "--display", "rl", "--out", "c.png", "--ladder",
                         "shunt-c=1.5", "--band2", "1850:1990", "--band1=824.5:894"});
@@ -97,7 +99,7 @@ TEST(Arguments, ReadsEachCommand) {
     EXPECT_EQ(r.arguments.command, Command::Render);
     EXPECT_EQ(r.arguments.display, Display::ReturnLoss);
     EXPECT_EQ(r.arguments.out, "c.png");
-    EXPECT_EQ(r.arguments.ladder, (Ladder{{3, 1.5}}));
+    EXPECT_EQ(r.arguments.ladder, (Ladder{{PartKind::ShuntC, 1.5}}));
     EXPECT_EQ(r.arguments.bands[0], (BandEdges{"824.5", "894"}));
     EXPECT_EQ(r.arguments.bands[1], (BandEdges{"1850", "1990"}));
 

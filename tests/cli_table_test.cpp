@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 
 #include "cli/writers.h"
 #include "support/cli_reference.h"
@@ -182,6 +183,55 @@ TEST(CliTable, EveryFailureHasItsStatusAndMessage) {
         EXPECT_EQ(run.err.substr(0, c.errBegins.size()), c.errBegins) << run.err;
         if (c.status == 1) {
             EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << "one line: " << run.err;
+        }
+    }
+}
+
+// The table and the export take every value from the ladder, so value lists in the current
+// folder that would stop the window do not stop them; the chart starts as the window does.
+TEST(CliTable, OnlyRenderReadsTheValueLists) {
+    const std::string file = writeTempFile("ant.s1p", "# GHz S RI R 50\n1.0 0.5 0.3\n1.5 0.25 -0.1\n");
+    const std::string outFolder = makeTempFolder();
+    const struct {
+        std::vector<std::string> args;
+        std::string writes;  // the file it writes, empty for stdout
+    } commands[] = {
+        {{"table", file, "--ladder", "series-l=10,shunt-c=1.5"}, ""},
+        {{"export", file, "--ladder", "series-l=10,shunt-c=1.5", "--out", outFolder + "/m.s1p"},
+         outFolder + "/m.s1p"},
+        {{"render", file, "--display", "rl", "--out", outFolder + "/c.png"}, outFolder + "/c.png"},
+    };
+    const struct {
+        const char* what;
+        std::map<std::string, std::string> files;
+        const char* renderSays;
+    } broken[] = {
+        {"an inductor list without separators",
+         {{"L_value.txt", std::string(300, '7')}},
+         "ostrelic-cli: The value list L_value.txt"},
+        {"an empty inductor list", {{"L_value.txt", ""}}, "ostrelic-cli: The value list L_value.txt"},
+        {"a capacitor list without separators",
+         {{"C_value.txt", std::string(300, '1')}},
+         "ostrelic-cli: The value list C_value.txt"},
+    };
+    for (const auto& command : commands) {
+        const auto result = [&](const CliRun& run) {
+            return command.writes.empty() ? run.out : readWholeFile(command.writes);
+        };
+        const CliRun clean = runCliProgram(command.args);
+        ASSERT_EQ(clean.status, 0) << command.args[0] << ": " << clean.err;
+        const std::string cleanResult = result(clean);
+        for (const auto& b : broken) {
+            SCOPED_TRACE(command.args[0] + " beside " + b.what);
+            const CliRun run = runCliProgram(command.args, b.files);
+            if (command.args[0] == "render") {
+                EXPECT_EQ(run.status, 1);
+                EXPECT_EQ(run.err.rfind(b.renderSays, 0), 0u) << run.err;
+                continue;
+            }
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(result(run), cleanResult);
         }
     }
 }

@@ -13,6 +13,8 @@
 namespace ostrelic::cli {
 namespace {
 
+using enum PartKind;
+
 TEST(RoundTripText, ShortestFormReadsBackExactly) {
     const double values[] = {0.0, -0.0, 1.0, 0.1, 1.0 / 3.0, -2.0 / 3.0, 1e-5, 123456789012345678.0,
                              0.824 * (3.14159265358979 * 2), std::numeric_limits<double>::max(),
@@ -70,7 +72,7 @@ TEST(TableWriter, NoPointsGiveTheHeaderAlone) {
 
 TEST(TouchstoneWriter, OptionLineCommentsAndMatchedPoints) {
     std::ostringstream out;
-    writeMatchedTouchstone(out, twoPoints(), "ant\nname.s1p", {{0, 10.0}, {3, 1.5}});
+    writeMatchedTouchstone(out, twoPoints(), "ant\nname.s1p", {{SeriesL, 10.0}, {ShuntC, 1.5}});
     EXPECT_EQ(out.str(),
               "! Matched reflection written by ostrelic-cli " OSTRELIC_VERSION "\n"
               "! Source: ant?name.s1p\n"

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "form/captions.h"
 #include "import/measurement.h"
 #include "matching/reflection.h"
 #include "support/fakes.h"
@@ -255,6 +256,41 @@ TEST(Captions, FileNameShowsItsRightmost47Characters) {
     EXPECT_EQ(rightmostCharacters(thirty, 47), thirty);
     // Characters, not bytes: a name in another script is never cut inside a character.
     EXPECT_EQ(rightmostCharacters("/d/\xc3\xa9t\xc3\xa9.s1p", 7), "\xc3\xa9t\xc3\xa9.s1p");
+}
+
+}  // namespace
+}  // namespace ostrelic
+
+namespace ostrelic {
+namespace {
+
+// A file named without the dialog (the command line, a drop) takes the very path of Load File
+// after its dialog: the same state, labels, focus and refresh, and no dialog is shown.
+class OpenWithoutDialog : public ::testing::Test {
+protected:
+    testing::FormFixture byDialog, byName;
+};
+
+TEST_F(OpenWithoutDialog, AGoodFileLeavesTheWindowAsLoadFileDoes) {
+    const std::string path = writeTempFile("antenna.s1p", touchstone(800, 2500, 18));
+    byDialog.services.dialogAnswers.push_back(path);
+    byDialog.form.Command1_Click();
+    EXPECT_TRUE(byName.form.openDataFile(path));
+    EXPECT_TRUE(snapshot(byName.form) == snapshot(byDialog.form));
+    EXPECT_EQ(byName.form.state.FileName, path);
+    EXPECT_EQ(byName.form.refreshCount, byDialog.form.refreshCount);
+    EXPECT_EQ(byName.form.focused, &byName.form.Command1);
+    EXPECT_EQ(byName.services.lastFilter, "");  // the dialog never opened
+    EXPECT_TRUE(byName.services.messages.empty());
+}
+
+TEST_F(OpenWithoutDialog, ARefusedFileShowsItsMessageAndChangesNothing) {
+    const Snapshot before = snapshot(byName.form);
+    EXPECT_FALSE(byName.form.openDataFile(writeTempFile("db.s1p", "# MHZ S DB R 50\n1 2 3\n")));
+    EXPECT_EQ(byName.services.messages, std::vector<std::string>{"File format is not supported !!!"});
+    EXPECT_TRUE(snapshot(byName.form) == before);
+    EXPECT_EQ(byName.form.refreshCount, 0);
+    EXPECT_EQ(byName.form.focused, nullptr);
 }
 
 }  // namespace

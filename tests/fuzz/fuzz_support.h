@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/form.h"
+#include "form/form.h"
 #include "support/fakes.h"
 
 namespace ostrelic::fuzzing {

@@ -14,7 +14,7 @@ void requireWellFormed(const cli::Ladder& ladder) {
     require(!ladder.empty() && ladder.size() <= static_cast<std::size_t>(cli::kMaxLadderSlots),
             "an accepted ladder has " + std::to_string(ladder.size()) + " slots");
     for (const cli::LadderSlot& slot : ladder) {
-        require(slot.kind >= 0 && slot.kind < static_cast<int>(cli::kKindWords.size()), "a slot kind out of range");
+        require(partKindAt(listIndexOf(slot.kind)).has_value(), "a slot kind out of range");
         require(std::isfinite(slot.value), "a slot value that is not finite");
     }
 }

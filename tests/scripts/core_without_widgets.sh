@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The domain library never includes a widget header: only the window (ui/qt/) may.
+# No widget header outside the window (ui/qt/): the engine, the form, the charts and the tool
+# are headless.
 # Usage: core_without_widgets.sh OSTRELIC OSTRELIC_CLI SOURCE_DIR
 set -euo pipefail
 source_dir=$3
@@ -9,7 +10,7 @@ widgets=$(dirname "$(find /usr/include -path '*/qt6/QtWidgets/QWidget' -print -q
 names=$(ls "$widgets" | sed 's/[.]/[.]/g' | paste -sd'|')
 cd "$source_dir"
 hits=$(grep -rnE "^\s*#\s*include\s*[<\"](QtWidgets/)?($names)[>\"]" \
-         core import matching charts ui cli --include='*.h' --include='*.cpp' | grep -v '^ui/qt/' || true)
+         engine form charts ui cli --include='*.h' --include='*.cpp' | grep -v '^ui/qt/' || true)
 if [ -n "$hits" ]; then
   echo "widget headers included outside the window:"
   echo "$hits"

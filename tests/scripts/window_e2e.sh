@@ -9,17 +9,12 @@ exe=$1
 source_dir=$3
 . "$(dirname "$0")/lib/xsession.sh"
 
-example="$source_dir/assets/examples/dualband_antenna_ri.s1p"
-[ -f "$example" ] || { echo "SKIP: no shipped example $example"; exit 77; }
-need_tools
-start_session
-prepare_folder "$source_dir"
+begin_with_example "$source_dir"
 start_window "$exe"
 window_geometry "$window_id"
 
 # Client places of what a person clicks: the centres of the boxes and buttons, and the
 # lower arrow of VScroll1(0).
-load_file=(572 392)
 match0=(40 320)
 lower_arrow0=(216 329)
 band1=(40 168)
@@ -29,26 +24,6 @@ upper_edge1=(176 169)
 
 cyan='#008080'
 band_blue='#0000FF'
-
-# Types the path into the open-file dialog and accepts it. The first Return may only take
-# the completer's suggestion; then a second one accepts.
-open_through_dialog() {
-  local dialog
-  click_at "$window_id" "${load_file[@]}"
-  dialog=$(find_window '^Open$') || fail "the open-file dialog did not appear"
-  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-  xdotool mousemove --window "$dialog" 10 10
-  xdotool type --delay 15 "$1"
-  settle
-  xdotool key Return
-  settle
-  if xdotool search --onlyvisible --name '^Open$' >/dev/null 2>&1; then
-    xdotool key Return
-    settle
-  fi
-  if xdotool search --onlyvisible --name '^Open$' >/dev/null 2>&1; then fail "the dialog did not accept $1"; fi
-  xdotool windowfocus --sync "$window_id" 2>/dev/null || true
-}
 
 open_through_dialog "$example"
 screenshot loaded

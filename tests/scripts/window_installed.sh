@@ -1,23 +1,43 @@
 #!/usr/bin/env bash
-# An installed window started from an empty folder, as a menu entry starts it, finds the
-# installed value lists and opens; the menu entry and the icon are installed with it.
+# `make install` honours PREFIX in a build folder that already exists, and DESTDIR before it;
+# the installed window started from an empty folder, as a menu entry starts it, finds the
+# value lists in share/ostrelic beside its bin folder and opens; the menu entry and the icon
+# are installed with it.
 # Usage: window_installed.sh OSTRELIC OSTRELIC_CLI SOURCE_DIR
 set -euo pipefail
-build_dir=$(cd "$(dirname "$(realpath "$1")")/../.." && pwd)
+build_dir=$(cd "$(dirname "$(realpath "$1")")/.." && pwd)  # bin/ of the build
+source_dir=$3
 . "$(dirname "$0")/lib/xsession.sh"
 
-need_tools cmake
+need_tools cmake make
 start_session
+
+# make install on the build at hand, without building it again.
+install_with() {
+  make --no-print-directory -s -C "$source_dir" -o build install BUILD="$build_dir" "$@" >"$work/install.log" 2>&1 ||
+    fail "make install $* failed: $(cat "$work/install.log")"
+}
+
+expect_tree() {
+  local root=$1 file
+  for file in bin/ostrelic bin/ostrelic-cli share/ostrelic/L_value.txt share/ostrelic/C_value.txt \
+    share/applications/ostrelic.desktop share/icons/hicolor/32x32/apps/ostrelic.xpm \
+    share/icons/hicolor/16x16/apps/ostrelic.xpm; do
+    [ -e "$root/$file" ] || fail "$file is not installed under $root"
+  done
+  ls "$root"/share/ostrelic/examples/* >/dev/null 2>&1 || fail "no examples are installed under $root"
+}
+
 prefix="$work/prefix"
-cmake --install "$build_dir" --prefix "$prefix" >"$work/install.log" 2>&1 || fail "install failed: $(cat "$work/install.log")"
-for file in bin/ostrelic share/ostrelic/L_value.txt share/ostrelic/C_value.txt share/applications/ostrelic.desktop \
-  share/icons/hicolor/32x32/apps/ostrelic.xpm share/icons/hicolor/16x16/apps/ostrelic.xpm; do
-  [ -e "$prefix/$file" ] || fail "$file is not installed"
-done
-ls "$prefix"/share/ostrelic/examples/* >/dev/null 2>&1 || fail "no examples are installed"
+install_with PREFIX="$prefix"
+expect_tree "$prefix"
+staged="$work/staged-prefix"
+install_with PREFIX="$staged" DESTDIR="$work/stage"
+expect_tree "$work/stage$staged"
+[ ! -e "$staged" ] || fail "DESTDIR was ignored: the tree went to $staged itself"
 
 folder="$work/empty"
 mkdir -p "$folder"
 start_window "$prefix/bin/ostrelic"
 if xdotool search --onlyvisible --name '^Ostrelic$' >/dev/null 2>&1; then fail "start-up showed a message"; fi
-echo "installed under a fresh prefix; the window opens from an empty folder"
+echo "installed under PREFIX and under DESTDIR; the window opens from an empty folder"

@@ -88,15 +88,15 @@ inline TableRow expectedRow(const RawPoint& p, double divisor, bool ri, const cl
     double r = row.r, x = row.x;
     for (const auto& slot : ladder) {
         const double v = slot.value;
-        if (slot.kind == 0) {
+        if (slot.kind == PartKind::SeriesL) {
             x = x + ((w * v) / 50);
-        } else if (slot.kind == 1) {
+        } else if (slot.kind == PartKind::ShuntL) {
             const double t = (w * v) / 50;
             const double dd = 1 / (square(r) + square(x + t));
             const double nr = (dd * r) * square(t);
             x = (dd * t) * ((square(r) + square(x)) + x * t);
             r = nr;
-        } else if (slot.kind == 2) {
+        } else if (slot.kind == PartKind::SeriesC) {
             x = x - (20 / (w * v));
         } else {
             const double b = (w * v) * 0.05;

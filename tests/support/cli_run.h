@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,10 +35,15 @@ inline std::string readWholeFile(const std::string& path) {
     return text.str();
 }
 
-// The built program, run from a fresh folder, stdout and stderr caught in files; stdout goes
-// to stdoutPath instead when one is given (and out then stays empty).
-inline CliRun runCliProgram(const std::vector<std::string>& args, const std::string& stdoutPath = "") {
+// The built program, run from a fresh folder that holds filesInFolder (name and text), stdout
+// and stderr caught in files; stdout goes to stdoutPath instead when one is given (and out
+// then stays empty).
+inline CliRun runCliProgram(const std::vector<std::string>& args,
+                            const std::map<std::string, std::string>& filesInFolder = {},
+                            const std::string& stdoutPath = "") {
     const std::string folder = makeTempFolder();
+    for (const auto& [name, text] : filesInFolder)
+        std::ofstream(folder + "/" + name, std::ios::binary) << text;
     const std::string outPath = stdoutPath.empty() ? folder + "/stdout" : stdoutPath, errPath = folder + "/stderr";
     const pid_t pid = fork();
     if (pid == 0) {

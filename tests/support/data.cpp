@@ -6,11 +6,11 @@
 
 namespace ostrelic::testing {
 
-void setMeasured(WindowState& s, const std::vector<MeasuredPoint>& points) {
+void setMeasured(WindowState& s, const std::vector<SweepPoint>& points) {
     s.NPoints = static_cast<std::int16_t>(points.size());
     for (std::size_t i = 0; i < points.size(); ++i) {
         const std::size_t k = i + 1;
-        const MeasuredPoint& p = points[i];
+        const SweepPoint& p = points[i];
         const std::complex<double> z(p.r, p.x), gam = (z - 1.0) / (z + 1.0);
         s.Freq[k] = p.f;
         s.Omega[k] = 2 * kPi * p.f;
@@ -24,8 +24,8 @@ void setMeasured(WindowState& s, const std::vector<MeasuredPoint>& points) {
     s.FMax = points.empty() ? 0 : points.back().f;
 }
 
-std::vector<MeasuredPoint> sweep(int n, double fMin, double fMax, double r, double x) {
-    std::vector<MeasuredPoint> points;
+std::vector<SweepPoint> sweep(int n, double fMin, double fMax, double r, double x) {
+    std::vector<SweepPoint> points;
     for (int i = 0; i < n; ++i) points.push_back({fMin + (fMax - fMin) * i / (n - 1), r, x});
     return points;
 }
@@ -39,12 +39,8 @@ void setStartupDisplay(Form1& form) {
     s.SmithHeight = -2.05;
     s.PlotKind = 1;
     s.DisplayMode = 0;
-    PlotSurface& surface = form.Picture1_0;
-    surface.ScaleLeft = static_cast<float>(s.SmithLeft);
-    surface.ScaleTop = static_cast<float>(s.SmithTop);
-    surface.ScaleWidth = static_cast<float>(s.SmithWidth);
-    surface.ScaleHeight = static_cast<float>(s.SmithHeight);
-    surface.setPicture(Background::SmithChart);
+    form.applySmithScale();
+    form.Picture1_0.setPicture(Background::SmithChart);
 }
 
 void setLadderSlot(Form1& form, int m, int kind, Entry value) {

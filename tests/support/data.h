@@ -4,21 +4,21 @@
 #include <vector>
 
 #include "core/entry.h"
-#include "core/form.h"
+#include "form/form.h"
 
 namespace ostrelic::testing {
 
 // One measured point: frequency in GHz and normalised impedance r + jx.
-struct MeasuredPoint {
+struct SweepPoint {
     double f = 0, r = 1, x = 0;
 };
 
 // Fills Freq, Omega, RMeas, XMeas, GamReMeas, GamImMeas, SwrMeas of slot 0, NPoints, FMin
 // and FMax from the points, as a load of them would.
-void setMeasured(WindowState& state, const std::vector<MeasuredPoint>& points);
+void setMeasured(WindowState& state, const std::vector<SweepPoint>& points);
 
 // n points evenly spread over fMin..fMax (n >= 2), all of impedance r + jx.
-std::vector<MeasuredPoint> sweep(int n, double fMin, double fMax, double r = 1, double x = 0);
+std::vector<SweepPoint> sweep(int n, double fMin, double fMax, double r = 1, double x = 0);
 
 // The Smith fields and display state that start-up leaves.
 void setStartupDisplay(Form1& form);

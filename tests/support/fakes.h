@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "charts/surface.h"
-#include "core/form.h"
+#include "form/form.h"
 
 namespace ostrelic::testing {
 

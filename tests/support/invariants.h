@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/form.h"
+#include "form/form.h"
 #include "support/fakes.h"
 
 namespace ostrelic::testing {

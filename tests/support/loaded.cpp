@@ -34,7 +34,7 @@ bool startWithLists(Form1& form, const std::string& inductors, const std::string
 bool startWithFewValues(Form1& form) { return startWithLists(form, kFewInductors, kFewCapacitors); }
 
 void loadSyntheticData(Form1& form, const std::vector<double>& freqsGHz, double r, double x) {
-    std::vector<MeasuredPoint> points;
+    std::vector<SweepPoint> points;
     for (double f : freqsGHz) points.push_back({f, r, x});
     WindowState& s = form.state;
     setMeasured(s, points);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/form.h"
+#include "form/form.h"
 
 namespace ostrelic::testing {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/form.h"
+#include "form/form.h"
 
 namespace ostrelic {
 std::ostream& operator<<(std::ostream& out, const Entry& entry);

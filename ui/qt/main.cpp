@@ -2,22 +2,12 @@
 #include <QApplication>
 #include <QLocale>
 #include <cstdio>
-#include <cstdlib>
-#include <string>
 
 #include "core/valuelist.h"
 #include "ui/qt/main_window.h"
+#include "ui/qt/start_checks.h"
 
 namespace {
-
-// Qt aborts when it finds no display to open; say how to run the window instead.
-bool haveDisplay() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        const char* value = std::getenv(name);
-        if (value && *value) return true;
-    }
-    return false;
-}
 
 ostrelic::NumberLocale userNumberLocale() {
     const QString point = QLocale::system().decimalPoint();
@@ -30,11 +20,12 @@ ostrelic::NumberLocale userNumberLocale() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!haveDisplay()) {
-        std::fputs(
-            "ostrelic: no display found (DISPLAY is not set); run it on a desktop or under a virtual one: "
-            "xvfb-run -a ostrelic\n",
-            stderr);
+    if (const auto information = ostrelic::informationRequested(argc, argv)) {
+        std::fputs(information->c_str(), stdout);
+        return 0;
+    }
+    if (const auto problem = ostrelic::displayProblem(argc, argv)) {
+        std::fprintf(stderr, "%s\n", problem->c_str());
         return 1;
     }
     QApplication app(argc, argv);

@@ -1,7 +1,6 @@
 #include "ui/qt/main_window.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 
 #include "ui/qt/app_icon.h"
 #include "ui/qt/plot_view.h"
@@ -10,13 +9,12 @@
 namespace ostrelic {
 namespace {
 
-// The window is defined in "MS Sans Serif"; where that is missing the nearest sans serif
-// stands in, at the same point size.
+// The window is laid out for "MS Sans Serif", a narrow face that Linux desktops lack. At the
+// same point sizes the usual sans serifs are too wide for the fixed controls (the kind lists,
+// the band boxes, the file name and frequency range labels), so Liberation Sans Narrow stands
+// in: the one narrow sans serif Debian ships, installed with the program's dependencies.
 QFont sansFont(double points, bool bold) {
-    const QString family = QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"))
-                               ? QStringLiteral("MS Sans Serif")
-                               : QStringLiteral("DejaVu Sans");
-    QFont font(family);
+    QFont font(QStringLiteral("Liberation Sans Narrow"));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(points);
     font.setBold(bold);
@@ -56,7 +54,7 @@ const char* const kTabOrder[] = {
 
 MainWindow::MainWindow(NumberLocale locale)
     : services_(this), form_(services_, surface_, locale), mirrors_([this] { plot_->update(); }) {
-    setWindowTitle(QStringLiteral("Ostrelic 1.4.1"));
+    setWindowTitle(QStringLiteral("Ostrelic " OSTRELIC_VERSION));
     setWindowIcon(appIcon());
     setFont(sansFont(8.25, false));
     setFixedSize(kClientWidth, kClientHeight);
@@ -168,6 +166,9 @@ void MainWindow::buildPlotArea() {
     setBackground(fileName, QColor(0xE0, 0xE0, 0xE0));
     fileName->setFrameStyle(QFrame::Box | QFrame::Plain);
     fileName->setLineWidth(1);
+    // With a frame Qt would indent the text by half an "x" from the top as well, which pushes
+    // the descenders (the underscores of a file name) under the bottom line.
+    fileName->setIndent(1);
 
     add(new QPushButton(this), form_.Command1, QStringLiteral("Command1"), 544, 384, 57, 17);
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "charts/image_surface.h"
-#include "core/form.h"
+#include "form/form.h"
 #include "ui/qt/qt_services.h"
 #include "ui/qt/widget_mirrors.h"
 

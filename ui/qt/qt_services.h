@@ -2,7 +2,7 @@
 // The desktop services of the form realised with Qt: the open-file dialog and the message box.
 #include <QWidget>
 
-#include "core/form.h"
+#include "form/form.h"
 
 namespace ostrelic {
 

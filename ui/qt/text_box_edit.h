@@ -5,7 +5,7 @@
 // box, a popup) became active is not a move between controls and raises nothing.
 #include <QLineEdit>
 
-#include "core/controls.h"
+#include "form/controls.h"
 
 namespace ostrelic {
 

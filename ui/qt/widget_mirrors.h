@@ -14,7 +14,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/controls.h"
+#include "form/controls.h"
 #include "ui/qt/text_box_edit.h"
 
 namespace ostrelic {

@@ -51,6 +51,15 @@ prepare_folder() {
   cp "$source/assets/L_value.txt" "$source/assets/C_value.txt" "$folder/"
 }
 
+# A session on the shipped example, in $example, with a prepared folder; skips without it.
+begin_with_example() {
+  example="$1/assets/examples/dualband_antenna_ri.s1p"
+  [ -f "$example" ] || { echo "SKIP: no shipped example $example"; exit 77; }
+  need_tools
+  start_session
+  prepare_folder "$1"
+}
+
 # Starts the window in $folder and waits until it is mapped; sets window_id.
 start_window() {
   local exe
@@ -102,6 +111,26 @@ plot_difference() {
   convert "$work/$1.png" -crop "$(plot_crop)" +repage "$work/$1-plot.png"
   convert "$work/$2.png" -crop "$(plot_crop)" +repage "$work/$2-plot.png"
   compare -metric AE "$work/$1-plot.png" "$work/$2-plot.png" null: 2>&1 || true
+}
+
+# Types the path into the open-file dialog and accepts it. The first Return may only take
+# the completer's suggestion; then a second one accepts.
+open_through_dialog() {
+  local dialog
+  click_at "$window_id" 572 392  # Load File
+  dialog=$(find_window '^Open$') || fail "the open-file dialog did not appear"
+  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+  xdotool mousemove --window "$dialog" 10 10
+  xdotool type --delay 15 "$1"
+  settle
+  xdotool key Return
+  settle
+  if xdotool search --onlyvisible --name '^Open$' >/dev/null 2>&1; then
+    xdotool key Return
+    settle
+  fi
+  if xdotool search --onlyvisible --name '^Open$' >/dev/null 2>&1; then fail "the dialog did not accept $1"; fi
+  xdotool windowfocus --sync "$window_id" 2>/dev/null || true
 }
 
 # Clicks client point (x, y) of window $1.

@@ -1,0 +1,82 @@
+#pragma once
+// Reflection against the 50-ohm line and the impedance it stands for, shared by the import
+// and the matching ladder.
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace ostrelic {
+
+// How an open circuit (reflection 1 + j0) is held in a normalised resistance: the largest
+// finite number. Its square overflows, which is how the ladder recognises it.
+inline constexpr double kOpenResistance = std::numeric_limits<double>::max();
+
+// x^0.5 exactly as the general power operation std::pow(x, 0.5) gives it, at the cost of a
+// square root. The correctly rounded root s is also what pow returns unless the exact root
+// lies within a few hundredths of a unit in the last place of a rounding midpoint (pow is
+// accurate to 0.52 of that unit): s·s leaves the residual x − s² exactly, the residual over
+// 2s is the root's distance from s, and only a root closer than 0.45 units to the midpoint
+// (one in ten) goes to pow. Zero, subnormal, huge and negative x go to pow too.
+inline double powHalf(double x) {
+    const double s = std::sqrt(x);
+    if (!(s > 0x1p-500 && s < 0x1p500)) return std::pow(x, 0.5);
+    const double residual = std::fma(-s, s, x);
+    const double unit =  // the unit in the last place of s, a power of two
+        std::bit_cast<double>((std::bit_cast<std::uint64_t>(s) & 0x7FF0000000000000ull) - (52ull << 52));
+    return std::fabs(residual) < 0.9 * (s * unit) ? s : std::pow(x, 0.5);
+}
+
+// |re + j·im| as (re² + im²)^0.5.
+inline double magnitudeOf(double re, double im) { return powHalf(std::pow(re, 2) + std::pow(im, 2)); }
+
+inline double sq(double v) { return std::pow(v, 2); }  // v², as the power operation gives it
+
+// A reflection coefficient.
+struct Reflection {
+    double re = 0, im = 0;
+    bool operator==(const Reflection&) const = default;
+};
+
+// An impedance normalised to 50 ohm. An open circuit has no finite impedance, so it is
+// carried as a flag; its r and x are then 0.
+struct Impedance {
+    double r = 0, x = 0;
+    bool open = false;
+    bool operator==(const Impedance&) const = default;
+};
+
+inline constexpr Impedance kOpen{0, 0, true};
+inline constexpr Impedance kShort{0, 0, false};
+
+// The right edge of the Smith area: where the pole of the reflection at z = -1 is shown.
+inline constexpr double kPoleReflection = 1.02;
+
+// Γ of z: (z - 1)/(z + 1). An open reflects totally, z = -1 lies at the pole, and a result
+// that is not finite (an impedance so large that its square overflows) is an open.
+inline Reflection reflectionOf(Impedance z) {
+    if (z.open) return {1, 0};
+    const double den = sq(z.r + 1) + sq(z.x);
+    if (den == 0) return {kPoleReflection, 0};
+    const double g = 1 / den;
+    const Reflection gam{g * ((sq(z.r) + sq(z.x)) - 1), (g * 2) * z.x};
+    return std::isfinite(gam.re) && std::isfinite(gam.im) ? gam : Reflection{1, 0};
+}
+
+// z of Γ: (1 + Γ)/(1 - Γ). A reflection of 1 + j0, or one too close to it for the
+// denominator to be a number, is an open.
+Impedance impedanceOf(Reflection g);
+
+// The tables hold an open circuit as the resistance kOpenResistance with reactance 0.
+inline double heldResistance(const Impedance& z) { return z.open ? kOpenResistance : z.r; }
+inline double heldReactance(const Impedance& z) { return z.open ? 0 : z.x; }
+
+// VSWR of a reflection magnitude a: (1 + a)/(1.001 - a), never below 1.001. Total
+// reflection gives about 2000. A magnitude of 1.001 or more, which only a measurement whose
+// reflection exceeds 1 produces, has no meaningful VSWR and gets the floor.
+inline double vswrOfMagnitude(double a) {
+    const double swr = (1 + a) / (1.001 - a);
+    return std::isfinite(swr) && swr >= 1.001 ? swr : 1.001;
+}
+
+}  // namespace ostrelic

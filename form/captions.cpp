@@ -1,0 +1,22 @@
+#include "form/captions.h"
+
+#include "core/numtext.h"
+
+namespace ostrelic {
+
+std::string frequencyRangeCaption(double fMin, double fMax) {
+    return "Min Freq.: " + spacedNumberText(1000 * fMin) +
+           "MHz   Max Freq.:" + spacedNumberText(1000 * fMax) + "MHz";
+}
+
+std::string rightmostCharacters(const std::string& text, std::size_t count) {
+    std::size_t start = text.size();
+    for (std::size_t taken = 0; start > 0 && taken < count; ++taken) {
+        --start;
+        // Step back over UTF-8 continuation bytes to the first byte of the character.
+        while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+    }
+    return text.substr(start);
+}
+
+}  // namespace ostrelic

@@ -1,0 +1,14 @@
+#pragma once
+// The texts of the labels a load sets.
+#include <cstddef>
+#include <string>
+
+namespace ostrelic {
+
+// The frequency range label: "Min Freq.: 800MHz   Max Freq.: 2500MHz", fMin and fMax in GHz.
+std::string frequencyRangeCaption(double fMin, double fMax);
+
+// The last count characters of text (UTF-8 aware): what the file name label shows.
+std::string rightmostCharacters(const std::string& text, std::size_t count);
+
+}  // namespace ostrelic

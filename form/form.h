@@ -1,0 +1,144 @@
+#pragma once
+// Form1: the window's state, its controls (as models) and its handlers. It holds no widget;
+// the window program mirrors it onto Qt widgets, the tests and the command-line tool drive
+// it directly.
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "charts/surface.h"
+#include "core/numtext.h"
+#include "form/controls.h"
+#include "form/state.h"
+#include "matching/ladder.h"
+
+namespace ostrelic {
+
+// What the form asks of the desktop: the open-file dialog and the message box.
+class FormServices {
+public:
+    virtual ~FormServices() = default;
+    // Shows the open-file dialog; nullopt when the user cancels.
+    virtual std::optional<std::string> ShowOpen(const std::string& filter, int filterIndex) = 0;
+    // Shows text in a modal box with an OK button; returns when it is dismissed.
+    virtual void MsgBox(const std::string& text) = 0;
+};
+
+struct CommonDialog {
+    bool CancelError = false;
+    std::string Filter;
+    int FilterIndex = 0;
+    std::string FileName;
+};
+
+class Form1 {
+public:
+    Form1(FormServices& services, PlotSurface& surface, NumberLocale locale = {});
+    Form1(const Form1&) = delete;
+    Form1& operator=(const Form1&) = delete;
+
+    FormServices& services;
+    NumberLocale locale;
+    WindowState state;
+
+    // Controls, named and numbered as the window lays them out.
+    Frame Frame1, Frame2, Frame3, Frame4;
+    std::array<OptionButton, 3> Option1;
+    OptionGroup Option1Group;
+    std::array<Label, 6> Label5;  // grid-step and "MHz" labels
+    std::array<CheckBox, 2> Check1;
+    std::array<TextBox, 4> Text1;
+    std::array<CheckBox, 4> Match;
+    std::array<ComboList, 4> Component;
+    std::array<ComboList, 4> Value;
+    std::array<ScrollBar, 4> VScroll1;
+    Label Label2;                  // chart title
+    std::array<Label, 6> Label7;   // axis captions
+    std::array<Label, 1> Label1;   // file name
+    Label Label4;                  // frequency range
+    Label Label9;                  // detected format
+    PushButton Command1;
+    PlotSurface& Picture1_0;       // the plot surface; the Smith chart picture is Background::SmithChart
+    CommonDialog CommonDialog1;
+
+    // Folders searched, in order, for L_value.txt and C_value.txt after the current folder,
+    // where each is first opened by its bare name. Empty means the current folder alone.
+    std::vector<std::string> valueListFolders;
+    // Whether start-up reads the value lists. A user of the form that sets every component
+    // value itself starts without them: the value lists stay empty, and no list file, missing
+    // or broken, can stop it.
+    bool readsValueLists = true;
+
+    // Start-up. Returns false when the window cannot start (a message has been shown).
+    bool Form_Load();
+
+    // Handlers, each as the window runtime raises it.
+    void Command1_Click();
+    void Option1_Click(int index);
+    void Check1_Click(int index);
+    void Text1_KeyPress(int index, int& keyAscii);
+    // The window forwards every focus-out of an edge box here, unfiltered. While the message
+    // of a refused edge is open, a LostFocus of any edge box runs nothing: it is the message
+    // box taking the focus, not the user leaving a box, so one attempt to leave a box (by
+    // Enter or by moving the focus) shows one message. After the message the focus is back
+    // in the refused box, and the next real attempt to leave it checks it again.
+    void Text1_LostFocus(int index);
+    void Match_Click(int index);
+    void Component_Click(int index);
+    void Value_Click(int index);
+    void VScroll1_Change(int index);
+
+    // Procedures.
+    // The open-file dialog, then a load of the chosen file.
+    void LoadDataFile(int slot);
+    // The open-file dialog alone; the chosen path, or nullopt on Cancel.
+    std::optional<std::string> chooseDataFile();
+    // Loads the file at path into trace slot `slot`, all or nothing; a failure shows its
+    // reason. True when it loaded.
+    bool loadDataPath(int slot, const std::string& path);
+    // What follows a load: the focus on Load File, the scale of the new data, a refresh.
+    // Runs nothing while no data is loaded.
+    void showLoadedData();
+    // Opens a file named without the dialog (the command line, a drop): the load of
+    // Load File after its dialog. True when it loaded.
+    bool openDataFile(const std::string& path);
+    void RefreshAll();
+    void CalcMatching(std::array<Entry, 4>& values, SlotPointArray& gamRe, SlotPointArray& gamIm,
+                      SlotPointArray& swr);
+    // The checked slots as CalcMatching applies them, with these values.
+    std::vector<LadderPart> checkedLadder(const std::array<Entry, 4>& values) const;
+    void PlotMeasured();
+    void PlotMatched();
+    void PlotBands(const SlotPointArray& swr);
+    std::int16_t FreqToIndex(double f) const;
+    // The point index of the edge in Text1(box) (MHz); nullopt when the text is not a number.
+    std::optional<std::int16_t> edgeIndex(int box) const;
+    // All four BandIdx from the edge boxes; an edge that is not a number lies outside the data.
+    void setBandEdgeIndexes();
+    void EnableGridLabels(bool flag);
+    void EnableFormatOptions(bool flag);
+    // After a load: a rectangular display takes its horizontal scale from the new
+    // FMin..FMax, so that new data is never drawn in the old range.
+    void followDataRange();
+    // The surface takes the Smith display's scale from SmithLeft, SmithTop, SmithWidth and
+    // SmithHeight.
+    void applySmithScale();
+
+    // Observation points for the window and the tests.
+    int refreshCount = 0;
+    std::function<void()> afterRefresh;
+    Control* focused = nullptr;                   // the control that holds the keyboard focus
+    std::function<void(Control&)> onFocusRequest;  // the window moves its real focus
+
+private:
+    void defineControls();
+    bool readValueLists();
+    void wireHandlers();
+    void requestFocus(Control& control);
+
+    bool edgeMessageOpen_ = false;  // the message of a refused band edge is showing
+};
+
+}  // namespace ostrelic

@@ -1,0 +1,2 @@
+// Compiled with the engine's include set alone: Qt is out of its reach.
+#include <QString>
