@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "charts/display.h"
-#include "cli/ladder_syntax.h"
+#include "form/ladder_syntax.h"
 
 namespace ostrelic::cli {
 

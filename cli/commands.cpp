@@ -12,7 +12,7 @@
 #include "cli/args.h"
 #include "cli/output.h"
 #include "cli/session.h"
-#include "cli/writers.h"
+#include "form/writers.h"
 
 namespace ostrelic::cli {
 namespace {
@@ -101,7 +101,7 @@ int runExport(const Arguments& arguments, std::ostream& out, std::ostream& err) 
     Session session(surface);
     if (auto status = prepare(session, arguments, err)) return *status;
     std::ostringstream text;
-    writeMatchedTouchstone(text, session.state(), arguments.file, *arguments.ladder);
+    writeMatchedTouchstone(text, session.state(), "ostrelic-cli", arguments.file, *arguments.ladder);
     return deliver(arguments.out, text.str(), out, err);
 }
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "cli/args.h"
-#include "cli/ladder_syntax.h"
+#include "form/ladder_syntax.h"
 
 namespace ostrelic::cli {
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <map>
 
-#include "cli/writers.h"
+#include "form/writers.h"
 #include "support/cli_reference.h"
 #include "support/cli_run.h"
 
@@ -37,10 +37,10 @@ void expectTableMatchesFile(const std::string& path, const SimpleTouchstone& fil
     const CliRun run = runCliInProcess(tableArgs(path, ladder));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    ASSERT_EQ(run.out.substr(0, cli::kTableHeader.size() + 1), std::string(cli::kTableHeader) + "\n");
+    ASSERT_EQ(run.out.substr(0, kTableHeader.size() + 1), std::string(kTableHeader) + "\n");
     const auto rows = parseTable(run.out);
     ASSERT_EQ(rows.size(), file.points.size());
-    const cli::Ladder slots = ladder ? cli::parseLadder(ladder).ladder : cli::Ladder{};
+    const Ladder slots = ladder ? parseLadder(ladder).ladder : Ladder{};
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const TableRow want = expectedRow(file.points[k], file.divisor, file.ri, slots);
         const TableRow& got = rows[k];

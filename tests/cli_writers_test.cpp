@@ -6,8 +6,8 @@
 #include <limits>
 #include <sstream>
 
-#include "cli/number_text.h"
-#include "cli/writers.h"
+#include "form/number_text.h"
+#include "form/writers.h"
 #include "core/numtext.h"
 
 namespace ostrelic::cli {
@@ -72,7 +72,7 @@ TEST(TableWriter, NoPointsGiveTheHeaderAlone) {
 
 TEST(TouchstoneWriter, OptionLineCommentsAndMatchedPoints) {
     std::ostringstream out;
-    writeMatchedTouchstone(out, twoPoints(), "ant\nname.s1p", {{SeriesL, 10.0}, {ShuntC, 1.5}});
+    writeMatchedTouchstone(out, twoPoints(), "ostrelic-cli", "ant\nname.s1p", {{SeriesL, 10.0}, {ShuntC, 1.5}});
     EXPECT_EQ(out.str(),
               "! Matched reflection written by ostrelic-cli " OSTRELIC_VERSION "\n"
               "! Source: ant?name.s1p\n"

@@ -159,6 +159,9 @@ void expectFits(const QWidget* control, const TextRoom& room, const QString& tex
 int expectEveryTextFits(const QWidget* window) {
     int checked = 0;
     for (const QWidget* w : window->findChildren<QWidget*>()) {
+        // A companion window (the readout) lays itself out to its text; only the window's
+        // fixed layout is checked here.
+        if (w->window() != window) continue;
         if (auto* label = qobject_cast<const QLabel*>(w)) {
             expectFits(label, roomOf(label), label->text(), window);
         } else if (auto* edit = qobject_cast<const QLineEdit*>(w)) {

@@ -2,7 +2,7 @@
 // reads back from its own canonical text unchanged; a refusal names a reason.
 #include <cmath>
 
-#include "cli/ladder_syntax.h"
+#include "form/ladder_syntax.h"
 #include "fuzz/fuzz_support.h"
 
 using namespace ostrelic;
@@ -10,10 +10,10 @@ using namespace ostrelic::fuzzing;
 
 namespace {
 
-void requireWellFormed(const cli::Ladder& ladder) {
-    require(!ladder.empty() && ladder.size() <= static_cast<std::size_t>(cli::kMaxLadderSlots),
+void requireWellFormed(const Ladder& ladder) {
+    require(!ladder.empty() && ladder.size() <= static_cast<std::size_t>(kMaxLadderSlots),
             "an accepted ladder has " + std::to_string(ladder.size()) + " slots");
-    for (const cli::LadderSlot& slot : ladder) {
+    for (const LadderSlot& slot : ladder) {
         require(partKindAt(listIndexOf(slot.kind)).has_value(), "a slot kind out of range");
         require(std::isfinite(slot.value), "a slot value that is not finite");
     }
@@ -22,15 +22,15 @@ void requireWellFormed(const cli::Ladder& ladder) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const cli::LadderResult result = cli::parseLadder(bytesOf(data, size));
+    const LadderResult result = parseLadder(bytesOf(data, size));
     if (!result.ok()) {
         require(result.ladder.empty(), "a refused ladder kept slots");
         require(!result.error->reason.empty(), "a refusal without a reason");
         return 0;
     }
     requireWellFormed(result.ladder);
-    const std::string canonical = cli::ladderText(result.ladder);
-    const cli::LadderResult again = cli::parseLadder(canonical);
+    const std::string canonical = ladderText(result.ladder);
+    const LadderResult again = parseLadder(canonical);
     require(again.ok() && again.ladder == result.ladder, "the canonical text reads back differently: " + canonical);
     return 0;
 }

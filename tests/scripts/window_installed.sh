@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # `make install` honours PREFIX in a build folder that already exists, and DESTDIR before it;
 # the installed window started from an empty folder, as a menu entry starts it, finds the
-# value lists in share/ostrelic beside its bin folder and opens; the menu entry and the icon
-# are installed with it.
+# value lists in share/ostrelic beside its bin folder and opens; the menu entry, the icon and
+# the measurement file types are installed with it, and the entry opens exactly those types
+# with the file as %f.
 # Usage: window_installed.sh OSTRELIC OSTRELIC_CLI SOURCE_DIR
 set -euo pipefail
 build_dir=$(cd "$(dirname "$(realpath "$1")")/.." && pwd)  # bin/ of the build
@@ -22,7 +23,7 @@ expect_tree() {
   local root=$1 file
   for file in bin/ostrelic bin/ostrelic-cli share/ostrelic/L_value.txt share/ostrelic/C_value.txt \
     share/applications/ostrelic.desktop share/icons/hicolor/32x32/apps/ostrelic.xpm \
-    share/icons/hicolor/16x16/apps/ostrelic.xpm; do
+    share/icons/hicolor/16x16/apps/ostrelic.xpm share/mime/packages/ostrelic.xml; do
     [ -e "$root/$file" ] || fail "$file is not installed under $root"
   done
   ls "$root"/share/ostrelic/examples/* >/dev/null 2>&1 || fail "no examples are installed under $root"
@@ -35,6 +36,19 @@ staged="$work/staged-prefix"
 install_with PREFIX="$staged" DESTDIR="$work/stage"
 expect_tree "$work/stage$staged"
 [ ! -e "$staged" ] || fail "DESTDIR was ignored: the tree went to $staged itself"
+
+entry="$prefix/share/applications/ostrelic.desktop"
+grep -qx 'Exec=ostrelic %f' "$entry" || fail "the menu entry does not hand the file over as %f"
+declared=$(grep -o '<mime-type type="[^"]*"' "$prefix/share/mime/packages/ostrelic.xml" | cut -d'"' -f2 | sort | tr '\n' ';')
+opened=$(sed -n 's/^MimeType=//p' "$entry" | tr ';' '\n' | sed '/^$/d' | sort | tr '\n' ';')
+[ -n "$declared" ] && [ "$declared" = "$opened" ] || fail "the entry opens '$opened', the package declares '$declared'"
+# The types' globs as the desktop's database reads them, where its tool is at hand.
+if command -v update-mime-database >/dev/null 2>&1; then
+  update-mime-database "$prefix/share/mime" >/dev/null 2>&1 || fail "the shared-mime-info package does not compile"
+  for ending in s1p s2p cti cit citi; do
+    grep -q ":\*\.$ending\(:\|\$\)" "$prefix/share/mime/globs2" || fail "no type for .$ending"
+  done
+fi
 
 folder="$work/empty"
 mkdir -p "$folder"

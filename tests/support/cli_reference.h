@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/ladder_syntax.h"
+#include "form/ladder_syntax.h"
 
 namespace ostrelic::testing {
 
@@ -64,7 +64,7 @@ inline double vswr(double magnitude) {
     return s < 1.001 ? 1.001 : s;
 }
 
-inline TableRow expectedRow(const RawPoint& p, double divisor, bool ri, const cli::Ladder& ladder) {
+inline TableRow expectedRow(const RawPoint& p, double divisor, bool ri, const Ladder& ladder) {
     const double pi = 3.14159265358979;
     TableRow row{};
     row.freq = p.f / divisor;

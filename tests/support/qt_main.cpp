@@ -1,5 +1,8 @@
-// main() for the widget tests: a QApplication on the offscreen platform unless one is set.
+// main() for the widget tests: a QApplication on the offscreen platform unless one is set,
+// and settings kept in a fresh folder of their own, never the user's.
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +10,8 @@
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "offscreen", 1);
     QApplication app(argc, argv);
+    const QTemporaryDir settingsFolder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/valuelist.h"
+#include "ui/qt/file_opening.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/start_checks.h"
 
@@ -38,5 +39,6 @@ int main(int argc, char** argv) {
         ostrelic::shippedValueListFolders(QCoreApplication::applicationDirPath().toStdString());
     if (!form.Form_Load()) return 1;
     window.show();
+    ostrelic::openHandover(form, ostrelic::handoverOfArguments(QCoreApplication::arguments().mid(1)));
     return app.exec();
 }

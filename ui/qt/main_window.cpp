@@ -3,6 +3,8 @@
 #include <QApplication>
 
 #include "ui/qt/app_icon.h"
+#include "ui/qt/chart_tools.h"
+#include "ui/qt/file_opening.h"
 #include "ui/qt/plot_view.h"
 #include "ui/qt/text_box_edit.h"
 
@@ -67,6 +69,8 @@ MainWindow::MainWindow(NumberLocale locale)
     setTabOrder();
 
     form_.afterRefresh = [this] { plot_->update(); };
+    chartTools_ = new ChartTools(form_, *plot_, surface_, *this);
+    new FileDropFilter(form_, *this);
     form_.onFocusRequest = [this](Control& control) { showFocus(control); };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { noteFocus(now); });
 }

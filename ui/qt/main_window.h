@@ -13,6 +13,7 @@
 
 namespace ostrelic {
 
+class ChartTools;
 class PlotView;
 class TextBoxEdit;
 
@@ -25,6 +26,7 @@ public:
     ~MainWindow() override;
 
     Form1& form() { return form_; }
+    ChartTools& chartTools() { return *chartTools_; }
 
 private:
     void buildFormatFrame();
@@ -45,6 +47,7 @@ private:
     Form1 form_;
     WidgetMirrors mirrors_;
     PlotView* plot_ = nullptr;
+    ChartTools* chartTools_ = nullptr;
     std::vector<TextBoxEdit*> textBoxes_;
     std::unordered_map<const Control*, QWidget*> widgetOf_;
     std::unordered_map<const QWidget*, Control*> controlOf_;

@@ -15,6 +15,21 @@ void PlotView::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
     QPainter p(this);
     p.drawImage(contentsRect().topLeft(), surface_.image());
+    if (!marker_) return;
+    // A ring with a cross, in a colour the chart never uses, clipped to the drawing area.
+    p.setClipRect(contentsRect());
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0xC0, 0x00, 0xC0), 1.5));
+    const QPointF centre = contentsRect().topLeft() + *marker_;
+    p.drawEllipse(centre, 5.0, 5.0);
+    p.drawLine(centre - QPointF(8, 0), centre + QPointF(8, 0));
+    p.drawLine(centre - QPointF(0, 8), centre + QPointF(0, 8));
+}
+
+void PlotView::setMarker(std::optional<QPointF> pixel) {
+    if (pixel == marker_) return;
+    marker_ = pixel;
+    update();
 }
 
 }  // namespace ostrelic

@@ -3,7 +3,14 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "ui/qt/settings.h"
+
 namespace ostrelic {
+namespace {
+
+const QString kOpenDialog = QStringLiteral("open");
+
+}  // namespace
 
 QStringList qtFilters(const std::string& filter) {
     const QStringList parts = QString::fromStdString(filter).split('|');
@@ -29,7 +36,10 @@ std::optional<std::string> QtServices::ShowOpen(const std::string& filter, int f
     const QStringList filters = qtFilters(filter);
     dialog.setNameFilters(filters);
     if (filterIndex >= 1 && filterIndex <= filters.size()) dialog.selectNameFilter(filters[filterIndex - 1]);
+    const QString lastFolder = rememberedFolder(kOpenDialog);
+    if (!lastFolder.isEmpty()) dialog.setDirectory(lastFolder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    rememberFolderOf(kOpenDialog, dialog.selectedFiles().first());
     return dialog.selectedFiles().first().toStdString();
 }
 

@@ -32,10 +32,11 @@ bool xDisplayAnswers(const std::string& name) {
 }
 
 std::string helpText() {
-    return "Usage: ostrelic [--help | --version] [Qt options such as -display NAME]\n"
+    return "Usage: ostrelic [--help | --version] [Qt options such as -display NAME] [FILE]\n"
            "Matches an antenna to a 50-ohm line with lumped components: load a measured S11\n"
            "(Touchstone or CITIFILE), see it on a Smith chart or as VSWR or return loss, and\n"
            "build a ladder of up to four inductors and capacitors from standard values.\n"
+           "A FILE named opens loaded, as Load File would load it.\n"
            "\n"
            "The value lists L_value.txt (nH) and C_value.txt (pF) are read from the folder the\n"
            "program starts in, else from the program's folder, else from share/ostrelic beside\n"

@@ -31,6 +31,8 @@ start_session() {
   done
   [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(cat "$work/display")"
+  # The window's settings (readout window, dialog folders) stay in the scratch folder.
+  export XDG_CONFIG_HOME="$work/config"
   unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 }
 
@@ -60,11 +62,13 @@ begin_with_example() {
   prepare_folder "$1"
 }
 
-# Starts the window in $folder and waits until it is mapped; sets window_id.
+# Starts the window in $folder, with any further arguments, and waits until it is mapped;
+# sets window_id.
 start_window() {
   local exe
   exe=$(realpath "$1")
-  (cd "$folder" && exec "$exe" >"$work/window.log" 2>&1) &
+  shift
+  (cd "$folder" && exec "$exe" "$@" >"$work/window.log" 2>&1) &
   window_pid=$!
   window_id=$(find_window '^Ostrelic 1\.4\.1$') || fail "the window did not appear: $(cat "$work/window.log")"
   xdotool windowfocus --sync "$window_id" 2>/dev/null || true

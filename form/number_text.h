@@ -3,8 +3,8 @@
 // text that reads back as the very same double.
 #include <string>
 
-namespace ostrelic::cli {
+namespace ostrelic {
 
 std::string roundTripText(double value);
 
-}  // namespace ostrelic::cli
+}  // namespace ostrelic

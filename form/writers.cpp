@@ -1,10 +1,10 @@
-#include "cli/writers.h"
+#include "form/writers.h"
 
 #include <string>
 
-#include "cli/number_text.h"
+#include "form/number_text.h"
 
-namespace ostrelic::cli {
+namespace ostrelic {
 namespace {
 
 std::size_t index(int k) { return static_cast<std::size_t>(k); }
@@ -32,9 +32,9 @@ void writeTable(std::ostream& out, const WindowState& s) {
     }
 }
 
-void writeMatchedTouchstone(std::ostream& out, const WindowState& s, std::string_view source,
-                            const Ladder& ladder) {
-    out << "! Matched reflection written by ostrelic-cli " OSTRELIC_VERSION "\n"
+void writeMatchedTouchstone(std::ostream& out, const WindowState& s, std::string_view program,
+                            std::string_view source, const Ladder& ladder) {
+    out << "! Matched reflection written by " << program << " " OSTRELIC_VERSION "\n"
         << "! Source: " << oneLine(source) << '\n'
         << "! Ladder (slot 0 at the antenna first): " << ladderText(ladder) << '\n'
         << "# GHz S RI R 50\n";
@@ -45,4 +45,4 @@ void writeMatchedTouchstone(std::ostream& out, const WindowState& s, std::string
     }
 }
 
-}  // namespace ostrelic::cli
+}  // namespace ostrelic

@@ -3,13 +3,15 @@
 // first, each KIND=VALUE, e.g. "series-l=10,shunt-c=1.5". Pure text handling, no form.
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "matching/kind.h"
+#include "matching/ladder.h"
 
-namespace ostrelic::cli {
+namespace ostrelic {
 
 inline constexpr int kMaxLadderSlots = 4;
 
@@ -45,8 +47,12 @@ LadderResult parseLadder(std::string_view text);
 // double); nullopt for a number.
 std::optional<std::string> numberProblem(std::string_view text);
 
+// The ladder of the parts the window applies: a slot without a value passes the impedance
+// through unchanged, so it is left out and the ladder gives the same matched reflection.
+Ladder ladderOfParts(std::span<const LadderPart> parts);
+
 // The canonical text of a ladder, values in their shortest round-trip form; parsing it gives
 // the same ladder back.
 std::string ladderText(const Ladder& ladder);
 
-}  // namespace ostrelic::cli
+}  // namespace ostrelic

@@ -1,11 +1,11 @@
-#include "cli/ladder_syntax.h"
+#include "form/ladder_syntax.h"
 
 #include <algorithm>
 
-#include "cli/number_text.h"
+#include "form/number_text.h"
 #include "core/numtext.h"
 
-namespace ostrelic::cli {
+namespace ostrelic {
 namespace {
 
 // One slot, KIND=VALUE; on failure the error names the word that is wrong.
@@ -57,6 +57,13 @@ LadderResult parseLadder(std::string_view text) {
     return result;
 }
 
+Ladder ladderOfParts(std::span<const LadderPart> parts) {
+    Ladder ladder;
+    for (const LadderPart& part : parts)
+        if (part.value) ladder.push_back({part.kind, *part.value});
+    return ladder;
+}
+
 std::string ladderText(const Ladder& ladder) {
     std::string text;
     for (const auto& slot : ladder) {
@@ -68,4 +75,4 @@ std::string ladderText(const Ladder& ladder) {
     return text;
 }
 
-}  // namespace ostrelic::cli
+}  // namespace ostrelic

@@ -1,8 +1,8 @@
-#include "cli/number_text.h"
+#include "form/number_text.h"
 
 #include <charconv>
 
-namespace ostrelic::cli {
+namespace ostrelic {
 
 std::string roundTripText(double value) {
     char buffer[32];  // the longest shortest form of a double is 24 characters
@@ -10,4 +10,4 @@ std::string roundTripText(double value) {
     return std::string(buffer, result.ptr);
 }
 
-}  // namespace ostrelic::cli
+}  // namespace ostrelic

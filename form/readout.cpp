@@ -1,0 +1,190 @@
+#include "form/readout.h"
+
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+#include "charts/display.h"
+#include "form/form.h"
+#include "matching/reflection.h"
+
+namespace ostrelic {
+namespace {
+
+std::size_t at(int k) { return static_cast<std::size_t>(k); }
+
+bool rectangular(const WindowState& s) { return s.DisplayMode != static_cast<int>(Display::Smith); }
+
+// The first index of points 1..n with the smallest distance.
+template <typename Distance>
+int nearestIndex(int n, Distance distance) {
+    int best = 1;
+    double bestDistance = distance(1);
+    for (int k = 2; k <= n; ++k) {
+        const double d = distance(k);
+        if (d < bestDistance) best = k, bestDistance = d;
+    }
+    return best;
+}
+
+// A table holds an open as the resistance kOpenResistance.
+Ohms ohmsOf(double r, double x) {
+    if (r == kOpenResistance) return {0, 0, true};
+    return {50 * r, 50 * x, false};
+}
+
+// A fixed number of decimals with "." whatever the locale; huge numbers (only absurd data
+// gives them) in exponent form, so that a line stays readable.
+std::string fixed(double v, int decimals) {
+    char buffer[64];
+    const bool huge = std::fabs(v) >= 1e9;
+    const auto result = huge ? std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific, 3)
+                             : std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals);
+    return std::string(buffer, result.ptr);
+}
+
+std::string ohmsText(const Ohms& z) {
+    if (z.open) return "open";
+    const std::string sign = std::signbit(z.x) ? " - j" : " + j";
+    return fixed(z.r, 2) + sign + fixed(std::fabs(z.x), 2) + " \u03A9";
+}
+
+std::string padded(std::string text, std::size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text;
+}
+
+// One line of the band table: a caption, then the measured and the matched figure.
+std::string row(const char* caption, const BandFigures& band, double StretchFigures::*field, double scale,
+                int decimals) {
+    std::string line = padded(caption, 16);
+    for (const auto* figures : {&band.measured, &band.matched})
+        line += padded(fixed((**figures).*field * scale, decimals), 12);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line + '\n';
+}
+
+std::string mhz(double ghz) { return fixed(ghz * 1000, 3); }
+
+}  // namespace
+
+std::optional<int> nearestPoint(const WindowState& s, const Scale& scale, double px, double py) {
+    const int n = pointCount(s);
+    if (n == 0) return std::nullopt;
+    if (rectangular(s)) {
+        const double f = scale.toUserX(px);
+        return nearestIndex(n, [&](int k) { return std::fabs(s.Freq[at(k)] - f); });
+    }
+    const double re = scale.toUserX(px), im = scale.toUserY(py);
+    return nearestIndex(n, [&](int k) {
+        return sq(s.GamReMatched[0][at(k)] - re) + sq(s.GamImMatched[0][at(k)] - im);
+    });
+}
+
+// The coordinates the chart passes to the surface for this point, in single precision.
+PixelPoint matchedPixel(const WindowState& s, const Scale& scale, int k) {
+    if (rectangular(s))
+        return {scale.toPixelX(toSingle(s.Freq[at(k)])),
+                scale.toPixelY(toSingle(plottedValue(s.SwrMatched[0][at(k)], s.PlotKind)))};
+    return {scale.toPixelX(toSingle(s.GamReMatched[0][at(k)])), scale.toPixelY(toSingle(s.GamImMatched[0][at(k)]))};
+}
+
+// The matched impedance is what the refresh left in RWork and XWork: the window calculates
+// trace slot 0 alone.
+PointFigures pointFigures(const WindowState& s, int k) {
+    const auto i = at(k);
+    const double re = s.GamReMatched[0][i], im = s.GamImMatched[0][i];
+    return {k,
+            pointCount(s),
+            s.Freq[i] * 1000,
+            ohmsOf(s.RMeas[0][i], s.XMeas[0][i]),
+            ohmsOf(s.RWork[i], s.XWork[i]),
+            magnitudeOf(re, im),
+            std::atan2(im, re) * 180 / std::numbers::pi,
+            s.SwrMatched[0][i],
+            plottedValue(s.SwrMatched[0][i], 2)};
+}
+
+std::optional<StretchFigures> stretchFigures(std::span<const double> freq, std::span<const double> swr) {
+    if (swr.empty()) return std::nullopt;
+    StretchFigures f{swr[0], 0, 0, freq[0]};
+    double sum = 0;
+    for (std::size_t k = 0; k < swr.size(); ++k) {
+        sum += swr[k];
+        if (swr[k] > f.worstVswr) f.worstVswr = swr[k], f.worstFreqGHz = freq[k];
+    }
+    f.meanVswr = sum / static_cast<double>(swr.size());
+    // The return loss rises towards 0 dB as the VSWR rises: the worst VSWR has the worst
+    // return loss, and one logarithm serves the whole stretch.
+    f.worstReturnLossDb = plottedValue(f.worstVswr, 2);
+    return f;
+}
+
+std::vector<BandFigures> bandFigures(const Form1& form) {
+    const WindowState& s = form.state;
+    const int n = pointCount(s);
+    if (n == 0) return {};
+    auto figuresOf = [&](std::string name, int first, int last) {
+        BandFigures band{std::move(name), first, last, std::nullopt, std::nullopt};
+        // An edge outside the data has index 0; a band typed upside down holds no point.
+        if (first < 1 || last > n || first > last) return band;
+        const auto from = at(first), count = at(last - first + 1);
+        const auto freq = std::span<const double>(s.Freq).subspan(from, count);
+        band.measured = stretchFigures(freq, std::span<const double>(s.SwrMeas[0]).subspan(from, count));
+        band.matched = stretchFigures(freq, std::span<const double>(s.SwrMatched[0]).subspan(from, count));
+        return band;
+    };
+    std::vector<BandFigures> bands;
+    const char* const names[] = {"BAND I", "BAND II"};
+    for (int b = 0; b < 2; ++b)
+        if (form.Check1[at(b)].Value() == 1)
+            bands.push_back(figuresOf(names[b], s.BandIdx[at(2 * b)], s.BandIdx[at(2 * b + 1)]));
+    if (bands.empty()) bands.push_back(figuresOf("Whole sweep", 1, n));
+    return bands;
+}
+
+std::string pointText(const PointFigures& f) {
+    return "Point " + std::to_string(f.index) + " of " + std::to_string(f.count) + ", " + fixed(f.freqMHz, 3) +
+           " MHz\n" + "Measured Z:  " + ohmsText(f.measured) + "\n" + "Matched Z:   " + ohmsText(f.matched) + "\n" +
+           "Matched \u0393:   " + fixed(f.gamMag, 4) + " \u2220 " + fixed(f.gamDeg, 1) + "\u00B0\n" +
+           "VSWR:        " + fixed(f.vswr, 3) + "\n" + "Return loss: " + fixed(f.returnLossDb, 2) + " dB";
+}
+
+std::string bandText(const WindowState& s, const std::vector<BandFigures>& bands) {
+    if (bands.empty()) return kNoDataText;
+    std::string text;
+    for (const BandFigures& band : bands) {
+        if (!text.empty()) text += '\n';
+        if (!band.matched) {
+            text += band.name + ": no point inside the band\n";
+            continue;
+        }
+        text += band.name + ", " + mhz(s.Freq[at(band.first)]) + " to " + mhz(s.Freq[at(band.last)]) + " MHz (" +
+                std::to_string(band.last - band.first + 1) + " points)\n";
+        text += padded("", 16) + padded("Measured", 12) + "Matched\n";
+        text += row("Worst VSWR", band, &StretchFigures::worstVswr, 1, 3);
+        text += row("Mean VSWR", band, &StretchFigures::meanVswr, 1, 3);
+        text += row("Worst RL (dB)", band, &StretchFigures::worstReturnLossDb, 1, 2);
+        text += row("Worst at (MHz)", band, &StretchFigures::worstFreqGHz, 1000, 3);
+    }
+    text.pop_back();
+    return text;
+}
+
+Ladder ladderOn(const Form1& form) { return ladderOfParts(form.checkedLadder(form.state.CompValue)); }
+
+std::vector<std::string> chartLabelLines(const Form1& form) {
+    const Ladder ladder = ladderOn(form);
+    std::vector<std::string> lines{"File: " + form.state.FileName,
+                                   "Ladder: " + (ladder.empty() ? std::string("none") : ladderText(ladder)),
+                                   "Display: " + form.Label2.Caption()};
+    std::string bands = bandText(form.state, bandFigures(form));
+    for (std::size_t start = 0; start <= bands.size();) {
+        const auto end = std::min(bands.find('\n', start), bands.size());
+        lines.push_back(bands.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace ostrelic

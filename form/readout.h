@@ -1,0 +1,79 @@
+#pragma once
+// What the readout window tells about the chart: the point of the matched trace nearest a
+// pixel of the drawing area, the figures of one point, and the figures of each band that is
+// on, with their texts. Reads the window state and changes nothing.
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "charts/scale.h"
+#include "form/ladder_syntax.h"
+#include "form/state.h"
+
+namespace ostrelic {
+
+class Form1;
+
+inline constexpr const char* kNoDataText = "No data loaded.";
+inline constexpr const char* kHoverHintText = "Move the mouse over the chart.";
+
+// The point whose matched trace lies nearest the drawing-area pixel position (px, py), in the
+// display's own terms: the Smith display by the distance between reflections, the
+// rectangular displays by frequency alone. Ties go to the lower index; nullopt without data.
+std::optional<int> nearestPoint(const WindowState& state, const Scale& scale, double px, double py);
+
+// Where point k of the matched trace is drawn, in drawing-area pixels.
+struct PixelPoint {
+    double x = 0, y = 0;
+};
+PixelPoint matchedPixel(const WindowState& state, const Scale& scale, int k);
+
+// An impedance in ohm, or an open.
+struct Ohms {
+    double r = 0, x = 0;
+    bool open = false;
+};
+
+struct PointFigures {
+    int index = 0;  // 1..NPoints
+    int count = 0;  // NPoints
+    double freqMHz = 0;
+    Ohms measured, matched;
+    double gamMag = 0, gamDeg = 0;  // the matched reflection, magnitude and angle in degrees
+    double vswr = 0;                // matched
+    double returnLossDb = 0;        // matched, as the return-loss display draws it (0 dB or below)
+};
+PointFigures pointFigures(const WindowState& state, int k);
+
+// The figures of a stretch of points: the worst (largest) and the mean VSWR, the worst
+// return loss (the one nearest 0 dB, as the return-loss display draws it: that of the worst
+// VSWR) and the frequency of the first point with the worst VSWR.
+struct StretchFigures {
+    double worstVswr = 0, meanVswr = 0, worstReturnLossDb = 0, worstFreqGHz = 0;
+    bool operator==(const StretchFigures&) const = default;
+};
+// freq and swr have the same length; nullopt when they are empty.
+std::optional<StretchFigures> stretchFigures(std::span<const double> freq, std::span<const double> swr);
+
+struct BandFigures {
+    std::string name;                                 // "BAND I", "BAND II" or "Whole sweep"
+    int first = 0, last = 0;                          // the points inside, first..last
+    std::optional<StretchFigures> measured, matched;  // nullopt: no point lies inside
+};
+// One entry per band that is on, from its lower to its upper edge point, or the whole sweep
+// when no band is on; nothing without data.
+std::vector<BandFigures> bandFigures(const Form1& form);
+
+// The readout's texts, several lines each.
+std::string pointText(const PointFigures& figures);
+std::string bandText(const WindowState& state, const std::vector<BandFigures>& bands);
+
+// The ladder of the slots that are on, as the refresh applies it (see ladderOfParts).
+Ladder ladderOn(const Form1& form);
+
+// The lines written beneath the chart in the labelled image: the file, the ladder of the
+// slots that are on, the display, then the band figures.
+std::vector<std::string> chartLabelLines(const Form1& form);
+
+}  // namespace ostrelic

@@ -1,0 +1,25 @@
+#pragma once
+// What the tool and the window write from the window state: the CSV table and the matched
+// Touchstone file.
+#include <ostream>
+#include <string_view>
+
+#include "form/ladder_syntax.h"
+#include "form/state.h"
+
+namespace ostrelic {
+
+inline constexpr std::string_view kTableHeader =
+    "k,freq_ghz,gam_re_meas,gam_im_meas,r_meas,x_meas,swr_meas,gam_re_matched,gam_im_matched,"
+    "swr_matched";
+
+// The header line, then one line per point 1..NPoints of trace slot 0.
+void writeTable(std::ostream& out, const WindowState& state);
+
+// A one-port Touchstone file in GHz and real/imaginary parts against 50 ohm holding the
+// matched reflection of every point, with comment lines naming the program that wrote it,
+// the source and the ladder.
+void writeMatchedTouchstone(std::ostream& out, const WindowState& state, std::string_view program,
+                            std::string_view source, const Ladder& ladder);
+
+}  // namespace ostrelic

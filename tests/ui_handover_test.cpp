@@ -1,0 +1,303 @@
+// Files into the window and results out of it: a drop and the command line load as Load File
+// does, what cannot be opened is refused with nothing changed; the exports, the chart image
+// and the copied ladder agree with what ostrelic-cli makes of the same file and ladder; each
+// file dialog starts in its last folder.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSettings>
+#include <filesystem>
+#include <fstream>
+
+#include "form/captions.h"
+#include "form/number_text.h"
+#include "form/readout.h"
+#include "support/cli_run.h"
+#include "support/fakes.h"
+#include "support/loaded.h"
+#include "support/modal.h"
+#include "ui/qt/chart_tools.h"
+#include "ui/qt/file_opening.h"
+#include "ui/qt/main_window.h"
+#include "ui/qt/plot_view.h"
+
+namespace ostrelic {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kExamples = OSTRELIC_SOURCE_DIR "/assets/examples/";
+const std::string kExample = kExamples + "dualband_antenna_ri.s1p";
+const std::string kOtherExample = kExamples + "dualband_antenna_seg.cti";
+const std::string kRefused = OSTRELIC_SOURCE_DIR "/tests/fuzz/corpus/import/db_refused.s1p";
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+QUrl fileUrl(const std::string& path) { return QUrl::fromLocalFile(QString::fromStdString(path)); }
+
+class Handover : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Each test starts as a first run: no readout left open, no folder remembered.
+        QSettings(QStringLiteral("ostrelic"), QStringLiteral("ostrelic")).clear();
+        folder_ = testing::writeValueLists(testing::kFewInductors, testing::kFewCapacitors);
+        form.valueListFolders = {folder_};
+        ASSERT_TRUE(form.Form_Load());
+        window.show();
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    // What the window shows of a load.
+    struct Shown {
+        std::string label;
+        int points;
+        int refreshes;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown() { return {form.Label1[0].Caption(), form.state.NPoints, form.refreshCount}; }
+
+    // A drop of these URLs on the band edge box, which takes text drops of its own.
+    bool drop(const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QWidget* target = window.findChild<QLineEdit*>(QStringLiteral("Text1_0"));
+        const QPoint at(5, 5);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted()) return false;
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &dropped);
+        QApplication::processEvents();  // the load follows the drop
+        return true;
+    }
+
+    // What Load File shows for this file chosen in its dialog, on a fresh form.
+    std::vector<std::string> loadFileMessages(const std::string& path) {
+        testing::FormFixture f;
+        EXPECT_TRUE(testing::startWithFewValues(f.form));
+        f.services.dialogAnswers.push_back(path);
+        f.form.Command1_Click();
+        return f.services.messages;
+    }
+
+    ChartTools& tools() { return window.chartTools(); }
+    QAction* action(const char* name) {
+        return window.findChild<PlotView*>(QStringLiteral("Picture1_0"))->findChild<QAction*>(QLatin1String(name));
+    }
+
+    testing::ModalAnswers answers;
+    MainWindow window;
+    Form1& form = window.form();
+    std::string folder_;
+};
+
+TEST_F(Handover, ResultsAreOfferedOnceThereAreAny) {
+    const char* const names[] = {"exportAction", "saveImageAction", "saveLabelledImageAction", "copyLadderAction"};
+    for (const char* name : names) EXPECT_FALSE(action(name)->isEnabled()) << name;
+    ASSERT_TRUE(form.openDataFile(kExample));
+    for (const char* name : names) EXPECT_EQ(action(name)->isEnabled(), name != names[3]) << name;
+}
+
+TEST_F(Handover, ADroppedFileLoadsAsLoadFileLoadsIt) {
+    ASSERT_TRUE(drop({fileUrl(kExample)}));
+    EXPECT_TRUE(answers.messages.empty());
+    EXPECT_EQ(form.state.NPoints, 151);
+    EXPECT_EQ(form.Label1[0].Caption(), rightmostCharacters(kExample, 47));
+    EXPECT_EQ(form.Label4.Caption(), frequencyRangeCaption(0.7, 2.2));
+    EXPECT_GT(form.refreshCount, 0);
+    EXPECT_EQ(form.focused, &form.Command1) << "the focus on Load File, as after the dialog";
+}
+
+TEST_F(Handover, ARefusedDropShowsLoadFilesMessageAndChangesNothing) {
+    ASSERT_TRUE(form.openDataFile(kExample));
+    const Shown before = shown();
+    ASSERT_TRUE(drop({fileUrl(kRefused)}));
+    EXPECT_EQ(answers.messages, loadFileMessages(kRefused));
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_EQ(shown(), before);
+}
+
+struct RefusalCase {
+    const char* name;
+    QList<QUrl> urls;
+    const char* message;
+};
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedDrop : public Handover, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusedDrop, GetsAShortMessageAndChangesNothing) {
+    ASSERT_TRUE(form.openDataFile(kExample));
+    const Shown before = shown();
+    ASSERT_TRUE(drop(GetParam().urls));
+    EXPECT_EQ(answers.messages, std::vector<std::string>{GetParam().message});
+    EXPECT_EQ(shown(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WhatCannotBeOpened, RefusedDrop,
+    ::testing::Values(
+        RefusalCase{"TwoFiles", {fileUrl(kExample), fileUrl(kOtherExample)}, kOneFileText},
+        RefusalCase{"AFolder", {fileUrl(kExamples)}, kFolderText},
+        RefusalCase{"NotLocal", {QUrl(QStringLiteral("https://example.org/antenna.s1p"))}, kNotLocalText}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// `ostrelic FILE`: the path as typed, relative to the folder the program starts in.
+TEST_F(Handover, TheCommandLineFileLoadsOrIsRefused) {
+    const QString relative = QDir::current().relativeFilePath(QString::fromStdString(kExample));
+    ASSERT_TRUE(openHandover(form, handoverOfArguments({relative})));
+    EXPECT_EQ(form.state.NPoints, 151);
+    EXPECT_EQ(form.Label1[0].Caption(), rightmostCharacters(kExample, 47)) << "the absolute path, as the dialog gives";
+    const Shown before = shown();
+    EXPECT_FALSE(openHandover(form, handoverOfArguments({QString::fromStdString(kRefused)})));
+    EXPECT_EQ(answers.messages, loadFileMessages(kRefused));
+    EXPECT_FALSE(openHandover(form, handoverOfArguments({relative, relative})));
+    EXPECT_EQ(answers.messages.back(), kOneFileText);
+    EXPECT_EQ(shown(), before);
+    EXPECT_FALSE(openHandover(form, handoverOfArguments({})));
+    EXPECT_EQ(answers.messages.size(), 2u) << "no file named: nothing to say";
+}
+
+// The window with slot 0 a shunt 2.2 pF and slot 1 a series 4.7 nH, BAND I on, in the
+// return-loss display.
+class Results : public Handover {
+protected:
+    void SetUp() override {
+        Handover::SetUp();
+        ASSERT_TRUE(form.openDataFile(kExample));
+        form.Match[0].userClick();
+        form.Component[0].userPick(3);
+        form.Value[0].userPick(2);
+        form.Match[1].userClick();
+        form.Component[1].userPick(0);
+        form.Value[1].userPick(2);
+        form.Check1[0].userClick();
+        form.Option1Group.userPick(2);
+        out_ = testing::makeTempFolder();
+    }
+    void TearDown() override {
+        fs::remove_all(out_);
+        Handover::TearDown();
+    }
+    std::string copiedLadder() {
+        action("copyLadderAction")->trigger();
+        return QGuiApplication::clipboard()->text().toStdString();
+    }
+    std::string out_;
+};
+
+TEST_F(Results, TheCopiedLadderGivesTheToolTheWindowsMatchedValues) {
+    const std::string ladder = copiedLadder();
+    EXPECT_EQ(ladder, "shunt-c=2.2,series-l=4.7");
+    const auto run = testing::runCliProgram({"table", kExample, "--ladder", ladder});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto lines = splitLines(run.out);
+    ASSERT_EQ(lines.size(), 152u);
+    const WindowState& s = form.state;
+    for (std::size_t k = 1; k <= 151; ++k) {
+        const std::string matched = "," + roundTripText(s.GamReMatched[0][k]) + "," +
+                                    roundTripText(s.GamImMatched[0][k]) + "," + roundTripText(s.SwrMatched[0][k]);
+        ASSERT_TRUE(lines[k].ends_with(matched)) << "point " << k << ": " << lines[k];
+    }
+}
+
+TEST_F(Results, CopyLadderIsOffWhileNoSlotIsOn) {
+    EXPECT_TRUE(action("copyLadderAction")->isEnabled());
+    form.Match[0].userClick();
+    EXPECT_FALSE(action("copyLadderAction")->isEnabled());
+}
+
+TEST_F(Results, TheExportIsTheToolsExportOfTheSameLadder) {
+    const std::string path = out_ + "/window.s1p", cliPath = out_ + "/cli.s1p";
+    ASSERT_TRUE(tools().exportMatchedTouchstone(QString::fromStdString(path)));
+    const auto run = testing::runCliProgram({"export", kExample, "--ladder", copiedLadder(), "--out", cliPath});
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto window = splitLines(testing::readWholeFile(path)), cli = splitLines(testing::readWholeFile(cliPath));
+    ASSERT_EQ(window.size(), cli.size());
+    EXPECT_EQ(window[0], "! Matched reflection written by ostrelic " OSTRELIC_VERSION);
+    window.erase(window.begin());
+    cli.erase(cli.begin());
+    EXPECT_EQ(window, cli);
+}
+
+TEST_F(Results, TheChartImageIsTheToolsRenderAndTheLabelledOneHoldsItUnchanged) {
+    const std::string path = out_ + "/window.png", labelledPath = out_ + "/labelled.png", cliPath = out_ + "/cli.png";
+    ASSERT_TRUE(tools().saveChartImage(QString::fromStdString(path), false));
+    ASSERT_TRUE(tools().saveChartImage(QString::fromStdString(labelledPath), true));
+    const auto run = testing::runCliProgram({"render", kExample, "--ladder", copiedLadder(), "--display", "rl",
+                                             "--band1", "824:894", "--out", cliPath});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const QImage chart(QString::fromStdString(path)), cli(QString::fromStdString(cliPath));
+    ASSERT_EQ(chart.size(), QSize(336, 336));
+    EXPECT_EQ(chart, cli);
+
+    const QImage labelled = QImage(QString::fromStdString(labelledPath)).convertToFormat(QImage::Format_RGB32);
+    const int left = (labelled.width() - 336) / 2;
+    EXPECT_EQ(labelled.copy(left, 0, 336, 336), chart.convertToFormat(QImage::Format_RGB32));
+    EXPECT_GT(labelled.height(), 336 + 9 * 8) << "nine lines beneath the chart";
+    const QImage beneath = labelled.copy(0, 336, labelled.width(), labelled.height() - 336);
+    EXPECT_NE(beneath, QImage(beneath.size(), beneath.format())) << "text is written there";
+}
+
+TEST_F(Results, AnOutputThatCannotBeWrittenIsNotWrittenAndSaysSo) {
+    const std::string path = out_ + "/missing/window.s1p";
+    EXPECT_FALSE(tools().exportMatchedTouchstone(QString::fromStdString(path)));
+    EXPECT_FALSE(tools().saveChartImage(QString::fromStdString(path), false));
+    EXPECT_EQ(answers.messages, std::vector<std::string>(2, "The file cannot be written: " + path));
+    EXPECT_FALSE(fs::exists(out_ + "/missing"));
+    // An existing longer file is replaced whole, nothing of it left at the end.
+    const std::string replaced = out_ + "/replaced.s1p";
+    std::ofstream(replaced) << std::string(100000, '\x01');
+    ASSERT_TRUE(tools().exportMatchedTouchstone(QString::fromStdString(replaced)));
+    EXPECT_EQ(testing::readWholeFile(replaced).find('\x01'), std::string::npos);
+}
+
+// Every save dialog starts in the folder it last chose a file in; Load File's dialog too.
+TEST_F(Results, EachDialogStartsInItsLastFolder) {
+    std::vector<std::pair<QString, QString>> asked;  // dialog, folder
+    QString answer = QString::fromStdString(out_ + "/first.s1p");
+    tools().askSavePath = [&](const SaveRequest& request, const QString& folder) {
+        asked.emplace_back(request.dialog, folder);
+        return answer;
+    };
+    action("exportAction")->trigger();
+    EXPECT_TRUE(fs::exists(out_ + "/first.s1p"));
+    fs::create_directories(out_ + "/images");
+    answer = QString::fromStdString(out_ + "/images/chart.png");
+    action("saveImageAction")->trigger();
+    answer = QString::fromStdString(out_ + "/images/labelled.png");
+    action("saveLabelledImageAction")->trigger();
+    answer.clear();  // Cancel
+    action("exportAction")->trigger();
+    const QString examples = QString::fromStdString(kExamples).chopped(1);
+    const QString out = QString::fromStdString(out_);
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_EQ(asked[0], std::pair(QStringLiteral("export"), examples)) << "first: the data file's folder";
+    EXPECT_EQ(asked[1], std::pair(QStringLiteral("image"), examples));
+    EXPECT_EQ(asked[2], std::pair(QStringLiteral("image"), out + "/images"));
+    EXPECT_EQ(asked[3], std::pair(QStringLiteral("export"), out));
+    EXPECT_TRUE(fs::exists(out_ + "/images/labelled.png"));
+
+    const std::string copy = out_ + "/images/copy.s1p";
+    fs::copy_file(kExample, copy);
+    answers.files = {QString::fromStdString(copy), QString::fromStdString(kExample)};
+    form.Command1.userClick();
+    form.Command1.userClick();
+    ASSERT_EQ(answers.dialogFolders.size(), 2u);
+    EXPECT_EQ(answers.dialogFolders[1], out + "/images");
+    EXPECT_EQ(form.state.NPoints, 151);
+}
+
+}  // namespace
+}  // namespace ostrelic

@@ -1,0 +1,215 @@
+#include "ui/qt/chart_tools.h"
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "charts/labelled_chart.h"
+#include "form/readout.h"
+#include "form/writers.h"
+#include "ui/qt/plot_view.h"
+#include "ui/qt/settings.h"
+
+namespace ostrelic {
+namespace {
+
+const QString kReadoutOpenKey = QStringLiteral("readout/open");
+const QString kReadoutGeometryKey = QStringLiteral("readout/geometry");
+
+QString askWithDialog(QWidget* parent, const SaveRequest& request, const QString& folder) {
+    QFileDialog dialog(parent, request.caption, folder, request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(request.suffix);
+    // Qt's own dialog, as the open-file dialog uses.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.selectFile(request.suggestedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
+// Writes the whole content to path through a temporary file in the same folder, renamed
+// into place only when everything was written.
+template <typename Write>
+bool writeWhole(const QString& path, Write write) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    // Without a commit the temporary file goes and the path stays as it was.
+    return write(file) && file.commit();
+}
+
+}  // namespace
+
+ChartTools::ChartTools(Form1& form, PlotView& plot, const ImageSurface& surface, QWidget& window)
+    : QObject(&window), form_(form), plot_(plot), surface_(surface), window_(window),
+      readout_(new ReadoutWindow(form, &window)) {
+    askSavePath = [this](const SaveRequest& request, const QString& folder) {
+        return askWithDialog(&window_, request, folder);
+    };
+    plot_.setContextMenuPolicy(Qt::ActionsContextMenu);
+    plot_.setMouseTracking(true);
+    plot_.installEventFilter(this);
+    window_.installEventFilter(this);
+
+    readoutAction_ = addAction("readoutAction", QStringLiteral("Readout window"), [this] { toggleReadout(); });
+    readoutAction_->setCheckable(true);
+    readoutAction_->setShortcut(QKeySequence(QLatin1String(kReadoutShortcut)));
+    // The shortcut also closes the readout while it has the focus.
+    readout_->addAction(readoutAction_);
+    dataActions_ = {
+        addAction("exportAction", QStringLiteral("Export matched Touchstone\u2026"), [this] { exportThroughDialog(); }),
+        addAction("saveImageAction", QStringLiteral("Save chart image\u2026"),
+                  [this] { saveImageThroughDialog(false); }),
+        addAction("saveLabelledImageAction", QStringLiteral("Save labelled chart image\u2026"),
+                  [this] { saveImageThroughDialog(true); })};
+    copyLadderAction_ = addAction("copyLadderAction", QStringLiteral("Copy ladder"), [this] { copyLadder(); });
+    readout_->closedByUser = [this] {
+        storeReadoutGeometry();
+        storeSetting(kReadoutOpenKey, false);
+        readoutAction_->setChecked(false);
+        plot_.setMarker(std::nullopt);  // the readout is still visible while it closes
+    };
+
+    auto chained = std::move(form_.afterRefresh);
+    form_.afterRefresh = [this, chained = std::move(chained)] {
+        if (chained) chained();
+        afterRefresh();
+    };
+    afterRefresh();
+}
+
+QAction* ChartTools::addAction(const char* name, const QString& text, std::function<void()> run) {
+    auto* action = new QAction(text, &plot_);
+    action->setObjectName(QLatin1String(name));
+    connect(action, &QAction::triggered, this, std::move(run));
+    plot_.addAction(action);
+    return action;
+}
+
+void ChartTools::setReadoutOpen(bool open) {
+    if (open) {
+        const QByteArray geometry = storedSetting(kReadoutGeometryKey).toByteArray();
+        if (geometry.isEmpty() || !readout_->restoreGeometry(geometry))
+            readout_->move(window_.frameGeometry().topRight() + QPoint(8, 0));
+        readout_->refresh();
+        readout_->show();
+    } else {
+        storeReadoutGeometry();
+        readout_->hide();
+    }
+    storeSetting(kReadoutOpenKey, open);
+    readoutAction_->setChecked(open);
+    showMarker();
+}
+
+void ChartTools::toggleReadout() { setReadoutOpen(!readout_->isVisible()); }
+
+void ChartTools::storeReadoutGeometry() {
+    if (readout_->isVisible()) storeSetting(kReadoutGeometryKey, readout_->saveGeometry());
+}
+
+void ChartTools::restoreReadout() {
+    restored_ = true;
+    if (storedSetting(kReadoutOpenKey, false).toBool()) setReadoutOpen(true);
+}
+
+bool ChartTools::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &plot_ && event->type() == QEvent::MouseMove)
+        hover(static_cast<QMouseEvent*>(event)->position());
+    else if (watched == &window_ && event->type() == QEvent::Show && !restored_)
+        restoreReadout();
+    else if (watched == &window_ && event->type() == QEvent::Close)
+        storeReadoutGeometry();
+    return QObject::eventFilter(watched, event);
+}
+
+// The mouse names the pixel under it; the readout takes that pixel's centre.
+void ChartTools::hover(const QPointF& position) {
+    const QRect area = plot_.contentsRect();
+    const QPointF inArea = position - area.topLeft();
+    if (inArea.x() < 0 || inArea.y() < 0 || inArea.x() >= area.width() || inArea.y() >= area.height()) return;
+    readout_->setPoint(nearestPoint(form_.state, surface_.scale(), std::floor(inArea.x()) + 0.5,
+                                    std::floor(inArea.y()) + 0.5));
+    showMarker();
+}
+
+// The marker stands at the point while the readout is open, held at the edge of the area
+// when the point lies beyond it.
+void ChartTools::showMarker() {
+    const auto point = readout_->point();
+    if (!readout_->isVisible() || !point) {
+        plot_.setMarker(std::nullopt);
+        return;
+    }
+    const PixelPoint p = matchedPixel(form_.state, surface_.scale(), *point);
+    const double edge = Scale::kAreaPixels;
+    plot_.setMarker(QPointF(std::clamp(p.x, 0.0, edge), std::clamp(p.y, 0.0, edge)));
+}
+
+void ChartTools::afterRefresh() {
+    const bool loaded = form_.state.NPoints > 0;
+    for (QAction* action : dataActions_) action->setEnabled(loaded);
+    copyLadderAction_->setEnabled(!ladderOn(form_).empty());
+    if (!readout_->isVisible()) return;
+    readout_->refresh();
+    showMarker();
+}
+
+QString ChartTools::suggestedName(const QString& ending) const {
+    return QFileInfo(QString::fromStdString(form_.state.FileName)).completeBaseName() + ending;
+}
+
+QString ChartTools::choosePath(const SaveRequest& request) {
+    QString folder = rememberedFolder(request.dialog);
+    if (folder.isEmpty()) folder = QFileInfo(QString::fromStdString(form_.state.FileName)).absolutePath();
+    const QString path = askSavePath(request, folder);
+    rememberFolderOf(request.dialog, path);
+    return path;
+}
+
+bool ChartTools::cannotWrite(const QString& path) {
+    form_.services.MsgBox("The file cannot be written: " + path.toStdString());
+    return false;
+}
+
+bool ChartTools::exportMatchedTouchstone(const QString& path) {
+    std::ostringstream text;
+    writeMatchedTouchstone(text, form_.state, "ostrelic", form_.state.FileName, ladderOn(form_));
+    const std::string bytes = text.str();
+    const bool written = writeWhole(path, [&](QIODevice& file) {
+        return file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+    });
+    return written || cannotWrite(path);
+}
+
+bool ChartTools::saveChartImage(const QString& path, bool labelled) {
+    const QImage image = labelled ? labelledChart(surface_.image(), chartLabelLines(form_)) : surface_.image();
+    const bool written = writeWhole(path, [&](QIODevice& file) { return image.save(&file, "PNG"); });
+    return written || cannotWrite(path);
+}
+
+void ChartTools::copyLadder() {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(ladderText(ladderOn(form_))));
+}
+
+void ChartTools::exportThroughDialog() {
+    const QString path = choosePath({QStringLiteral("export"), QStringLiteral("Export matched Touchstone"),
+                                     QStringLiteral("Touchstone (*.s1p)"), QStringLiteral("s1p"),
+                                     suggestedName(QStringLiteral("_matched.s1p"))});
+    if (!path.isEmpty()) exportMatchedTouchstone(path);
+}
+
+void ChartTools::saveImageThroughDialog(bool labelled) {
+    const QString path = choosePath({QStringLiteral("image"),
+                                     labelled ? QStringLiteral("Save labelled chart image") : QStringLiteral("Save chart image"),
+                                     QStringLiteral("PNG image (*.png)"), QStringLiteral("png"),
+                                     suggestedName(labelled ? QStringLiteral("_labelled.png") : QStringLiteral(".png"))});
+    if (!path.isEmpty()) saveChartImage(path, labelled);
+}
+
+}  // namespace ostrelic

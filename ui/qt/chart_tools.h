@@ -1,0 +1,74 @@
+#pragma once
+// What the chart offers beyond the window's own controls, all from its context menu: the
+// readout window (also on a shortcut) with a marker at the point under the mouse, the matched
+// Touchstone export, the chart image, and the ladder for the clipboard. None of it changes
+// the form; the marker is painted on the screen only, never into the chart image.
+#include <QAction>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+#include "charts/image_surface.h"
+#include "form/form.h"
+#include "ui/qt/readout_window.h"
+
+namespace ostrelic {
+
+class PlotView;
+
+// What a save dialog is asked for.
+struct SaveRequest {
+    QString dialog;   // the key under which its last folder is remembered
+    QString caption;
+    QString filter;   // Qt's form, e.g. "Touchstone (*.s1p)"
+    QString suffix;   // added when the name typed has none
+    QString suggestedName;
+};
+
+class ChartTools : public QObject {
+public:
+    static constexpr const char* kReadoutShortcut = "Ctrl+R";
+
+    ChartTools(Form1& form, PlotView& plot, const ImageSurface& surface, QWidget& window);
+
+    ReadoutWindow& readout() { return *readout_; }
+    void setReadoutOpen(bool open);
+
+    // Each writes the whole file or nothing (a message says why); true when it was written.
+    bool exportMatchedTouchstone(const QString& path);
+    bool saveChartImage(const QString& path, bool labelled);
+    void copyLadder();
+
+    // The save dialog, started in the folder the same dialog last chose; empty on Cancel.
+    // Tests answer it themselves.
+    std::function<QString(const SaveRequest& request, const QString& folder)> askSavePath;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QAction* addAction(const char* name, const QString& text, std::function<void()> run);
+    void toggleReadout();
+    void exportThroughDialog();
+    void saveImageThroughDialog(bool labelled);
+    QString choosePath(const SaveRequest& request);
+    QString suggestedName(const QString& ending) const;
+    void hover(const QPointF& position);
+    void afterRefresh();
+    void showMarker();
+    void restoreReadout();
+    void storeReadoutGeometry();
+    bool cannotWrite(const QString& path);
+
+    Form1& form_;
+    PlotView& plot_;
+    const ImageSurface& surface_;
+    QWidget& window_;
+    ReadoutWindow* readout_;
+    QAction* readoutAction_ = nullptr;
+    std::vector<QAction*> dataActions_;  // need loaded data
+    QAction* copyLadderAction_ = nullptr;
+    bool restored_ = false;
+};
+
+}  // namespace ostrelic

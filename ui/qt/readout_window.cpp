@@ -1,0 +1,61 @@
+#include "ui/qt/readout_window.h"
+
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QVBoxLayout>
+
+#include "form/readout.h"
+
+namespace ostrelic {
+namespace {
+
+// The figures stand in columns: a fixed-width font, and the text can be selected and copied.
+QLabel* figureLabel(const QString& name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+}  // namespace
+
+ReadoutWindow::ReadoutWindow(const Form1& form, QWidget* parent)
+    : QWidget(parent, Qt::Tool), form_(form), cursor_(figureLabel(QStringLiteral("cursorReadout"), this)),
+      bands_(figureLabel(QStringLiteral("bandFigures"), this)) {
+    setObjectName(QStringLiteral("readoutWindow"));
+    setWindowTitle(QLatin1String(kTitle));
+    auto* rule = new QFrame(this);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(cursor_);
+    layout->addWidget(rule);
+    layout->addWidget(bands_);
+    layout->addStretch();
+    refresh();
+}
+
+void ReadoutWindow::setPoint(std::optional<int> k) {
+    point_ = k;
+    refresh();
+}
+
+void ReadoutWindow::refresh() {
+    const WindowState& s = form_.state;
+    const int n = pointCount(s);
+    if (point_ && *point_ > n) point_.reset();  // a new load with fewer points
+    std::string cursor = kNoDataText;
+    if (n > 0) cursor = point_ ? pointText(pointFigures(s, *point_)) : kHoverHintText;
+    cursor_->setText(QString::fromStdString(cursor));
+    bands_->setText(QString::fromStdString(ostrelic::bandText(s, bandFigures(form_))));
+}
+
+void ReadoutWindow::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (closedByUser) closedByUser();
+}
+
+}  // namespace ostrelic
