@@ -78,7 +78,7 @@ void Session::pickDisplay(Display display) { form_.Option1Group.userPick(static_
 
 std::optional<RunFailure> Session::run(const Arguments& arguments, std::vector<std::string> folders) {
     form_.readsValueLists = arguments.command == Command::Render;
-    if (auto failure = start(std::move(folders))) return RunFailure{RunFailure::Kind::NotLoaded, *failure};
+    if (auto failure = start(std::move(folders))) return RunFailure{RunFailure::Kind::NotStarted, *failure};
     if (auto failure = load(arguments.file)) return RunFailure{RunFailure::Kind::NotLoaded, *failure};
     applyLadder(arguments.ladder.value_or(Ladder{}));
     pickDisplay(arguments.display);
