@@ -35,6 +35,10 @@ bool contains(const std::vector<std::string_view>& list, std::string_view word) 
 
 bool isOptionWord(std::string_view word) { return word.size() > 1 && word.front() == '-'; }
 
+// After an option, a word is its value unless it is an option name itself: "--band1 -5:-1"
+// gives the band a negative edge, "--out -" names standard output.
+bool isOptionName(std::string_view word) { return word.starts_with("--") || word == "-h"; }
+
 SyntaxError fail(std::string reason, std::string_view word) {
     return {std::move(reason), std::string(word)};
 }
@@ -54,7 +58,7 @@ std::optional<SyntaxError> parseBand(std::string_view word, std::optional<BandEd
     if (colon == std::string_view::npos) return fail("band edges must be LO:HI in MHz", word);
     const std::string_view low = word.substr(0, colon), high = word.substr(colon + 1);
     for (const auto edge : {low, high}) {
-        if (!strictParse(edge, NumberLocale{})) return fail("band edge is not a number", edge);
+        if (auto problem = numberProblem(edge)) return fail("band edge " + *problem, edge);
     }
     out = BandEdges{std::string(low), std::string(high)};
     return std::nullopt;
@@ -91,7 +95,7 @@ std::optional<SyntaxError> collect(const CommandSpec& spec, const std::vector<st
         if (options.count(name)) return fail("option given twice", name);
         if (equals != std::string::npos) {
             options[name] = word.substr(equals + 1);
-        } else if (i + 1 < args.size() && !isOptionWord(args[i + 1])) {
+        } else if (i + 1 < args.size() && !isOptionName(args[i + 1])) {
             options[name] = args[++i];
         } else {
             return fail("missing value for option", name);
@@ -131,6 +135,8 @@ std::optional<SyntaxError> interpret(const std::map<std::string, std::string>& o
             error = parseBand(value, a.bands[name == "--band1" ? 0 : 1]);
         } else if (name == "--out") {
             a.out = value;
+            if (a.command == Command::Render && value == kStandardOutput)
+                return fail("an image goes to a file, not to standard output", value);
         }
         if (error) return error;
     }
@@ -173,7 +179,7 @@ std::string usageText() {
            "  ostrelic-cli table FILE [--ladder LADDER]\n"
            "  ostrelic-cli render FILE --display smith|vswr|rl --out CHART.png [--ladder LADDER]\n"
            "                      [--band1 LO:HI] [--band2 LO:HI]\n"
-           "  ostrelic-cli export FILE --ladder LADDER --out MATCHED.s1p\n"
+           "  ostrelic-cli export FILE --ladder LADDER --out MATCHED.s1p|-\n"
            "  ostrelic-cli optimize FILE --ladder KINDS [--band1 LO:HI] [--band2 LO:HI] [--values-dir DIR]\n"
            "                        [--top N] [--threads N]\n"
            "  ostrelic-cli --help | --version\n";
@@ -185,10 +191,15 @@ std::string helpText() {
            "Loads a Touchstone or CITIFILE measurement exactly as the window's \"Load File\" does,\n"
            "applies a matching ladder and\n"
            "  table   prints the measured and matched values of every point as CSV on stdout;\n"
-           "  render  writes the 336 x 336 chart of the window as a PNG image;\n"
-           "  export  writes the matched reflection as a one-port Touchstone file.\n"
-           "optimize tries every combination of the value lists for the ladder's kinds and prints\n"
-           "the best N (10) as CSV, lowest worst VSWR over the bands first (all points with no band).\n"
+           "  render  writes the 336 x 336 chart of the window as an image, in the format that\n"
+           "          the extension of CHART names (.png, .jpg, .bmp, ...);\n"
+           "  export  writes the matched reflection as a one-port Touchstone file, or to\n"
+           "          stdout for --out -;\n"
+           "  optimize tries every combination of the value lists for the ladder's kinds and\n"
+           "          prints the best N (10) as CSV, lowest worst VSWR over the bands first (every\n"
+           "          point with no band).\n"
+           "An output file is replaced only once it is written whole; the measurement file\n"
+           "itself is never overwritten.\n"
            "\n"
            "LADDER    up to four comma-separated slots, slot 0 (next to the antenna) first, each\n"
            "          KIND=VALUE with KIND series-l, shunt-l, series-c or shunt-c and VALUE in nH\n"

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "charts/display.h"
@@ -20,6 +21,9 @@ struct BandEdges {
     std::string low, high;
     bool operator==(const BandEdges&) const = default;
 };
+
+// The output name that stands for standard output.
+inline constexpr std::string_view kStandardOutput = "-";
 
 struct Arguments {
     Command command = Command::Help;

@@ -1,34 +1,49 @@
 #include "cli/commands.h"
 
+#include <QBuffer>
+#include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 
 #include <exception>
-#include <fstream>
 #include <sstream>
 
 #include "charts/image_surface.h"
 #include "cli/args.h"
 #include "cli/discarding_surface.h"
 #include "cli/optimize.h"
+#include "cli/output.h"
 #include "cli/session.h"
-#include "form/writers.h"
 #include "form/best_values.h"
+#include "form/writers.h"
 
 namespace ostrelic::cli {
 namespace {
 
-// Loads and sets up the form; on failure reports the reason and gives the exit status.
+void report(std::ostream& err, const std::string& line) { err << "ostrelic-cli: " << line << '\n'; }
+
+// Starts the form, loads the file and sets it up; on failure reports the reason and gives
+// the exit status.
 std::optional<int> prepare(Session& session, const Arguments& arguments, std::ostream& err) {
     const auto failure = session.run(arguments);
-    for (const auto& warning : session.startMessages()) err << warning << '\n';
+    for (const auto& warning : session.startMessages()) report(err, warning);
     if (!failure) return std::nullopt;
-    err << failure->message << '\n';
-    // A band edge outside the file is a command line the window would not take.
-    return failure->kind == RunFailure::Kind::EdgeRefused ? kExitUsage : kExitFailed;
+    switch (failure->kind) {
+        case RunFailure::Kind::NotStarted: report(err, failure->message); break;
+        case RunFailure::Kind::NotLoaded: report(err, "cannot load '" + arguments.file + "': " + failure->message); break;
+        case RunFailure::Kind::EdgeRefused:
+            report(err, "band edge outside '" + arguments.file + "': " + failure->message);
+            // A band edge outside the file is a command line the window would not take.
+            return kExitUsage;
+    }
+    return kExitFailed;
 }
 
-int cannotWrite(const std::string& path, std::ostream& err) {
-    err << "ostrelic-cli: cannot write '" << path << "'\n";
+// Sends a result to standard output for "-", else to the file, replaced whole.
+int deliver(const std::string& target, std::string_view bytes, std::ostream& out, std::ostream& err) {
+    const auto failure = target == kStandardOutput ? writeAll(out, bytes) : replaceFile(target, bytes);
+    if (!failure) return kExitSuccess;
+    report(err, cannotWrite(target, *failure));
     return kExitFailed;
 }
 
@@ -36,31 +51,51 @@ int runTable(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     DiscardingSurface surface;
     Session session(surface);
     if (auto status = prepare(session, arguments, err)) return *status;
-    writeTable(out, session.state());
-    out.flush();
-    return out ? kExitSuccess : kExitFailed;
+    std::ostringstream text;
+    writeTable(text, session.state());
+    return deliver(std::string(kStandardOutput), text.str(), out, err);
 }
 
-int runRender(const Arguments& arguments, std::ostream& err) {
+// The image format that the extension of path names, when there is a writer for it.
+std::optional<QByteArray> imageFormatOf(const std::string& path) {
+    const QByteArray suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower().toLatin1();
+    if (!suffix.isEmpty() && QImageWriter::supportedImageFormats().contains(suffix)) return suffix;
+    return std::nullopt;
+}
+
+int refuseImageFormat(const std::string& path, std::ostream& err) {
+    std::string formats;
+    for (const QByteArray& format : QImageWriter::supportedImageFormats())
+        formats += (formats.empty() ? "." : ", .") + format.toStdString();
+    report(err, "the extension names no image format that can be written (" + formats + "): '" + path + "'");
+    return kExitUsage;
+}
+
+int runRender(const Arguments& arguments, std::ostream& out, std::ostream& err) {
+    const auto format = imageFormatOf(arguments.out);
+    if (!format) return refuseImageFormat(arguments.out, err);
     ImageSurface surface;
     Session session(surface);
     if (auto status = prepare(session, arguments, err)) return *status;
-    if (!surface.image().save(QString::fromStdString(arguments.out), "PNG"))
-        return cannotWrite(arguments.out, err);
-    return kExitSuccess;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, *format);
+    if (!writer.write(surface.image())) {
+        report(err, cannotWrite(arguments.out, writer.errorString().toStdString()));
+        return kExitFailed;
+    }
+    return deliver(arguments.out, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                   out, err);
 }
 
-int runExport(const Arguments& arguments, std::ostream& err) {
+int runExport(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     DiscardingSurface surface;
     Session session(surface);
     if (auto status = prepare(session, arguments, err)) return *status;
     std::ostringstream text;
     writeMatchedTouchstone(text, session.state(), "ostrelic-cli", arguments.file, *arguments.ladder);
-    std::ofstream file(arguments.out, std::ios::binary | std::ios::trunc);
-    file << text.str();
-    file.close();
-    if (!file) return cannotWrite(arguments.out, err);
-    return kExitSuccess;
+    return deliver(arguments.out, text.str(), out, err);
 }
 
 int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
@@ -70,18 +105,24 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
     const SearchInput input = bestValuesSearch(session.form(), arguments.top, arguments.threads);
     const auto best = findBestValues(input, {}, errIsTerminal ? progressBar(err) : SearchProgress{});
     if (errIsTerminal) clearProgress(err);
-    writeBestValues(out, session.form(), *best);  // nothing stops it, so it has an answer
-    out.flush();
-    return out ? kExitSuccess : kExitFailed;
+    std::ostringstream text;
+    writeBestValues(text, session.form(), *best);  // nothing stops the search, so it has an answer
+    return deliver(std::string(kStandardOutput), text.str(), out, err);
 }
 
 int dispatch(const Arguments& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
+    if (arguments.command == Command::Render || arguments.command == Command::Export) {
+        if (const auto refusal = checkOutput(arguments.out, arguments.file)) {
+            report(err, refusal->message);
+            return refusal->status;
+        }
+    }
     switch (arguments.command) {
         case Command::Help: out << helpText(); return kExitSuccess;
         case Command::Version: out << "ostrelic-cli " OSTRELIC_VERSION "\n"; return kExitSuccess;
         case Command::Table: return runTable(arguments, out, err);
-        case Command::Render: return runRender(arguments, err);
-        case Command::Export: return runExport(arguments, err);
+        case Command::Render: return runRender(arguments, out, err);
+        case Command::Export: return runExport(arguments, out, err);
         case Command::Optimize: return runOptimize(arguments, out, err, errIsTerminal);
     }
     return kExitUsage;
@@ -98,7 +139,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     try {
         return dispatch(parsed.arguments, out, err, errIsTerminal);
     } catch (const std::exception& e) {
-        err << "ostrelic-cli: " << e.what() << '\n';
+        report(err, e.what());
         return kExitFailed;
     }
 }

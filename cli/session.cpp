@@ -90,7 +90,7 @@ std::optional<RunFailure> Session::run(const Arguments& arguments, std::vector<s
         form_.valueListsOnlyInFolders = true;
         folders = {arguments.valuesDir};
     }
-    if (auto failure = start(std::move(folders))) return RunFailure{RunFailure::Kind::NotLoaded, *failure};
+    if (auto failure = start(std::move(folders))) return RunFailure{RunFailure::Kind::NotStarted, *failure};
     if (auto failure = load(arguments.file)) return RunFailure{RunFailure::Kind::NotLoaded, *failure};
     applyLadder(arguments.ladder.value_or(Ladder{}));
     applyKinds(arguments.kinds);

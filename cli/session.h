@@ -25,10 +25,10 @@ public:
 // start-up always tries first: the folders the window searches, from the executable's folder.
 std::vector<std::string> valueListSearchFolders();
 
-// Why a run stops before its output: the file (or a value list) did not load, or the window
-// refused a band edge of the command line.
+// Why a run stops before its output: a value list stopped start-up, the file did not load, or
+// the window refused a band edge of the command line.
 struct RunFailure {
-    enum class Kind { NotLoaded, EdgeRefused };
+    enum class Kind { NotStarted, NotLoaded, EdgeRefused };
     Kind kind;
     std::string message;
 };

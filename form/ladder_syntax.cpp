@@ -8,16 +8,6 @@
 namespace ostrelic {
 namespace {
 
-std::vector<std::string_view> splitAtCommas(std::string_view text) {
-    std::vector<std::string_view> parts;
-    for (;;) {
-        const auto comma = text.find(',');
-        parts.push_back(trimBlanks(text.substr(0, comma)));
-        if (comma == std::string_view::npos) return parts;
-        text.remove_prefix(comma + 1);
-    }
-}
-
 // A kind word, e.g. "shunt-c".
 std::optional<PartKind> kindOfWord(std::string_view word) {
     const auto known = std::find(kKindWords.begin(), kKindWords.end(), word);
@@ -50,15 +40,19 @@ std::optional<SyntaxError> parseSlot(std::string_view slot, std::string_view who
     const auto known = kindOfWord(kind);
     if (!known) return SyntaxError{"unknown component kind", std::string(kind)};
     if (value.empty()) return SyntaxError{"missing value", std::string(slot)};
-    // The program's own strict reading with "." as decimal point: no words such as "nan"
-    // or "inf", and nothing too large for a double.
-    const auto number = strictParse(value, NumberLocale{});
-    if (!number) return SyntaxError{"value is not a number", std::string(value)};
-    out = {*known, *number};
+    if (auto problem = numberProblem(value)) return SyntaxError{"value " + *problem, std::string(value)};
+    out = {*known, wholeNumber(value)->value};
     return std::nullopt;
 }
 
 }  // namespace
+
+std::optional<std::string> numberProblem(std::string_view text) {
+    const auto number = wholeNumber(trimBlanks(text));
+    if (!number) return "is not a number";
+    if (number->outOfRange) return "is out of range";
+    return std::nullopt;
+}
 
 LadderResult parseLadder(std::string_view text) {
     LadderResult result;

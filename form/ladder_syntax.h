@@ -51,6 +51,11 @@ struct KindsResult {
 
 KindsResult parseKinds(std::string_view text);
 
+// What is wrong with a number on the command line, read strictly with "." as decimal point:
+// "is not a number" ("nan", "inf" and "1,5" are none) or "is out of range" (too large for a
+// double); nullopt for a number.
+std::optional<std::string> numberProblem(std::string_view text);
+
 // The ladder of the parts the window applies: a slot without a value passes the impedance
 // through unchanged, so it is left out and the ladder gives the same matched reflection.
 Ladder ladderOfParts(std::span<const LadderPart> parts);

@@ -10,13 +10,13 @@ constexpr const char* kInductorList = "L_value.txt";
 constexpr const char* kCapacitorList = "C_value.txt";
 
 struct ListFile {
+    std::string name;
     ValueListRead read;
     std::string path;  // where it was found
 };
 
-// Opens, reads and closes one value list. Nothing when the file cannot be opened or is no
-// list of values (the message has been shown); a list too long for the window is cut, with
-// a message.
+// Opens, reads and closes one value list. Nothing when the file cannot be opened or read or is
+// no list of values (the message has been shown); a list too long for the window is cut.
 std::optional<ListFile> readListFile(Form1& form, const std::string& name, std::array<Entry, kMaxValues>& values,
                                      const std::function<void(const Entry&)>& onEntry) {
     TextInput in;
@@ -25,14 +25,29 @@ std::optional<ListFile> readListFile(Form1& form, const std::string& name, std::
         form.services.MsgBox(problem->message);
         return std::nullopt;
     }
-    ListFile file{readValueList(in, values, onEntry), std::get<OpenedValueList>(opened).path};
+    ListFile file{name, readValueList(in, values, onEntry), std::get<OpenedValueList>(opened).path};
     in.close();
+    if (!file.read.readError.empty()) {
+        form.services.MsgBox(readErrorMessage(file.path, file.read.readError));
+        return std::nullopt;
+    }
     if (file.read.fieldTooLong) {
         form.services.MsgBox(fieldTooLongMessage(name, file.path, file.read.count + 1));
         return std::nullopt;
     }
-    if (file.read.truncated) form.services.MsgBox(truncatedMessage(name, file.path));
     return file;
+}
+
+// One start-up, one message: the lists cut to the window's length are named together, and
+// only once both lists have been read, so that a refusal is never preceded by a warning.
+void reportCutLists(Form1& form, std::initializer_list<const ListFile*> files) {
+    std::string text;
+    for (const ListFile* file : files) {
+        if (!file->read.truncated) continue;
+        if (!text.empty()) text += "\n\n";
+        text += truncatedMessage(file->name, file->path);
+    }
+    if (!text.empty()) form.services.MsgBox(text);
 }
 
 }  // namespace
@@ -53,6 +68,7 @@ bool Form1::readValueLists() {
     const auto capacitors = readListFile(*this, kCapacitorList, state.CValues, nullptr);
     if (!capacitors) return false;
     state.CLast = static_cast<std::int16_t>(capacitors->read.count - 1);
+    reportCutLists(*this, {&*inductors, &*capacitors});
     return true;
 }
 

@@ -19,6 +19,9 @@ for exe in "$build"/tests/fuzz/*_fuzz; do
   args=(-max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
         -artifact_prefix="$artifacts")
   [ -f "$src/tests/fuzz/$name.dict" ] && args+=(-dict="$src/tests/fuzz/$name.dict")
+  # Value lists reach their limits (101 entries, then a second list) only in long inputs, which
+  # libFuzzer's slowly growing length would not try within a run.
+  [ "$name" = valuelist ] && args+=(-len_control=0)
   echo "== fuzzing $name for ${seconds}s"
   log="$build/fuzz-$name.log"
   seeds=("$src/tests/fuzz/corpus/$name")

@@ -186,8 +186,8 @@ TEST_F(CliRender, EdgesOutsideTheFileAreRefusedAsTheWindowRefusesThem) {
                                           std::string(c.edges.low) + ":" + c.edges.high, "--out", png});
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, window.services.messages[0] + " (" + option + " edge " + c.refused + " MHz; " +
-                               window.form.Label4.Caption() + ")\n");
+        EXPECT_EQ(run.err, "ostrelic-cli: band edge outside '" + file + "': " + window.services.messages[0] + " (" +
+                               option + " edge " + c.refused + " MHz; " + window.form.Label4.Caption() + ")\n");
         EXPECT_FALSE(fs::exists(png));
     }
 }
@@ -198,7 +198,7 @@ TEST_F(CliRender, FailuresWriteNoImage) {
     const std::string good = writeTempFile("ant.s1p", "# GHz S RI R 50\n1 0.5 0.3\n2 0.1 0.1\n");
     CliRun run = runCliProgram({"render", refused, "--display", "smith", "--out", folder + "/a.png"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "File format is not supported !!!\n");
+    EXPECT_EQ(run.err, "ostrelic-cli: cannot load '" + refused + "': File format is not supported !!!\n");
     EXPECT_FALSE(fs::exists(folder + "/a.png"));
 
     run = runCliProgram({"render", good, "--display", "smith", "--out", folder + "/missing/a.png"});

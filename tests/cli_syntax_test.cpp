@@ -48,7 +48,8 @@ TEST(LadderSyntax, ErrorsNameTheBadWord) {
         {"series-l=10nH", "value is not a number", "10nH"},
         {"series-l=nan", "value is not a number", "nan"},
         {"series-l=inf", "value is not a number", "inf"},
-        {"series-l=1e999", "value is not a number", "1e999"},
+        {"series-l=1e999", "value is out of range", "1e999"},
+        {"series-l=-1e309", "value is out of range", "-1e309"},
         {"series-l=0x10", "value is not a number", "0x10"},
         {"series-l", "expected KIND=VALUE", "series-l"},
         {"series-l=", "missing value", "series-l="},
@@ -112,6 +113,17 @@ TEST(Arguments, ReadsEachCommand) {
     EXPECT_EQ(r.arguments.command, Command::Export);
     EXPECT_EQ(r.arguments.out, "m.s1p");
 
+    // A word after an option is its value unless it is an option name: a negative band edge,
+    // standard output.
+    r = parseArguments({"render", "ant.s1p", "--display", "rl", "--out", "c.png", "--band1", "-5:-1", "--band2",
+                        "-1e3:2e3"});
+    ASSERT_TRUE(r.ok()) << r.error->reason;
+    EXPECT_EQ(r.arguments.bands[0], (BandEdges{"-5", "-1"}));
+    EXPECT_EQ(r.arguments.bands[1], (BandEdges{"-1e3", "2e3"}));
+    r = parseArguments({"export", "ant.s1p", "--out", "-", "--ladder", "series-c=2"});
+    ASSERT_TRUE(r.ok()) << r.error->reason;
+    EXPECT_EQ(r.arguments.out, "-");
+
     for (const std::vector<std::string>& help : {std::vector<std::string>{"--help"}, {"-h"}, {"table", "--help"}})
         EXPECT_EQ(parseArguments(help).arguments.command, Command::Help);
     EXPECT_EQ(parseArguments({"--version"}).arguments.command, Command::Version);
@@ -145,6 +157,11 @@ TEST(Arguments, BadCommandLinesNameTheOffendingWord) {
         {{"render", "a.s1p", "--display", "rl", "--out", "x", "--band1", "800"}, "band edges must be LO:HI in MHz", "800"},
         {{"render", "a.s1p", "--display", "rl", "--out", "x", "--band2", "800:9x0"}, "band edge is not a number", "9x0"},
         {{"render", "a.s1p", "--display", "rl", "--out", "x", "--band2", ":900"}, "band edge is not a number", ""},
+        {{"render", "a.s1p", "--display", "rl", "--out", "x", "--band2", "800:1e999"}, "band edge is out of range",
+         "1e999"},
+        {{"render", "a.s1p", "--display", "rl", "--out", "-"}, "an image goes to a file, not to standard output", "-"},
+        {{"render", "a.s1p", "--display", "rl", "--out", "x", "--band1", "--band2", "1:2"}, "missing value for option",
+         "--band1"},
         {{"export", "a.s1p", "--out", "m.s1p"}, "missing option", "--ladder"},
         {{"export", "a.s1p", "--ladder", "series-l=1"}, "missing option", "--out"},
         {{"export", "a.s1p", "--ladder", "series-l=1", "--out", "m", "--display", "rl"}, "option not taken by export", "--display"},

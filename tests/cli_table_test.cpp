@@ -141,7 +141,7 @@ struct Failure {
     const char* what;
     std::vector<std::string> args;
     int status;
-    const char* errBegins;  // the first characters of stderr
+    std::string errBegins;  // the first characters of stderr
 };
 
 std::string pointsFile(int count) {
@@ -157,11 +157,14 @@ TEST(CliTable, EveryFailureHasItsStatusAndMessage) {
     const std::string noPoints = writeTempFile("none.s1p", "# GHz S RI R 50\n! nothing\n");
     const std::string good = writeTempFile("good.s1p", "# GHz S RI R 50\n1.0 0.5 0.3\n");
     const Failure cases[] = {
-        {"neither format", {"table", dbFile}, 1, "File format is not supported !!!\n"},
-        {"missing file", {"table", "/nonexistent/ant.s1p"}, 1, "The file cannot be opened"},
-        {"a line with two numbers", {"table", shortLine}, 1, "Line 3: "},
-        {"too many points", {"table", tooMany}, 1, "More than 1601 points."},
-        {"no points", {"table", noPoints}, 1, "No data points found."},
+        {"neither format", {"table", dbFile}, 1,
+         "ostrelic-cli: cannot load '" + dbFile + "': File format is not supported !!!\n"},
+        {"missing file", {"table", "/nonexistent/ant.s1p"}, 1,
+         "ostrelic-cli: cannot load '/nonexistent/ant.s1p': The file cannot be opened: No such file.\n"},
+        {"a line with two numbers", {"table", shortLine}, 1, "ostrelic-cli: cannot load '" + shortLine + "': Line 3: "},
+        {"too many points", {"table", tooMany}, 1,
+         "ostrelic-cli: cannot load '" + tooMany + "': More than 1601 points."},
+        {"no points", {"table", noPoints}, 1, "ostrelic-cli: cannot load '" + noPoints + "': No data points found."},
         {"unknown kind", {"table", good, "--ladder", "series-x=10"}, 2,
          "ostrelic-cli: unknown component kind: 'series-x'\nUsage:"},
         {"value not a number", {"table", good, "--ladder", "shunt-c=1.5pF"}, 2,
@@ -177,7 +180,7 @@ TEST(CliTable, EveryFailureHasItsStatusAndMessage) {
         const CliRun run = runCliProgram(c.args);
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.out, "") << "no table rows on a failure";
-        EXPECT_EQ(run.err.substr(0, std::string(c.errBegins).size()), c.errBegins) << run.err;
+        EXPECT_EQ(run.err.substr(0, c.errBegins.size()), c.errBegins) << run.err;
         if (c.status == 1) {
             EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << "one line: " << run.err;
         }
@@ -205,11 +208,11 @@ TEST(CliTable, OnlyRenderReadsTheValueLists) {
     } broken[] = {
         {"an inductor list without separators",
          {{"L_value.txt", std::string(300, '7')}},
-         "The value list L_value.txt"},
-        {"an empty inductor list", {{"L_value.txt", ""}}, "The value list L_value.txt"},
+         "ostrelic-cli: The value list L_value.txt"},
+        {"an empty inductor list", {{"L_value.txt", ""}}, "ostrelic-cli: The value list L_value.txt"},
         {"a capacitor list without separators",
          {{"C_value.txt", std::string(300, '1')}},
-         "The value list C_value.txt"},
+         "ostrelic-cli: The value list C_value.txt"},
     };
     for (const auto& command : commands) {
         const auto result = [&](const CliRun& run) {

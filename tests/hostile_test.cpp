@@ -127,11 +127,51 @@ TEST_F(HostileLoad, FiftyMegabytesOfCommentsAreRefusedAsUnsupported) {
     expectRefused(kNotSupported);
 }
 
+// Rising points up to past the limit, then more data than any file holds.
 TEST_F(HostileLoad, FiftyMegabytesOfDataStopAtThePointLimit) {
     const auto path = pathOf("data.s1p");
-    writeRepeated(path, "# MHz S RI R 50\n", "1000.000 0.100000 0.200000\n", kHugeBytes);
+    writeRepeated(path, touchstone(1700), "1000.000 0.100000 0.200000\n", kHugeBytes);
     load(path);
     expectRefused("1601");
+}
+
+// A file larger than any measurement is refused before a byte of it is read: a sparse file
+// of many gigabytes takes no longer than a small one.
+TEST_F(HostileLoad, AFileLargerThan64MiBIsRefusedAtOnce) {
+    struct Case {
+        const char* name;
+        std::uint64_t bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"one byte over", kMaxMeasurementBytes + 1, "The file is larger than 64 MiB; no measurement file is that large."},
+        {"twenty gigabytes", std::uint64_t{20} << 30, "The file is larger than 64 MiB; no measurement file is that large."},
+        {"exactly the limit, read and refused for what it holds", kMaxMeasurementBytes, "Line 1: longer than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = write("sparse.s1p", "");
+        fs::resize_file(path, c.bytes);
+        load(path);
+        expectRefused(c.message);
+    }
+}
+
+// A file that keeps growing while it is read (a log being written, say) ends at the limit.
+TEST(EndlessInput, StopsAtTheSizeLimit) {
+    class Endless : public std::streambuf {
+        std::string block_ = std::string(64 * 1024 - 1, '!') + "\n";
+        int_type underflow() override {
+            setg(block_.data(), block_.data(), block_.data() + block_.size());
+            return traits_type::to_int_type(block_[0]);
+        }
+    };
+    const auto outcome = loadMeasurement(inputLines([](TextInput& in) -> std::optional<LoadFailure> {
+        in.attach(std::make_unique<Endless>());
+        return std::nullopt;
+    }));
+    ASSERT_TRUE(std::holds_alternative<LoadFailure>(outcome));
+    EXPECT_EQ(std::get<LoadFailure>(outcome).message, "The file is larger than 64 MiB; no measurement file is that large.");
 }
 
 // Reading stops where the line outgrows any real one, not at the end of the file.
@@ -151,7 +191,7 @@ TEST_F(HostileLoad, OneMegabyteLines) {
     const std::vector<Case> cases = {
         {"a long comment before the data", "# MHz S RI R 50\n!", "comment ", "\n" + touchstone(3).substr(16), 3},
         {"one number a megabyte long", "# MHz S RI R 50\n", "1", " 0.1 0.2\n", 0},
-        {"a data line with a megabyte of fields", "# MHz S RI R 50\n", "900 0.1 0.2 ", "\n", 1},
+        {"a data line with a megabyte of fields", "# MHz S RI R 50\n", "900 0.1 0.2 ", "\n", 0},
         {"a megabyte of blanks before the fields", "# MHz S RI R 50\n", " ", "900 0.1 0.2\n", 1},
         {"a long line and no option line", "", "x", "\n", 0},
         {"a comment one character over the line limit", kOptionLine, "!",
@@ -182,9 +222,9 @@ TEST_F(HostileLoad, NulBytesAndInvalidUtf8) {
     const std::vector<Case> cases = {
         {"only NUL bytes", std::string(4096, '\0'), 0},
         {"NUL bytes in the option line", bytes("#\0 MHz S RI R 50\n800 0.1 0.2\n"), 1},
-        {"NUL bytes inside the numbers", bytes("# MHz S RI R 50\n800\0 0.1 0.2\n900 0.1\0 0.2\n"), 2},
+        {"NUL bytes inside the numbers", bytes("# MHz S RI R 50\n800\0 0.1 0.2\n900 0.1\0 0.2\n"), 0},
         {"invalid UTF-8 in a comment", "! \xff\xfe\xc3\x28\n# MHz S RI R 50\n800 0.1 0.2\n", 1},
-        {"invalid UTF-8 after a number", "# MHz S RI R 50\n800\xa0 0.1 0.2\n", 1},
+        {"invalid UTF-8 after a number", "# MHz S RI R 50\n800\xa0 0.1 0.2\n", 0},
         {"random binary", bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\x01\x02\xff\xfe"), 0},
     };
     for (const Case& c : cases) {
@@ -219,6 +259,23 @@ TEST_F(HostileLoad, WhatIsNotARegularFileIsRefusedAtOnce) {
     }
 }
 
+// A UTF-8 byte-order mark written by an editor in front of either format.
+TEST_F(HostileLoad, AByteOrderMarkAtTheStartIsPassedOver) {
+    load(write("bom.s1p", "\xEF\xBB\xBF" + touchstone(3)));
+    expectLoaded(3);
+    load(write("bom.cti", "\xEF\xBB\xBF" + citiWithSegment("5", 5)));
+    expectLoaded(5);
+}
+
+// The kernel's own read error (this process's memory cannot be read at address 0), behind a
+// name that looks like any measurement.
+TEST_F(HostileLoad, AReadErrorIsRefusedWithItsReason) {
+    if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc here";
+    fs::create_symlink("/proc/self/mem", pathOf("unreadable.s1p"));
+    load(pathOf("unreadable.s1p"));
+    expectRefused("The file cannot be read. Input/output error.");
+}
+
 TEST_F(HostileLoad, AFileWithoutReadPermissionIsRefused) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     const auto path = write("locked.s1p", touchstone(3));
@@ -238,11 +295,12 @@ TEST_F(HostileLoad, NumbersBeyondADoubleAreRefused) {
 }
 
 TEST_F(HostileLoad, NegativeZeroAndSubnormalNumbersLoad) {
-    load(write("edges.s1p", "# MHz S RI R 50\n800 -0 -0\n900 1e-320 -1e-320\n1e-320 0.1 0.2\n"));
+    load(write("edges.s1p", "# MHz S RI R 50\n1e-320 0.1 0.2\n800 -0 -0\n900 1e-320 -1e-320\n"));
     expectLoaded(3);
-    EXPECT_EQ(f.form.state.GamReMeas[0][1], 0.0);
-    EXPECT_EQ(f.form.state.RMeas[0][1], 1.0);
-    EXPECT_EQ(f.form.state.SwrMeas[0][2], 1.001);
+    EXPECT_GT(f.form.state.Freq[1], 0.0);
+    EXPECT_EQ(f.form.state.GamReMeas[0][2], 0.0);
+    EXPECT_EQ(f.form.state.RMeas[0][2], 1.0);
+    EXPECT_EQ(f.form.state.SwrMeas[0][3], 1.001);
 }
 
 TEST_F(HostileLoad, AReflectionOfOneIsAnOpenNotAnInfinity) {
@@ -252,7 +310,7 @@ TEST_F(HostileLoad, AReflectionOfOneIsAnOpenNotAnInfinity) {
 
 // Far out, adding a grid step to a frequency changes nothing; the grid must still end.
 TEST_F(HostileLoad, AFrequencyFarBeyondTheGridStepsDrawsABoundedGrid) {
-    load(write("far.s1p", "# GHz S RI R 50\n1e32 0 0\n1e32 0.5 0.5\n"));
+    load(write("far.s1p", "# GHz S RI R 50\n1e32 0 0\n1.0000000000000002e32 0.5 0.5\n"));
     expectLoaded(2);
     for (int mode : {1, 2}) {
         f.surface.calls.clear();
@@ -303,11 +361,37 @@ TEST_F(HostileLoad, SegmentCounts) {
     }
 }
 
-TEST_F(HostileLoad, FallingFrequenciesKeepTheBandEdgesInRange) {
+// A mirrored frequency axis would give bands that can never be set.
+TEST_F(HostileLoad, FallingFrequenciesAreRefused) {
     load(write("falling.s1p", touchstone(35, 2500, -50)));
-    expectLoaded(35);
-    EXPECT_EQ(f.form.state.FMin, 2.5);
-    EXPECT_EQ(f.form.state.FMax, 0.8);
+    expectRefused("Line 3: the frequency is not above the one before");
+}
+
+// ---- Read errors -----------------------------------------------------------------------------
+
+// A disk or share that fails part way: wherever the error falls, also between two lines of
+// either pass, the load fails with the reason instead of keeping the points before it.
+TEST(ReadError, AnywhereFailsTheLoad) {
+    const std::string text = touchstone(10);
+    std::vector<std::size_t> lineStarts{0};  // the error falls right after a line break
+    for (std::size_t i = 0; i + 1 < text.size(); ++i)
+        if (text[i] == '\n') lineStarts.push_back(i + 1);
+    for (std::size_t goodBytes : lineStarts) {
+        SCOPED_TRACE(goodBytes);
+        int pass = 0;
+        const auto outcome = loadMeasurement(inputLines([&](TextInput& in) -> std::optional<LoadFailure> {
+            // The first pass reads the option line only; the second meets the error.
+            in.attach(failingAfter(text, ++pass == 1 ? text.size() : goodBytes));
+            return std::nullopt;
+        }));
+        ASSERT_TRUE(std::holds_alternative<LoadFailure>(outcome));
+        EXPECT_EQ(std::get<LoadFailure>(outcome).message, "The file cannot be read. Input/output error.");
+    }
+    const auto whole = loadMeasurement(inputLines([&](TextInput& in) -> std::optional<LoadFailure> {
+        in.attach(failingAfter(text, text.size()));
+        return std::nullopt;
+    }));
+    EXPECT_EQ(std::get<Measurement>(whole).points.size(), 10u) << "an error after the last byte is never met";
 }
 
 // ---- A file that changes between the two passes -------------------------------------------

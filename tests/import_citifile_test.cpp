@@ -59,7 +59,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SegmentCase{"SEG 1000000000 2000000000 5", 5, {1e9, 1.25e9, 1.5e9, 1.75e9, 2e9}, ""},
         SegmentCase{"SEG 1E9 2E9 5", 5, {1e9, 1.25e9, 1.5e9, 1.75e9, 2e9}, ""},
-        SegmentCase{"SEG 1E9 10 3", 3, {1e9, (10 - 1e9) / 2 + 1e9, 10}, ""},
+        SegmentCase{"SEG 1E9 10 3", 3, {},
+                    "Line 6: the stop frequency is not above the start; the frequencies must rise."},
+        SegmentCase{"SEG 2E9 2E9 3", 3, {},
+                    "Line 6: the stop frequency is not above the start; the frequencies must rise."},
+        SegmentCase{"SEG 2E9 1E9 1", 1, {2e9}, ""},  // one point rises as it is
+        SegmentCase{"SEG 1E9x 2E9 3", 3, {}, "Line 6: '1E9x' is not a number."},
+        SegmentCase{"SEG 1E9 2E9 3 nan", 3, {}, "Line 6: 'nan' is not a number."},
         SegmentCase{"SEG 1E9\t\t2E9   3", 3, {1e9, 1.5e9, 2e9}, ""},
         SegmentCase{"SEG 1E9 2E9 000000000003", 3, {1e9, 1.5e9, 2e9}, ""},
         SegmentCase{"SEG 1E9 2E9 1", 1, {1e9}, ""},
@@ -101,10 +107,10 @@ TEST(CitifileSegment, ASecondSegmentIsRefused) {
               "Line 6: a second SEG line; only one segment can be read.");
 }
 
-TEST(CitifileData, LinesGiveTheTwoNumbersAroundTheFirstComma) {
+TEST(CitifileData, LinesGiveTheTwoNumbersAroundTheComma) {
     const auto o =
         readText({"CITIFILE A.01.00", "DATA S RI", "SEG 1 3 3", "BEGIN", "-1.234567E-01,2.345678E-01",
-                  " 9.99E-01 , 1.77E+02 ", "      0.0517763713,    -0.00941470346, 7", "END"});
+                  " 9.99E-01 , 1.77E+02 ", "      0.0517763713,    -0.00941470346", "END"});
     const auto& p = std::get<std::vector<RawPoint>>(o);
     ASSERT_EQ(p.size(), 3u);
     EXPECT_EQ(p[0], (RawPoint{1, -0.1234567, 0.2345678, 5}));
@@ -118,10 +124,24 @@ TEST(CitifileData, ReadingStopsAtTheCountSoLaterArraysAreNotRead) {
     EXPECT_EQ(std::get<std::vector<RawPoint>>(readText(lines)).size(), 2u);
 }
 
-TEST(CitifileData, ALineWithoutCommaFails) {
-    EXPECT_EQ(
-        messageOf(readText({"CITIFILE A.01.00", "DATA S RI", "SEG 1 3 3", "BEGIN", "0.1,0.2", "0.3 0.4"})),
-        "Line 6: two numbers separated by a comma expected.");
+// Each data line holds two numbers and nothing else: decimal commas, words and extra fields
+// fail the load with the line.
+TEST(CitifileData, ALineThatIsNotTwoNumbersFails) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"0.3 0.4", "Line 6: two numbers separated by a comma expected."},
+        {"0,3,0,4", "Line 6: two numbers separated by a comma expected."},
+        {"0.3,0.4,7", "Line 6: two numbers separated by a comma expected."},
+        {"0.3,", "Line 6: '' is not a number."},
+        {"0.3,abc", "Line 6: 'abc' is not a number."},
+        {"nan, 0.4", "Line 6: 'nan' is not a number."},
+        {"0.3 ,0.4x", "Line 6: '0.4x' is not a number."},
+        {"0.3, 0 .4", "Line 6: '0 .4' is not a number."},
+        {"1e400,0.4", "Line 6: a number is out of range."},
+    };
+    for (const auto& [line, message] : cases)
+        EXPECT_EQ(messageOf(readText({"CITIFILE A.01.00", "DATA S RI", "SEG 1 3 3", "BEGIN", "0.1,0.2", line})),
+                  message)
+            << line;
 }
 
 TEST(CitifileData, AFileEndingInsideTheBlockKeepsThePointsRead) {
@@ -140,6 +160,19 @@ TEST(CitifileList, FrequenciesComeFromTheListUpToItsEnd) {
     const auto listEnd =
         readText(citifile({"VAR_LIST_BEGIN ", "  12000000000 ", "", "  12500000000 ", "VAR_LIST_END "}, 2));
     EXPECT_EQ(frequencies(listEnd), (std::vector<double>{12e9, 12.5e9}));
+}
+
+TEST(CitifileList, FrequenciesMustRiseAndBeNumbers) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"VAR_LIST_BEGIN", "1", "3", "2", "VAR_LIST_END"},
+         "Line 8: the frequency is not above the one before; the frequencies must rise."},
+        {{"VAR_LIST_BEGIN", "1", "1", "VAR_LIST_END"},
+         "Line 7: the frequency is not above the one before; the frequencies must rise."},
+        {{"VAR_LIST_BEGIN", "1,5e9", "VAR_LIST_END"},
+         "Line 6: '1,5e9' is not a number (the decimal separator must be a point)."},
+        {{"VAR_LIST_BEGIN", "1 GHz", "VAR_LIST_END"}, "Line 6: '1 GHz' is not a number."},
+    };
+    for (const auto& [sweep, message] : cases) EXPECT_EQ(messageOf(readText(citifile(sweep, 3))), message);
 }
 
 TEST(CitifileList, DataBlockShorterThanTheListFails) {

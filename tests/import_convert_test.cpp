@@ -97,10 +97,11 @@ TEST(Conversion, PointsWithoutAFiniteResultFailWithTheirLine) {
 
 TEST(Conversion, NoPointsOrTooManyAreRefused) {
     EXPECT_EQ(std::get<LoadFailure>(convertPoints({}, kRI)).message, "No data points found.");
-    const std::vector<RawPoint> many(1602, RawPoint{1000, 0, 0, 1});
+    std::vector<RawPoint> many;
+    for (int k = 1; k <= 1602; ++k) many.push_back({1000.0 + k, 0, 0, k + 1});
     EXPECT_EQ(std::get<LoadFailure>(convertPoints(many, kRI)).message, "More than 1601 points.");
-    const std::vector<RawPoint> most(1601, RawPoint{1000, 0, 0, 1});
-    EXPECT_EQ(std::get<std::vector<MeasuredPoint>>(convertPoints(most, kRI)).size(), 1601u);
+    many.pop_back();
+    EXPECT_EQ(std::get<std::vector<MeasuredPoint>>(convertPoints(many, kRI)).size(), 1601u);
 }
 
 TEST(Conversion, AFileWithAnIdealOpenLoads) {
@@ -110,6 +111,105 @@ TEST(Conversion, AFileWithAnIdealOpenLoads) {
     EXPECT_EQ(m.points[0].R, kOpenResistance);
     EXPECT_EQ(m.points[0].Freq, 0);
     EXPECT_EQ(m.points[1].Freq, 10);
+}
+
+}  // namespace
+}  // namespace ostrelic
+
+namespace ostrelic {
+namespace {
+
+// ---- Renormalisation to 50 ohm --------------------------------------------------------------
+
+Recognition against(double reference, int dataFormat = 1) { return {2, 1000, dataFormat, 0, reference}; }
+
+struct Renormalised {
+    const char* name;
+    double reference;
+    double a, b;                  // RI as the file writes it
+    double gamRe, gamIm, r, x;    // worked out by hand
+};
+
+void PrintTo(const Renormalised& c, std::ostream* os) { *os << c.name; }
+
+class RenormalisedPoint : public ::testing::TestWithParam<Renormalised> {};
+
+// z = R/50 (1 + Γ)/(1 − Γ), Γ50 = (z − 1)/(z + 1), written out by hand for each point.
+TEST_P(RenormalisedPoint, IsTheReflectionThe50OhmLineSees) {
+    const Renormalised& c = GetParam();
+    const MeasuredPoint p = convert(against(c.reference), c.a, c.b);
+    EXPECT_NEAR(p.GamRe, c.gamRe, 1e-15);
+    EXPECT_NEAR(p.GamIm, c.gamIm, 1e-15);
+    EXPECT_NEAR(p.R, c.r, 1e-14);
+    EXPECT_NEAR(p.X, c.x, 1e-14);
+    const double magnitude = std::hypot(c.gamRe, c.gamIm);
+    EXPECT_NEAR(p.Swr, vswrOfMagnitude(magnitude), 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, RenormalisedPoint,
+    ::testing::Values(
+        // A perfect 75-ohm load: z = 1.5, Γ50 = 0.5/2.5, VSWR 1.2/0.801 (about 1.5).
+        Renormalised{"matched at 75 ohm", 75, 0, 0, 0.2, 0, 1.5, 0},
+        // Γ = j0.5: z75 = (0.75 + j)/1.25 = 0.6 + j0.8, z = 0.9 + j1.2,
+        // Γ50 = (-0.1 + j1.2)/(1.9 + j1.2) = (1.25 + j2.4)/5.05.
+        Renormalised{"reactive at 75 ohm", 75, 0, 0.5, 1.25 / 5.05, 2.4 / 5.05, 0.9, 1.2},
+        // Γ = 0.2 at 75 ohm: z75 = 1.2/0.8, z = 2.25, Γ50 = 1.25/3.25 = 5/13.
+        Renormalised{"resistive at 75 ohm", 75, 0.2, 0, 5.0 / 13, 0, 2.25, 0},
+        // A 25-ohm load matched at 25 ohm: z = 0.5, Γ50 = -1/3.
+        Renormalised{"matched at 25 ohm", 25, 0, 0, -1.0 / 3, 0, 0.5, 0},
+        // A 50-ohm load seen against 100 ohm: Γ = -1/3, z100 = 0.5, z = 1, Γ50 = 0.
+        Renormalised{"50 ohm against 100 ohm", 100, -1.0 / 3, 0, 0, 0, 1, 0},
+        Renormalised{"a short stays a short", 75, -1, 0, -1, 0, 0, 0}));
+
+TEST(Renormalisation, AnOpenStaysAnOpen) {
+    for (double reference : {1e-3, 25.0, 75.0, 1e6}) {
+        const MeasuredPoint p = convert(against(reference), 1, 0);
+        EXPECT_EQ(p.GamRe, 1);
+        EXPECT_EQ(p.GamIm, 0);
+        EXPECT_EQ(p.R, kOpenResistance);
+        EXPECT_EQ(p.X, 0);
+    }
+    // So close to an open that the impedance, scaled up, cannot be squared.
+    const MeasuredPoint nearlyOpen = convert(against(75), 1, 1e-154);
+    EXPECT_EQ(nearlyOpen.GamRe, 1);
+    EXPECT_EQ(nearlyOpen.R, kOpenResistance);
+}
+
+TEST(Renormalisation, MagnitudeAngleIsRenormalisedToo) {
+    const MeasuredPoint p = convert(against(75, 2), 0.5, 90);  // Γ = j0.5 (to kPi's accuracy)
+    EXPECT_NEAR(p.GamRe, 1.25 / 5.05, 1e-14);
+    EXPECT_NEAR(p.GamIm, 2.4 / 5.05, 1e-14);
+}
+
+// 50 ohm, written or not, leaves the file's numbers as they are, to the bit; the round trip
+// through the impedance would not.
+TEST(Renormalisation, FiftyOhmFilesAreUnchanged) {
+    for (const char* option : {"# MHz S RI R 50", "# MHz S RI R 50.0", "# MHz S RI", "# MHz S RI R 5e1"}) {
+        const auto o = loadMeasurement(textLines({option, "800 0.3 -0.4", "900 0.1 0.7", "1000 -0.6 0.01"}));
+        ASSERT_TRUE(std::holds_alternative<Measurement>(o)) << option;
+        const auto& m = std::get<Measurement>(o);
+        for (const MeasuredPoint& p : m.points) {
+            const auto& raw = m.raw[static_cast<std::size_t>(&p - m.points.data())];
+            EXPECT_EQ(p.GamRe, raw.a) << option;
+            EXPECT_EQ(p.GamIm, raw.b) << option;
+        }
+    }
+}
+
+TEST(Renormalisation, A75OhmFileShowsTheMismatchOfItsLoad) {
+    const std::vector<std::string> files[] = {
+        {"# MHz S RI R 75", "800 0 0", "900 0 0.5"},
+        {"[Version] 2.0", "# MHz S RI R 50", "[Number of Ports] 1", "[Reference] 75", "[Network Data]", "800 0 0",
+         "900 0 0.5", "[End]"},
+    };
+    for (const auto& lines : files) {
+        const auto o = loadMeasurement(textLines(lines));
+        const auto& points = std::get<Measurement>(o).points;
+        ASSERT_EQ(points.size(), 2u);
+        EXPECT_NEAR(points[0].Swr, 1.2 / 0.801, 1e-12);
+        EXPECT_NEAR(points[1].GamRe, 1.25 / 5.05, 1e-15);
+    }
 }
 
 }  // namespace

@@ -63,8 +63,9 @@ const std::map<std::string, RealFile>& expectations() {
         {"nvs_ft240-43_2020pt.s1p", refused("More than 1601 points.")},
         {"nvs_ma.s2p", loads(10, 0.01, 0.1, {0.915, -63.193, 2}, {0.75, -158.996, 11})},
         {"nvs_one_point.s1p", loads(1, 0.028, 0.028, {0, 0, 2}, {0, 0, 2})},
+        // Two lines swapped: the frequencies go back at line 5.
         {"nvs_unordered.s1p",
-         loads(7, 0.14, 0.142150638, {-0.720544874, -0.074467673, 2}, {-0.605278372, 0.116493001, 8})},
+         refused("Line 5: the frequency is not above the one before; the frequencies must rise.")},
         {"nvs_vna_r2.s2p",
          loads(1020, 0.0005, 0.9, {-3.33238E-001, 1.80018E-004, 7}, {-1.27646E-001, 3.19690E-001, 1026})},
         {"skrf_190ghz_tx.S2P", loads(801, 140, 220, {+1.2252435857E-001, -6.0499525269E+001, 10},

@@ -48,6 +48,66 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"  # HZ S RI R 50", 0, 0, 0},       // must begin with "#"
                       OptionCase{"# Hz S RI R 50.0 ", 2, 1e9, 1}));
 
+// The option line's reference resistance: any positive number, 50 when there is no R.
+TEST(Recognition, ReferenceResistanceOfTheOptionLine) {
+    struct Case {
+        const char* line;
+        double reference;  // 0: refused
+    };
+    const Case cases[] = {
+        {"# GHz S RI R 50", 50},       {"# GHz S RI R 75", 75},         {"# ghz s ri r 75.5", 75.5},
+        {"# GHz S MA", 50},            {"# GHz S RI R 50.0 ", 50},      {"# GHz S RI R 1E2 ! 100 ohm", 100},
+        {"# GHz R 25 S MA", 25},       {"# GHz S RI R 1e-3", 0.001},    {"# GHz S RI R 0", 0},
+        {"# GHz S RI R -50", 0},       {"# GHz S RI R", 0},             {"# GHz S RI R ! 50", 0},
+        {"# GHz S RI R 50ohm", 0},     {"# GHz S RI R nan", 0},         {"# GHz S RI R inf", 0},
+        {"# GHz S RI R 1e400", 0},     {"# GHz S RI R 7,5", 0},
+    };
+    for (const Case& c : cases) {
+        const auto outcome = recognizeText({"! comment", c.line, "1.0 0.5 0.3"});
+        if (c.reference == 0) {
+            ASSERT_TRUE(std::holds_alternative<LoadFailure>(outcome)) << c.line;
+            EXPECT_EQ(std::get<LoadFailure>(outcome).message,
+                      "Line 2: the reference resistance must be a positive number.")
+                << c.line;
+        } else {
+            ASSERT_TRUE(std::holds_alternative<Recognition>(outcome)) << c.line;
+            EXPECT_EQ(std::get<Recognition>(outcome).reference, c.reference) << c.line;
+        }
+    }
+}
+
+// In a version 2 file "[Reference]" gives each port its reference, port 1's first, and
+// overrides the option line.
+TEST(Recognition, Version2ReferenceOfPort1) {
+    struct Case {
+        std::vector<std::string> lines;
+        double reference;     // 0: refused
+        const char* refusal;  // when refused
+    };
+    const std::string v = "[Version] 2.0", option = "# GHz S RI R 50";
+    const Case cases[] = {
+        {{v, option, "[Number of Ports] 1", "[Reference] 75", "[Network Data]", "1 0 0"}, 75, ""},
+        {{v, option, "[Number of Ports] 2", "[Reference]", "! ports", "  75  ! Port[1]", "  60", "[Network Data]"}, 75, ""},
+        {{v, option, "[Number of Ports] 2", "[reference] 25 50", "[Network Data]"}, 25, ""},
+        {{v, "# GHz S RI R 60", "[Network Data]", "1 0 0", "[Reference] 75"}, 60, ""},
+        {{v, option, "[Reference] 0", "[Network Data]"}, 0, "Line 3: the reference resistance must be a positive number."},
+        {{v, option, "[Reference]", "  abc", "[Network Data]"}, 0,
+         "Line 4: the reference resistance must be a positive number."},
+        {{option, "[Reference] 75"}, 50, ""},  // version 1 has no keywords
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.back());
+        const auto outcome = recognizeText(c.lines);
+        if (c.reference == 0) {
+            ASSERT_TRUE(std::holds_alternative<LoadFailure>(outcome));
+            EXPECT_EQ(std::get<LoadFailure>(outcome).message, c.refusal);
+        } else {
+            ASSERT_TRUE(std::holds_alternative<Recognition>(outcome)) << std::get<LoadFailure>(outcome).message;
+            EXPECT_EQ(std::get<Recognition>(outcome).reference, c.reference);
+        }
+    }
+}
+
 TEST(Recognition, RefusedHashLineIsPassedOverForALaterValidOne) {
     const auto outcome = recognizeText({"#48066!Agilent", "# MHz S MA R 50", "1 2 3"});
     ASSERT_TRUE(std::holds_alternative<Recognition>(outcome));

@@ -127,7 +127,17 @@ INSTANTIATE_TEST_SUITE_P(
         MendedLine{"1 2", K::Skip, {}},  // 5 characters or fewer
         MendedLine{"12345", K::Skip, {}}, MendedLine{"123456", K::TooFewNumbers, {}},
         MendedLine{"[Version] 2.0", K::TooFewNumbers, {}}, MendedLine{"1.0 2.0 ! 3.0", K::TooFewNumbers, {}},
-        MendedLine{"1e999 0 0", K::OutOfRange, {}}, MendedLine{"1 2 -1e400", K::OutOfRange, {}}));
+        MendedLine{"1e999 0 0", K::OutOfRange, {}}, MendedLine{"1 2 -1e400", K::OutOfRange, {}},
+        // Every field wholly a number: what the lenient reading took for 800 / 0 / 0 and the like.
+        MendedLine{"800,5 0,1 0,2", K::NotANumber, {}}, MendedLine{"800 nan 0.2", K::NotANumber, {}},
+        MendedLine{"800 0.1 inf", K::NotANumber, {}}, MendedLine{"0x320 0.1 0.2", K::NotANumber, {}},
+        MendedLine{"--800 0.1 0.2", K::NotANumber, {}}, MendedLine{"800 0.1 0.2 0.3x", K::NotANumber, {}},
+        MendedLine{"800 0.1 0.2 1e400", K::OutOfRange, {}}, MendedLine{"800 1.5d-3 0.2", K::NotANumber, {}}));
+
+TEST(TouchstoneLineFields, TheBadFieldIsNamed) {
+    EXPECT_EQ(readTouchstoneLine("800 0.1 0.2 0.3 nan 0.5").badField, "nan");
+    EXPECT_EQ(readTouchstoneLine("800,5 0,1 0,2").badField, "800,5");
+}
 
 TEST(PositionalReading, FailsOrMisreadsTheMendedLines) {
     EXPECT_THROW(positionalRead("1.0 0 0.5"), std::runtime_error);
@@ -180,7 +190,42 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Line 3: more than two ports; only one- and two-port files can be read."},
                       FailingFile{{"[Version] 2.0", "# GHz S MA R 50", "[Number of Ports] 1",
                                    "[Network Data]", "[End]"},
-                                  "No data points found."}));
+                                  "No data points found."},
+                      // Fields that are not numbers.
+                      FailingFile{{"# MHz S RI R 50", "800,5 0,1 0,2"},
+                                  "Line 2: '800,5' is not a number (the decimal separator must be a point)."},
+                      FailingFile{{"# MHz S RI R 50", "800 0.1 0.2", "900 nan 0.2"}, "Line 3: 'nan' is not a number."},
+                      FailingFile{{"# MHz S RI R 50", "0x320 0.1 0.2"}, "Line 2: '0x320' is not a number."},
+                      FailingFile{{"# MHz S RI R 50", "--800 0.1 0.2"}, "Line 2: '--800' is not a number."},
+                      FailingFile{{"# MHz S RI R 50", "800 0.1 0.2 ! fine", "900 0.1 0.2dB"},
+                                  "Line 3: '0.2dB' is not a number."},
+                      FailingFile{{"[Version] 2.0", "# GHz S RI R 50", "[Network Data]", "1 0,1 0,2"},
+                                  "Line 4: '0,1' is not a number (the decimal separator must be a point)."},
+                      // Frequencies that fall, repeat or go back.
+                      FailingFile{{"# GHz S RI R 50", "2 0.1 0.2", "1 0.1 0.2"},
+                                  "Line 3: the frequency is not above the one before; the frequencies must rise."},
+                      FailingFile{{"# GHz S RI R 50", "1 0.1 0.2", "1 0.3 0.4"},
+                                  "Line 3: the frequency is not above the one before; the frequencies must rise."},
+                      FailingFile{{"# GHz S RI R 50", "1 0.1 0.2", "2 0.1 0.2", "! c", "1.5 0.1 0.2"},
+                                  "Line 5: the frequency is not above the one before; the frequencies must rise."},
+                      FailingFile{{"[Version] 2.0", "# GHz S RI R 50", "[Network Data]", "2 0.1 0.2", "2 0.1 0.2"},
+                                  "Line 5: the frequency is not above the one before; the frequencies must rise."},
+                      // One record a line in version 1: a wrapped 3-port file, a 4-port file
+                      // (its first line holds 9 numbers), a continued or a short line.
+                      FailingFile{{"# GHz S RI R 50", "1 0.1 0.2 0.3 0.4 0.5 0.6", "  0.3 0.4 0.1 0.2 0.5 0.6",
+                                   "  0.5 0.6 0.5 0.6 0.1 0.2", "2 0.1 0.2 0.3 0.4 0.5 0.6"},
+                                  "Line 2: 7 numbers on the first data line; a line holds one point, 3 numbers in a "
+                                  "one-port file and 9 in a two-port file."},
+                      FailingFile{{"# GHz S RI R 50", "1 0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8",
+                                   "  0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8"},
+                                  "Line 3: 8 numbers, but every data line of this two-port file holds 9 (one point a "
+                                  "line)."},
+                      FailingFile{{"# GHz S RI R 50", "1 0.1 0.2", "2 0.1 0.2 0.3 0.4"},
+                                  "Line 3: 5 numbers, but every data line of this one-port file holds 3 (one point a "
+                                  "line)."},
+                      FailingFile{{"# GHz S RI R 50", "1 0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8", "2 0.1 0.2"},
+                                  "Line 3: 3 numbers, but every data line of this two-port file holds 9 (one point a "
+                                  "line)."}));
 
 TEST(TouchstoneFile, Version2ReadsOnlyTheNetworkData) {
     const auto o =
@@ -193,8 +238,9 @@ TEST(TouchstoneFile, Version2ReadsOnlyTheNetworkData) {
     EXPECT_EQ(points[1], (RawPoint{2, 0.3, 0.4, 10}));
 }
 
-// Noise parameters start over at a low frequency, five numbers a line; in a one-port file
-// falling frequencies are points as any other.
+// Noise parameters start over at a low frequency, five numbers a line. Only a two-port file
+// has them: in a one-port file, or above the last network frequency, five numbers are a
+// line that holds no record.
 TEST(TouchstoneFile, TwoPortNoiseParametersAreNoPoints) {
     const std::vector<std::string> twoPort{"# GHz S MA R 50", "1 0.1 10 0 0 0 0 0.1 20", "2 0.2 30 0 0 0 0 0.2 40",
                                            "! noise parameters", "1 1.2 0.5 30 0.2", "2 1.4 0.4 40 0.3"};
@@ -203,10 +249,10 @@ TEST(TouchstoneFile, TwoPortNoiseParametersAreNoPoints) {
     ASSERT_EQ(points.size(), 2u);
     EXPECT_EQ(points[1], (RawPoint{2, 0.2, 30, 3}));
 
-    const auto falling = readText({"# GHz S MA R 50", "2 0.1 10", "1 1.2 0.5 30 0.2", "0.5 0.2 5"});
-    EXPECT_EQ(std::get<std::vector<RawPoint>>(falling).size(), 3u);
-    const auto rising = readText({"# GHz S MA R 50", "1 0.1 10 0 0 0 0 0.1 20", "3 1.2 0.5 30 0.2"});
-    EXPECT_EQ(std::get<std::vector<RawPoint>>(rising).size(), 2u);
+    EXPECT_EQ(messageOf(readText({"# GHz S MA R 50", "2 0.1 10", "1 1.2 0.5 30 0.2"})),
+              "Line 3: 5 numbers, but every data line of this one-port file holds 3 (one point a line).");
+    EXPECT_EQ(messageOf(readText({"# GHz S MA R 50", "1 0.1 10 0 0 0 0 0.1 20", "3 1.2 0.5 30 0.2"})),
+              "Line 3: 5 numbers, but every data line of this two-port file holds 9 (one point a line).");
 }
 
 TEST(TouchstoneFile, Version2StopsAtEnd) {

@@ -229,7 +229,16 @@ INSTANTIATE_TEST_SUITE_P(
         FailingLoad{"CitiTwoVariables",
                     "CITIFILE A.01.00\nVAR a MAG 1\nVAR freq MAG 1\nDATA S "
                     "RI\nVAR_LIST_BEGIN\n1\nVAR_LIST_END\nBEGIN\n1,2\nEND\n",
-                    "Line 3: the file sweeps more than one variable; only a frequency sweep can be read."}));
+                    "Line 3: the file sweeps more than one variable; only a frequency sweep can be read."},
+        FailingLoad{"DecimalComma", "# MHz S RI R 50\n800,5 0,1 0,2\n",
+                    "Line 2: '800,5' is not a number (the decimal separator must be a point)."},
+        FailingLoad{"Falling", "# MHz S RI R 50\n2200 0.1 0.2\n700 0.1 0.2\n",
+                    "Line 3: the frequency is not above the one before; the frequencies must rise."},
+        FailingLoad{"Wrapped3Port", "# GHz S RI R 50\n1 0 0 0 0 0 0\n 0 0 0 0 0 0\n 0 0 0 0 0 0\n",
+                    "Line 2: 7 numbers on the first data line; a line holds one point, 3 numbers in a one-port "
+                    "file and 9 in a two-port file."},
+        FailingLoad{"BadReference", "# MHz S RI R 0\n800 0.1 0.2\n",
+                    "Line 1: the reference resistance must be a positive number."}));
 
 // ---- Captions and the frequency lookup ----------------------------------------------------
 

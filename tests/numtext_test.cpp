@@ -29,11 +29,11 @@ INSTANTIATE_TEST_SUITE_P(Texts, LenientParse, ::testing::Values(
     [](const ::testing::TestParamInfo<LenientCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(LenientParseRange, OverflowIsFlaggedAndFinite) {
-    const LenientResult big = lenientParseEx("1e400");
+    const ParsedNumber big = lenientParseEx("1e400");
     EXPECT_TRUE(big.outOfRange);
     EXPECT_EQ(big.value, DBL_MAX);
     EXPECT_EQ(lenientParseEx("-1e400").value, -DBL_MAX);
-    const LenientResult tiny = lenientParseEx("1e-320");
+    const ParsedNumber tiny = lenientParseEx("1e-320");
     EXPECT_FALSE(tiny.outOfRange);
     EXPECT_GT(tiny.value, 0.0);
     EXPECT_LT(tiny.value, 1e-300);

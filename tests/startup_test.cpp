@@ -1,8 +1,12 @@
 // Start-up: the window's start state and the reading of the two component value lists.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "core/valuelist.h"
 #include "support/fakes.h"
@@ -160,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"TrailingZeroDropped", "1.50\n", '.', {num(1.5)}, {"1.5"}},
         ListCase{"DecimalComma", "2.2\n10\n", ',', {num(2.2), num(10)}, {"2,2", "10"}},
         ListCase{"TextEntry", "10nH\n4.7\n", '.', {txt("10nH"), num(4.7)}, {"10nH", "4.7"}},
-        ListCase{"FileOrderAndDuplicatesKept", "10\n1\n10\n", '.', {num(10), num(1), num(10)}, {"10", "1", "10"}}),
+        ListCase{"FileOrderAndDuplicatesKept", "10\n1\n10\n", '.', {num(10), num(1), num(10)}, {"10", "1", "10"}},
+        ListCase{"ByteOrderMark", "\xEF\xBB\xBF" "1\n2.2\n", '.', {num(1), num(2.2)}, {"1", "2.2"}}),
     [](const auto& info) { return info.param.name; });
 
 struct CountCase {
@@ -297,17 +302,108 @@ TEST_F(StartUpFaults, AnEntryLongerThanAnyValueStopsStartUp) {
     EXPECT_EQ(longest.form.Value[0].items()[1], std::string(256, 'x'));
 }
 
-TEST_F(StartUpFaults, AFolderOfTheListsNameIsPassedOver) {
-    std::filesystem::create_directory(here + "/L_value.txt");
-    write(here + "/C_value.txt", "1\n");
-    EXPECT_FALSE(f.form.Form_Load());
-    EXPECT_NE(onlyMessage().find(": Is a folder."), std::string::npos);
-
-    FormFixture again;
+// A list that is there but cannot be read stops start-up with its name and the reason: the
+// shipped list further on would otherwise be taken for it, and L and C could come from two
+// places without a word.
+TEST_F(StartUpFaults, AListThatIsThereButCannotBeReadStopsStartUp) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;  // puts it where L_value.txt belongs
+        std::string message;                                // after "...L_value.txt "
+    };
+    const std::vector<Case> cases = {
+        {"a folder", [](const std::string& p) { fs::create_directory(p); }, "could not be opened: Is a folder."},
+        {"a FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }, "could not be opened: Not a regular file."},
+        {"a device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+         "could not be opened: Not a regular file."},
+        {"a link loop", [](const std::string& p) { fs::create_symlink(p, p); },
+         "could not be opened: Too many levels of symbolic links."},
+        {"a link to nothing", [](const std::string& p) { fs::create_symlink(p + ".gone", p); },
+         "could not be opened: A symbolic link to a file that does not exist."},
+    };
     const std::string shipped = testing::writeValueLists("4.7\n", "1\n");
-    again.form.valueListFolders = {shipped};
-    EXPECT_TRUE(again.form.Form_Load());
-    EXPECT_EQ(again.form.state.LValues[0], num(4.7));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = testing::makeTempFolder();
+        const std::string path = folder + "/L_value.txt";
+        c.make(path);
+        FormFixture g;
+        ScopedCurrentFolder inFolder(folder);
+        g.form.valueListFolders = {shipped};
+        EXPECT_FALSE(g.form.Form_Load());
+        ASSERT_EQ(g.services.messages.size(), 1u);
+        EXPECT_EQ(g.services.messages[0], "The value list L_value.txt " + c.message + "\nFile: " +
+                                              fs::canonical(folder).string() + "/L_value.txt");
+    }
+}
+
+TEST_F(StartUpFaults, AListWithoutReadPermissionStopsStartUp) {
+    write(here + "/L_value.txt", "1\n");
+    write(here + "/C_value.txt", "1\n");
+    ::chmod(here.c_str(), 0755);
+    ::chmod((here + "/C_value.txt").c_str(), 0);
+    const std::string shipped = testing::writeValueLists("4.7\n", "1\n");
+    ::chmod(shipped.c_str(), 0755);
+    const std::string expected = "The value list C_value.txt could not be opened: Permission denied.\nFile: " +
+                                 std::filesystem::canonical(here).string() + "/C_value.txt";
+    EXPECT_EQ(testing::asUnprivilegedUser([&] {
+                  f.form.valueListFolders = {shipped};
+                  const bool started = f.form.Form_Load();
+                  return !started && f.services.messages == std::vector<std::string>{expected} ? 0 : 1;
+              }),
+              0);
+}
+
+// The kernel's own read error behind the list's name: this process's memory cannot be read
+// at address 0.
+TEST_F(StartUpFaults, AReadErrorStopsStartUp) {
+    if (!std::filesystem::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc here";
+    write(here + "/L_value.txt", "1\n");
+    std::filesystem::create_symlink("/proc/self/mem", here + "/C_value.txt");
+    EXPECT_FALSE(f.form.Form_Load());
+    EXPECT_EQ(onlyMessage(), "The file cannot be read. Input/output error.\nFile: " +
+                                 std::filesystem::canonical(here).string() + "/C_value.txt");
+}
+
+// A read error between two entries is no end of the list: it stops it with the reason.
+TEST(ValueListReading, AReadErrorIsNeverTheEndOfTheList) {
+    const std::string text = countingList(10);
+    for (std::size_t goodBytes : {std::size_t{0}, std::size_t{6}, text.size() - 1, text.size()}) {
+        SCOPED_TRACE(goodBytes);
+        TextInput in;
+        in.attach(testing::failingAfter(text, goodBytes));
+        std::array<Entry, kMaxValues> values;
+        const ValueListRead read = readValueList(in, values, nullptr);
+        if (goodBytes == text.size()) {
+            EXPECT_EQ(read.readError, "");
+            EXPECT_EQ(read.count, 10);
+        } else {
+            EXPECT_EQ(read.readError, "Input/output error.");
+        }
+    }
+}
+
+// One start-up, one message: a list cut to 101 entries says so only when start-up goes on.
+TEST_F(StartUpFaults, ACutListIsNotReportedWhenTheOtherListStopsStartUp) {
+    write(here + "/L_value.txt", countingList(102));
+    for (const std::string& capacitors : {std::string(), std::string(300, '7')}) {
+        FormFixture g;
+        if (!capacitors.empty()) write(here + "/C_value.txt", capacitors);
+        EXPECT_FALSE(g.form.Form_Load());
+        ASSERT_EQ(g.services.messages.size(), 1u);
+        EXPECT_EQ(g.services.messages[0].find("only the first 101"), std::string::npos) << g.services.messages[0];
+    }
+}
+
+TEST_F(StartUpFaults, TwoCutListsAreReportedInOneMessage) {
+    write(here + "/L_value.txt", countingList(102));
+    write(here + "/C_value.txt", countingList(150));
+    EXPECT_TRUE(f.form.Form_Load());
+    const std::string message = onlyMessage();
+    const std::string folder = std::filesystem::canonical(here).string();
+    EXPECT_EQ(message, truncatedMessage("L_value.txt", folder + "/L_value.txt") + "\n\n" +
+                           truncatedMessage("C_value.txt", folder + "/C_value.txt"));
 }
 
 TEST_F(StartUpFaults, CurrentFolderComesFirstThenTheListedFolders) {

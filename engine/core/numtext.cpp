@@ -36,7 +36,7 @@ std::size_t numberPrefixLength(std::string_view s, char separator) {
 }
 
 // Converts a text already known to form a number with "." as decimal point.
-LenientResult convertNumber(std::string_view number) {
+ParsedNumber convertNumber(std::string_view number) {
     bool negative = false;
     if (!number.empty() && (number.front() == '+' || number.front() == '-')) {
         negative = number.front() == '-';
@@ -45,7 +45,7 @@ LenientResult convertNumber(std::string_view number) {
     double value = 0.0;
     auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
     (void)end;
-    LenientResult result;
+    ParsedNumber result;
     if (ec == std::errc::result_out_of_range) {
         // from_chars leaves value untouched: tell overflow from underflow by the exponent.
         std::string copy(number);
@@ -59,6 +59,16 @@ LenientResult convertNumber(std::string_view number) {
     }
     result.value = negative ? -value : value;
     return result;
+}
+
+// The text is wholly a number with the given decimal separator.
+std::optional<ParsedNumber> wholeNumberWith(std::string_view text, char separator) {
+    const std::size_t n = numberPrefixLength(text, separator);
+    if (n == 0 || n != text.size()) return std::nullopt;
+    std::string number(text);
+    for (char& c : number)
+        if (c == separator) c = '.';
+    return convertNumber(number);
 }
 
 // Positional decimal text of |value| rounded to 15 significant digits, "." as separator.
@@ -99,7 +109,17 @@ std::string signedNumberText(double value, char separator, const char* nonNegati
 
 }  // namespace
 
-LenientResult lenientParseEx(std::string_view text) {
+std::vector<std::string_view> splitAtCommas(std::string_view text) {
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const auto comma = text.find(',');
+        parts.push_back(trimBlanks(text.substr(0, comma)));
+        if (comma == std::string_view::npos) return parts;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+ParsedNumber lenientParseEx(std::string_view text) {
     std::string squeezed;
     squeezed.reserve(text.size());
     for (char c : text)
@@ -111,17 +131,12 @@ LenientResult lenientParseEx(std::string_view text) {
 
 double lenientParse(std::string_view text) { return lenientParseEx(text).value; }
 
+std::optional<ParsedNumber> wholeNumber(std::string_view text) { return wholeNumberWith(text, '.'); }
+
 std::optional<double> strictParse(std::string_view text, const NumberLocale& locale) {
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-    const std::size_t n = numberPrefixLength(text, locale.decimalSeparator);
-    if (n == 0 || n != text.size()) return std::nullopt;
-    std::string number(text);
-    for (char& c : number)
-        if (c == locale.decimalSeparator) c = '.';
-    LenientResult r = convertNumber(number);
-    if (r.outOfRange) return std::nullopt;
-    return r.value;
+    const auto number = wholeNumberWith(trimBlanks(text), locale.decimalSeparator);
+    if (!number || number->outOfRange) return std::nullopt;
+    return number->value;
 }
 
 std::string spacedNumberText(double value) { return signedNumberText(value, '.', " "); }

@@ -59,10 +59,15 @@ std::variant<OpenedValueList, ValueListProblem> openValueList(TextInput& in, con
                                                               bool currentFolderFirst) {
     std::string searched;
     for (const std::string& folder : valueListSearchOrder(extraFolders, currentFolderFirst)) {
-        const std::string path = pathIn(folder, name);
-        std::string reason;
-        if (in.open(path, &reason)) return OpenedValueList{(placeOf(folder) / name).string()};
-        searched += "\n" + placeOf(folder).string() + ": " + reason;
+        const std::string shown = (placeOf(folder) / name).string();
+        const auto failure = in.open(pathIn(folder, name));
+        if (!failure) return OpenedValueList{shown};
+        // A list that is there stops the search even when it cannot be opened: a list further
+        // on would be taken in its place without a word.
+        if (!failure->nothingThere)
+            return ValueListProblem{"The value list " + name + " could not be opened: " + failure->reason +
+                                    "\nFile: " + shown};
+        searched += "\n" + placeOf(folder).string() + ": " + failure->reason;
     }
     return ValueListProblem{"The value list " + name + " could not be opened.\nFolders searched, in order:" +
                             searched};
@@ -78,6 +83,7 @@ ValueListRead readValueList(TextInput& in, std::array<Entry, kMaxValues>& values
         }
         bool cut = false;
         Entry field = in.readField(kMaxValueListField, cut);
+        if (in.failed()) break;  // a field cut short by a read error is no entry
         if (cut) {
             read.fieldTooLong = true;
             break;
@@ -86,6 +92,7 @@ ValueListRead readValueList(TextInput& in, std::array<Entry, kMaxValues>& values
         entry = std::move(field);
         if (onEntry) onEntry(entry);
     }
+    read.readError = in.failure();
     return read;
 }
 
@@ -96,6 +103,10 @@ std::string noEntriesMessage(const std::string& name, const std::string& path) {
 std::string truncatedMessage(const std::string& name, const std::string& path) {
     return "The value list " + name + " holds more than " + std::to_string(kMaxValues) +
            " values; only the first " + std::to_string(kMaxValues) + " are used.\nFile: " + path;
+}
+
+std::string readErrorMessage(const std::string& path, const std::string& reason) {
+    return cannotReadMessage(reason) + "\nFile: " + path;
 }
 
 std::string fieldTooLongMessage(const std::string& name, const std::string& path, int entry) {

@@ -35,8 +35,10 @@ struct ValueListProblem {
     std::string message;  // for the message box: names the file and every folder searched
 };
 
-// Opens the first file called name in the search order. The message of a failure names the
-// file and says, per folder, why it could not be opened there.
+// Opens the first file called name in the search order. A file of that name that is there but
+// cannot be opened (a folder, a FIFO, a device, no permission, a link loop) ends the search;
+// the message names it and says why. When there is none, the message names the file and
+// says, per folder, why it could not be opened there.
 std::variant<OpenedValueList, ValueListProblem> openValueList(TextInput& in, const std::string& name,
                                                               const std::vector<std::string>& extraFolders,
                                                               bool currentFolderFirst = true);
@@ -49,18 +51,20 @@ struct ValueListRead {
     int count = 0;              // entries stored, 0..kMaxValues
     bool truncated = false;     // the file holds more entries than fit
     bool fieldTooLong = false;  // reading stopped at a field longer than kMaxValueListField
+    std::string readError;      // reading stopped at a read error, for this reason
 };
 
-// Reads fields into values from index 0 until the file ends, the list is full or a field is
-// too long, calling
+// Reads fields into values from index 0 until the file ends, the list is full, a field is
+// too long or a read error stops it, calling
 // onEntry (when set) with each entry right after it is stored. Elements above the last entry
 // read are left as they are.
 ValueListRead readValueList(TextInput& in, std::array<Entry, kMaxValues>& values,
                             const std::function<void(const Entry&)>& onEntry);
 
-// The texts of the two start-up messages about a list that was found and read.
+// The texts of the start-up messages about a list that was found.
 std::string noEntriesMessage(const std::string& name, const std::string& path);
 std::string truncatedMessage(const std::string& name, const std::string& path);
+std::string readErrorMessage(const std::string& path, const std::string& reason);
 std::string fieldTooLongMessage(const std::string& name, const std::string& path, int entry);
 
 }  // namespace ostrelic

@@ -22,6 +22,16 @@ Reflection fromMagnitudeAngle(double a, double b) {
     return {std::cos(theta) * m, std::sin(theta) * m};
 }
 
+// z = R/50 · (1 + Γ)/(1 − Γ), then Γ50 = (z − 1)/(z + 1): the reflection against the reference
+// resistance R as the 50-ohm line sees it. An open, or an impedance too large to square, stays
+// an open.
+Reflection renormalised(Reflection g, double reference) {
+    const Impedance z = impedanceOf(g);
+    if (z.open) return {1, 0};
+    const double scale = reference / kLineResistance;
+    return reflectionOf(Impedance{scale * z.r, scale * z.x});
+}
+
 bool allFinite(const MeasuredPoint& p) {
     for (double v : {p.Freq, p.Omega, p.GamRe, p.GamIm, p.R, p.X, p.Swr})
         if (!std::isfinite(v)) return false;
@@ -34,8 +44,9 @@ std::optional<MeasuredPoint> convertPoint(const RawPoint& raw, const Recognition
     MeasuredPoint p;
     p.Freq = raw.freq / format.FreqDivisor;
     p.Omega = p.Freq * (kPi * 2);
-    const Reflection g =
-        format.DataFormat == 1 ? fromRealImaginary(raw.a, raw.b) : fromMagnitudeAngle(raw.a, raw.b);
+    Reflection g = format.DataFormat == 1 ? fromRealImaginary(raw.a, raw.b) : fromMagnitudeAngle(raw.a, raw.b);
+    // 50 ohm: the file's own numbers, to the bit.
+    if (format.reference != kLineResistance) g = renormalised(g, format.reference);
     p.GamRe = g.re;
     p.GamIm = g.im;
     const Impedance z = impedanceOf(g);
@@ -57,6 +68,9 @@ Outcome<std::vector<MeasuredPoint>> convertPoints(const std::vector<RawPoint>& r
     for (const RawPoint& r : raw) {
         auto point = convertPoint(r, format);
         if (!point) return failAt(r.line, "the values of this point are out of range.");
+        // The file's frequencies rise; two that differ only in their last digits can still
+        // meet once they are turned into GHz.
+        if (!points.empty() && !(point->Freq > points.back().Freq)) return notRising(r.line);
         points.push_back(*point);
     }
     return points;

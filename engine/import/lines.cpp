@@ -4,20 +4,30 @@
 
 namespace ostrelic {
 
-LineSource fileLines(std::string path) {
-    return [path = std::move(path)](const LineVisitor& visit) -> std::optional<LoadFailure> {
+LineSource inputLines(InputOpener open) {
+    return [open = std::move(open)](const LineVisitor& visit) -> std::optional<LoadFailure> {
         TextInput in;
-        std::string error;
-        if (!in.open(path, &error)) return LoadFailure{"The file cannot be opened: " + error};
+        if (auto failure = open(in)) return failure;
         for (long number = 1; !in.atEnd(); ++number) {
             bool cut = false;
             const std::string line = in.readLine(kMaxLineLength, cut);
+            // A line that a read error cut short is no line of the file.
+            if (in.failed()) return cannotRead(in.failure());
+            if (in.bytesRead() > kMaxMeasurementBytes) return tooLarge();
             if (cut) return lineTooLong(number);
-            if (!visit(line, number)) break;
+            if (!visit(line, number)) return std::nullopt;
         }
-        in.close();
+        if (in.failed()) return cannotRead(in.failure());
         return std::nullopt;
     };
+}
+
+LineSource fileLines(std::string path) {
+    return inputLines([path = std::move(path)](TextInput& in) -> std::optional<LoadFailure> {
+        if (const auto failure = in.open(path)) return LoadFailure{"The file cannot be opened: " + failure->reason};
+        if (in.size() > kMaxMeasurementBytes) return tooLarge();
+        return std::nullopt;
+    });
 }
 
 LineSource textLines(std::vector<std::string> lines) {

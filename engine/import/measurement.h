@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/limits.h"
+#include "core/textinput.h"
 
 namespace ostrelic {
 
@@ -37,19 +38,33 @@ using LineSource = std::function<std::optional<LoadFailure>(const LineVisitor& v
 // The longest line a measurement file may hold: real lines are a few hundred characters, and
 // a file without line breaks must not be read into memory whole.
 inline constexpr std::size_t kMaxLineLength = std::size_t{1} << 20;
+// The largest measurement file read: a 2000-point two-port file is well under 1 MiB, and a
+// huge or endlessly growing file must not keep the window waiting.
+inline constexpr std::uint64_t kMaxMeasurementBytes = std::uint64_t{64} << 20;
 
-// Streams the file, one line in memory at a time; may be run more than once. A line longer
-// than kMaxLineLength fails the pass.
+// Opens the input afresh for one pass; the failure when it cannot be opened.
+using InputOpener = std::function<std::optional<LoadFailure>(TextInput& in)>;
+
+// Streams an input, one line in memory at a time, opening it for every pass. A line longer
+// than kMaxLineLength, more than kMaxMeasurementBytes or a read error fails the pass.
+LineSource inputLines(InputOpener open);
+// inputLines of the file at path; a file larger than kMaxMeasurementBytes is refused at once.
 LineSource fileLines(std::string path);
 LineSource textLines(std::vector<std::string> lines);
 
 // ---- Recognition --------------------------------------------------------------------------
+
+// The impedance the system works against, and that a file's reflections are renormalised to.
+inline constexpr double kLineResistance = 50;
 
 struct Recognition {
     int FileFormat = 0;      // 0 not recognised, 1 CITIFILE, 2 Touchstone
     double FreqDivisor = 0;  // turns the file's frequencies into GHz: 1, 1000, 1e6 or 1e9
     int DataFormat = 0;      // 0 none, 1 RI, 2 MA
     long dataLine = 0;       // CITIFILE: number of the first DATA line, 0 when none was seen
+    // Touchstone: the reference resistance in ohm, of the option line's R or, in a version 2
+    // file, of port 1 in "[Reference]"; 50 when neither names one.
+    double reference = kLineResistance;
 };
 
 // The first read of a file, one line at a time.
@@ -61,14 +76,25 @@ public:
     // Whether the CITIFILE's first DATA line itself names RI or MA.
     bool dataLineNamesFormat() const { return dataLineNamesFormat_; }
 
+    // Whether the reference resistance is a positive finite number, and the line that gave it.
+    bool referenceValid() const { return referenceValid_; }
+    long referenceLine() const { return referenceLine_; }
+
 private:
-    void examineOptionLine(const std::string& upper);
+    void examineOptionLine(const std::string& upper, long number);
+    bool examinePortReference(const std::string& upper, long number);
+    void takeReference(std::optional<double> reference, long number);
     Recognition result_;
     bool dataLineNamesFormat_ = false;
+    bool version2_ = false;
+    bool awaitingReference_ = false;
+    bool referenceValid_ = true;
+    long referenceLine_ = 0;
 };
 
-// The format of the lines, or why they cannot be read: neither format, or a CITIFILE whose
-// first data array is in a number format other than RI and MA.
+// The format of the lines, or why they cannot be read: neither format, a CITIFILE whose
+// first data array is in a number format other than RI and MA, or a reference resistance
+// that is not a positive number.
 Outcome<Recognition> recognize(const LineSource& source);
 
 // "CITIFILE Format" or "TOUCHSTN Format".
@@ -86,11 +112,13 @@ struct RawPoint {
 
 // A Touchstone line on its own: text from the first "!" on is a comment, tabs count as
 // blanks, and the fields are the runs of other characters.
+// Every field of a line that is read must be wholly a number.
 struct TouchstoneLine {
-    enum class Kind { Skip, Point, TooFewNumbers, OutOfRange };
+    enum class Kind { Skip, Point, TooFewNumbers, NotANumber, OutOfRange };
     Kind kind = Kind::Skip;
     double values[3] = {0, 0, 0};  // the first three fields, for a point
     std::size_t fields = 0;         // how many fields the line has
+    std::string_view badField;      // NotANumber, OutOfRange: the field at fault, in the line
 };
 TouchstoneLine readTouchstoneLine(std::string_view line);
 
@@ -108,7 +136,8 @@ struct MeasuredPoint {
 };
 
 // One point's conversion; nullopt when its numbers give no finite result. A reflection of
-// 1 + j0, an ideal open, is stored as the resistance kOpenResistance with reactance 0.
+// 1 + j0, an ideal open, is stored as the resistance kOpenResistance with reactance 0. A
+// reflection against a reference other than 50 ohm is renormalised to 50 ohm first.
 std::optional<MeasuredPoint> convertPoint(const RawPoint& raw, const Recognition& format);
 Outcome<std::vector<MeasuredPoint>> convertPoints(const std::vector<RawPoint>& raw,
                                                   const Recognition& format);

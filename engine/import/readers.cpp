@@ -30,14 +30,25 @@ bool startsWithAnyCase(std::string_view line, std::string_view keyword) {
     return true;
 }
 
-// Reads one number from each piece; false when one of them overflows a double.
-bool parseNumbers(std::initializer_list<std::string_view> pieces, double* values) {
-    for (std::string_view piece : pieces) {
-        const LenientResult r = lenientParseEx(piece);
-        if (r.outOfRange) return false;
-        *values++ = r.value;
+// A field that is not wholly a number, or one too large for a double.
+struct BadNumber {
+    std::string_view field;
+    bool outOfRange = false;
+};
+
+// Reads every field as a whole number, the first `keep` of them into values.
+std::optional<BadNumber> readNumbers(const std::vector<std::string_view>& fields, double* values,
+                                     std::size_t keep) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const auto number = wholeNumber(fields[i]);
+        if (!number || number->outOfRange) return BadNumber{fields[i], number.has_value()};
+        if (i < keep) values[i] = number->value;
     }
-    return true;
+    return std::nullopt;
+}
+
+LoadFailure failureOf(const BadNumber& bad, long number) {
+    return bad.outOfRange ? outOfRange(number) : notANumber(number, bad.field);
 }
 
 // What both readers share: the points so far and the reason they stopped early.
@@ -58,12 +69,17 @@ protected:
         points.push_back(point);
         return true;
     }
-    bool outOfRange(long number) { return fail(failAt(number, "a number is out of range.")); }
+    // Reads all fields as numbers into values (the first `keep`); false when one is none.
+    bool numbers(const std::vector<std::string_view>& fields, double* values, std::size_t keep, long number) {
+        const auto bad = readNumbers(fields, values, keep);
+        return !bad || fail(failureOf(*bad, number));
+    }
 };
 
-// Version 1 files: every line with three or more fields is a point, up to the noise
-// parameters that a two-port file may end with. Version 2 files (from a "[Version]" line on):
-// only the lines after "[Network Data]", up to "[Noise Data]" or "[End]".
+// Version 1 files: one point a line, 3 numbers for a one-port file and 9 for a two-port file
+// (the first data line tells which), up to the noise parameters that a two-port file may end
+// with. Version 2 files (from a "[Version]" line on): the lines of three or more numbers after
+// "[Network Data]", up to "[Noise Data]" or "[End]". The frequencies must rise.
 class TouchstoneReader : public PointReader {
 public:
     bool examine(std::string_view line, long number) {
@@ -79,17 +95,33 @@ public:
                 return true;
             case TouchstoneLine::Kind::TooFewNumbers:
                 return fail(failAt(number, "fewer than three numbers."));
+            case TouchstoneLine::Kind::NotANumber:
             case TouchstoneLine::Kind::OutOfRange:
-                return outOfRange(number);
+                return fail(failureOf({read.badField, read.kind == TouchstoneLine::Kind::OutOfRange}, number));
             case TouchstoneLine::Kind::Point:
                 break;
         }
-        if (startsNoiseData(read)) return false;
         if (points.empty()) twoPort_ = read.fields == 9;
+        if (startsNoiseData(read)) return false;
+        if (!version2_ && !oneRecord(read, number)) return false;
+        if (!points.empty() && !(read.values[0] > points.back().freq)) return fail(notRising(number));
         return add({read.values[0], read.values[1], read.values[2], number});
     }
 
 private:
+    // A version 1 line holds one whole record: wrapped lines (of a file with more ports, or
+    // continued) would otherwise become points at made-up frequencies.
+    bool oneRecord(const TouchstoneLine& read, long number) {
+        const std::size_t wanted = twoPort_ ? 9 : 3;
+        if (read.fields == wanted) return true;
+        const std::string count = std::to_string(read.fields) + " numbers";
+        if (points.empty())
+            return fail(failAt(number, count + " on the first data line; a line holds one point, 3 numbers in a "
+                                               "one-port file and 9 in a two-port file."));
+        return fail(failAt(number, count + ", but every data line of this " + (twoPort_ ? "two" : "one") +
+                                       "-port file holds " + std::to_string(wanted) + " (one point a line)."));
+    }
+
     // Noise parameters follow the network data of a two-port file five numbers a line, from a
     // frequency no higher than the last network point's on; they hold no reflection.
     bool startsNoiseData(const TouchstoneLine& read) const {
@@ -140,10 +172,12 @@ private:
         if (fields.size() < 3)
             return fail(failAt(number, "the SEG line needs a start, a stop and a point count."));
         double v[3];
-        if (!parseNumbers({fields[0], fields[1], fields[2]}, v)) return outOfRange(number);
+        if (!numbers(fields, v, 3, number)) return false;
         if (!(v[2] >= 1 && v[2] <= kMaxRawPoints && v[2] == std::floor(v[2])))
             return fail(failAt(number, "the point count of the SEG line must be a whole number from 1 to " +
                                            std::to_string(kMaxRawPoints) + "."));
+        if (v[2] > 1 && !(v[1] > v[0]))
+            return fail(failAt(number, "the stop frequency is not above the start; the frequencies must rise."));
         segStart_ = v[0];
         segStop_ = v[1];
         segCount_ = v[2];
@@ -158,11 +192,19 @@ private:
         }
         if (fieldsOf(line).empty()) return true;  // a blank line names no frequency
         double f;
-        if (!parseNumbers({line}, &f)) return outOfRange(number);
-        if (frequencies_.size() < static_cast<std::size_t>(kMaxPoints))
-            frequencies_.push_back(f);
+        if (!numbers({trimBlanks(line)}, &f, 1, number)) return false;
+        if (listed_.size() < static_cast<std::size_t>(kMaxPoints))
+            listed_.push_back({f, number});
         else
             listTooLong_ = true;
+        return true;
+    }
+
+    // Checked once the block starts, so that a file sweeping another variable first is
+    // refused for that.
+    bool listRises() {
+        for (std::size_t i = 1; i < listed_.size(); ++i)
+            if (!(listed_[i].frequency > listed_[i - 1].frequency)) return fail(notRising(listed_[i].line));
         return true;
     }
 
@@ -173,12 +215,14 @@ private:
             return fail(
                 failAt(secondVarLine_,
                        "the file sweeps more than one variable; only a frequency sweep can be read."));
-        } else if (frequencies_.empty() && !listTooLong_) {
+        } else if (listed_.empty() && !listTooLong_) {
             return fail(failAt(number, "no SEG line and no frequency list before the data block."));
         } else if (listTooLong_) {
             return fail(tooManyPoints());
+        } else if (!listRises()) {
+            return false;
         } else {
-            count_ = frequencies_.size();
+            count_ = listed_.size();
         }
         inBlock_ = true;
         return true;
@@ -188,18 +232,17 @@ private:
         if (line.starts_with("END"))
             return fail(failAt(number, "the data block ends after " + std::to_string(points.size()) + " of " +
                                            std::to_string(count_) + " points."));
-        const std::size_t comma = line.find(',');
-        if (comma == std::string_view::npos)
-            return fail(failAt(number, "two numbers separated by a comma expected."));
+        const auto fields = splitAtCommas(line);
+        if (fields.size() != 2) return fail(failAt(number, "two numbers separated by a comma expected."));
         double v[2];
-        if (!parseNumbers({line.substr(0, comma), line.substr(comma + 1)}, v)) return outOfRange(number);
+        if (!numbers(fields, v, 2, number)) return false;
         if (!add({frequencyOf(points.size() + 1), v[0], v[1], number})) return false;
         return points.size() < count_;
     }
 
     // Frequency of point i (from 1): the even spread of the segment, or the list's entry.
     double frequencyOf(std::size_t i) const {
-        if (segLine_ == 0) return frequencies_[i - 1];
+        if (segLine_ == 0) return listed_[i - 1].frequency;
         if (segCount_ == 1) return segStart_;
         return ((segStop_ - segStart_) * static_cast<double>(i - 1)) / (segCount_ - 1) + segStart_;
     }
@@ -209,7 +252,11 @@ private:
     int varLines_ = 0;
     long secondVarLine_ = 0;
     List list_ = List::NotSeen;
-    std::vector<double> frequencies_;
+    struct Listed {
+        double frequency;
+        long line;
+    };
+    std::vector<Listed> listed_;
     bool listTooLong_ = false;
     bool inBlock_ = false;
     std::size_t count_ = 0;
@@ -238,8 +285,13 @@ TouchstoneLine readTouchstoneLine(std::string_view line) {
         out.kind = line.size() <= 5 ? TouchstoneLine::Kind::Skip : TouchstoneLine::Kind::TooFewNumbers;
         return out;
     }
-    out.kind = parseNumbers({fields[0], fields[1], fields[2]}, out.values) ? TouchstoneLine::Kind::Point
-                                                                           : TouchstoneLine::Kind::OutOfRange;
+    const auto bad = readNumbers(fields, out.values, 3);
+    if (!bad) {
+        out.kind = TouchstoneLine::Kind::Point;
+    } else {
+        out.kind = bad->outOfRange ? TouchstoneLine::Kind::OutOfRange : TouchstoneLine::Kind::NotANumber;
+        out.badField = bad->field;
+    }
     return out;
 }
 

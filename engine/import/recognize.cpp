@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cctype>
+#include <sstream>
 
+#include "core/numtext.h"
 #include "import/failures.h"
 
 namespace ostrelic {
@@ -33,6 +35,25 @@ double divisorOf(const std::string& upper) {
     return 0;
 }
 
+// A resistance in ohm; nullopt when the word is not a positive finite number.
+std::optional<double> resistanceOf(const std::string& word) {
+    const auto number = wholeNumber(word);
+    if (!number || number->outOfRange || !(number->value > 0)) return std::nullopt;
+    return number->value;
+}
+
+// The option line's "R n": n is the reference resistance, 50 ohm when the line has no R.
+std::optional<double> referenceOf(const std::string& upper) {
+    std::istringstream words(upper.substr(0, upper.find('!')));
+    for (std::string word; words >> word;) {
+        if (word != "R") continue;
+        std::string value;
+        words >> value;
+        return resistanceOf(value);
+    }
+    return kLineResistance;
+}
+
 }  // namespace
 
 bool RecognitionPass::examine(std::string_view line, long number) {
@@ -49,17 +70,47 @@ bool RecognitionPass::examine(std::string_view line, long number) {
         return false;
     }
     if (result_.FileFormat == 0 && line.starts_with("#")) {
-        examineOptionLine(upperCase(line));
-        return result_.FileFormat == 0;
+        examineOptionLine(upperCase(line), number);
+        // A version 2 file may give port 1 another reference after the option line.
+        return result_.FileFormat == 0 || version2_;
     }
+    if (!line.starts_with("[") && !awaitingReference_) return true;
+    const std::string upper = upperCase(line);
+    if (result_.FileFormat == 0 && upper.starts_with("[VERSION]")) version2_ = true;
+    if (result_.FileFormat == 2) return examinePortReference(upper, number);
     return true;
 }
 
-void RecognitionPass::examineOptionLine(const std::string& upper) {
+// "[Reference]" names the reference of each port, port 1's first, on its own line or the
+// next; it overrides the option line's R. The network data end the search.
+bool RecognitionPass::examinePortReference(const std::string& upper, long number) {
+    std::string rest = upper.substr(0, upper.find('!'));
+    static constexpr std::string_view kKeyword = "[REFERENCE]";
+    if (rest.starts_with("[NETWORK DATA]")) return false;
+    if (rest.starts_with(kKeyword)) {
+        awaitingReference_ = true;
+        rest.erase(0, kKeyword.size());
+    }
+    std::istringstream words(rest);
+    std::string first;
+    if (!awaitingReference_ || !(words >> first)) return true;
+    awaitingReference_ = false;
+    takeReference(resistanceOf(first), number);
+    return false;
+}
+
+void RecognitionPass::takeReference(std::optional<double> reference, long number) {
+    referenceValid_ = reference.has_value();
+    result_.reference = reference.value_or(kLineResistance);
+    referenceLine_ = number;
+}
+
+void RecognitionPass::examineOptionLine(const std::string& upper, long number) {
     result_.FreqDivisor = divisorOf(upper);
     const bool sParameters = contains(upper, " S ");
     result_.DataFormat = numberFormatOf(upper);
     if (result_.FreqDivisor > 0 && sParameters && result_.DataFormat > 0) result_.FileFormat = 2;
+    takeReference(referenceOf(upper), number);
 }
 
 Outcome<Recognition> recognize(const LineSource& source) {
@@ -68,6 +119,8 @@ Outcome<Recognition> recognize(const LineSource& source) {
         return *failure;
     const Recognition& r = pass.result();
     if (r.FileFormat == 0) return LoadFailure{kNotSupportedText};
+    if (r.FileFormat == 2 && !pass.referenceValid())
+        return failAt(pass.referenceLine(), "the reference resistance must be a positive number.");
     if (r.FileFormat == 1) {
         // The DATA line itself must name the format: one left over from a "#" line above the
         // CITIFILE line says nothing about this data.

@@ -37,7 +37,7 @@ void requireRoundTrips(double x) {
 }
 
 void requireParsesBehave(std::string_view text) {
-    const LenientResult lenient = lenientParseEx(text);
+    const ParsedNumber lenient = lenientParseEx(text);
     require(std::isfinite(lenient.value), "lenient parse gave a value that is not finite");
     require(lenient.value == lenientParse(text), "the two lenient parses disagree");
     for (const NumberLocale& locale : {kPoint, kComma}) {

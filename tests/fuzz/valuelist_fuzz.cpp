@@ -51,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(f.services.messages.size() == 1, "a refused start-up must say why, once");
         return 0;
     }
-    // A list too long for the window is cut with a message; nothing else may be said.
-    require(f.services.messages.size() <= 2, "more messages than value lists");
+    // One start-up, one message: the lists too long for the window are cut and named together.
+    require(f.services.messages.size() <= 1, "more than one message for one start-up");
     requireNoViolations(f, "start-up");
     requireListsMatchState(f);
     stepThroughEveryValue(f);

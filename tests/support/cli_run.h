@@ -36,13 +36,15 @@ inline std::string readWholeFile(const std::string& path) {
 }
 
 // The built program, run from a fresh folder that holds filesInFolder (name and text), stdout
-// and stderr caught in files.
+// and stderr caught in files; stdout goes to stdoutPath instead when one is given (and out
+// then stays empty).
 inline CliRun runCliProgram(const std::vector<std::string>& args,
-                            const std::map<std::string, std::string>& filesInFolder = {}) {
+                            const std::map<std::string, std::string>& filesInFolder = {},
+                            const std::string& stdoutPath = "") {
     const std::string folder = makeTempFolder();
     for (const auto& [name, text] : filesInFolder)
         std::ofstream(folder + "/" + name, std::ios::binary) << text;
-    const std::string outPath = folder + "/stdout", errPath = folder + "/stderr";
+    const std::string outPath = stdoutPath.empty() ? folder + "/stdout" : stdoutPath, errPath = folder + "/stderr";
     const pid_t pid = fork();
     if (pid == 0) {
         const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -56,7 +58,8 @@ inline CliRun runCliProgram(const std::vector<std::string>& args,
     }
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
-    CliRun run{WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, readWholeFile(outPath), readWholeFile(errPath)};
+    CliRun run{WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, stdoutPath.empty() ? readWholeFile(outPath) : "",
+               readWholeFile(errPath)};
     std::filesystem::remove_all(folder);
     return run;
 }

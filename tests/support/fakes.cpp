@@ -1,6 +1,11 @@
 #include "support/fakes.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+
+#include <sys/wait.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -49,6 +54,28 @@ void RecordingSurface::drawCircle(float x, float y, float r) {
 
 namespace {
 
+class FailingBuffer : public std::streambuf {
+public:
+    FailingBuffer(std::string text, std::size_t goodBytes) : text_(std::move(text)), good_(goodBytes) {}
+
+protected:
+    int_type underflow() override {
+        if (handedOut_) {
+            if (good_ < text_.size()) throw std::system_error(EIO, std::generic_category());
+            return traits_type::eof();
+        }
+        handedOut_ = true;
+        char* begin = text_.data();
+        setg(begin, begin, begin + std::min(good_, text_.size()));
+        return gptr() < egptr() ? traits_type::to_int_type(*gptr()) : underflow();
+    }
+
+private:
+    std::string text_;
+    std::size_t good_;
+    bool handedOut_ = false;
+};
+
 // Every folder a test made, removed with all it holds when the test program ends.
 struct TempFolders {
     std::vector<std::string> made;
@@ -66,6 +93,23 @@ TempFolders& tempFolders() {
 }
 
 }  // namespace
+
+std::unique_ptr<std::streambuf> failingAfter(std::string text, std::size_t goodBytes) {
+    return std::make_unique<FailingBuffer>(std::move(text), goodBytes);
+}
+
+int asUnprivilegedUser(const std::function<int()>& body) {
+    if (::geteuid() != 0) return body();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        constexpr id_t kNobody = 65534;
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(125);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 126;
+}
 
 std::string makeTempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "ostrelic-test-XXXXXX").string();

@@ -2,7 +2,9 @@
 // Test doubles: desktop services with scripted answers, and a surface that records calls.
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,15 @@ struct FormFixture {
     RecordingSurface surface;
     Form1 form;
 };
+
+// A stream buffer that gives the first goodBytes bytes of text and then fails with an
+// input/output error, as a disk or a network share does; the rest of the text is never seen.
+std::unique_ptr<std::streambuf> failingAfter(std::string text, std::size_t goodBytes);
+
+// Runs body as an unprivileged user and returns what it returns: in a child process that has
+// given up root when the tests run as root (root opens every file), else right here. Failed
+// expectations in body do not reach the test; it says how it went by its result.
+int asUnprivilegedUser(const std::function<int()>& body);
 
 // Writes text to a new file in a fresh temporary folder and returns its path.
 std::string writeTempFile(const std::string& name, const std::string& text);

@@ -1,0 +1,217 @@
+// Where `ostrelic-cli` puts its results: never over the measurement, a file replaced whole or
+// not at all with the system's reason, nothing that blocks, an image in the format its name
+// asks for, standard output for "-", and a reason when standard output fails.
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/cli_run.h"
+
+namespace ostrelic::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kMeasurement = "# MHz S RI R 50\n800 0.2 -0.3\n900 -0.5 0.1\n1000 0.6 0.2\n";
+
+std::vector<std::string> exportTo(const std::string& in, const std::string& out) {
+    return {"export", in, "--ladder", "series-l=10", "--out", out};
+}
+std::vector<std::string> renderTo(const std::string& in, const std::string& out) {
+    return {"render", in, "--display", "smith", "--out", out};
+}
+
+void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// The names in a folder, to see that a failed write leaves nothing behind.
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// ---- Never over the measurement -------------------------------------------------------------
+
+TEST(CliOutput, TheMeasurementFileIsNeverTheOutput) {
+    const std::string folder = makeTempFolder();
+    const std::string input = folder + "/ant.s1p";
+    writeText(input, kMeasurement);
+    fs::create_directory(folder + "/sub");
+    fs::create_symlink(input, folder + "/link.s1p");
+    fs::create_hard_link(input, folder + "/hard.s1p");
+    const std::string spellings[] = {input, folder + "/./ant.s1p", folder + "/sub/../ant.s1p",
+                                     folder + "/link.s1p", folder + "/hard.s1p"};
+    for (const std::string& out : spellings) {
+        for (const auto& args : {exportTo(input, out), renderTo(input, out), exportTo(folder + "/link.s1p", out)}) {
+            SCOPED_TRACE(args[0] + " --out " + out);
+            const CliRun run = runCliProgram(args);
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.err, "ostrelic-cli: the output '" + out + "' is the measurement file '" + args[1] +
+                                   "'; it would be overwritten\n");
+            EXPECT_EQ(readWholeFile(input), kMeasurement);
+        }
+    }
+}
+
+// ---- Replaced whole or not at all -----------------------------------------------------------
+
+TEST(CliOutput, AnEarlierFileIsReplacedWholeAndKeepsItsPermissions) {
+    const std::string folder = makeTempFolder();
+    const std::string input = writeTempFile("ant.s1p", kMeasurement);
+    const std::string out = folder + "/matched.s1p";
+    writeText(out, std::string(100000, 'x'));  // longer than what replaces it
+    ::chmod(out.c_str(), 0640);
+    const CliRun run = runCliProgram(exportTo(input, out));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string written = readWholeFile(out);
+    EXPECT_EQ(written.rfind("! Matched reflection", 0), 0u);
+    EXPECT_EQ(written.find("xxxxxxxx"), std::string::npos) << "nothing of the longer file is left";
+    EXPECT_EQ(fs::status(out).permissions(), fs::perms(0640));
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"matched.s1p"});
+}
+
+TEST(CliOutput, ThroughALinkTheFileItNamesIsReplacedAndTheLinkStays) {
+    const std::string folder = makeTempFolder();
+    const std::string input = writeTempFile("ant.s1p", kMeasurement);
+    fs::create_directory(folder + "/real");
+    writeText(folder + "/real/chart.png", "old");
+    fs::create_symlink(folder + "/real/chart.png", folder + "/chart.png");
+    const CliRun run = runCliProgram(renderTo(input, folder + "/chart.png"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::is_symlink(folder + "/chart.png"));
+    EXPECT_EQ(readWholeFile(folder + "/real/chart.png").substr(0, 4), "\x89PNG");
+}
+
+// A folder whose disk is full: a tmpfs of a few pages, filled up. Only root may mount it.
+class FullFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (::geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+        folder = makeTempFolder();
+        if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "no tmpfs mount here";
+        mounted = true;
+        writeText(folder + "/matched.s1p", "the earlier file\n");
+        writeText(folder + "/chart.png", "the earlier chart\n");
+        std::ofstream filler(folder + "/filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+        }
+    }
+    void TearDown() override {
+        if (mounted) ::umount(folder.c_str());
+    }
+    std::string folder;
+    bool mounted = false;
+};
+
+TEST_F(FullFolder, AFailedWriteLeavesTheEarlierFileAndNothingElse) {
+    const std::string input = writeTempFile("ant.s1p", kMeasurement);
+    const auto before = namesIn(folder);
+    for (const auto& [args, out] : {std::pair{exportTo(input, folder + "/matched.s1p"), folder + "/matched.s1p"},
+                                    std::pair{renderTo(input, folder + "/chart.png"), folder + "/chart.png"}}) {
+        SCOPED_TRACE(args[0]);
+        const CliRun run = runCliProgram(args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "ostrelic-cli: cannot write '" + out + "': No space left on device.\n");
+        EXPECT_EQ(namesIn(folder), before) << "no file left half written";
+    }
+    EXPECT_EQ(readWholeFile(folder + "/matched.s1p"), "the earlier file\n");
+    EXPECT_EQ(readWholeFile(folder + "/chart.png"), "the earlier chart\n");
+}
+
+// ---- Outputs that cannot be written ---------------------------------------------------------
+
+// Refused before the measurement is even loaded, so that nothing waits on a FIFO or pours
+// into a device.
+TEST(CliOutput, WhatCannotHoldTheResultIsRefusedAtOnceWithTheReason) {
+    const std::string input = writeTempFile("ant.s1p", kMeasurement);
+    const std::string folder = makeTempFolder();
+    ASSERT_EQ(::mkfifo((folder + "/pipe.png").c_str(), 0600), 0);  // writing would wait for a reader
+    const std::pair<std::string, const char*> cases[] = {
+        {"/dev/full", "Not a regular file."},
+        {"/dev/null", "Not a regular file."},
+        {folder + "/pipe.png", "Not a regular file."},
+        {folder, "Is a folder."},
+        {folder + "/no/such/folder/out.png", "No such folder."},
+        {input + "/out.png", "Not a folder."},
+    };
+    for (const auto& [out, reason] : cases) {
+        for (const auto& args : {exportTo(input, out), renderTo(input, out)}) {
+            SCOPED_TRACE(args[0] + " --out " + out);
+            const CliRun run = runCliProgram(args);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, "ostrelic-cli: cannot write '" + out + "': " + reason + "\n");
+        }
+    }
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"pipe.png"});
+}
+
+TEST(CliOutput, AFolderWithoutWritePermissionGivesTheReason) {
+    const std::string input = writeTempFile("ant.s1p", kMeasurement);
+    ::chmod(fs::path(input).parent_path().c_str(), 0755);
+    const std::string folder = makeTempFolder();
+    ::chmod(folder.c_str(), 0555);
+    const std::string expected = "ostrelic-cli: cannot write '" + folder + "/m.s1p': Permission denied.\n";
+    EXPECT_EQ(asUnprivilegedUser([&] {
+                  const CliRun run = runCliProgram(exportTo(input, folder + "/m.s1p"));
+                  return run.status == 1 && run.err == expected ? 0 : 1;
+              }),
+              0);
+    ::chmod(folder.c_str(), 0700);
+}
+
+// ---- Standard output --------------------------------------------------------------------------
+
+TEST(CliOutput, ExportToStandardOutput) {
+    const std::string input = writeTempFile("ant.s1p", kMeasurement);
+    const CliRun run = runCliProgram(exportTo(input, "-"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("! Matched reflection written by ostrelic-cli", 0), 0u);
+    EXPECT_NE(run.out.find("\n# GHz S RI R 50\n0.8 "), std::string::npos) << run.out;
+}
+
+// The table and an export to "-" say why when standard output cannot take them.
+TEST(CliOutput, AFullStandardOutputIsReported) {
+    const std::string input = writeTempFile("ant.s1p", kMeasurement);
+    for (const auto& args : {std::vector<std::string>{"table", input}, exportTo(input, "-")}) {
+        SCOPED_TRACE(args[0]);
+        const CliRun run = runCliProgram(args, {}, "/dev/full");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "ostrelic-cli: cannot write to standard output: No space left on device.\n");
+    }
+}
+
+// ---- The image format of the name ---------------------------------------------------------
+
+TEST(CliOutput, TheExtensionNamesTheImageFormat) {
+    const std::string input = writeTempFile("ant.s1p", kMeasurement);
+    const std::string folder = makeTempFolder();
+    const std::pair<const char*, std::string> formats[] = {
+        {"chart.png", "\x89PNG"}, {"chart.PNG", "\x89PNG"}, {"chart.jpg", "\xFF\xD8\xFF"},
+        {"chart.jpeg", "\xFF\xD8\xFF"}, {"chart.bmp", "BM"}, {"chart.ppm", "P6"},
+    };
+    for (const auto& [name, magic] : formats) {
+        SCOPED_TRACE(name);
+        const CliRun run = runCliProgram(renderTo(input, folder + "/" + name));
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(readWholeFile(folder + "/" + name).substr(0, magic.size()), magic);
+    }
+    for (const char* name : {"chart.xyz", "chart", "chart.png.txt"}) {
+        SCOPED_TRACE(name);
+        const CliRun run = runCliProgram(renderTo(input, folder + "/" + name));
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err.rfind("ostrelic-cli: the extension names no image format that can be written (", 0), 0u)
+            << run.err;
+        EXPECT_NE(run.err.find(".png"), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(folder + "/" + name));
+    }
+}
+
+}  // namespace
+}  // namespace ostrelic::testing
