@@ -1,85 +1,69 @@
-// The speed of one recalculation and of one whole refresh on a full sweep of 1601 points,
-// the work that runs on every step of a value stepper; and the refresh of the window itself,
-// with the readout window closed and open.
+// The speed of one recalculation (on each instruction set, and after painting) and of one
+// whole refresh on a full sweep of 1601 points, the work that runs on every step of a value
+// stepper; and the refresh of the window itself, with the readout window closed and open.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include <cmath>
-#include <complex>
+#include <chrono>
 
-#include "charts/image_surface.h"
-#include "form/form.h"
-#include "matching/reflection.h"
+#include "matching/lanes.h"
+#include "sweep_fixture.h"
 #include "ui/qt/chart_tools.h"
 #include "ui/qt/main_window.h"
 
 namespace ostrelic {
 namespace {
 
-class NoServices : public FormServices {
-public:
-    std::optional<std::string> ShowOpen(const std::string&, int) override { return std::nullopt; }
-    void MsgBox(const std::string&) override {}
-};
+using bench::setUpSweep;
+using Bench = bench::Sweep;
 
-// A loaded sweep of a resonant antenna over 0.7..2.7 GHz, four slots on, both bands on.
-void setUpSweep(Form1& form, int n) {
-    WindowState& s = form.state;
-    s.NPoints = static_cast<std::int16_t>(n);
-    for (int k = 1; k <= n; ++k) {
-        const double f = 0.7 + 2.0 * (k - 1) / (n - 1);
-        const std::complex<double> z(0.4 + 0.3 * f, 1.5 * std::sin(3 * f)), g = (z - 1.0) / (z + 1.0);
-        s.Freq[k] = f;
-        s.Omega[k] = 2 * kPi * f;
-        s.RMeas[0][k] = z.real();
-        s.XMeas[0][k] = z.imag();
-        s.GamReMeas[0][k] = g.real();
-        s.GamImMeas[0][k] = g.imag();
-        s.SwrMeas[0][k] = vswrOfMagnitude(std::abs(g));
-    }
-    s.FMin = s.Freq[1];
-    s.FMax = s.Freq[n];
-    s.SmithLeft = -1.03, s.SmithTop = 1.03, s.SmithWidth = 2.05, s.SmithHeight = -2.05;
-    s.PlotKind = 1;
-    const char* kinds[] = {"Series L (nH)", "Shunt L (nH)", "Series C (pF)", "Shunt C (pF)"};
-    const double values[] = {3.3, 12, 1.5, 0.8};
-    for (int m = 0; m < 4; ++m) {
-        form.Component[m].Click = nullptr;
-        form.Component[m].Clear();
-        for (const char* kind : kinds) form.Component[m].AddItem(kind);
-        form.Component[m].setListIndex(m);
-        form.Match[m].Click = nullptr;  // only the procedures under test run
-        form.Match[m].setValue(1);
-        s.CompValue[m] = Entry::of(values[m]);
-    }
-    for (int b = 0; b < 2; ++b) {
-        form.Check1[b].Click = nullptr;
-        form.Check1[b].setValue(1);
-    }
-    s.BandIdx = {100, 400, 900, 1300};
-}
-
-struct Bench {
-    NoServices services;
-    ImageSurface surface;
-    Form1 form{services, surface};
-
-    explicit Bench(int n) { setUpSweep(form, n); }
-    void display(int mode) { form.Option1_Click(mode); }
-};
-
-void BM_CalcMatching(benchmark::State& st) {
+void calcMatching(benchmark::State& st, lanes::Path path) {
+    if (!lanes::runs(path)) return st.SkipWithError("this processor does not run the path");
+    lanes::usePath(path);
     Bench b(static_cast<int>(st.range(0)));
     WindowState& s = b.form.state;
     for (auto _ : st) {
         b.form.CalcMatching(s.CompValue, s.GamReMatched, s.GamImMatched, s.SwrMatched);
         benchmark::DoNotOptimize(s.SwrMatched[0][1]);
     }
+    lanes::usePath(lanes::bestPath());
 }
+
+// The path the processor runs best, then each path on its own.
+void BM_CalcMatching(benchmark::State& st) { calcMatching(st, lanes::bestPath()); }
+void BM_CalcMatching_Avx512(benchmark::State& st) { calcMatching(st, lanes::Path::Avx512); }
+void BM_CalcMatching_Avx2(benchmark::State& st) { calcMatching(st, lanes::Path::Avx2); }
+void BM_CalcMatching_Baseline(benchmark::State& st) { calcMatching(st, lanes::Path::Baseline); }
 BENCHMARK(BM_CalcMatching)->Arg(1601)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CalcMatching_Avx512)->Arg(1601)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CalcMatching_Avx2)->Arg(1601)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CalcMatching_Baseline)->Arg(1601)->Unit(benchmark::kMicrosecond);
+
+// What the window does at every step: the chart is painted, then the ladder calculated. A
+// painter's fill and lines leave the upper halves of the vector registers in use, which
+// slows legacy-SSE code after them; only the calculation is timed.
+void BM_CalcMatching_AfterPainting(benchmark::State& st) {
+    Bench b(static_cast<int>(st.range(0)));
+    WindowState& s = b.form.state;
+    QImage image(336, 336, QImage::Format_RGB32);
+    for (auto _ : st) {
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            for (int i = 0; i < 20; ++i) painter.drawLine(0, 16 * i, 335, 335 - 16 * i);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        b.form.CalcMatching(s.CompValue, s.GamReMatched, s.GamImMatched, s.SwrMatched);
+        benchmark::DoNotOptimize(s.SwrMatched[0][1]);
+        st.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_CalcMatching_AfterPainting)->Arg(1601)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void refreshIn(benchmark::State& st, int mode) {
     Bench b(static_cast<int>(st.range(0)));

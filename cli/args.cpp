@@ -1,6 +1,7 @@
 #include "cli/args.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <string_view>
 
@@ -22,6 +23,8 @@ const std::vector<CommandSpec>& commandSpecs() {
         {"render", Command::Render, {"--display", "--out", "--ladder", "--band1", "--band2"},
          {"--display", "--out"}},
         {"export", Command::Export, {"--ladder", "--out"}, {"--ladder", "--out"}},
+        {"optimize", Command::Optimize, {"--ladder", "--band1", "--band2", "--values-dir", "--top", "--threads"},
+         {"--ladder"}},
     };
     return specs;
 }
@@ -58,6 +61,15 @@ std::optional<SyntaxError> parseBand(std::string_view word, std::optional<BandEd
         if (auto problem = numberProblem(edge)) return fail("band edge " + *problem, edge);
     }
     out = BandEdges{std::string(low), std::string(high)};
+    return std::nullopt;
+}
+
+// A whole number from 1 to limit.
+std::optional<SyntaxError> parseCount(std::string_view word, std::size_t limit, std::string reason, std::size_t& out) {
+    std::size_t n = 0;
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), n);
+    if (ec != std::errc() || end != word.data() + word.size() || n < 1 || n > limit) return fail(std::move(reason), word);
+    out = n;
     return std::nullopt;
 }
 
@@ -101,7 +113,19 @@ std::optional<SyntaxError> interpret(const std::map<std::string, std::string>& o
                                      Arguments& a) {
     for (const auto& [name, value] : options) {
         std::optional<SyntaxError> error;
-        if (name == "--ladder") {
+        if (name == "--ladder" && a.command == Command::Optimize) {
+            KindsResult kinds = parseKinds(value);
+            if (!kinds.ok()) return kinds.error;
+            a.kinds = std::move(kinds.kinds);
+        } else if (name == "--top") {
+            error = parseCount(value, 1000000, "--top must be a whole number from 1 to 1000000", a.top);
+        } else if (name == "--threads") {
+            std::size_t threads = 0;
+            error = parseCount(value, 1024, "--threads must be a whole number from 1 to 1024", threads);
+            a.threads = static_cast<unsigned>(threads);
+        } else if (name == "--values-dir") {
+            a.valuesDir = value;
+        } else if (name == "--ladder") {
             LadderResult ladder = parseLadder(value);
             if (!ladder.ok()) return ladder.error;
             a.ladder = std::move(ladder.ladder);
@@ -156,6 +180,8 @@ std::string usageText() {
            "  ostrelic-cli render FILE --display smith|vswr|rl --out CHART.png [--ladder LADDER]\n"
            "                      [--band1 LO:HI] [--band2 LO:HI]\n"
            "  ostrelic-cli export FILE --ladder LADDER --out MATCHED.s1p|-\n"
+           "  ostrelic-cli optimize FILE --ladder KINDS [--band1 LO:HI] [--band2 LO:HI] [--values-dir DIR]\n"
+           "                        [--top N] [--threads N]\n"
            "  ostrelic-cli --help | --version\n";
 }
 
@@ -168,21 +194,27 @@ std::string helpText() {
            "  render  writes the 336 x 336 chart of the window as an image, in the format that\n"
            "          the extension of CHART names (.png, .jpg, .bmp, ...);\n"
            "  export  writes the matched reflection as a one-port Touchstone file, or to\n"
-           "          stdout for --out -.\n"
+           "          stdout for --out -;\n"
+           "  optimize tries every combination of the value lists for the ladder's kinds and\n"
+           "          prints the best N (10) as CSV, lowest worst VSWR over the bands first (every\n"
+           "          point with no band).\n"
            "An output file is replaced only once it is written whole; the measurement file\n"
            "itself is never overwritten.\n"
            "\n"
            "LADDER    up to four comma-separated slots, slot 0 (next to the antenna) first, each\n"
            "          KIND=VALUE with KIND series-l, shunt-l, series-c or shunt-c and VALUE in nH\n"
            "          for inductors, pF for capacitors; e.g. series-l=10,shunt-c=1.5\n"
+           "KINDS     the kinds of LADDER without values, e.g. series-l,shunt-c\n"
            "LO:HI     band edges in MHz, as typed into the band boxes; a band given is switched on,\n"
            "          and an edge outside the file is refused as the window refuses it\n"
+           "DIR       the folder of L_value.txt and C_value.txt; by default the folders the window\n"
+           "          searches, in its order\n"
            "\n"
-           "render reads the value lists L_value.txt and C_value.txt as the window starts with\n"
-           "them; table and export take every value from the ladder and read no value list.\n"
+           "render and optimize read the value lists L_value.txt and C_value.txt as the window starts\n"
+           "with them; table and export take every value from the ladder and read no value list.\n"
            "\n"
-           "Exit status: 0 success, 1 the file could not be loaded or the output not written,\n"
-           "2 a bad command line or a band edge outside the file.\n";
+           "Exit status: 0 success, 1 the file could not be loaded, a value list not read or the\n"
+           "output not written, 2 a bad command line or a band edge outside the file.\n";
 }
 
 std::string syntaxErrorLine(const SyntaxError& error) {

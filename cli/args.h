@@ -12,7 +12,7 @@
 
 namespace ostrelic::cli {
 
-enum class Command { Help, Version, Table, Render, Export };
+enum class Command { Help, Version, Table, Render, Export, Optimize };
 
 using ostrelic::Display;
 
@@ -32,6 +32,12 @@ struct Arguments {
     Display display = Display::Smith;
     std::string out;
     std::array<std::optional<BandEdges>, 2> bands;
+    // optimize: the slots' kinds, where the value lists lie (empty: the window's folders), how
+    // many results and threads (0: every core the tool may use).
+    std::vector<PartKind> kinds;
+    std::string valuesDir;
+    std::size_t top = 10;
+    unsigned threads = 0;
 };
 
 struct ArgumentsResult {

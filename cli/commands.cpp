@@ -10,22 +10,15 @@
 
 #include "charts/image_surface.h"
 #include "cli/args.h"
+#include "cli/discarding_surface.h"
+#include "cli/optimize.h"
 #include "cli/output.h"
 #include "cli/session.h"
+#include "form/best_values.h"
 #include "form/writers.h"
 
 namespace ostrelic::cli {
 namespace {
-
-// The surface of the commands that draw nothing the user sees: the form still draws every
-// refresh, and every number it computes is the same.
-class DiscardingSurface : public PlotSurface {
-protected:
-    void drawClear() override {}
-    void drawLine(float, float, float, float) override {}
-    void drawPoint(float, float) override {}
-    void drawCircle(float, float, float) override {}
-};
 
 void report(std::ostream& err, const std::string& line) { err << "ostrelic-cli: " << line << '\n'; }
 
@@ -105,7 +98,19 @@ int runExport(const Arguments& arguments, std::ostream& out, std::ostream& err) 
     return deliver(arguments.out, text.str(), out, err);
 }
 
-int dispatch(const Arguments& arguments, std::ostream& out, std::ostream& err) {
+int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
+    DiscardingSurface surface;
+    Session session(surface);
+    if (auto status = prepare(session, arguments, err)) return *status;
+    const SearchInput input = bestValuesSearch(session.form(), arguments.top, arguments.threads);
+    const auto best = findBestValues(input, {}, errIsTerminal ? progressBar(err) : SearchProgress{});
+    if (errIsTerminal) clearProgress(err);
+    std::ostringstream text;
+    writeBestValues(text, session.form(), *best);  // nothing stops the search, so it has an answer
+    return deliver(std::string(kStandardOutput), text.str(), out, err);
+}
+
+int dispatch(const Arguments& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
     if (arguments.command == Command::Render || arguments.command == Command::Export) {
         if (const auto refusal = checkOutput(arguments.out, arguments.file)) {
             report(err, refusal->message);
@@ -118,20 +123,21 @@ int dispatch(const Arguments& arguments, std::ostream& out, std::ostream& err) {
         case Command::Table: return runTable(arguments, out, err);
         case Command::Render: return runRender(arguments, out, err);
         case Command::Export: return runExport(arguments, out, err);
+        case Command::Optimize: return runOptimize(arguments, out, err, errIsTerminal);
     }
     return kExitUsage;
 }
 
 }  // namespace
 
-int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal) {
     const ArgumentsResult parsed = parseArguments(args);
     if (!parsed.ok()) {
         err << syntaxErrorLine(*parsed.error) << '\n' << usageText();
         return kExitUsage;
     }
     try {
-        return dispatch(parsed.arguments, out, err);
+        return dispatch(parsed.arguments, out, err, errIsTerminal);
     } catch (const std::exception& e) {
         report(err, e.what());
         return kExitFailed;

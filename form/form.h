@@ -66,6 +66,8 @@ public:
     // Folders searched, in order, for L_value.txt and C_value.txt after the current folder,
     // where each is first opened by its bare name. Empty means the current folder alone.
     std::vector<std::string> valueListFolders;
+    // Set by a tool told where the lists lie: the current folder is not searched first.
+    bool valueListsOnlyInFolders = false;
     // Whether start-up reads the value lists. A user of the form that sets every component
     // value itself starts without them: the value lists stay empty, and no list file, missing
     // or broken, can stop it.

@@ -8,6 +8,26 @@
 namespace ostrelic {
 namespace {
 
+// A kind word, e.g. "shunt-c".
+std::optional<PartKind> kindOfWord(std::string_view word) {
+    const auto known = std::find(kKindWords.begin(), kKindWords.end(), word);
+    if (known == kKindWords.end()) return std::nullopt;
+    return kPartKinds[static_cast<std::size_t>(known - kKindWords.begin())];
+}
+
+// The comma-separated slots of a ladder text, at most four; error set when there are none or
+// more than four.
+std::vector<std::string_view> slotsOf(std::string_view text, std::optional<SyntaxError>& error) {
+    if (trimBlanks(text).empty()) {
+        error = SyntaxError{"empty ladder", std::string(text)};
+        return {};
+    }
+    auto slots = splitAtCommas(text);
+    if (slots.size() > static_cast<std::size_t>(kMaxLadderSlots))
+        error = SyntaxError{"more than four slots", std::string(slots[kMaxLadderSlots])};
+    return slots;
+}
+
 // One slot, KIND=VALUE; on failure the error names the word that is wrong.
 std::optional<SyntaxError> parseSlot(std::string_view slot, std::string_view wholeText,
                                      LadderSlot& out) {
@@ -17,11 +37,11 @@ std::optional<SyntaxError> parseSlot(std::string_view slot, std::string_view who
     const std::string_view kind = trimBlanks(slot.substr(0, equals));
     const std::string_view value = trimBlanks(slot.substr(equals + 1));
     if (kind.empty()) return SyntaxError{"missing component kind", std::string(slot)};
-    const auto known = std::find(kKindWords.begin(), kKindWords.end(), kind);
-    if (known == kKindWords.end()) return SyntaxError{"unknown component kind", std::string(kind)};
+    const auto known = kindOfWord(kind);
+    if (!known) return SyntaxError{"unknown component kind", std::string(kind)};
     if (value.empty()) return SyntaxError{"missing value", std::string(slot)};
     if (auto problem = numberProblem(value)) return SyntaxError{"value " + *problem, std::string(value)};
-    out = {kPartKinds[static_cast<std::size_t>(known - kKindWords.begin())], wholeNumber(value)->value};
+    out = {*known, wholeNumber(value)->value};
     return std::nullopt;
 }
 
@@ -36,15 +56,8 @@ std::optional<std::string> numberProblem(std::string_view text) {
 
 LadderResult parseLadder(std::string_view text) {
     LadderResult result;
-    if (trimBlanks(text).empty()) {
-        result.error = SyntaxError{"empty ladder", std::string(text)};
-        return result;
-    }
-    const auto slots = splitAtCommas(text);
-    if (slots.size() > static_cast<std::size_t>(kMaxLadderSlots)) {
-        result.error = SyntaxError{"more than four slots", std::string(slots[kMaxLadderSlots])};
-        return result;
-    }
+    const auto slots = slotsOf(text, result.error);
+    if (result.error) return result;
     for (const auto slot : slots) {
         LadderSlot parsed;
         if (auto error = parseSlot(slot, text, parsed)) {
@@ -53,6 +66,23 @@ LadderResult parseLadder(std::string_view text) {
             return result;
         }
         result.ladder.push_back(parsed);
+    }
+    return result;
+}
+
+KindsResult parseKinds(std::string_view text) {
+    KindsResult result;
+    const auto slots = slotsOf(text, result.error);
+    if (result.error) return result;
+    for (const auto slot : slots) {
+        if (slot.empty()) result.error = SyntaxError{"empty slot", std::string(text)};
+        else if (slot.find('=') != std::string_view::npos) result.error = SyntaxError{"expected KIND without a value", std::string(slot)};
+        else if (const auto kind = kindOfWord(slot)) result.kinds.push_back(*kind);
+        else result.error = SyntaxError{"unknown component kind", std::string(slot)};
+        if (result.error) {
+            result.kinds.clear();
+            return result;
+        }
     }
     return result;
 }

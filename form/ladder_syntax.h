@@ -42,6 +42,15 @@ struct LadderResult {
 
 LadderResult parseLadder(std::string_view text);
 
+// The kinds of a ladder without values, e.g. "series-l,shunt-c".
+struct KindsResult {
+    std::vector<PartKind> kinds;       // valid when error is empty
+    std::optional<SyntaxError> error;  // set when the text is not a list of kinds
+    bool ok() const { return !error.has_value(); }
+};
+
+KindsResult parseKinds(std::string_view text);
+
 // What is wrong with a number on the command line, read strictly with "." as decimal point:
 // "is not a number" ("nan", "inf" and "1,5" are none) or "is out of range" (too large for a
 // double); nullopt for a number.

@@ -20,7 +20,7 @@ struct ListFile {
 std::optional<ListFile> readListFile(Form1& form, const std::string& name, std::array<Entry, kMaxValues>& values,
                                      const std::function<void(const Entry&)>& onEntry) {
     TextInput in;
-    const auto opened = openValueList(in, name, form.valueListFolders);
+    const auto opened = openValueList(in, name, form.valueListFolders, !form.valueListsOnlyInFolders);
     if (const auto* problem = std::get_if<ValueListProblem>(&opened)) {
         form.services.MsgBox(problem->message);
         return std::nullopt;

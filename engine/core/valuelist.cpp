@@ -35,9 +35,13 @@ std::vector<std::string> shippedValueListFolders(const std::string& programFolde
     return {programFolder, programFolder + "/../share/ostrelic", OSTRELIC_DATADIR};
 }
 
-std::vector<std::string> valueListSearchOrder(const std::vector<std::string>& extraFolders) {
-    std::vector<std::string> order{""};
-    std::vector<fs::path> places{placeOf("")};
+std::vector<std::string> valueListSearchOrder(const std::vector<std::string>& extraFolders, bool currentFolderFirst) {
+    std::vector<std::string> order;
+    std::vector<fs::path> places;
+    if (currentFolderFirst) {
+        order.push_back("");
+        places.push_back(placeOf(""));
+    }
     for (const std::string& folder : extraFolders) {
         if (folder.empty()) continue;
         fs::path place = placeOf(folder);
@@ -51,9 +55,10 @@ std::vector<std::string> valueListSearchOrder(const std::vector<std::string>& ex
 }
 
 std::variant<OpenedValueList, ValueListProblem> openValueList(TextInput& in, const std::string& name,
-                                                              const std::vector<std::string>& extraFolders) {
+                                                              const std::vector<std::string>& extraFolders,
+                                                              bool currentFolderFirst) {
     std::string searched;
-    for (const std::string& folder : valueListSearchOrder(extraFolders)) {
+    for (const std::string& folder : valueListSearchOrder(extraFolders, currentFolderFirst)) {
         const std::string shown = (placeOf(folder) / name).string();
         const auto failure = in.open(pathIn(folder, name));
         if (!failure) return OpenedValueList{shown};

@@ -19,9 +19,10 @@ namespace ostrelic {
 std::string listText(const Entry& entry, const NumberLocale& locale);
 
 // The folders searched for a value list, in order: the current folder (named "" so that the
-// file is opened by its bare name), then each of extraFolders. A folder that names the same
-// place as an earlier one is left out, so no folder is tried twice.
-std::vector<std::string> valueListSearchOrder(const std::vector<std::string>& extraFolders);
+// file is opened by its bare name) unless told otherwise, then each of extraFolders. A folder
+// that names the same place as an earlier one is left out, so no folder is tried twice.
+std::vector<std::string> valueListSearchOrder(const std::vector<std::string>& extraFolders,
+                                              bool currentFolderFirst = true);
 
 // Where the shipped lists lie after the current folder: beside the program, in the data
 // folder of an installation moved to another prefix, and where it was installed.
@@ -39,7 +40,8 @@ struct ValueListProblem {
 // the message names it and says why. When there is none, the message names the file and
 // says, per folder, why it could not be opened there.
 std::variant<OpenedValueList, ValueListProblem> openValueList(TextInput& in, const std::string& name,
-                                                              const std::vector<std::string>& extraFolders);
+                                                              const std::vector<std::string>& extraFolders,
+                                                              bool currentFolderFirst = true);
 
 // No value a list could sensibly hold is longer; a longer field means the file is not a
 // value list (one without commas or line breaks, say), and it is not read into memory whole.

@@ -74,6 +74,27 @@ inline Impedance applyPart(PartKind kind, Impedance z, double w, double v) {
     return z;
 }
 
+// The number a part's formula takes from W·V: t = (W·V)/50 for the inductors, 20/(W·V) for the
+// series capacitor (NaN where W·V = 0, which blocks), b = (W·V)·0.05 for the shunt capacitor.
+inline double leafParameter(PartKind kind, double w, double v) {
+    switch (kind) {
+        case PartKind::SeriesL:
+        case PartKind::ShuntL: return (w * v) / 50;
+        case PartKind::SeriesC: return w * v == 0 ? std::numeric_limits<double>::quiet_NaN() : 20 / (w * v);
+        case PartKind::ShuntC: return (w * v) * 0.05;
+    }
+    return 0;
+}
+
+// The impedance after the ladder at one point of angular frequency w, part by part.
+Impedance evaluateLadder(std::span<const LadderPart> ladder, Impedance z, double w);
+
+// The VSWR of an impedance, as the ladder's results give it.
+inline double vswrOf(Impedance z) {
+    const Reflection gam = reflectionOf(z);
+    return vswrOfMagnitude(magnitudeOf(gam.re, gam.im));
+}
+
 // The points a ladder is applied to, all spans of the same length: each point's angular
 // frequency in rad/ns and its measured impedance (an open as kOpenResistance + j0), and where
 // the results go: the matched impedance (an open again as kOpenResistance + j0), the matched

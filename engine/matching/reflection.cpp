@@ -3,9 +3,9 @@
 namespace ostrelic {
 
 Impedance impedanceOf(Reflection g) {
-    const double d = 1 / (std::pow(1 - g.re, 2) + std::pow(g.im, 2));
+    const double d = 1 / (sq(1 - g.re) + sq(g.im));
     if (!std::isfinite(d)) return kOpen;
-    return {(1 - std::pow(g.re, 2) - std::pow(g.im, 2)) * d, g.im * (2 * d), false};
+    return {(1 - sq(g.re) - sq(g.im)) * d, g.im * (2 * d), false};
 }
 
 }  // namespace ostrelic

@@ -27,10 +27,15 @@ inline double powHalf(double x) {
     return std::fabs(residual) < 0.9 * (s * unit) ? s : std::pow(x, 0.5);
 }
 
-// |re + j·im| as (re² + im²)^0.5.
-inline double magnitudeOf(double re, double im) { return powHalf(std::pow(re, 2) + std::pow(im, 2)); }
+// v² as the power operation with the constant exponent 2 gives it in an optimised build: the
+// compiler forms std::pow(v, 2) as the product v·v, correctly rounded. Written as the product so
+// that every build computes it so; an unoptimised build would call the library's pow, which
+// differs from the product in the last digit for about one argument in 1200, and the lanes of
+// the ladder form the product.
+inline double sq(double v) { return v * v; }
 
-inline double sq(double v) { return std::pow(v, 2); }  // v², as the power operation gives it
+// |re + j·im| as (re² + im²)^0.5.
+inline double magnitudeOf(double re, double im) { return powHalf(sq(re) + sq(im)); }
 
 // A reflection coefficient.
 struct Reflection {

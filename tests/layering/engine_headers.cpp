@@ -5,3 +5,5 @@
 #include "import/measurement.h"
 #include "matching/freqindex.h"
 #include "matching/ladder.h"
+#include "matching/lanes.h"
+#include "matching/search.h"

@@ -57,7 +57,7 @@ struct TableRow {
     double freq, gamRe, gamIm, r, x, swr, gamReMatched, gamImMatched, swrMatched;
 };
 
-inline double square(double v) { return std::pow(v, 2); }
+inline double square(double v) { return v * v; }  // as the program squares
 
 inline double vswr(double magnitude) {
     const double s = (1 + magnitude) / (1.001 - magnitude);

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "ui/qt/app_icon.h"
+#include "ui/qt/best_values.h"
 #include "ui/qt/chart_tools.h"
 #include "ui/qt/file_opening.h"
 #include "ui/qt/plot_view.h"
@@ -71,6 +72,7 @@ MainWindow::MainWindow(NumberLocale locale)
     form_.afterRefresh = [this] { plot_->update(); };
     chartTools_ = new ChartTools(form_, *plot_, surface_, *this);
     new FileDropFilter(form_, *this);
+    bestValues_ = new BestValues(form_, *plot_);
     form_.onFocusRequest = [this](Control& control) { showFocus(control); };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { noteFocus(now); });
 }

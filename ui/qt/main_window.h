@@ -13,6 +13,7 @@
 
 namespace ostrelic {
 
+class BestValues;
 class ChartTools;
 class PlotView;
 class TextBoxEdit;
@@ -26,6 +27,7 @@ public:
     ~MainWindow() override;
 
     Form1& form() { return form_; }
+    BestValues& bestValues() { return *bestValues_; }
     ChartTools& chartTools() { return *chartTools_; }
 
 private:
@@ -47,6 +49,7 @@ private:
     Form1 form_;
     WidgetMirrors mirrors_;
     PlotView* plot_ = nullptr;
+    BestValues* bestValues_ = nullptr;
     ChartTools* chartTools_ = nullptr;
     std::vector<TextBoxEdit*> textBoxes_;
     std::unordered_map<const Control*, QWidget*> widgetOf_;

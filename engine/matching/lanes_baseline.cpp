@@ -1,0 +1,40 @@
+// The lane code for every x86-64 processor: two doubles per SSE2 register.
+#include <immintrin.h>
+
+#include "matching/lanes.h"
+
+namespace ostrelic::lanes {
+namespace {
+
+constexpr std::size_t kWidth = 2;
+typedef double V __attribute__((vector_size(16)));
+typedef long long M __attribute__((vector_size(16)));
+
+inline V sqrtOf(V v) { return (V)_mm_sqrt_pd((__m128d)v); }
+// x − s·s without a fused multiply-add, which SSE2 lacks: Dekker's exact product s·s = p + e
+// (s split into halves of 26 bits) gives x − s² = (x − p) − e, where x − p is exact because p
+// lies within a factor of two of x, and the difference, being representable (s is the
+// correctly rounded root of x), comes out exact too. Valid for s between 2^-500 and 2^500,
+// the only roots whose residual is looked at.
+inline V residualOf(V s, V x) {
+    const V split = V{134217729.0, 134217729.0} * s;  // 2^27 + 1
+    const V hi = split - (split - s), lo = s - hi;
+    const V p = s * s;
+    const V e = ((hi * hi - p) + (hi * lo) * V{2.0, 2.0}) + lo * lo;
+    return (x - p) - e;
+}
+
+// Code before the kernel (a painter's fill, say) can leave the upper halves of the vector
+// registers in use, which makes every legacy-SSE instruction after it several times slower.
+inline void beforeKernel() {
+    static const bool hasAvx = __builtin_cpu_supports("avx");
+    if (hasAvx) clearUpperHalves();
+}
+
+#include "matching/lanes.inc"
+
+}  // namespace
+
+Kernels baselineKernels() { return {"baseline", ladderEntry, leafEntry}; }
+
+}  // namespace ostrelic::lanes

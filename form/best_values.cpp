@@ -1,0 +1,62 @@
+#include "form/best_values.h"
+
+#include <algorithm>
+
+namespace ostrelic {
+namespace {
+
+// The run of slots that are on, as CalcMatching applies them.
+std::size_t slotsOn(const Form1& form) {
+    std::size_t n = 0;
+    while (n < form.Match.size() && form.Match[n].Value() == 1) ++n;
+    return n;
+}
+
+// A list's entries as the window holds them: each chosen entry becomes the text it shows.
+std::vector<Entry> shownEntries(const ComboList& list) {
+    std::vector<Entry> entries;
+    for (const std::string& item : list.items()) entries.push_back(Entry::of(item));
+    return entries;
+}
+
+}  // namespace
+
+std::optional<std::string> bestValuesUnavailable(const Form1& form) {
+    if (pointCount(form.state) == 0) return "No data: load a measurement first.";
+    if (slotsOn(form) == 0) return "No matching slot is on: switch on the slots to search.";
+    return std::nullopt;
+}
+
+SearchInput bestValuesSearch(const Form1& form, std::size_t best, unsigned threads) {
+    const WindowState& s = form.state;
+    SearchInput in;
+    const auto copy = [&](const PointArray& a) {
+        const auto points = loadedPoints(s, a);
+        return std::vector<double>(points.begin(), points.end());
+    };
+    in.omega = copy(s.Omega);
+    in.r = copy(s.RMeas[0]);
+    in.x = copy(s.XMeas[0]);
+    in.targets = targetPoints({form.Check1[0].Value() == 1, form.Check1[1].Value() == 1}, s.BandIdx, pointCount(s));
+    for (std::size_t m = 0; m < slotsOn(form); ++m) {
+        const auto kind = partKindAt(form.Component[m].ListIndex());
+        // A slot without a kind applies no part, whatever its value: there is nothing to choose.
+        in.ladder.push_back({kind.value_or(PartKind::SeriesL),
+                            kind ? candidatesOf(shownEntries(form.Value[m]), form.locale) : std::vector<Candidate>{}});
+    }
+    in.best = best;
+    in.threads = threads;
+    return in;
+}
+
+void chooseBestValues(Form1& form, const Combination& combination) {
+    for (std::size_t m = 0; m < combination.ladder.size() && m < form.Value.size(); ++m) {
+        ComboList& list = form.Value[m];
+        // An entry already chosen raises no Click of its own; its value may still be the one
+        // start-up put there, so the list is clicked as a person would click it.
+        if (list.ListIndex() != combination.ladder[m].entry) list.setListIndex(combination.ladder[m].entry);
+        else if (list.Click) list.Click();
+    }
+}
+
+}  // namespace ostrelic

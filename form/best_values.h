@@ -1,0 +1,24 @@
+#pragma once
+// "Find best values" on the form: the search set up from what the window shows (the slots that
+// are on, their kinds and value lists, the bands that are on), and its answer chosen in the
+// value lists as a person would choose it.
+#include <optional>
+#include <string>
+
+#include "form/form.h"
+#include "matching/search.h"
+
+namespace ostrelic {
+
+// Why there is nothing to search, for the menu entry's tooltip; nullopt when there is.
+std::optional<std::string> bestValuesUnavailable(const Form1& form);
+
+// The search over the slots that are on, each over the entries of its Value list, scored at
+// the points of the bands that are on (every point when none is).
+SearchInput bestValuesSearch(const Form1& form, std::size_t best = 10, unsigned threads = 0);
+
+// Chooses the combination's entries in the Value lists, slot 0 first; each choice runs the
+// list's Click handler, which sets CompValue, moves the scroll bar and refreshes the chart.
+void chooseBestValues(Form1& form, const Combination& combination);
+
+}  // namespace ostrelic
