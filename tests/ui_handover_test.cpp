@@ -20,6 +20,7 @@
 #include "support/cli_run.h"
 #include "support/fakes.h"
 #include "support/loaded.h"
+#include "support/started_window.h"
 #include "support/modal.h"
 #include "ui/qt/chart_tools.h"
 #include "ui/qt/file_opening.h"
@@ -46,17 +47,8 @@ std::vector<std::string> splitLines(const std::string& text) {
 
 QUrl fileUrl(const std::string& path) { return QUrl::fromLocalFile(QString::fromStdString(path)); }
 
-class Handover : public ::testing::Test {
+class Handover : public testing::StartedWindowTest {
 protected:
-    void SetUp() override {
-        // Each test starts as a first run: no readout left open, no folder remembered.
-        QSettings(QStringLiteral("ostrelic"), QStringLiteral("ostrelic")).clear();
-        folder_ = testing::writeValueLists(testing::kFewInductors, testing::kFewCapacitors);
-        form.valueListFolders = {folder_};
-        ASSERT_TRUE(form.Form_Load());
-        window.show();
-    }
-    void TearDown() override { fs::remove_all(folder_); }
 
     // What the window shows of a load.
     struct Shown {
@@ -97,9 +89,6 @@ protected:
     }
 
     testing::ModalAnswers answers;
-    MainWindow window;
-    Form1& form = window.form();
-    std::string folder_;
 };
 
 TEST_F(Handover, ResultsAreOfferedOnceThereAreAny) {

@@ -18,6 +18,7 @@
 #include "form/readout.h"
 #include "support/fakes.h"
 #include "support/loaded.h"
+#include "support/started_window.h"
 #include "ui/qt/chart_tools.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/plot_view.h"
@@ -51,17 +52,8 @@ QString ohms(std::complex<double> z) {
     return fixed(z.real(), 2) + (z.imag() < 0 ? " - j" : " + j") + fixed(std::fabs(z.imag()), 2) + " \u03A9";
 }
 
-class ReadoutWindowTest : public ::testing::Test {
+class ReadoutWindowTest : public testing::StartedWindowTest {
 protected:
-    void SetUp() override {
-        // Each test starts as a first run: no readout left open, no folder remembered.
-        QSettings(QStringLiteral("ostrelic"), QStringLiteral("ostrelic")).clear();
-        folder_ = testing::writeValueLists(testing::kFewInductors, testing::kFewCapacitors);
-        form.valueListFolders = {folder_};
-        ASSERT_TRUE(form.Form_Load());
-        window.show();
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
 
     void load() { ASSERT_TRUE(form.openDataFile(kExample)); }
     PlotView* plot() { return window.findChild<PlotView*>(QStringLiteral("Picture1_0")); }
@@ -78,9 +70,6 @@ protected:
 
     QStringList cursorLines() { return readout().cursorText().split('\n'); }
 
-    MainWindow window;
-    Form1& form = window.form();
-    std::string folder_;
 };
 
 TEST_F(ReadoutWindowTest, SaysWhenThereIsNoDataAndOpensFromTheMenuAndItsShortcut) {
