@@ -1,13 +1,13 @@
 #include "cli/commands.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 
 #include <exception>
 #include <sstream>
 
+#include "charts/image_format.h"
 #include "charts/image_surface.h"
 #include "cli/args.h"
 #include "cli/discarding_surface.h"
@@ -56,18 +56,9 @@ int runTable(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     return deliver(std::string(kStandardOutput), text.str(), out, err);
 }
 
-// The image format that the extension of path names, when there is a writer for it.
-std::optional<QByteArray> imageFormatOf(const std::string& path) {
-    const QByteArray suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower().toLatin1();
-    if (!suffix.isEmpty() && QImageWriter::supportedImageFormats().contains(suffix)) return suffix;
-    return std::nullopt;
-}
-
 int refuseImageFormat(const std::string& path, std::ostream& err) {
-    std::string formats;
-    for (const QByteArray& format : QImageWriter::supportedImageFormats())
-        formats += (formats.empty() ? "." : ", .") + format.toStdString();
-    report(err, "the extension names no image format that can be written (" + formats + "): '" + path + "'");
+    report(err, "the extension names no image format that can be written (" + writableImageExtensions() +
+                    "): '" + path + "'");
     return kExitUsage;
 }
 

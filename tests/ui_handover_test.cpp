@@ -239,17 +239,53 @@ TEST_F(Results, TheChartImageIsTheToolsRenderAndTheLabelledOneHoldsItUnchanged) 
     EXPECT_NE(beneath, QImage(beneath.size(), beneath.format())) << "text is written there";
 }
 
-TEST_F(Results, AnOutputThatCannotBeWrittenIsNotWrittenAndSaysSo) {
-    const std::string path = out_ + "/missing/window.s1p";
+TEST_F(Results, AnOutputThatCannotBeWrittenIsNotWrittenAndSaysWhy) {
+    const std::string path = out_ + "/missing/window.s1p", image = out_ + "/missing/window.png";
     EXPECT_FALSE(tools().exportMatchedTouchstone(QString::fromStdString(path)));
-    EXPECT_FALSE(tools().saveChartImage(QString::fromStdString(path), false));
-    EXPECT_EQ(answers.messages, std::vector<std::string>(2, "The file cannot be written: " + path));
+    EXPECT_FALSE(tools().saveChartImage(QString::fromStdString(image), false));
+    ASSERT_EQ(answers.messages.size(), 2u);
+    for (const auto& [message, target] : {std::pair{answers.messages[0], path}, std::pair{answers.messages[1], image}}) {
+        const std::string head = "The file cannot be written: " + target + "\n";
+        EXPECT_TRUE(message.starts_with(head)) << message;
+        EXPECT_GT(message.size(), head.size()) << "with the system's reason";
+    }
     EXPECT_FALSE(fs::exists(out_ + "/missing"));
     // An existing longer file is replaced whole, nothing of it left at the end.
     const std::string replaced = out_ + "/replaced.s1p";
     std::ofstream(replaced) << std::string(100000, '\x01');
     ASSERT_TRUE(tools().exportMatchedTouchstone(QString::fromStdString(replaced)));
     EXPECT_EQ(testing::readWholeFile(replaced).find('\x01'), std::string::npos);
+}
+
+// A result is never written over the measurement it was made from, under whatever name.
+TEST_F(Results, TheMeasurementFileItselfIsRefusedAsATarget) {
+    const std::string measurement = out_ + "/antenna.s1p", link = out_ + "/link.s1p";
+    fs::copy_file(kExample, measurement);
+    fs::create_symlink(measurement, link);
+    ASSERT_TRUE(form.openDataFile(measurement));
+    const std::string before = testing::readWholeFile(measurement);
+    for (const std::string& target : {measurement, out_ + "/./antenna.s1p", link}) {
+        EXPECT_FALSE(tools().exportMatchedTouchstone(QString::fromStdString(target))) << target;
+        EXPECT_FALSE(tools().saveChartImage(QString::fromStdString(target), false)) << target;
+    }
+    EXPECT_EQ(testing::readWholeFile(measurement), before);
+    EXPECT_TRUE(fs::is_symlink(link));
+    ASSERT_EQ(answers.messages.size(), 6u);
+    EXPECT_EQ(answers.messages[0], "The file cannot be written: " + measurement +
+                                       "\nIt is the measurement file; it would be overwritten.");
+}
+
+// The image is written in the format its name's extension names; an unknown one is refused.
+TEST_F(Results, TheImageFormatFollowsTheExtension) {
+    const std::string jpeg = out_ + "/chart.jpg", bmp = out_ + "/chart.BMP", unknown = out_ + "/chart.xyz";
+    ASSERT_TRUE(tools().saveChartImage(QString::fromStdString(jpeg), false));
+    ASSERT_TRUE(tools().saveChartImage(QString::fromStdString(bmp), false));
+    EXPECT_TRUE(testing::readWholeFile(jpeg).starts_with("\xFF\xD8\xFF"));
+    EXPECT_TRUE(testing::readWholeFile(bmp).starts_with("BM"));
+    EXPECT_FALSE(tools().saveChartImage(QString::fromStdString(unknown), false));
+    EXPECT_FALSE(fs::exists(unknown));
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_TRUE(answers.messages[0].starts_with("The file cannot be written: " + unknown + "\n")) << answers.messages[0];
 }
 
 // Every save dialog starts in the folder it last chose a file in; Load File's dialog too.

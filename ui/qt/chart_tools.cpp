@@ -8,8 +8,10 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
+#include "charts/image_format.h"
 #include "charts/labelled_chart.h"
 #include "form/readout.h"
 #include "form/writers.h"
@@ -34,13 +36,21 @@ QString askWithDialog(QWidget* parent, const SaveRequest& request, const QString
 }
 
 // Writes the whole content to path through a temporary file in the same folder, renamed
-// into place only when everything was written.
+// into place only when everything was written. Empty when it was; otherwise why not.
 template <typename Write>
-bool writeWhole(const QString& path, Write write) {
+QString writeWhole(const QString& path, Write write) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
     // Without a commit the temporary file goes and the path stays as it was.
-    return write(file) && file.commit();
+    if (!write(file) || !file.commit()) return file.errorString();
+    return {};
+}
+
+// Whether path names the measurement file itself under any name: a result written there
+// would destroy the measurement it was made from.
+bool isTheFile(const QString& path, const std::string& measurement) {
+    std::error_code ec;
+    return !measurement.empty() && std::filesystem::equivalent(path.toStdString(), measurement, ec);
 }
 
 }  // namespace
@@ -172,25 +182,34 @@ QString ChartTools::choosePath(const SaveRequest& request) {
     return path;
 }
 
-bool ChartTools::cannotWrite(const QString& path) {
-    form_.services.MsgBox("The file cannot be written: " + path.toStdString());
+bool ChartTools::cannotWrite(const QString& path, const QString& reason) {
+    form_.services.MsgBox("The file cannot be written: " + path.toStdString() + "\n" + reason.toStdString());
     return false;
+}
+
+bool ChartTools::writeResult(const QString& path, const std::function<bool(QIODevice&)>& write) {
+    if (isTheFile(path, form_.state.FileName))
+        return cannotWrite(path, QStringLiteral("It is the measurement file; it would be overwritten."));
+    const QString failure = writeWhole(path, write);
+    return failure.isEmpty() || cannotWrite(path, failure);
 }
 
 bool ChartTools::exportMatchedTouchstone(const QString& path) {
     std::ostringstream text;
     writeMatchedTouchstone(text, form_.state, "ostrelic", form_.state.FileName, ladderOn(form_));
     const std::string bytes = text.str();
-    const bool written = writeWhole(path, [&](QIODevice& file) {
+    return writeResult(path, [&](QIODevice& file) {
         return file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
     });
-    return written || cannotWrite(path);
 }
 
 bool ChartTools::saveChartImage(const QString& path, bool labelled) {
     const QImage image = labelled ? labelledChart(surface_.image(), chartLabelLines(form_)) : surface_.image();
-    const bool written = writeWhole(path, [&](QIODevice& file) { return image.save(&file, "PNG"); });
-    return written || cannotWrite(path);
+    const auto format = imageFormatOf(path.toStdString());
+    if (!format)
+        return cannotWrite(path, QString::fromStdString("Its extension names no image format that can be written (" +
+                                                        writableImageExtensions() + ")."));
+    return writeResult(path, [&](QIODevice& file) { return image.save(&file, format->constData()); });
 }
 
 void ChartTools::copyLadder() {

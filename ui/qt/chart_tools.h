@@ -4,6 +4,7 @@
 // Touchstone export, the chart image, and the ladder for the clipboard. None of it changes
 // the form; the marker is painted on the screen only, never into the chart image.
 #include <QAction>
+#include <QIODevice>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -34,7 +35,8 @@ public:
     ReadoutWindow& readout() { return *readout_; }
     void setReadoutOpen(bool open);
 
-    // Each writes the whole file or nothing (a message says why); true when it was written.
+    // Each writes the whole file or nothing (a message says why), never over the measurement
+    // file; true when it was written. The image's format is the one its extension names.
     bool exportMatchedTouchstone(const QString& path);
     bool saveChartImage(const QString& path, bool labelled);
     void copyLadder();
@@ -58,7 +60,10 @@ private:
     void showMarker();
     void restoreReadout();
     void storeReadoutGeometry();
-    bool cannotWrite(const QString& path);
+    // Shows why path was not written; false.
+    bool cannotWrite(const QString& path, const QString& reason);
+    // Writes a result to path whole, unless path is the loaded measurement file.
+    bool writeResult(const QString& path, const std::function<bool(QIODevice&)>& write);
 
     Form1& form_;
     PlotView& plot_;
