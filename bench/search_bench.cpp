@@ -28,7 +28,7 @@ std::vector<Candidate> valueLadder(double first, double last) {
 std::vector<Candidate> shippedList(const std::string& name) {
     TextInput in;
     std::array<Entry, kMaxValues> values;
-    if (!in.open(OSTRELIC_SOURCE_DIR "/assets/" + name)) return {};
+    if (in.open(OSTRELIC_SOURCE_DIR "/assets/" + name)) return {};  // a failure to open comes back
     const ValueListRead read = readValueList(in, values, {});
     return candidatesOf(std::span<const Entry>(values).first(static_cast<std::size_t>(read.count)), NumberLocale{});
 }
@@ -46,6 +46,8 @@ SearchInput problem(int slotCount, const std::vector<Candidate>& inductors, cons
 }
 
 void run(benchmark::State& st, const SearchInput& in) {
+    for (const SearchSlot& s : in.ladder)
+        if (s.candidates.empty()) return st.SkipWithError("a slot has no values to try");
     std::size_t found = 0;
     for (auto _ : st) found = findBestValues(in, {})->size();
     st.counters["combinations"] = [&] {
