@@ -11,6 +11,8 @@ constexpr std::size_t kWidth = 4;
 typedef double V __attribute__((vector_size(32)));
 typedef long long M __attribute__((vector_size(32)));
 
+// Comparing 64-bit lanes is native here: a mask is just the comparison's result.
+inline M asMask(M m) { return m; }
 inline V sqrtOf(V v) { return (V)_mm256_sqrt_pd((__m256d)v); }
 // x − s·s in one rounding, which is exact for a correctly rounded root s of x.
 inline V residualOf(V s, V x) { return (V)_mm256_fmadd_pd((__m256d)(-s), (__m256d)s, (__m256d)x); }

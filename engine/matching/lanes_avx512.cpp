@@ -11,6 +11,8 @@ constexpr std::size_t kWidth = 8;
 typedef double V __attribute__((vector_size(64)));
 typedef long long M __attribute__((vector_size(64)));
 
+// Comparing 64-bit lanes is native here: a mask is just the comparison's result.
+inline M asMask(M m) { return m; }
 // The masked form: the plain one trips a false warning of GCC 12 about an undefined operand.
 inline V sqrtOf(V v) { return (V)_mm512_mask_sqrt_pd((__m512d)v, 0xFF, (__m512d)v); }
 // x − s·s in one rounding, which is exact for a correctly rounded root s of x.

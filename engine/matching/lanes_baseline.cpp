@@ -10,6 +10,13 @@ constexpr std::size_t kWidth = 2;
 typedef double V __attribute__((vector_size(16)));
 typedef long long M __attribute__((vector_size(16)));
 
+// SSE2 compares no 64-bit integers, so the compiler must not see that a mask comes from a
+// comparison: it would turn `mask & other` into a choice per lane, which it can only make in
+// scalar code, lane by lane. The empty statement hides where the mask came from.
+inline M asMask(M m) {
+    __asm__("" : "+x"(m));
+    return m;
+}
 inline V sqrtOf(V v) { return (V)_mm_sqrt_pd((__m128d)v); }
 // x − s·s without a fused multiply-add, which SSE2 lacks: Dekker's exact product s·s = p + e
 // (s split into halves of 26 bits) gives x − s² = (x − p) − e, where x − p is exact because p
