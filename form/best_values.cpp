@@ -6,11 +6,7 @@ namespace ostrelic {
 namespace {
 
 // The run of slots that are on, as CalcMatching applies them.
-std::size_t slotsOn(const Form1& form) {
-    std::size_t n = 0;
-    while (n < form.Match.size() && form.Match[n].Value() == 1) ++n;
-    return n;
-}
+std::size_t slotsOn(const Form1& form) { return form.checkedLadder(form.state.CompValue).size(); }
 
 // A list's entries as the window holds them: each chosen entry becomes the text it shows.
 std::vector<Entry> shownEntries(const ComboList& list) {
