@@ -1,5 +1,5 @@
 #pragma once
-// An independent account of what a table row must hold, for the cli_* tests: a plain reader
+// An independent account of what a table row must hold, for the tests in cli/: a plain reader
 // of simple Touchstone files and the conversion and ladder formulas written out again,
 // in their own grouping, so that the tool's numbers are checked to the last digit.
 #include <charconv>

@@ -1,5 +1,5 @@
 #pragma once
-// Runs ostrelic-cli for the cli_* tests: in-process through its library, or as the built
+// Runs ostrelic-cli for the tests in cli/: in-process through its library, or as the built
 // program with its exit status and both output streams.
 #include <fcntl.h>
 #include <sys/wait.h>
