@@ -9,6 +9,7 @@
 
 #include "charts/display.h"
 #include "form/ladder_syntax.h"
+#include "matching/search.h"
 
 namespace ostrelic::cli {
 
@@ -27,14 +28,19 @@ inline constexpr std::string_view kStandardOutput = "-";
 
 struct Arguments {
     Command command = Command::Help;
-    std::string file;
+    std::string file;                // optimize: the first of files
+    std::vector<std::string> files;  // optimize: every measurement searched at once
     std::optional<Ladder> ladder;  // absent: no slot on
     Display display = Display::Smith;
     std::string out;
     std::array<std::optional<BandEdges>, 2> bands;
-    // optimize: the slots' kinds, where the value lists lie (empty: the window's folders), how
-    // many results and threads (0: every core the tool may use).
-    std::vector<PartKind> kinds;
+    // optimize: the slots, shorter ladders too, the objective, the parts' tolerances, where the
+    // value lists lie (empty: the window's folders), how many results and threads (0: every
+    // core the tool may use).
+    std::vector<KindSlot> kindSlots;
+    bool fewer = false;
+    Objective objective = Objective::Vswr;
+    std::optional<Tolerance> toleranceL, toleranceC;
     std::string valuesDir;
     std::size_t top = 10;
     unsigned threads = 0;

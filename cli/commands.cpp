@@ -5,6 +5,7 @@
 #include <QImageWriter>
 
 #include <exception>
+#include <memory>
 #include <sstream>
 
 #include "charts/image_format.h"
@@ -14,7 +15,6 @@
 #include "cli/optimize.h"
 #include "cli/output.h"
 #include "cli/session.h"
-#include "form/best_values.h"
 #include "form/writers.h"
 
 namespace ostrelic::cli {
@@ -24,9 +24,10 @@ void report(std::ostream& err, const std::string& line) { err << "ostrelic-cli: 
 
 // Starts the form, loads the file and sets it up; on failure reports the reason and gives
 // the exit status.
-std::optional<int> prepare(Session& session, const Arguments& arguments, std::ostream& err) {
+std::optional<int> prepare(Session& session, const Arguments& arguments, std::ostream& err, bool warns = true) {
     const auto failure = session.run(arguments);
-    for (const auto& warning : session.startMessages()) report(err, warning);
+    if (warns)
+        for (const auto& warning : session.startMessages()) report(err, warning);
     if (!failure) return std::nullopt;
     switch (failure->kind) {
         case RunFailure::Kind::NotStarted: report(err, failure->message); break;
@@ -89,15 +90,30 @@ int runExport(const Arguments& arguments, std::ostream& out, std::ostream& err) 
     return deliver(arguments.out, text.str(), out, err);
 }
 
+// Every measurement loaded and set up as the window would be, each with its own band points;
+// the value lists of the first. The warnings of the value lists are told once.
 int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
     DiscardingSurface surface;
-    Session session(surface);
-    if (auto status = prepare(session, arguments, err)) return *status;
-    const SearchInput input = bestValuesSearch(session.form(), arguments.top, arguments.threads);
-    const auto best = findBestValues(input, {}, errIsTerminal ? progressBar(err) : SearchProgress{});
+    std::vector<std::unique_ptr<Session>> sessions;
+    std::vector<SearchMeasurement> measurements;
+    for (const std::string& file : arguments.files) {
+        Arguments one = arguments;
+        one.file = file;
+        Session& session = *sessions.emplace_back(std::make_unique<Session>(surface));
+        if (auto status = prepare(session, one, err, sessions.size() == 1)) return *status;
+        auto measurement = searchedMeasurement(session.form());
+        if (!measurement) {
+            report(err, bandRefusal(session.form(), arguments, file));
+            return kExitUsage;
+        }
+        measurements.push_back(std::move(*measurement));
+    }
+    SearchInput search = optimizeSearch(sessions.front()->form(), arguments);
+    search.measurements = std::move(measurements);
+    const auto best = findBestValues(search, {}, errIsTerminal ? progressBar(err) : SearchProgress{});
     if (errIsTerminal) clearProgress(err);
     std::ostringstream text;
-    writeBestValues(text, session.form(), *best);  // nothing stops the search, so it has an answer
+    writeBestValues(text, sessions.front()->form(), *best);  // nothing stops the search, so it has an answer
     return deliver(std::string(kStandardOutput), text.str(), out, err);
 }
 

@@ -74,14 +74,6 @@ std::optional<std::string> Session::applyBand(int band, const BandEdges& edges) 
     return std::nullopt;
 }
 
-void Session::applyKinds(const std::vector<PartKind>& kinds) {
-    for (std::size_t m = 0; m < kinds.size() && m < form_.Match.size(); ++m) {
-        form_.Match[m].setValue(1);
-        // A new kind refills the slot's value list from the kind's list, as in the window.
-        form_.Component[m].setListIndex(listIndexOf(kinds[m]));
-    }
-}
-
 void Session::pickDisplay(Display display) { form_.Option1Group.userPick(static_cast<int>(display)); }
 
 std::optional<RunFailure> Session::run(const Arguments& arguments, std::vector<std::string> folders) {
@@ -93,7 +85,6 @@ std::optional<RunFailure> Session::run(const Arguments& arguments, std::vector<s
     if (auto failure = start(std::move(folders))) return RunFailure{RunFailure::Kind::NotStarted, *failure};
     if (auto failure = load(arguments.file)) return RunFailure{RunFailure::Kind::NotLoaded, *failure};
     applyLadder(arguments.ladder.value_or(Ladder{}));
-    applyKinds(arguments.kinds);
     pickDisplay(arguments.display);
     for (int b = 0; b < 2; ++b) {
         if (const auto& edges = arguments.bands[static_cast<std::size_t>(b)])

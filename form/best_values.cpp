@@ -20,6 +20,8 @@ std::vector<Entry> shownEntries(const ComboList& list) {
 std::optional<std::string> bestValuesUnavailable(const Form1& form) {
     if (pointCount(form.state) == 0) return "No data: load a measurement first.";
     if (slotsOn(form) == 0) return "No matching slot is on: switch on the slots to search.";
+    if (const auto band = scoredPoints(loadedPoints(form.state, form.state.Freq), form.bandsOn()).emptyBand)
+        return std::string(*band == 0 ? "BAND I" : "BAND II") + " holds no point of the measurement: nothing to score there.";
     return std::nullopt;
 }
 
@@ -30,15 +32,13 @@ SearchInput bestValuesSearch(const Form1& form, std::size_t best, unsigned threa
         const auto points = loadedPoints(s, a);
         return std::vector<double>(points.begin(), points.end());
     };
-    in.omega = copy(s.Omega);
-    in.r = copy(s.RMeas[0]);
-    in.x = copy(s.XMeas[0]);
-    in.targets = targetPoints({form.Check1[0].Value() == 1, form.Check1[1].Value() == 1}, s.BandIdx, pointCount(s));
+    in.measurements.push_back({copy(s.Omega), copy(s.RMeas[0]), copy(s.XMeas[0]),
+                               scoredPoints(loadedPoints(s, s.Freq), form.bandsOn()).positions});
     for (std::size_t m = 0; m < slotsOn(form); ++m) {
-        const auto kind = partKindAt(form.Component[m].ListIndex());
         // A slot without a kind applies no part, whatever its value: there is nothing to choose.
-        in.ladder.push_back({kind.value_or(PartKind::SeriesL),
-                            kind ? candidatesOf(shownEntries(form.Value[m]), form.locale) : std::vector<Candidate>{}});
+        SearchSlot& slot = in.ladder.emplace_back();
+        if (const auto kind = partKindAt(form.Component[m].ListIndex()))
+            slot.kinds.push_back({*kind, candidatesOf(shownEntries(form.Value[m]), form.locale)});
     }
     in.best = best;
     in.threads = threads;
@@ -50,7 +50,8 @@ void chooseBestValues(Form1& form, const Combination& combination) {
         ComboList& list = form.Value[m];
         // An entry already chosen raises no Click of its own; its value may still be the one
         // start-up put there, so the list is clicked as a person would click it.
-        if (list.ListIndex() != combination.ladder[m].entry) list.setListIndex(combination.ladder[m].entry);
+        const int entry = combination.ladder[m].candidate.entry;
+        if (list.ListIndex() != entry) list.setListIndex(entry);
         else if (list.Click) list.Click();
     }
 }

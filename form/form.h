@@ -13,6 +13,7 @@
 #include "form/controls.h"
 #include "form/state.h"
 #include "matching/ladder.h"
+#include "matching/search_points.h"
 
 namespace ostrelic {
 
@@ -119,6 +120,9 @@ public:
     std::optional<std::int16_t> edgeIndex(int box) const;
     // All four BandIdx from the edge boxes; an edge that is not a number lies outside the data.
     void setBandEdgeIndexes();
+    // The edges of each band that is on, in GHz as the boxes give them (NaN for no number):
+    // what the search scores and the readout's band figures cover.
+    std::array<std::optional<BandEdgesGHz>, 2> bandsOn() const;
     void EnableGridLabels(bool flag);
     void EnableFormatOptions(bool flag);
     // After a load: a rectangular display takes its horizontal scale from the new
