@@ -33,9 +33,9 @@ SearchInput bestValuesSearch(const Form1& form, std::size_t best, unsigned threa
     in.omega = copy(s.Omega);
     in.r = copy(s.RMeas[0]);
     in.x = copy(s.XMeas[0]);
-    in.targets = targetPoints({form.Check1[0].Value() == 1, form.Check1[1].Value() == 1}, s.BandIdx, pointCount(s));
+    in.targets = targetPoints(form.bandsOn(), s.BandIdx, pointCount(s));
     for (std::size_t m = 0; m < slotsOn(form); ++m) {
-        const auto kind = partKindAt(form.Component[m].ListIndex());
+        const auto kind = form.kindAt(static_cast<int>(m));
         // A slot without a kind applies no part, whatever its value: there is nothing to choose.
         in.ladder.push_back({kind.value_or(PartKind::SeriesL),
                             kind ? candidatesOf(shownEntries(form.Value[m]), form.locale) : std::vector<Candidate>{}});

@@ -18,11 +18,7 @@ BestValues::BestValues(Form1& form, PlotView& plot)
     connect(action_, &QAction::triggered, this, [this] { run(); });
     plot.addAction(action_);
     plot.installEventFilter(this);
-    auto chained = std::move(form_.afterRefresh);
-    form_.afterRefresh = [this, chained = std::move(chained)] {
-        if (chained) chained();
-        update();
-    };
+    form_.addRefreshListener([this] { update(); });
 
     dialog_->setWindowTitle(QString::fromLatin1(kText));
     dialog_->setWindowModality(Qt::WindowModal);

@@ -19,11 +19,7 @@ std::string reasonOf(const std::exception& e) {
 
 SearchRun::SearchRun(Form1& form, std::function<SearchInput()> inputsNow, QObject* parent)
     : QObject(parent), form_(form), inputsNow_(std::move(inputsNow)) {
-    auto chained = std::move(form_.afterRefresh);
-    form_.afterRefresh = [this, chained = std::move(chained)] {
-        if (chained) chained();
-        checkInputs();
-    };
+    form_.addRefreshListener([this] { checkInputs(); });
 }
 
 // The thread posts to this object only; joining it before the QObject goes removes whatever it
