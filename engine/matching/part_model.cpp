@@ -1,6 +1,5 @@
 #include "matching/part_model.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "core/limits.h"
@@ -25,12 +24,6 @@ std::string_view withoutUnit(std::string_view text, std::string_view unit) {
     for (std::size_t i = 0; i < unit.size(); ++i)
         if ((tail[i] | 0x20) != (unit[i] | 0x20)) return text;
     return text.substr(0, text.size() - unit.size());
-}
-
-std::string shortestText(double value) {
-    char buffer[32];  // the longest shortest form of a double is 24 characters
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
 }
 
 }  // namespace
@@ -60,7 +53,7 @@ PartModelResult parsePartModel(std::string_view text, PartFamily family) {
 }
 
 std::string partModelText(const PartModel& model) {
-    return shortestText(model.q0) + "@" + shortestText(model.f0MHz) + "^" + shortestText(model.exponent);
+    return roundTripText(model.q0) + "@" + roundTripText(model.f0MHz) + "^" + roundTripText(model.exponent);
 }
 
 double lossTangentAt(const std::optional<PartModel>& model, double w) {

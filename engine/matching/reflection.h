@@ -91,4 +91,8 @@ inline double exactVswrOfMagnitude(double a) { return a < 1 ? (1 + a) / (1 - a) 
 // S11 in dB, 20·log10 a: 0 dB at total reflection, −inf for a perfect match.
 inline double s11DbOfMagnitude(double a) { return 20 * std::log10(a); }
 
+// The return loss in dB of a VSWR s: 20·log10 of the reflection magnitude (s − 1)/(s + 1),
+// 0 dB or below for any VSWR of at least 1, as the return-loss display draws it.
+inline double returnLossOfVswr(double s) { return 20 * std::log((s - 1) / (s + 1)) / std::log(10.0); }
+
 }  // namespace ostrelic
