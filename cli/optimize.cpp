@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "core/numtext.h"
 #include "core/valuelist.h"
-#include "form/ladder_syntax.h"
-#include "form/number_text.h"
+#include "matching/ladder_text.h"
 
 namespace ostrelic::cli {
 namespace {
@@ -35,7 +35,7 @@ std::string ladderOf(const Form1& form, const Combination& c) {
 
 std::optional<SearchMeasurement> searchedMeasurement(const Form1& form) {
     const WindowState& s = form.state;
-    const auto points = scoredPoints(loadedPoints(s, s.Freq), form.bandsOn());
+    const auto points = scoredPoints(loadedPoints(s, s.Freq), form.bandEdgesOn());
     if (points.emptyBand) return std::nullopt;
     const auto copy = [&](const PointArray& a) {
         const auto loaded = loadedPoints(s, a);
@@ -46,7 +46,7 @@ std::optional<SearchMeasurement> searchedMeasurement(const Form1& form) {
 
 std::string bandRefusal(const Form1& form, const Arguments& arguments, const std::string& file) {
     const WindowState& s = form.state;
-    const std::size_t band = scoredPoints(loadedPoints(s, s.Freq), form.bandsOn()).emptyBand.value_or(0);
+    const std::size_t band = scoredPoints(loadedPoints(s, s.Freq), form.bandEdgesOn()).emptyBand.value_or(0);
     const BandEdges& edges = arguments.bands[band].value_or(BandEdges{});
     return "band holds no point of '" + file + "': --band" + std::to_string(band + 1) + " " + edges.low + ":" +
            edges.high + " MHz";

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "form/form.h"
+#include "matching/freqindex.h"
 
 namespace ostrelic {
 namespace {
@@ -21,6 +22,10 @@ void pullTo(TextBox& box, double limitMHz, Beyond side, const NumberLocale& loca
 
 }  // namespace
 
+std::int16_t Form1::FreqToIndex(double f) const {
+    return frequencyIndex(loadedPoints(state, state.Freq), state.FMin, state.FMax, f);
+}
+
 std::optional<std::int16_t> Form1::edgeIndex(int box) const {
     const auto mhz = strictParse(Text1[static_cast<std::size_t>(box)].Text(), locale);
     if (!mhz) return std::nullopt;
@@ -32,7 +37,7 @@ std::optional<std::int16_t> Form1::edgeIndex(int box) const {
 void Form1::Check1_Click(int b) {
     TextBox& lower = Text1[static_cast<std::size_t>(2 * b)];
     TextBox& upper = Text1[static_cast<std::size_t>(2 * b + 1)];
-    const bool on = Check1[static_cast<std::size_t>(b)].Value() == 1;
+    const bool on = bandOn(b);
     lower.setEnabled(on);
     upper.setEnabled(on);
     const double lowestMHz = 1000 * state.FMin;
@@ -45,14 +50,14 @@ void Form1::Check1_Click(int b) {
     RefreshAll();
 }
 
-std::array<std::optional<BandEdgesGHz>, 2> Form1::bandsOn() const {
+std::array<std::optional<BandEdgesGHz>, 2> Form1::bandEdgesOn() const {
     std::array<std::optional<BandEdgesGHz>, 2> bands;
     const auto edge = [&](int box) {
         const auto mhz = strictParse(Text1[static_cast<std::size_t>(box)].Text(), locale);
         return mhz ? *mhz / 1000 : std::numeric_limits<double>::quiet_NaN();
     };
     for (int b = 0; b < 2; ++b)
-        if (Check1[static_cast<std::size_t>(b)].Value() == 1) bands[static_cast<std::size_t>(b)] = {edge(2 * b), edge(2 * b + 1)};
+        if (bandOn(b)) bands[static_cast<std::size_t>(b)] = {edge(2 * b), edge(2 * b + 1)};
     return bands;
 }
 

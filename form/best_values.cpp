@@ -20,7 +20,7 @@ std::vector<Entry> shownEntries(const ComboList& list) {
 std::optional<std::string> bestValuesUnavailable(const Form1& form) {
     if (pointCount(form.state) == 0) return "No data: load a measurement first.";
     if (slotsOn(form) == 0) return "No matching slot is on: switch on the slots to search.";
-    if (const auto band = scoredPoints(loadedPoints(form.state, form.state.Freq), form.bandsOn()).emptyBand)
+    if (const auto band = scoredPoints(loadedPoints(form.state, form.state.Freq), form.bandEdgesOn()).emptyBand)
         return std::string(*band == 0 ? "BAND I" : "BAND II") + " holds no point of the measurement: nothing to score there.";
     return std::nullopt;
 }
@@ -33,16 +33,38 @@ SearchInput bestValuesSearch(const Form1& form, std::size_t best, unsigned threa
         return std::vector<double>(points.begin(), points.end());
     };
     in.measurements.push_back({copy(s.Omega), copy(s.RMeas[0]), copy(s.XMeas[0]),
-                               scoredPoints(loadedPoints(s, s.Freq), form.bandsOn()).positions});
+                               scoredPoints(loadedPoints(s, s.Freq), form.bandEdgesOn()).positions});
     for (std::size_t m = 0; m < slotsOn(form); ++m) {
         // A slot without a kind applies no part, whatever its value: there is nothing to choose.
         SearchSlot& slot = in.ladder.emplace_back();
-        if (const auto kind = partKindAt(form.Component[m].ListIndex()))
+        if (const auto kind = form.kindAt(static_cast<int>(m)))
             slot.kinds.push_back({*kind, candidatesOf(shownEntries(form.Value[m]), form.locale)});
     }
     in.best = best;
     in.threads = threads;
     return in;
+}
+
+std::optional<std::string> searchInputsChanged(const SearchInput& was, const SearchInput& now) {
+    const auto changed = [](const char* what) {
+        return std::optional<std::string>(std::string(what) + " changed while the search ran: it was cancelled.");
+    };
+    // The window searches one measurement, each slot of one kind.
+    const auto measurement = [](const SearchInput& in) -> const SearchMeasurement& { return in.measurements.at(0); };
+    const auto kinds = [](const SearchSlot& slot) {
+        std::vector<PartKind> out;
+        for (const KindValues& k : slot.kinds) out.push_back(k.kind);
+        return out;
+    };
+    const SearchMeasurement &a = measurement(was), &b = measurement(now);
+    if (a.omega != b.omega || a.r != b.r || a.x != b.x) return changed("The loaded measurement");
+    if (was.ladder.size() != now.ladder.size()) return changed("The slots that are on");
+    for (std::size_t m = 0; m < was.ladder.size(); ++m)
+        if (kinds(was.ladder[m]) != kinds(now.ladder[m])) return changed("A slot's kind");
+    for (std::size_t m = 0; m < was.ladder.size(); ++m)
+        if (was.ladder[m].kinds != now.ladder[m].kinds) return changed("A slot's value list");
+    if (a.targets != b.targets) return changed("The bands");
+    return std::nullopt;
 }
 
 void chooseBestValues(Form1& form, const Combination& combination) {

@@ -19,6 +19,7 @@
 #include "core/valuelist.h"
 #include "matching/ladder.h"
 #include "matching/lanes.h"
+#include "matching/lossy.h"
 
 namespace ostrelic {
 
@@ -38,10 +39,19 @@ using PerSlot = std::array<T, kMaxSlots>;
 
 bool isSeries(PartKind kind) { return kind == PartKind::SeriesL || kind == PartKind::SeriesC; }
 
+// An impedance at the ladder's input and the share of the power entering it that reaches the
+// antenna (the accepted share of the antenna times each part's).
+struct Reached {
+    Impedance z;
+    double eta = 1;
+};
+
+double vswrOf(const Reflection& g) { return exactVswrOfMagnitude(magnitudeOf(g.re, g.im)); }
+
 // Lower is better: the exact VSWR, or the delivered power negated (exact, so the order holds).
-double badnessOf(Objective objective, Impedance z) {
-    const Reflection g = reflectionOf(z);
-    return objective == Objective::Vswr ? exactVswrOfMagnitude(magnitudeOf(g.re, g.im)) : -deliveredOfReflection(g);
+double badnessOf(Objective objective, const Reached& at) {
+    const Reflection g = reflectionOf(at.z);
+    return objective == Objective::Vswr ? vswrOf(g) : -powerFractions(g, at.eta).delivered;
 }
 
 // One kind a slot may hold and its distinct values. Equal values (bit for bit) give equal
@@ -88,6 +98,9 @@ struct Problem {
     Objective objective;
     std::vector<double> w;      // per target, every measurement's in turn
     std::vector<Impedance> z0;  // measured, settled, per target
+    PartModels models;
+    std::vector<PointLoss> loss;  // per target, for lossy parts
+    std::vector<double> accepted; // per target: the antenna's accepted share
     std::vector<std::vector<Option>> slots;
     std::vector<Topology> topologies;
     std::array<std::optional<Tolerance>, 2> tolerance;  // inductors, capacitors
@@ -98,6 +111,16 @@ struct Problem {
     const Option& option(const Topology& t, std::size_t m) const { return slots[m][static_cast<std::size_t>(t.option[m])]; }
     PartKind kind(const Topology& t, std::size_t m) const { return option(t, m).kind; }
     std::size_t targets() const { return w.size(); }
+    bool lossy() const { return !models.ideal(); }
+
+    // A part on what the slots before it reach at target t.
+    Reached apply(PartKind kind, const Reached& before, std::size_t t, double value) const {
+        if (!lossy()) return {applyPart(kind, before.z, w[t], value), before.eta};
+        double step = 1;
+        const Impedance z = applyLossyPart(kind, before.z, w[t], value, loss[t], step);
+        return {z, before.eta * step};
+    }
+    Reached start(std::size_t t) const { return {z0[t], accepted[t]}; }
     const std::optional<Tolerance>& toleranceOf(PartKind k) const { return tolerance[isCapacitor(k) ? 1 : 0]; }
 
     // Whether the slot may hold the part.
@@ -195,11 +218,14 @@ std::vector<Topology> shapesOf(const Problem& p, bool fewer) {
 }
 
 Problem problemOf(const SearchInput& in) {
-    Problem p{in.objective, {}, {}, {}, {}, {in.inductorTolerance, in.capacitorTolerance}, {}, std::min(in.best, kMaxBest)};
+    Problem p{in.objective, {}, {}, in.models, {}, {}, {}, {}, {in.inductorTolerance, in.capacitorTolerance}, {},
+              std::min(in.best, kMaxBest)};
     for (const SearchMeasurement& meas : in.measurements)
         for (std::size_t t : meas.targets) {
             p.w.push_back(meas.omega[t]);
             p.z0.push_back(settled({meas.r[t], meas.x[t]}));
+            p.loss.push_back(pointLossAt(in.models, meas.omega[t]));
+            p.accepted.push_back(acceptedShare(p.z0.back()));
         }
     for (const SearchSlot& slot : in.ladder) {
         p.slots.emplace_back();
@@ -284,7 +310,9 @@ struct Thresholds {
         t.bound = bound;
         if (bound == kInfinity) return t;
         const auto within = [&](double m2) {
-            return (objective == Objective::Vswr ? exactVswrOfMagnitude(powHalf(m2)) : -(1 - m2)) <= bound;
+            if (objective == Objective::Vswr) return exactVswrOfMagnitude(powHalf(m2)) <= bound;
+            const double entering = m2 < 1 ? 1 - m2 : 0;  // as powerFractions forms it, with η = 1
+            return -(entering * 1.0) <= bound;
         };
         if (!within(0)) {
             t.limits = {-1, kInfinity, -1, kInfinity};  // nothing passes; NaN is worked out
@@ -410,18 +438,18 @@ private:
     double value(std::size_t m) const { return p_.option(*t_, m).values[static_cast<std::size_t>(choice_[m])]; }
 
     // The impedance at target t after slots 0..m, worked out once per choice of those slots.
-    const Impedance& prefix(std::size_t m, std::size_t t) {
+    const Reached& prefix(std::size_t m, std::size_t t) {
         if (stamp_[m][t] != generation_[m]) {
-            const Impedance before = m == 0 ? p_.z0[t] : prefix(m - 1, t);
-            cache_[m][t] = applyPart(p_.kind(*t_, m), before, p_.w[t], value(m));
+            const Reached before = m == 0 ? p_.start(t) : prefix(m - 1, t);
+            cache_[m][t] = p_.apply(p_.kind(*t_, m), before, t, value(m));
             stamp_[m][t] = generation_[m];
         }
         return cache_[m][t];
     }
-    const Impedance& beforeLeaf(std::size_t t) { return t_->size == 1 ? p_.z0[t] : prefix(t_->size - 2, t); }
+    Reached beforeLeaf(std::size_t t) { return t_->size == 1 ? p_.start(t) : prefix(t_->size - 2, t); }
     double leafBadness(std::size_t t, std::size_t j) {
         const Option& o = p_.option(*t_, t_->size - 1);
-        return badnessOf(p_.objective, applyPart(o.kind, beforeLeaf(t), p_.w[t], o.values[j]));
+        return badnessOf(p_.objective, p_.apply(o.kind, beforeLeaf(t), t, o.values[j]));
     }
 
     void refreshBound() {
@@ -465,7 +493,8 @@ private:
 
     // Keeps the survivors whose figure at target t is within the bound.
     void screen(std::size_t t, bool whole) {
-        const Impedance& z = beforeLeaf(t);
+        const Reached before = beforeLeaf(t);
+        const Impedance& z = before.z;
         const std::size_t last = t_->size - 1, n = survivorCount_;
         const Option& o = p_.option(*t_, last);
         const double* row = &p_.leafTables[last][static_cast<std::size_t>(t_->option[last])][t * o.values.size()];
@@ -474,7 +503,9 @@ private:
             for (std::size_t i = 0; i < n; ++i) params_[i] = row[survivors_[i]];
             params = params_.data();
         }
-        if (z.open) std::fill_n(verdict_.begin(), n, lanes::kLeafExact);
+        // The kernel knows the ideal parts only, and a power that does not hang on |Γ| alone.
+        if (z.open || p_.lossy() || (p_.objective == Objective::Power && before.eta != 1))
+            std::fill_n(verdict_.begin(), n, lanes::kLeafExact);
         else lanes::active().leaf(listIndexOf(o.kind), z.r, z.x, params, n, thresholds_.limits, m2_.data(),
                                   verdict_.data());
         std::size_t kept = 0;
@@ -506,8 +537,8 @@ private:
         PerSlot<std::size_t> at{};
         while (true) {
             for (std::size_t t = 0; t < p_.targets(); ++t) {
-                Impedance z = p_.z0[t];
-                for (std::size_t m = 0; m < n; ++m) z = applyPart(p_.kind(*t_, m), z, p_.w[t], corner[m][at[m]]);
+                Reached z = p_.start(t);
+                for (std::size_t m = 0; m < n; ++m) z = p_.apply(p_.kind(*t_, m), z, t, corner[m][at[m]]);
                 const double b = badnessOf(p_.objective, z);
                 if (b > thresholds_.bound) return b;
                 worst = std::max(worst, b);
@@ -551,7 +582,7 @@ private:
     PerSlot<int> choice_{}, entries_{};
     PerSlot<bool> primed_{};  // choice_[m] has been made
     PerSlot<std::uint32_t> generation_{1, 1, 1, 1};  // the stamps start at 0: nothing cached
-    std::array<std::vector<Impedance>, kMaxSlots - 1> cache_;
+    std::array<std::vector<Reached>, kMaxSlots - 1> cache_;
     std::array<std::vector<std::uint32_t>, kMaxSlots - 1> stamp_;
     std::vector<std::size_t> order_, survivors_;  // survivors_: the first survivorCount_ are the values left
     std::size_t survivorCount_ = 0;
@@ -589,11 +620,11 @@ Figures figuresOf(const Problem& p, const Scored& s) {
     Figures f{0, 0, kInfinity, 0, std::nullopt};
     double sumVswr = 0, sumDelivered = 0;
     for (std::size_t k = 0; k < p.targets(); ++k) {
-        Impedance z = p.z0[k];
+        Reached z = p.start(k);
         for (std::size_t m = 0; m < t.size; ++m)
-            z = applyPart(p.kind(t, m), z, p.w[k], p.option(t, m).values[static_cast<std::size_t>(s.values[m])]);
-        const Reflection g = reflectionOf(z);
-        const double vswr = exactVswrOfMagnitude(magnitudeOf(g.re, g.im)), delivered = deliveredOfReflection(g);
+            z = p.apply(p.kind(t, m), z, k, p.option(t, m).values[static_cast<std::size_t>(s.values[m])]);
+        const Reflection g = reflectionOf(z.z);
+        const double vswr = vswrOf(g), delivered = powerFractions(g, z.eta).delivered;
         f.worstVswr = std::max(f.worstVswr, vswr);
         f.worstDelivered = std::min(f.worstDelivered, delivered);
         sumVswr += vswr;

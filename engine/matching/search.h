@@ -12,8 +12,9 @@
 // The figures: over the scored points of every measurement (each at its own frequencies), the
 // worst over all of them, the mean over all their points in measurement order, then point
 // order. The objective `Vswr` ranks by the lowest worst exact VSWR (1 + |Γ|)/(1 − |Γ|), ties
-// to the lower mean; `Power` by the highest worst delivered power 1 − |Γ|², ties to the higher
-// mean. With a tolerance each part is also tried at value − t and value + t (a value below 0
+// to the lower mean; `Power` by the highest worst delivered power (the share of the available
+// power the antenna receives, as powerFractions gives it: 1 − |Γ|² with ideal parts), ties to
+// the higher mean. With a tolerance each part is also tried at value − t and value + t (a value below 0
 // taken as 0), every corner of that grid; the robust worst, over every corner and point, then
 // ranks in place of the worst. Remaining ties go to fewer parts (before the mean), then to the
 // kinds in list order, slot 0 first, then to the earlier entries, slot 0 first.
@@ -28,7 +29,7 @@
 #include "core/entry.h"
 #include "core/numtext.h"
 #include "matching/kind.h"
-#include "matching/reflection.h"
+#include "matching/part_model.h"
 
 namespace ostrelic {
 
@@ -86,6 +87,7 @@ struct SearchInput {
     std::vector<SearchSlot> ladder;  // 1 to 4, slot 0 (at the antenna) first
     bool fewer = false;              // also the ladders of the first 1..N-1 slots
     Objective objective = Objective::Vswr;
+    PartModels models;  // lossy parts, as the lossy ladder applies them; none: ideal parts
     std::optional<Tolerance> inductorTolerance, capacitorTolerance;
     std::size_t best = 10;  // how many combinations to return
     unsigned threads = 0;   // 0: one per core this process may run on
@@ -121,11 +123,5 @@ using SearchProgress = std::function<void(double)>;
 // could, or on the calling thread.
 std::optional<std::vector<Combination>> findBestValues(const SearchInput& input, std::stop_token stop,
                                                        const SearchProgress& progress = {});
-
-// The exact VSWR of a reflection magnitude, (1 + a)/(1 − a); infinite from a = 1 on.
-inline double exactVswrOfMagnitude(double a) { return a < 1 ? (1 + a) / (1 - a) : std::numeric_limits<double>::infinity(); }
-
-// The share of the available power a lossless ladder delivers, 1 − |Γ|².
-inline double deliveredOfReflection(const Reflection& g) { return 1 - (sq(g.re) + sq(g.im)); }
 
 }  // namespace ostrelic

@@ -1,7 +1,7 @@
 // The search for the best values against plain brute force: every ladder of the space built
 // slot by slot, each order of a run of series (or shunt) parts checked against every other
 // order the slots allow, every ladder run through the ladder as CalcMatching runs it, at every
-// corner of its tolerances, scored and sorted. The same best ones with the same figures, bit
+// corner of its tolerances, with ideal or lossy parts, scored and sorted. The same best ones with the same figures, bit
 // for bit, for any number of threads; a stopped search gives nothing.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 
 #include "core/valuelist.h"
 #include "matching/ladder.h"
+#include "matching/lossy.h"
 #include "matching/search.h"
 #include "matching/search_points.h"
 #include "support/fakes.h"
@@ -65,11 +66,11 @@ std::vector<PointFigures> pointFigures(const SearchInput& in, const std::vector<
     std::vector<PointFigures> out;
     for (const SearchMeasurement& m : in.measurements) {
         const std::size_t n = m.r.size();
-        std::vector<double> r(n), x(n), re(n), im(n), swr(n);
-        applyLadder(ladder, {m.omega, m.r, m.x, r, x, re, im, swr});
+        std::vector<double> r(n), x(n), re(n), im(n), swr(n), delivered(n), reflected(n), dissipated(n);
+        applyLossyLadder(ladder, in.models, {m.omega, m.r, m.x, r, x, re, im, swr}, {delivered, reflected, dissipated});
         for (std::size_t t : m.targets) {
             const double a = magnitudeOf(re[t], im[t]);
-            out.push_back({a < 1 ? (1 + a) / (1 - a) : kInf, 1 - (re[t] * re[t] + im[t] * im[t])});
+            out.push_back({a < 1 ? (1 + a) / (1 - a) : kInf, delivered[t]});
         }
     }
     return out;
@@ -231,6 +232,8 @@ SearchInput randomProblem(std::mt19937_64& rng) {
     }
     in.fewer = rng() % 3 == 0;
     in.objective = rng() % 2 ? Objective::Vswr : Objective::Power;
+    if (rng() % 3 == 0) in.models.inductor = PartModel{5.0 + static_cast<double>(rng() % 60), 900, rng() % 2 ? 0.5 : 0.0};
+    if (rng() % 3 == 0) in.models.capacitor = PartModel{20.0 + static_cast<double>(rng() % 200), 1800, -1};
     if (rng() % 3 == 0) in.inductorTolerance = Tolerance{rng() % 2 ? 5.0 : 0.3, rng() % 2 == 0};
     if (rng() % 3 == 0) in.capacitorTolerance = Tolerance{rng() % 2 ? 10.0 : 0.05, rng() % 2 == 0};
     in.best = 1 + rng() % 12;
