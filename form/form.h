@@ -13,6 +13,7 @@
 #include "form/controls.h"
 #include "form/state.h"
 #include "matching/ladder.h"
+#include "matching/lossy.h"
 
 namespace ostrelic {
 
@@ -27,6 +28,8 @@ public:
 };
 
 struct CommonDialog {
+    // Set before the dialog shows, as the load's steps prescribe; the services report Cancel
+    // as no path, so nothing else reads it.
     bool CancelError = false;
     std::string Filter;
     int FilterIndex = 0;
@@ -92,6 +95,13 @@ public:
     void Value_Click(int index);
     void VScroll1_Change(int index);
 
+    // What the controls say, asked in one place.
+    // Whether band b (0 BAND I, 1 BAND II) is switched on.
+    bool bandOn(int b) const { return Check1[static_cast<std::size_t>(b)].Value() == 1; }
+    std::array<bool, 2> bandsOn() const { return {bandOn(0), bandOn(1)}; }
+    // The kind slot m holds; nullopt when its kind list has no entry chosen.
+    std::optional<PartKind> kindAt(int m) const { return partKindAt(Component[static_cast<std::size_t>(m)].ListIndex()); }
+
     // Procedures.
     // The open-file dialog, then a load of the chosen file.
     void LoadDataFile(int slot);
@@ -111,6 +121,14 @@ public:
                       SlotPointArray& swr);
     // The checked slots as CalcMatching applies them, with these values.
     std::vector<LadderPart> checkedLadder(const std::array<Entry, 4>& values) const;
+
+    // The losses of the ladder's parts; without a model the parts are ideal and CalcMatching
+    // is the ideal ladder, to the bit. With one it also fills the power figures of every
+    // point (those of ideal parts follow from the reflection alone: see matchedPower).
+    PartModels partModels;
+    struct PowerArrays {
+        SlotPointArray delivered{}, reflected{}, dissipated{};
+    } lossyPower;
     void PlotMeasured();
     void PlotMatched();
     void PlotBands(const SlotPointArray& swr);
@@ -130,7 +148,8 @@ public:
 
     // Observation points for the window and the tests.
     int refreshCount = 0;
-    std::function<void()> afterRefresh;
+    // Runs after every refresh, after those added before it; each stays for the form's life.
+    void addRefreshListener(std::function<void()> listener) { refreshListeners_.push_back(std::move(listener)); }
     Control* focused = nullptr;                   // the control that holds the keyboard focus
     std::function<void(Control&)> onFocusRequest;  // the window moves its real focus
 
@@ -141,6 +160,7 @@ private:
     void requestFocus(Control& control);
 
     bool edgeMessageOpen_ = false;  // the message of a refused band edge is showing
+    std::vector<std::function<void()>> refreshListeners_;
 };
 
 }  // namespace ostrelic
