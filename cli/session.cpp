@@ -69,13 +69,14 @@ void Session::switchOffFrom(std::size_t slot) {
 }
 
 std::optional<std::string> Session::openSessionFile(const std::string& path) {
-    const auto read = readSessionFile(path);
-    if (const auto* problem = std::get_if<SessionProblem>(&read)) return problem->reason;
-    return openSessionOf(std::get<SessionFile>(read), std::filesystem::absolute(path).parent_path().string());
+    return reportOpening(ostrelic::openSessionFile(form_, path));
 }
 
 std::optional<std::string> Session::openSessionOf(const SessionFile& session, const std::string& folder) {
-    const SessionOpening opening = openSession(form_, session, folder);
+    return reportOpening(openSession(form_, session, folder));
+}
+
+std::optional<std::string> Session::reportOpening(const SessionOpening& opening) {
     // A load that fails in between shows its reason as a message.
     if (auto messages = takeMessages()) return opening.refusal ? *opening.refusal + " " + *messages : *messages;
     if (opening.refusal) return opening.refusal;

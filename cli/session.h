@@ -8,7 +8,7 @@
 #include "charts/surface.h"
 #include "cli/args.h"
 #include "form/form.h"
-#include "form/session_file.h"
+#include "form/session.h"
 
 namespace ostrelic::cli {
 
@@ -73,6 +73,7 @@ public:
 private:
     std::optional<std::string> takeMessages();
     void switchOffFrom(std::size_t slot);
+    std::optional<std::string> reportOpening(const SessionOpening& opening);
 
     HeadlessServices services_;
     Form1 form_;

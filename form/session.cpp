@@ -30,7 +30,7 @@ std::string indexed(const char* key, std::size_t i) { return std::string(key) + 
 std::variant<fs::path, std::string> findMeasurement(const SessionMeasurement& m, const std::string& folder) {
     std::vector<fs::path> tried;
     const fs::path path(m.path);
-    tried.push_back(path.is_absolute() ? path : fs::path(folder) / path);
+    tried.push_back((path.is_absolute() ? path : fs::path(folder) / path).lexically_normal());
     if (!m.absolute.empty()) tried.push_back(m.absolute);
     std::string names;
     for (const fs::path& candidate : tried) {
@@ -120,9 +120,11 @@ void applyBands(Form1& form, const SessionFile& session) {
 void applyLadder(Form1& form, const SessionFile& session, const std::vector<int>& entries) {
     const std::size_t count = session.ladder.size();
     for (std::size_t m = 0; m < count; ++m) form.Match[m].setValue(1);
+    // A person picks only what is not shown already.
     for (std::size_t m = 0; m < count; ++m) {
-        form.Component[m].userPick(listIndexOf(session.ladder[m].kind));
-        if (entries[m] >= 0) form.Value[m].userPick(entries[m]);
+        const int kind = listIndexOf(session.ladder[m].kind);
+        if (form.Component[m].ListIndex() != kind) form.Component[m].userPick(kind);
+        if (entries[m] >= 0 && form.Value[m].ListIndex() != entries[m]) form.Value[m].userPick(entries[m]);
     }
     std::size_t on = 0;
     while (on < count && session.ladder[on].on) ++on;
@@ -184,6 +186,12 @@ SessionOpening openSession(Form1& form, const SessionFile& session, const std::s
     applyLadder(form, session, ok.entries);
     form.Option1Group.userPick(static_cast<int>(session.display));
     return opening;
+}
+
+SessionOpening openSessionFile(Form1& form, const std::string& path) {
+    const auto read = readSessionFile(path);
+    if (const auto* problem = std::get_if<SessionProblem>(&read)) return {problem->reason, {}};
+    return openSession(form, std::get<SessionFile>(read), fs::absolute(path).parent_path().string());
 }
 
 std::variant<SessionFile, SessionProblem> sessionOfForm(const Form1& form, const std::string& sessionPath) {

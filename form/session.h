@@ -29,6 +29,9 @@ struct SessionOpening {
 // measurement that changed since the session was saved is opened, with a warning.
 SessionOpening openSession(Form1& form, const SessionFile& session, const std::string& sessionFolder);
 
+// Reads the session file at path and opens it, its relative paths against its own folder.
+SessionOpening openSessionFile(Form1& form, const std::string& path);
+
 // The form's work as a session to be saved at sessionPath (the measurement's path is written
 // relative to its folder); the problem when there is nothing to keep or the state cannot be
 // written down (an edge or value that is no number).
