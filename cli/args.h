@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "charts/display.h"
-#include "form/ladder_syntax.h"
+#include "matching/ladder_text.h"
 
 namespace ostrelic::cli {
 

@@ -56,8 +56,8 @@ void Session::applyLadder(const Ladder& ladder) {
     for (std::size_t m = 0; m < ladder.size(); ++m) {
         form_.Match[m].setValue(1);
         form_.Component[m].setListIndex(listIndexOf(ladder[m].kind));
-        // Any number, not only an entry of the value lists.
-        form_.state.CompValue[m] = Entry::of(ladder[m].value);
+        // Any number, not only an entry of the value lists; a part without one has none.
+        form_.state.CompValue[m] = ladder[m].value ? Entry::of(*ladder[m].value) : Entry::empty();
     }
     switchOffFrom(ladder.size());
     form_.RefreshAll();

@@ -28,6 +28,8 @@ public:
 };
 
 struct CommonDialog {
+    // Set before the dialog shows, as the load's steps prescribe; the services report Cancel
+    // as no path, so nothing else reads it.
     bool CancelError = false;
     std::string Filter;
     int FilterIndex = 0;
@@ -93,6 +95,13 @@ public:
     void Value_Click(int index);
     void VScroll1_Change(int index);
 
+    // What the controls say, asked in one place.
+    // Whether band b (0 BAND I, 1 BAND II) is switched on.
+    bool bandOn(int b) const { return Check1[static_cast<std::size_t>(b)].Value() == 1; }
+    std::array<bool, 2> bandsOn() const { return {bandOn(0), bandOn(1)}; }
+    // The kind slot m holds; nullopt when its kind list has no entry chosen.
+    std::optional<PartKind> kindAt(int m) const { return partKindAt(Component[static_cast<std::size_t>(m)].ListIndex()); }
+
     // Procedures.
     // The open-file dialog, then a load of the chosen file.
     void LoadDataFile(int slot);
@@ -136,7 +145,8 @@ public:
 
     // Observation points for the window and the tests.
     int refreshCount = 0;
-    std::function<void()> afterRefresh;
+    // Runs after every refresh, after those added before it; each stays for the form's life.
+    void addRefreshListener(std::function<void()> listener) { refreshListeners_.push_back(std::move(listener)); }
     Control* focused = nullptr;                   // the control that holds the keyboard focus
     std::function<void(Control&)> onFocusRequest;  // the window moves its real focus
 
@@ -147,6 +157,7 @@ private:
     void requestFocus(Control& control);
 
     bool edgeMessageOpen_ = false;  // the message of a refused band edge is showing
+    std::vector<std::function<void()>> refreshListeners_;
 };
 
 }  // namespace ostrelic

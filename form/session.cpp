@@ -8,8 +8,8 @@
 
 #include "core/numtext.h"
 #include "form/captions.h"
-#include "form/ladder_syntax.h"
-#include "form/number_text.h"
+#include "matching/ladder_text.h"
+#include "core/numtext.h"
 #include "matching/freqindex.h"
 
 namespace ostrelic {

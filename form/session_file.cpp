@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "form/ladder_syntax.h"
-#include "form/number_text.h"
+#include "matching/ladder_text.h"
+#include "core/numtext.h"
 
 namespace ostrelic {
 namespace {

@@ -41,7 +41,7 @@ void Form1::Component_Click(int n) {
     if (!Frame1.Enabled()) return;
     const auto k = static_cast<std::size_t>(n);
     ComboList& list = Value[k];
-    const auto kind = partKindAt(Component[k].ListIndex());
+    const auto kind = kindAt(n);
     list.Clear();
     for (std::string& entry : valueListTexts(kind)) list.AddItem(std::move(entry));
     VScroll1[k].setMax(list.ListCount() - 1);

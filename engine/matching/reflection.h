@@ -84,4 +84,8 @@ inline double vswrOfMagnitude(double a) {
     return std::isfinite(swr) && swr >= 1.001 ? swr : 1.001;
 }
 
+// The return loss in dB of a VSWR s: 20·log10 of the reflection magnitude (s − 1)/(s + 1),
+// 0 dB or below for any VSWR of at least 1, as the return-loss display draws it.
+inline double returnLossOfVswr(double s) { return 20 * std::log((s - 1) / (s + 1)) / std::log(10.0); }
+
 }  // namespace ostrelic

@@ -40,7 +40,7 @@ struct Seen {
 };
 
 Seen seen(const Form1& form) {
-    Seen s{snapshot(form), snapshotMeasured(form), form.state.DisplayMode, form.Option1Group.chosen(),
+    Seen s{snapshot(form), snapshotMeasured(form), static_cast<int>(form.state.DisplayMode), form.Option1Group.chosen(),
            form.Label2.Caption(), {}};
     s.controls.refreshCount = 0;
     for (int k = 1; k <= form.state.NPoints; ++k) {
@@ -197,7 +197,7 @@ TEST(SessionRoundTrip, ToolToWindowAndWindowToToolAgree) {
     ASSERT_EQ(run.status, 0) << run.err;
     const SessionOpening opening = openSessionFile(desk.form, made.string());
     ASSERT_FALSE(opening.refusal) << *opening.refusal;
-    EXPECT_EQ(desk.form.state.DisplayMode, 2);
+    EXPECT_EQ(desk.form.state.DisplayMode, Display::ReturnLoss);
     EXPECT_EQ(desk.form.Check1[1].Value(), 1);
     EXPECT_EQ(desk.form.Text1[3].Text(), "1500.5");
     EXPECT_EQ(desk.form.state.CompValue[1], Entry::of(std::string("10")));

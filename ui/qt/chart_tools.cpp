@@ -85,11 +85,7 @@ ChartTools::ChartTools(Form1& form, PlotView& plot, const ImageSurface& surface,
         plot_.setMarker(std::nullopt);  // the readout is still visible while it closes
     };
 
-    auto chained = std::move(form_.afterRefresh);
-    form_.afterRefresh = [this, chained = std::move(chained)] {
-        if (chained) chained();
-        afterRefresh();
-    };
+    form_.addRefreshListener([this] { afterRefresh(); });
     afterRefresh();
 }
 
@@ -164,7 +160,7 @@ void ChartTools::showMarker() {
 void ChartTools::afterRefresh() {
     const bool loaded = form_.state.NPoints > 0;
     for (QAction* action : dataActions_) action->setEnabled(loaded);
-    copyLadderAction_->setEnabled(!ladderOn(form_).empty());
+    copyLadderAction_->setEnabled(!ladderText(ladderOn(form_)).empty());
     if (!readout_->isVisible()) return;
     readout_->refresh();
     showMarker();
