@@ -19,14 +19,15 @@ struct CommandSpec {
 
 const std::vector<CommandSpec>& commandSpecs() {
     static const std::vector<CommandSpec> specs = {
-        {"table", Command::Table, {"--ladder"}, {}},
-        {"render", Command::Render, {"--display", "--out", "--ladder", "--band1", "--band2"},
+        {"table", Command::Table, {"--session", "--ladder"}, {}},
+        {"render", Command::Render, {"--session", "--display", "--out", "--ladder", "--band1", "--band2"},
          {"--display", "--out"}},
-        {"export", Command::Export, {"--ladder", "--out"}, {"--ladder", "--out"}},
+        {"export", Command::Export, {"--session", "--ladder", "--out"}, {"--ladder", "--out"}},
         {"optimize", Command::Optimize,
-         {"--ladder", "--fewer", "--objective", "--tolerance-l", "--tolerance-c", "--band1", "--band2", "--values-dir",
-          "--top", "--threads"},
+         {"--session", "--ladder", "--fewer", "--objective", "--tolerance-l", "--tolerance-c", "--band1", "--band2",
+          "--values-dir", "--top", "--threads"},
          {"--ladder"}},
+        {"session", Command::WriteSession, {"--ladder", "--band1", "--band2", "--display", "--out"}, {"--out"}},
     };
     return specs;
 }
@@ -46,11 +47,9 @@ SyntaxError fail(std::string reason, std::string_view word) {
 }
 
 std::optional<SyntaxError> parseDisplay(std::string_view word, Display& out) {
-    static const std::map<std::string_view, Display> names = {
-        {"smith", Display::Smith}, {"vswr", Display::Vswr}, {"rl", Display::ReturnLoss}};
-    const auto found = names.find(word);
-    if (found == names.end()) return fail("display must be smith, vswr or rl", word);
-    out = found->second;
+    const auto found = std::find(kDisplayWords.begin(), kDisplayWords.end(), word);
+    if (found == kDisplayWords.end()) return fail("display must be smith, vswr or rl", word);
+    out = static_cast<Display>(found - kDisplayWords.begin());
     return std::nullopt;
 }
 
@@ -123,8 +122,12 @@ std::optional<SyntaxError> collect(const CommandSpec& spec, const std::vector<st
         }
         if (options[name].empty()) return fail("missing value for option", name);
     }
-    if (files.empty()) return fail("missing measurement file", "");
+    // A session supplies the file and what the options would; only the output stays needed.
+    const bool fromSession = options.count("--session") == 1;
+    if (fromSession && !files.empty()) return fail("the session names the measurement file; give no FILE", files.front());
+    if (!fromSession && files.empty()) return fail("missing measurement file", "");
     for (const auto required : spec.required) {
+        if (fromSession && required != "--out") continue;
         if (!options.count(std::string(required))) return fail("missing option", required);
     }
     return std::nullopt;
@@ -158,8 +161,12 @@ std::optional<SyntaxError> interpret(const std::map<std::string, std::string>& o
             LadderResult ladder = parseLadder(value);
             if (!ladder.ok()) return ladder.error;
             a.ladder = std::move(ladder.ladder);
+        } else if (name == "--session") {
+            a.session = value;
         } else if (name == "--display") {
-            error = parseDisplay(value, a.display);
+            Display display = Display::Smith;
+            error = parseDisplay(value, display);
+            a.display = display;
         } else if (name == "--band1" || name == "--band2") {
             error = parseBand(value, a.bands[name == "--band1" ? 0 : 1]);
         } else if (name == "--out") {
@@ -169,7 +176,8 @@ std::optional<SyntaxError> interpret(const std::map<std::string, std::string>& o
         }
         if (error) return error;
     }
-    if (a.fewer && std::all_of(a.kindSlots.begin(), a.kindSlots.end(), [](const KindSlot& s) { return s.fixed.has_value(); }))
+    if (a.fewer && !a.kindSlots.empty() &&
+        std::all_of(a.kindSlots.begin(), a.kindSlots.end(), [](const KindSlot& s) { return s.fixed.has_value(); }))
         return fail("--fewer needs a slot that is not a fixed part", options.at("--ladder"));
     return std::nullopt;
 }
@@ -215,6 +223,9 @@ std::string usageText() {
            "  ostrelic-cli optimize FILE [FILE...] --ladder KINDS [--fewer] [--objective vswr|power]\n"
            "                        [--tolerance-l T] [--tolerance-c T] [--band1 LO:HI] [--band2 LO:HI]\n"
            "                        [--values-dir DIR] [--top N] [--threads N]\n"
+           "  ostrelic-cli table|render|export|optimize --session NAME.ostrelic [options as above]\n"
+           "  ostrelic-cli session FILE [--ladder LADDER] [--band1 LO:HI] [--band2 LO:HI] [--display D]\n"
+           "                       --out NAME.ostrelic\n"
            "  ostrelic-cli --help | --version\n";
 }
 
@@ -232,6 +243,11 @@ std::string helpText() {
            "          the best N (10) as CSV, lowest worst exact VSWR over the bands of every FILE\n"
            "          first (every point with no band); --objective power: highest worst\n"
            "          delivered power first; --fewer: the ladders of the first slots too.\n"
+           "  session writes a session file of FILE set up as the options say, for the window\n"
+           "          and for --session.\n"
+           "With --session the session supplies FILE, the ladder (for optimize its kinds), the\n"
+           "bands and the display, checked as the window checks a session it opens; options given\n"
+           "override it. A session reads the value lists, whichever the command.\n"
            "An output file is replaced only once it is written whole; the measurement file\n"
            "itself is never overwritten.\n"
            "\n"
@@ -251,8 +267,8 @@ std::string helpText() {
            "render and optimize read the value lists L_value.txt and C_value.txt as the window starts\n"
            "with them; table and export take every value from the ladder and read no value list.\n"
            "\n"
-           "Exit status: 0 success, 1 the file could not be loaded, a value list not read or the\n"
-           "output not written, 2 a bad command line or a band edge outside the file.\n";
+           "Exit status: 0 success, 1 the file or the session could not be loaded, a value list not\n"
+           "read or the output not written, 2 a bad command line or a band edge outside the file.\n";
 }
 
 std::string syntaxErrorLine(const SyntaxError& error) {

@@ -13,7 +13,7 @@
 
 namespace ostrelic::cli {
 
-enum class Command { Help, Version, Table, Render, Export, Optimize };
+enum class Command { Help, Version, Table, Render, Export, Optimize, WriteSession };
 
 using ostrelic::Display;
 
@@ -28,10 +28,11 @@ inline constexpr std::string_view kStandardOutput = "-";
 
 struct Arguments {
     Command command = Command::Help;
-    std::string file;                // optimize: the first of files
+    std::string file;                // empty when a session names it; optimize: the first of files
     std::vector<std::string> files;  // optimize: every measurement searched at once
-    std::optional<Ladder> ladder;  // absent: no slot on
-    Display display = Display::Smith;
+    std::string session;             // --session: the session the run starts from
+    std::optional<Ladder> ladder;    // absent: no slot on, or the session's
+    std::optional<Display> display;  // absent: Smith, or the session's
     std::string out;
     std::array<std::optional<BandEdges>, 2> bands;
     // optimize: the slots, shorter ladders too, the objective, the parts' tolerances, where the

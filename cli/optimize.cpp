@@ -4,6 +4,7 @@
 
 #include "core/numtext.h"
 #include "core/valuelist.h"
+#include "form/best_values.h"
 #include "matching/ladder_text.h"
 
 namespace ostrelic::cli {
@@ -53,7 +54,9 @@ std::string bandRefusal(const Form1& form, const Arguments& arguments, const std
 }
 
 SearchInput optimizeSearch(const Form1& form, const Arguments& arguments) {
-    SearchInput in;
+    // Without KINDS a session gave the slots: those that are on, as the window searches them.
+    SearchInput in = arguments.kindSlots.empty() ? bestValuesSearch(form) : SearchInput{};
+    in.measurements.clear();
     for (const KindSlot& slot : arguments.kindSlots) {
         if (slot.fixed) {
             in.ladder.push_back(SearchSlot::fixedPart(slot.kinds.front(), *slot.fixed));

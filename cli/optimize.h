@@ -21,7 +21,8 @@ inline constexpr std::string_view kOptimizeHeader =
 std::optional<SearchMeasurement> searchedMeasurement(const Form1& form);
 std::string bandRefusal(const Form1& form, const Arguments& arguments, const std::string& file);
 
-// The slots of KINDS, each kind with every number of its value list (the form's, as started).
+// The slots of KINDS, each kind with every number of its value list (the form's, as started);
+// without KINDS, the slots of the form that are on (a session's).
 SearchInput optimizeSearch(const Form1& form, const Arguments& arguments);
 
 // The header and one row per ladder, best first, in the --ladder syntax with each value as the

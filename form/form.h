@@ -12,6 +12,7 @@
 #include "core/numtext.h"
 #include "form/controls.h"
 #include "form/state.h"
+#include "import/measurement.h"
 #include "matching/ladder.h"
 #include "matching/lossy.h"
 #include "matching/search_points.h"
@@ -111,6 +112,9 @@ public:
     // Loads the file at path into trace slot `slot`, all or nothing; a failure shows its
     // reason. True when it loaded.
     bool loadDataPath(int slot, const std::string& path);
+    // Reads and converts the file as a load does, changing nothing; a failure gives the
+    // reason the load would show.
+    static Outcome<Measurement> readMeasurement(const std::string& path);
     // What follows a load: the focus on Load File, the scale of the new data, a refresh.
     // Runs nothing while no data is loaded.
     void showLoadedData();
@@ -141,6 +145,8 @@ public:
     // The edges of each band that is on, in GHz as the boxes give them (NaN for no number):
     // what the search scores and the readout's band figures cover.
     std::array<std::optional<BandEdgesGHz>, 2> bandEdgesOn() const;
+    // The entries of a slot's value list for a kind, as Component_Click fills it.
+    std::vector<std::string> valueListTexts(std::optional<PartKind> kind) const;
     void EnableGridLabels(bool flag);
     void EnableFormatOptions(bool flag);
     // After a load: a rectangular display takes its horizontal scale from the new
