@@ -9,6 +9,7 @@
 
 #include "charts/display.h"
 #include "matching/ladder_text.h"
+#include "matching/part_model.h"
 
 namespace ostrelic::cli {
 
@@ -32,6 +33,8 @@ struct Arguments {
     Display display = Display::Smith;
     std::string out;
     std::array<std::optional<BandEdges>, 2> bands;
+    PartModels parts;    // --inductor-q, --capacitor-q: lossy parts; absent, ideal ones
+    bool power = false;  // table --power: the power columns too
     // optimize: the slots' kinds, where the value lists lie (empty: the window's folders), how
     // many results and threads (0: every core the tool may use).
     std::vector<PartKind> kinds;

@@ -92,6 +92,7 @@ std::optional<RunFailure> Session::run(const Arguments& arguments, std::vector<s
     }
     if (auto failure = start(std::move(folders))) return RunFailure{RunFailure::Kind::NotStarted, *failure};
     if (auto failure = load(arguments.file)) return RunFailure{RunFailure::Kind::NotLoaded, *failure};
+    form_.partModels = arguments.parts;  // before the ladder's refresh
     applyLadder(arguments.ladder.value_or(Ladder{}));
     applyKinds(arguments.kinds);
     pickDisplay(arguments.display);
