@@ -16,6 +16,7 @@
 #include "cli/optimize.h"
 #include "cli/output.h"
 #include "cli/session.h"
+#include "form/power.h"
 #include "form/readout.h"
 #include "form/session.h"
 #include "form/writers.h"
@@ -77,7 +78,8 @@ int runTable(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     Session session(surface);
     if (auto status = prepare(session, arguments, err)) return *status;
     std::ostringstream text;
-    writeTable(text, session.state());
+    const PowerColumns power = arguments.power ? powerColumns(session.form()) : PowerColumns{};
+    writeTable(text, session.state(), arguments.power ? &power : nullptr);
     return deliver(std::string(kStandardOutput), text.str(), out, err);
 }
 
@@ -111,7 +113,7 @@ int runExport(const Arguments& arguments, std::ostream& out, std::ostream& err) 
     if (auto status = prepare(session, arguments, err)) return *status;
     std::ostringstream text;
     writeMatchedTouchstone(text, session.state(), "ostrelic-cli", session.state().FileName,
-                           arguments.ladder ? *arguments.ladder : ladderOn(session.form()));
+                           arguments.ladder ? *arguments.ladder : ladderOn(session.form()), session.form().partModels);
     return deliver(arguments.out, text.str(), out, err);
 }
 

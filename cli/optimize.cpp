@@ -66,6 +66,7 @@ SearchInput optimizeSearch(const Form1& form, const Arguments& arguments) {
         for (PartKind kind : slot.kinds) s.kinds.push_back({kind, candidatesOf(listOf(form, kind), form.locale)});
     }
     in.fewer = arguments.fewer;
+    in.models = form.partModels;  // the command line's, or a session's
     in.objective = arguments.objective;
     in.inductorTolerance = arguments.toleranceL;
     in.capacitorTolerance = arguments.toleranceC;

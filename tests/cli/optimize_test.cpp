@@ -14,6 +14,7 @@
 #include "core/numtext.h"
 #include "cli/optimize.h"
 #include "cli/session.h"
+#include "form/power.h"
 #include "matching/search.h"
 #include "support/cli_run.h"
 
@@ -50,7 +51,7 @@ std::vector<Row> rowsOf(const std::string& csv) {
 // The figures the tool's own refresh gives for a ladder over the points within the band
 // edges of every file, in file order: the exact VSWR and 1 − |Γ|² of its matched reflection.
 Figures figuresOfLadder(const std::string& ladder, const std::vector<std::string>& files,
-                        const std::array<std::optional<cli::BandEdges>, 2>& bands) {
+                        const std::array<std::optional<cli::BandEdges>, 2>& bands, const PartModels& parts) {
     Figures f{0, 0, std::numeric_limits<double>::infinity(), 0, std::nullopt};
     double sumVswr = 0, sumDelivered = 0;
     std::size_t count = 0;
@@ -59,6 +60,7 @@ Figures figuresOfLadder(const std::string& ladder, const std::vector<std::string
         a.file = file;
         a.ladder = parseLadder(ladder).ladder;
         a.bands = bands;
+        a.parts = parts;
         cli::DiscardingSurface surface;
         cli::Session session(surface);
         EXPECT_EQ(session.run(a), std::nullopt);
@@ -73,7 +75,8 @@ Figures figuresOfLadder(const std::string& ladder, const std::vector<std::string
             }();
             if (!in) continue;
             const double re = s.GamReMatched[0][k], im = s.GamImMatched[0][k];
-            const double a = std::sqrt(re * re + im * im), vswr = (1 + a) / (1 - a), delivered = 1 - (re * re + im * im);
+            const double a = std::sqrt(re * re + im * im), vswr = (1 + a) / (1 - a);
+            const double delivered = matchedPower(session.form(), k).delivered;
             f.worstVswr = std::max(f.worstVswr, vswr);
             f.worstDelivered = std::min(f.worstDelivered, delivered);
             sumVswr += vswr;
@@ -86,17 +89,21 @@ Figures figuresOfLadder(const std::string& ladder, const std::vector<std::string
     return f;
 }
 
-// Two measurements at once, slots of a set, any and a fixed part, shorter ladders too: each
-// ladder printed, pasted back into the tool, gives the figures printed, to the last digit or
-// within a unit in the last place where the test takes its root another way.
+// Two measurements at once, slots of a set, any and a fixed part, shorter ladders too, ideal
+// and lossy parts: each ladder printed, pasted back into the tool, gives the figures printed, to
+// the last digit or within a unit in the last place where the test takes its root another way.
 TEST(CliOptimize, BestLaddersPasteBackWithTheirFigures) {
     const std::array<std::optional<cli::BandEdges>, 2> bands = {cli::BandEdges{"824", "894"},
                                                                 cli::BandEdges{"1850", "1990"}};
     const std::vector<std::string> files = {kExample, kSecond};
-    for (const std::string objective : {"vswr", "power"}) {
-        const CliRun run = runCliInProcess({"optimize", kExample, kSecond, "--ladder", "shunt-c|series-l,any,series-l=3.9",
-                                            "--fewer", "--objective", objective, "--band1", "824:894", "--band2",
-                                            "1850:1990", "--top", "6"});
+    const PartModels lossy{PartModel{50, 900, 0.5}, PartModel{200, 1000, -1}};
+    for (const auto& [objective, parts] : {std::pair{std::string("vswr"), PartModels{}}, std::pair{std::string("power"), PartModels{}},
+                                           std::pair{std::string("power"), lossy}}) {
+        std::vector<std::string> args = {"optimize", kExample, kSecond, "--ladder", "shunt-c|series-l,any,series-l=3.9",
+                                         "--fewer", "--objective", objective, "--band1", "824:894", "--band2",
+                                         "1850:1990", "--top", "6"};
+        if (!parts.ideal()) args.insert(args.end(), {"--inductor-q", "50@900", "--capacitor-q", "200@1000"});
+        const CliRun run = runCliInProcess(args);
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "");
         const auto rows = rowsOf(run.out);
@@ -104,7 +111,7 @@ TEST(CliOptimize, BestLaddersPasteBackWithTheirFigures) {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             SCOPED_TRACE(objective + ": " + rows[i].ladder);
             EXPECT_EQ(rows[i].rank, std::to_string(i + 1));
-            const Figures f = figuresOfLadder(rows[i].ladder, files, bands);
+            const Figures f = figuresOfLadder(rows[i].ladder, files, bands, parts);
             EXPECT_NEAR(std::stod(rows[i].worst), f.worstVswr, 1e-12 * f.worstVswr);
             EXPECT_NEAR(std::stod(rows[i].mean), f.meanVswr, 1e-12 * f.meanVswr);
             EXPECT_EQ(rows[i].worstDelivered, roundTripText(f.worstDelivered));
