@@ -1,9 +1,5 @@
 #include "cli/commands.h"
 
-#include <QBuffer>
-#include <QImage>
-#include <QImageWriter>
-
 #include <exception>
 #include <sstream>
 
@@ -39,12 +35,14 @@ std::optional<int> prepare(Session& session, const Arguments& arguments, std::os
     return kExitFailed;
 }
 
-// Sends a result to standard output for "-", else to the file, replaced whole.
-int deliver(const std::string& target, std::string_view bytes, std::ostream& out, std::ostream& err) {
-    const auto failure = target == kStandardOutput ? writeAll(out, bytes) : replaceFile(target, bytes);
-    if (!failure) return kExitSuccess;
-    report(err, cannotWrite(target, *failure));
-    return kExitFailed;
+// Sends a result to standard output for "-", else to the file, replaced whole; never over the
+// measurement it was made from.
+int deliver(const Arguments& arguments, const std::string& target, std::string_view bytes, std::ostream& out,
+            std::ostream& err) {
+    const auto refusal = writeOutput(target, bytes, arguments.file, out);
+    if (!refusal) return kExitSuccess;
+    report(err, refusal->message);
+    return refusal->status;
 }
 
 int runTable(const Arguments& arguments, std::ostream& out, std::ostream& err) {
@@ -53,7 +51,7 @@ int runTable(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     if (auto status = prepare(session, arguments, err)) return *status;
     std::ostringstream text;
     writeTable(text, session.state());
-    return deliver(std::string(kStandardOutput), text.str(), out, err);
+    return deliver(arguments, std::string(kStandardOutput), text.str(), out, err);
 }
 
 int refuseImageFormat(const std::string& path, std::ostream& err) {
@@ -68,16 +66,14 @@ int runRender(const Arguments& arguments, std::ostream& out, std::ostream& err) 
     ImageSurface surface;
     Session session(surface);
     if (auto status = prepare(session, arguments, err)) return *status;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, *format);
-    if (!writer.write(surface.image())) {
-        report(err, cannotWrite(arguments.out, writer.errorString().toStdString()));
+    const EncodedImage encoded = encodeImage(surface.image(), *format);
+    if (encoded.error) {
+        report(err, cannotWrite(arguments.out, *encoded.error));
         return kExitFailed;
     }
-    return deliver(arguments.out, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                   out, err);
+    return deliver(arguments, arguments.out,
+                   std::string_view(encoded.bytes.constData(), static_cast<std::size_t>(encoded.bytes.size())), out,
+                   err);
 }
 
 int runExport(const Arguments& arguments, std::ostream& out, std::ostream& err) {
@@ -86,7 +82,7 @@ int runExport(const Arguments& arguments, std::ostream& out, std::ostream& err) 
     if (auto status = prepare(session, arguments, err)) return *status;
     std::ostringstream text;
     writeMatchedTouchstone(text, session.state(), "ostrelic-cli", arguments.file, *arguments.ladder);
-    return deliver(arguments.out, text.str(), out, err);
+    return deliver(arguments, arguments.out, text.str(), out, err);
 }
 
 int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
@@ -98,7 +94,7 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
     if (errIsTerminal) clearProgress(err);
     std::ostringstream text;
     writeBestValues(text, session.form(), *best);  // nothing stops the search, so it has an answer
-    return deliver(std::string(kStandardOutput), text.str(), out, err);
+    return deliver(arguments, std::string(kStandardOutput), text.str(), out, err);
 }
 
 int dispatch(const Arguments& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
