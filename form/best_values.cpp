@@ -45,6 +45,20 @@ SearchInput bestValuesSearch(const Form1& form, std::size_t best, unsigned threa
     return in;
 }
 
+std::optional<std::string> searchInputsChanged(const SearchInput& was, const SearchInput& now) {
+    const auto changed = [](const char* what) {
+        return std::optional<std::string>(std::string(what) + " changed while the search ran: it was cancelled.");
+    };
+    if (was.omega != now.omega || was.r != now.r || was.x != now.x) return changed("The loaded measurement");
+    if (was.ladder.size() != now.ladder.size()) return changed("The slots that are on");
+    for (std::size_t m = 0; m < was.ladder.size(); ++m)
+        if (was.ladder[m].kind != now.ladder[m].kind) return changed("A slot's kind");
+    for (std::size_t m = 0; m < was.ladder.size(); ++m)
+        if (was.ladder[m].candidates != now.ladder[m].candidates) return changed("A slot's value list");
+    if (was.targets != now.targets) return changed("The bands");
+    return std::nullopt;
+}
+
 void chooseBestValues(Form1& form, const Combination& combination) {
     for (std::size_t m = 0; m < combination.ladder.size() && m < form.Value.size(); ++m) {
         ComboList& list = form.Value[m];

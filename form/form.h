@@ -13,6 +13,7 @@
 #include "form/controls.h"
 #include "form/state.h"
 #include "matching/ladder.h"
+#include "matching/lossy.h"
 
 namespace ostrelic {
 
@@ -124,6 +125,14 @@ public:
                       SlotPointArray& swr);
     // The checked slots as CalcMatching applies them, with these values.
     std::vector<LadderPart> checkedLadder(const std::array<Entry, 4>& values) const;
+
+    // The losses of the ladder's parts; without a model the parts are ideal and CalcMatching
+    // is the ideal ladder, to the bit. With one it also fills the power figures of every
+    // point (those of ideal parts follow from the reflection alone: see matchedPower).
+    PartModels partModels;
+    struct PowerArrays {
+        SlotPointArray delivered{}, reflected{}, dissipated{};
+    } lossyPower;
     void PlotMeasured();
     void PlotMatched();
     void PlotBands(const SlotPointArray& swr);

@@ -80,9 +80,7 @@ QAction* ChartTools::addAction(const char* name, const QString& text, std::funct
 
 void ChartTools::setReadoutOpen(bool open) {
     if (open) {
-        const QByteArray geometry = storedSetting(kReadoutGeometryKey).toByteArray();
-        if (geometry.isEmpty() || !readout_->restoreGeometry(geometry))
-            readout_->move(window_.frameGeometry().topRight() + QPoint(8, 0));
+        placeCompanion(*readout_, window_, kReadoutGeometryKey);
         readout_->refresh();
         readout_->show();
     } else {
@@ -97,7 +95,7 @@ void ChartTools::setReadoutOpen(bool open) {
 void ChartTools::toggleReadout() { setReadoutOpen(!readout_->isVisible()); }
 
 void ChartTools::storeReadoutGeometry() {
-    if (readout_->isVisible()) storeSetting(kReadoutGeometryKey, readout_->saveGeometry());
+    rememberPlace(*readout_, kReadoutGeometryKey);
 }
 
 void ChartTools::restoreReadout() {
