@@ -12,6 +12,7 @@
 #include "core/numtext.h"
 #include "form/controls.h"
 #include "form/state.h"
+#include "import/measurement.h"
 #include "matching/ladder.h"
 #include "matching/lossy.h"
 
@@ -114,6 +115,9 @@ public:
     // Loads the file at path into trace slot `slot`, all or nothing; a failure shows its
     // reason. True when it loaded.
     bool loadDataPath(int slot, const std::string& path);
+    // Reads and converts the file as a load does, changing nothing; a failure gives the
+    // reason the load would show.
+    static Outcome<Measurement> readMeasurement(const std::string& path);
     // What follows a load: the focus on Load File, the scale of the new data, a refresh.
     // Runs nothing while no data is loaded.
     void showLoadedData();
@@ -141,6 +145,8 @@ public:
     std::optional<std::int16_t> edgeIndex(int box) const;
     // All four BandIdx from the edge boxes; an edge that is not a number lies outside the data.
     void setBandEdgeIndexes();
+    // The entries of a slot's value list for a kind, as Component_Click fills it.
+    std::vector<std::string> valueListTexts(std::optional<PartKind> kind) const;
     void EnableGridLabels(bool flag);
     void EnableFormatOptions(bool flag);
     // After a load: a rectangular display takes its horizontal scale from the new
