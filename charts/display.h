@@ -1,7 +1,9 @@
 #pragma once
 // The display formats: what a rectangular display plots, and the surface's scale.
+#include <array>
 #include <cfloat>
 #include <cstdint>
+#include <string_view>
 
 #include "charts/scale.h"
 #include "matching/reflection.h"
@@ -10,6 +12,9 @@ namespace ostrelic {
 
 // The displays, numbered as the window's format option buttons.
 enum class Display { Smith = 0, Vswr = 1, ReturnLoss = 2 };
+
+// Each display's word on the command line and in a session file, in the same order.
+inline constexpr std::array<std::string_view, 3> kDisplayWords = {"smith", "vswr", "rl"};
 
 class PlotSurface;
 

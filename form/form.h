@@ -12,7 +12,9 @@
 #include "core/numtext.h"
 #include "form/controls.h"
 #include "form/state.h"
+#include "import/measurement.h"
 #include "matching/ladder.h"
+#include "matching/lossy.h"
 
 namespace ostrelic {
 
@@ -109,6 +111,9 @@ public:
     // Loads the file at path into trace slot `slot`, all or nothing; a failure shows its
     // reason. True when it loaded.
     bool loadDataPath(int slot, const std::string& path);
+    // Reads and converts the file as a load does, changing nothing; a failure gives the
+    // reason the load would show.
+    static Outcome<Measurement> readMeasurement(const std::string& path);
     // What follows a load: the focus on Load File, the scale of the new data, a refresh.
     // Runs nothing while no data is loaded.
     void showLoadedData();
@@ -120,6 +125,14 @@ public:
                       SlotPointArray& swr);
     // The checked slots as CalcMatching applies them, with these values.
     std::vector<LadderPart> checkedLadder(const std::array<Entry, 4>& values) const;
+
+    // The losses of the ladder's parts; without a model the parts are ideal and CalcMatching
+    // is the ideal ladder, to the bit. With one it also fills the power figures of every
+    // point (those of ideal parts follow from the reflection alone: see matchedPower).
+    PartModels partModels;
+    struct PowerArrays {
+        SlotPointArray delivered{}, reflected{}, dissipated{};
+    } lossyPower;
     void PlotMeasured();
     void PlotMatched();
     void PlotBands(const SlotPointArray& swr);
@@ -128,6 +141,8 @@ public:
     std::optional<std::int16_t> edgeIndex(int box) const;
     // All four BandIdx from the edge boxes; an edge that is not a number lies outside the data.
     void setBandEdgeIndexes();
+    // The entries of a slot's value list for a kind, as Component_Click fills it.
+    std::vector<std::string> valueListTexts(std::optional<PartKind> kind) const;
     void EnableGridLabels(bool flag);
     void EnableFormatOptions(bool flag);
     // After a load: a rectangular display takes its horizontal scale from the new

@@ -64,10 +64,17 @@ void Form1::CalcMatching(std::array<Entry, 4>& values, SlotPointArray& gamRe, Sl
     const std::vector<LadderPart> ladder = checkedLadder(values);
     for (int s = 0; s <= state.LastSlot && s <= 1; ++s) {
         const auto si = static_cast<std::size_t>(s);
-        applyLadder(ladder, {loadedPoints(state, state.Omega), loadedPoints(state, state.RMeas[si]),
-                             loadedPoints(state, state.XMeas[si]), loadedPoints(state, state.RWork),
-                             loadedPoints(state, state.XWork), loadedPoints(state, gamRe[si]),
-                             loadedPoints(state, gamIm[si]), loadedPoints(state, swr[si])});
+        const LadderPoints points{loadedPoints(state, state.Omega), loadedPoints(state, state.RMeas[si]),
+                                  loadedPoints(state, state.XMeas[si]), loadedPoints(state, state.RWork),
+                                  loadedPoints(state, state.XWork), loadedPoints(state, gamRe[si]),
+                                  loadedPoints(state, gamIm[si]), loadedPoints(state, swr[si])};
+        if (partModels.ideal()) {
+            applyLadder(ladder, points);
+            continue;
+        }
+        applyLossyLadder(ladder, partModels, points,
+                         {loadedPoints(state, lossyPower.delivered[si]), loadedPoints(state, lossyPower.reflected[si]),
+                          loadedPoints(state, lossyPower.dissipated[si])});
     }
 }
 

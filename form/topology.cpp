@@ -42,10 +42,8 @@ void Form1::Component_Click(int n) {
     const auto k = static_cast<std::size_t>(n);
     ComboList& list = Value[k];
     const auto kind = kindAt(n);
-    const auto& values = takesCapacitors(kind) ? state.CValues : state.LValues;
-    const int last = takesCapacitors(kind) ? state.CLast : state.LLast;
     list.Clear();
-    for (int i = 0; i <= last; ++i) list.AddItem(listText(values[static_cast<std::size_t>(i)], locale));
+    for (std::string& entry : valueListTexts(kind)) list.AddItem(std::move(entry));
     VScroll1[k].setMax(list.ListCount() - 1);
     const int start = startsAtFirstEntry(kind) ? 0 : list.ListCount() - 1;
     if (list.ListCount() == 0) state.CompValue[k] = Entry::empty();
@@ -60,6 +58,14 @@ void Form1::Value_Click(int n) {
     state.CompValue[k] = Entry::of(Value[k].Text());
     if (VScroll1[k].Value() != Value[k].ListIndex()) VScroll1[k].setValue(Value[k].ListIndex());
     RefreshAll();
+}
+
+std::vector<std::string> Form1::valueListTexts(std::optional<PartKind> kind) const {
+    const auto& values = takesCapacitors(kind) ? state.CValues : state.LValues;
+    const int last = takesCapacitors(kind) ? state.CLast : state.LLast;
+    std::vector<std::string> texts;
+    for (int i = 0; i <= last; ++i) texts.push_back(listText(values[static_cast<std::size_t>(i)], locale));
+    return texts;
 }
 
 // No guard and no refresh of its own: the Click of the list that this raises does both.

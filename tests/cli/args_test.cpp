@@ -94,6 +94,13 @@ TEST(Arguments, BadCommandLinesNameTheOffendingWord) {
         {{"export", "a.s1p", "--out", "m.s1p"}, "missing option", "--ladder"},
         {{"export", "a.s1p", "--ladder", "series-l=1"}, "missing option", "--out"},
         {{"export", "a.s1p", "--ladder", "series-l=1", "--out", "m", "--display", "rl"}, "option not taken by export", "--display"},
+        {{"table", "a.s1p", "--session", "s.ostrelic"}, "the session names the measurement file; give no FILE", "a.s1p"},
+        {{"render", "--session", "s.ostrelic"}, "missing option", "--out"},
+        {{"export", "--session", "s.ostrelic", "--ladder", "shunt-c", "--out", "-"}, "expected KIND=VALUE", "shunt-c"},
+        {{"session", "a.s1p"}, "missing option", "--out"},
+        {{"session", "--out", "s.ostrelic"}, "missing measurement file", ""},
+        {{"session", "a.s1p", "--out", "s", "--session", "t"}, "option not taken by session", "--session"},
+        {{"session", "a.s1p", "--out", "s", "--top", "3"}, "option not taken by session", "--top"},
     };
     for (const auto& c : cases) {
         const auto r = parseArguments(c.args);
