@@ -10,7 +10,10 @@
 
 #include "charts/surface.h"
 #include "core/numtext.h"
+#include "form/added_measurements.h"
+#include "form/chart_aids.h"
 #include "form/controls.h"
+#include "form/ladder_choice.h"
 #include "form/state.h"
 #include "matching/ladder.h"
 
@@ -25,6 +28,9 @@ public:
     // Shows text in a modal box with an OK button; returns when it is dismissed.
     virtual void MsgBox(const std::string& text) = 0;
 };
+
+// A measurement file read as Load File reads it, all or nothing; a failure carries its message.
+Outcome<Measurement> readMeasurementFile(const std::string& path);
 
 struct CommonDialog {
     bool CancelError = false;
@@ -73,6 +79,13 @@ public:
     // or broken, can stop it.
     bool readsValueLists = true;
 
+    // The measurements added beside the loaded one, in the order they were added.
+    std::vector<AddedMeasurement> addedMeasurements;
+    // What the window draws over the chart on request.
+    ChartAids chartAids;
+    // The ladders from before each result applied, the last one last, for undo.
+    std::vector<LadderChoice> ladderUndo;
+
     // Start-up. Returns false when the window cannot start (a message has been shown).
     bool Form_Load();
 
@@ -109,6 +122,8 @@ public:
     void RefreshAll();
     void CalcMatching(std::array<Entry, 4>& values, SlotPointArray& gamRe, SlotPointArray& gamIm,
                       SlotPointArray& swr);
+    // The entries a slot's Value list shows for the kind (an inductor's for no kind).
+    std::vector<std::string> valueListItems(std::optional<PartKind> kind) const;
     // The checked slots as CalcMatching applies them, with these values.
     std::vector<LadderPart> checkedLadder(const std::array<Entry, 4>& values) const;
     void PlotMeasured();

@@ -9,14 +9,6 @@ namespace {
 
 constexpr std::size_t kFileNameChars = 47;
 
-Outcome<Measurement> loadGuarded(const std::string& path) {
-    try {
-        return loadMeasurementFile(path);
-    } catch (const std::exception&) {  // out of memory on a monstrous line, say
-        return LoadFailure{"The file cannot be read."};
-    }
-}
-
 // Writes a measurement into slot `slot` (0 or 1) of the state: RawData, SlotPoints, NPoints,
 // Freq, Omega, the measured arrays, FMin and FMax. Points beyond the new count keep their values.
 void applyMeasurement(WindowState& state, int slot, const Measurement& measurement) {
@@ -65,6 +57,14 @@ void complete(Form1& form, int slot, const Measurement& measurement) {
 
 }  // namespace
 
+Outcome<Measurement> readMeasurementFile(const std::string& path) {
+    try {
+        return loadMeasurementFile(path);
+    } catch (const std::exception&) {  // out of memory on a monstrous line, say
+        return LoadFailure{"The file cannot be read."};
+    }
+}
+
 std::optional<std::string> Form1::chooseDataFile() {
     CommonDialog1.CancelError = true;
     CommonDialog1.Filter = kMeasurementFilter;
@@ -82,7 +82,7 @@ bool Form1::loadDataPath(int slot, const std::string& path) {
     state.FileName = path;
     if (state.FileName.empty()) return false;
 
-    const auto outcome = loadGuarded(state.FileName);
+    const auto outcome = readMeasurementFile(state.FileName);
     if (const auto* failure = std::get_if<LoadFailure>(&outcome)) {
         services.MsgBox(failure->message);
         return false;

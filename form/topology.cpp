@@ -34,6 +34,14 @@ void Form1::Match_Click(int) {
     RefreshAll();
 }
 
+std::vector<std::string> Form1::valueListItems(std::optional<PartKind> kind) const {
+    const auto& values = takesCapacitors(kind) ? state.CValues : state.LValues;
+    const int last = takesCapacitors(kind) ? state.CLast : state.LLast;
+    std::vector<std::string> items;
+    for (int i = 0; i <= last; ++i) items.push_back(listText(values[static_cast<std::size_t>(i)], locale));
+    return items;
+}
+
 // A new kind refills the slot's value list and starts it at the kind's starting entry; the
 // slot's earlier value is not kept. With no value of the kind (an empty capacitor list) the
 // slot has no value and passes the impedance through.
@@ -42,10 +50,8 @@ void Form1::Component_Click(int n) {
     const auto k = static_cast<std::size_t>(n);
     ComboList& list = Value[k];
     const auto kind = partKindAt(Component[k].ListIndex());
-    const auto& values = takesCapacitors(kind) ? state.CValues : state.LValues;
-    const int last = takesCapacitors(kind) ? state.CLast : state.LLast;
     list.Clear();
-    for (int i = 0; i <= last; ++i) list.AddItem(listText(values[static_cast<std::size_t>(i)], locale));
+    for (std::string& item : valueListItems(kind)) list.AddItem(std::move(item));
     VScroll1[k].setMax(list.ListCount() - 1);
     const int start = startsAtFirstEntry(kind) ? 0 : list.ListCount() - 1;
     if (list.ListCount() == 0) state.CompValue[k] = Entry::empty();
