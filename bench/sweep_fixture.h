@@ -34,7 +34,7 @@ inline void setUpSweep(Form1& form, int n) {
     s.FMin = s.Freq[1];
     s.FMax = s.Freq[n];
     s.SmithLeft = -1.03, s.SmithTop = 1.03, s.SmithWidth = 2.05, s.SmithHeight = -2.05;
-    s.PlotKind = 1;
+    s.PlotKind = PlotKind::Vswr;
     const char* kinds[] = {"Series L (nH)", "Shunt L (nH)", "Series C (pF)", "Shunt C (pF)"};
     const double values[] = {3.3, 12, 1.5, 0.8};
     for (int m = 0; m < 4; ++m) {

@@ -1,14 +1,20 @@
 #pragma once
 // The display formats: what a rectangular display plots, and the surface's scale.
+#include <array>
 #include <cfloat>
-#include <cmath>
+#include <cstdint>
+#include <string_view>
 
 #include "charts/scale.h"
+#include "matching/reflection.h"
 
 namespace ostrelic {
 
 // The displays, numbered as the window's format option buttons.
 enum class Display { Smith = 0, Vswr = 1, ReturnLoss = 2 };
+
+// Each display's word on the command line and in a session file, in the same order.
+inline constexpr std::array<std::string_view, 3> kDisplayWords = {"smith", "vswr", "rl"};
 
 class PlotSurface;
 
@@ -20,12 +26,12 @@ inline float toSingle(double v) {
     return static_cast<float>(v);
 }
 
-// What a rectangular display draws for a VSWR s: s itself for PlotKind 1, otherwise the
-// return loss in dB, 20·log10 of the reflection magnitude (s - 1)/(s + 1).
-inline double plottedValue(double s, int plotKind) {
-    if (plotKind == 1) return s;
-    return 20 * std::log((s - 1) / (s + 1)) / std::log(10.0);
-}
+// The quantity a rectangular display plots, numbered as the window state holds it.
+enum class PlotKind : std::int16_t { Vswr = 1, ReturnLoss = 2 };
+
+// What a rectangular display draws for a VSWR s: s itself for the VSWR, otherwise (also
+// before start-up has chosen) its return loss in dB.
+inline double plottedValue(double s, PlotKind kind) { return kind == PlotKind::Vswr ? s : returnLossOfVswr(s); }
 
 // The horizontal scale of a rectangular display: FMin at the left edge, FMax at the right,
 // the width taken in double precision and written in single. Data of a single frequency

@@ -19,12 +19,13 @@ struct CommandSpec {
 
 const std::vector<CommandSpec>& commandSpecs() {
     static const std::vector<CommandSpec> specs = {
-        {"table", Command::Table, {"--ladder"}, {}},
-        {"render", Command::Render, {"--display", "--out", "--ladder", "--band1", "--band2"},
+        {"table", Command::Table, {"--session", "--ladder"}, {}},
+        {"render", Command::Render, {"--session", "--display", "--out", "--ladder", "--band1", "--band2"},
          {"--display", "--out"}},
-        {"export", Command::Export, {"--ladder", "--out"}, {"--ladder", "--out"}},
-        {"optimize", Command::Optimize, {"--ladder", "--band1", "--band2", "--values-dir", "--top", "--threads"},
-         {"--ladder"}},
+        {"export", Command::Export, {"--session", "--ladder", "--out"}, {"--ladder", "--out"}},
+        {"optimize", Command::Optimize,
+         {"--session", "--ladder", "--band1", "--band2", "--values-dir", "--top", "--threads"}, {"--ladder"}},
+        {"session", Command::WriteSession, {"--ladder", "--band1", "--band2", "--display", "--out"}, {"--out"}},
     };
     return specs;
 }
@@ -44,11 +45,9 @@ SyntaxError fail(std::string reason, std::string_view word) {
 }
 
 std::optional<SyntaxError> parseDisplay(std::string_view word, Display& out) {
-    static const std::map<std::string_view, Display> names = {
-        {"smith", Display::Smith}, {"vswr", Display::Vswr}, {"rl", Display::ReturnLoss}};
-    const auto found = names.find(word);
-    if (found == names.end()) return fail("display must be smith, vswr or rl", word);
-    out = found->second;
+    const auto found = std::find(kDisplayWords.begin(), kDisplayWords.end(), word);
+    if (found == kDisplayWords.end()) return fail("display must be smith, vswr or rl", word);
+    out = static_cast<Display>(found - kDisplayWords.begin());
     return std::nullopt;
 }
 
@@ -102,8 +101,12 @@ std::optional<SyntaxError> collect(const CommandSpec& spec, const std::vector<st
         }
         if (options[name].empty()) return fail("missing value for option", name);
     }
-    if (!haveFile || file.empty()) return fail("missing measurement file", "");
+    // A session supplies the file and what the options would; only the output stays needed.
+    const bool fromSession = options.count("--session") == 1;
+    if (fromSession && haveFile) return fail("the session names the measurement file; give no FILE", file);
+    if (!fromSession && (!haveFile || file.empty())) return fail("missing measurement file", "");
     for (const auto required : spec.required) {
+        if (fromSession && required != "--out") continue;
         if (!options.count(std::string(required))) return fail("missing option", required);
     }
     return std::nullopt;
@@ -129,8 +132,12 @@ std::optional<SyntaxError> interpret(const std::map<std::string, std::string>& o
             LadderResult ladder = parseLadder(value);
             if (!ladder.ok()) return ladder.error;
             a.ladder = std::move(ladder.ladder);
+        } else if (name == "--session") {
+            a.session = value;
         } else if (name == "--display") {
-            error = parseDisplay(value, a.display);
+            Display display = Display::Smith;
+            error = parseDisplay(value, display);
+            a.display = display;
         } else if (name == "--band1" || name == "--band2") {
             error = parseBand(value, a.bands[name == "--band1" ? 0 : 1]);
         } else if (name == "--out") {
@@ -182,6 +189,9 @@ std::string usageText() {
            "  ostrelic-cli export FILE --ladder LADDER --out MATCHED.s1p|-\n"
            "  ostrelic-cli optimize FILE --ladder KINDS [--band1 LO:HI] [--band2 LO:HI] [--values-dir DIR]\n"
            "                        [--top N] [--threads N]\n"
+           "  ostrelic-cli table|render|export|optimize --session NAME.ostrelic [options as above]\n"
+           "  ostrelic-cli session FILE [--ladder LADDER] [--band1 LO:HI] [--band2 LO:HI] [--display D]\n"
+           "                       --out NAME.ostrelic\n"
            "  ostrelic-cli --help | --version\n";
 }
 
@@ -198,6 +208,11 @@ std::string helpText() {
            "  optimize tries every combination of the value lists for the ladder's kinds and\n"
            "          prints the best N (10) as CSV, lowest worst VSWR over the bands first (every\n"
            "          point with no band).\n"
+           "  session writes a session file of FILE set up as the options say, for the window\n"
+           "          and for --session.\n"
+           "With --session the session supplies FILE, the ladder (for optimize its kinds), the\n"
+           "bands and the display, checked as the window checks a session it opens; options given\n"
+           "override it. A session reads the value lists, whichever the command.\n"
            "An output file is replaced only once it is written whole; the measurement file\n"
            "itself is never overwritten.\n"
            "\n"
@@ -213,8 +228,8 @@ std::string helpText() {
            "render and optimize read the value lists L_value.txt and C_value.txt as the window starts\n"
            "with them; table and export take every value from the ladder and read no value list.\n"
            "\n"
-           "Exit status: 0 success, 1 the file could not be loaded, a value list not read or the\n"
-           "output not written, 2 a bad command line or a band edge outside the file.\n";
+           "Exit status: 0 success, 1 the file or the session could not be loaded, a value list not\n"
+           "read or the output not written, 2 a bad command line or a band edge outside the file.\n";
 }
 
 std::string syntaxErrorLine(const SyntaxError& error) {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "charts/display.h"
-#include "form/ladder_syntax.h"
+#include "matching/ladder_text.h"
 
 namespace ostrelic::cli {
 
-enum class Command { Help, Version, Table, Render, Export, Optimize };
+enum class Command { Help, Version, Table, Render, Export, Optimize, WriteSession };
 
 using ostrelic::Display;
 
@@ -27,9 +27,10 @@ inline constexpr std::string_view kStandardOutput = "-";
 
 struct Arguments {
     Command command = Command::Help;
-    std::string file;
-    std::optional<Ladder> ladder;  // absent: no slot on
-    Display display = Display::Smith;
+    std::string file;              // empty when a session names it
+    std::string session;           // --session: the session the run starts from
+    std::optional<Ladder> ladder;  // absent: no slot on, or the session's
+    std::optional<Display> display;  // absent: Smith, or the session's
     std::string out;
     std::array<std::optional<BandEdges>, 2> bands;
     // optimize: the slots' kinds, where the value lists lie (empty: the window's folders), how

@@ -5,6 +5,7 @@
 #include <QImageWriter>
 
 #include <exception>
+#include <filesystem>
 #include <sstream>
 
 #include "charts/image_format.h"
@@ -15,6 +16,8 @@
 #include "cli/output.h"
 #include "cli/session.h"
 #include "form/best_values.h"
+#include "form/readout.h"
+#include "form/session.h"
 #include "form/writers.h"
 
 namespace ostrelic::cli {
@@ -22,15 +25,36 @@ namespace {
 
 void report(std::ostream& err, const std::string& line) { err << "ostrelic-cli: " << line << '\n'; }
 
+bool writesFile(const Arguments& arguments) {
+    return arguments.command == Command::Render || arguments.command == Command::Export ||
+           arguments.command == Command::WriteSession;
+}
+
+// A run from a session learns its measurement only once the session is open; neither that
+// file nor the session itself is written over.
+std::optional<int> refuseOverSession(const Session& session, const Arguments& arguments, std::ostream& err) {
+    if (arguments.session.empty() || !writesFile(arguments)) return std::nullopt;
+    for (const std::string& input : {session.state().FileName, arguments.session}) {
+        if (const auto refusal = checkOutput(arguments.out, input)) {
+            report(err, refusal->message);
+            return refusal->status;
+        }
+    }
+    return std::nullopt;
+}
+
 // Starts the form, loads the file and sets it up; on failure reports the reason and gives
 // the exit status.
 std::optional<int> prepare(Session& session, const Arguments& arguments, std::ostream& err) {
     const auto failure = session.run(arguments);
     for (const auto& warning : session.startMessages()) report(err, warning);
-    if (!failure) return std::nullopt;
+    if (!failure) return refuseOverSession(session, arguments, err);
     switch (failure->kind) {
         case RunFailure::Kind::NotStarted: report(err, failure->message); break;
         case RunFailure::Kind::NotLoaded: report(err, "cannot load '" + arguments.file + "': " + failure->message); break;
+        case RunFailure::Kind::SessionRefused:
+            report(err, "cannot open session '" + arguments.session + "': " + failure->message);
+            break;
         case RunFailure::Kind::EdgeRefused:
             report(err, "band edge outside '" + arguments.file + "': " + failure->message);
             // A band edge outside the file is a command line the window would not take.
@@ -85,7 +109,8 @@ int runExport(const Arguments& arguments, std::ostream& out, std::ostream& err) 
     Session session(surface);
     if (auto status = prepare(session, arguments, err)) return *status;
     std::ostringstream text;
-    writeMatchedTouchstone(text, session.state(), "ostrelic-cli", arguments.file, *arguments.ladder);
+    writeMatchedTouchstone(text, session.state(), "ostrelic-cli", session.state().FileName,
+                           arguments.ladder ? *arguments.ladder : ladderOn(session.form()));
     return deliver(arguments.out, text.str(), out, err);
 }
 
@@ -101,8 +126,34 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
     return deliver(std::string(kStandardOutput), text.str(), out, err);
 }
 
+// The session of FILE as the options set it up, checked by opening it as the window would,
+// so that what is written opens.
+int runWriteSession(const Arguments& arguments, std::ostream& out, std::ostream& err) {
+    DiscardingSurface surface;
+    Session session(surface);
+    if (auto status = prepare(session, arguments, err)) return *status;
+    const auto made = sessionOfForm(session.form(), arguments.out == kStandardOutput ? "session" : arguments.out);
+    if (const auto* problem = std::get_if<SessionProblem>(&made)) {
+        report(err, "cannot make a session of '" + arguments.file + "': " + problem->reason);
+        return kExitFailed;
+    }
+    const SessionFile& kept = std::get<SessionFile>(made);
+    DiscardingSurface checkSurface;
+    Session check(checkSurface);
+    if (auto failure = check.start(valueListSearchFolders())) {
+        report(err, *failure);
+        return kExitFailed;
+    }
+    const auto folder = std::filesystem::absolute(arguments.out == kStandardOutput ? "session" : arguments.out).parent_path();
+    if (auto refusal = check.openSessionOf(kept, folder.string())) {
+        report(err, "cannot make a session of '" + arguments.file + "': " + *refusal);
+        return kExitFailed;
+    }
+    return deliver(arguments.out, sessionText(kept), out, err);
+}
+
 int dispatch(const Arguments& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
-    if (arguments.command == Command::Render || arguments.command == Command::Export) {
+    if (writesFile(arguments)) {
         if (const auto refusal = checkOutput(arguments.out, arguments.file)) {
             report(err, refusal->message);
             return refusal->status;
@@ -115,6 +166,7 @@ int dispatch(const Arguments& arguments, std::ostream& out, std::ostream& err, b
         case Command::Render: return runRender(arguments, out, err);
         case Command::Export: return runExport(arguments, out, err);
         case Command::Optimize: return runOptimize(arguments, out, err, errIsTerminal);
+        case Command::WriteSession: return runWriteSession(arguments, out, err);
     }
     return kExitUsage;
 }

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "form/ladder_syntax.h"
-#include "form/number_text.h"
+#include "core/numtext.h"
+#include "matching/ladder_text.h"
 
 namespace ostrelic::cli {
 namespace {
@@ -14,7 +14,7 @@ std::string ladderOf(const Form1& form, const Combination& c) {
     std::string text;
     for (std::size_t m = 0; m < c.ladder.size(); ++m) {
         if (!text.empty()) text += ',';
-        text += kindWord(partKindAt(form.Component[m].ListIndex()).value_or(PartKind::SeriesL));
+        text += kindWord(form.kindAt(static_cast<int>(m)).value_or(PartKind::SeriesL));
         text += '=';
         text += form.Value[m].items()[static_cast<std::size_t>(c.ladder[m].entry)];
     }

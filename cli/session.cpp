@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/valuelist.h"
+#include "form/session.h"
 
 namespace ostrelic::cli {
 
@@ -55,10 +56,32 @@ void Session::applyLadder(const Ladder& ladder) {
     for (std::size_t m = 0; m < ladder.size(); ++m) {
         form_.Match[m].setValue(1);
         form_.Component[m].setListIndex(listIndexOf(ladder[m].kind));
-        // Any number, not only an entry of the value lists.
-        form_.state.CompValue[m] = Entry::of(ladder[m].value);
+        // Any number, not only an entry of the value lists; a part without one has none.
+        form_.state.CompValue[m] = ladder[m].value ? Entry::of(*ladder[m].value) : Entry::empty();
     }
+    switchOffFrom(ladder.size());
     form_.RefreshAll();
+}
+
+// Unchecking a slot unchecks every slot after it.
+void Session::switchOffFrom(std::size_t slot) {
+    if (slot < form_.Match.size()) form_.Match[slot].setValue(0);
+}
+
+std::optional<std::string> Session::openSessionFile(const std::string& path) {
+    return reportOpening(ostrelic::openSessionFile(form_, path));
+}
+
+std::optional<std::string> Session::openSessionOf(const SessionFile& session, const std::string& folder) {
+    return reportOpening(openSession(form_, session, folder));
+}
+
+std::optional<std::string> Session::reportOpening(const SessionOpening& opening) {
+    // A load that fails in between shows its reason as a message.
+    if (auto messages = takeMessages()) return opening.refusal ? *opening.refusal + " " + *messages : *messages;
+    if (opening.refusal) return opening.refusal;
+    for (const auto& warning : opening.warnings) startMessages_.push_back(warning);
+    return std::nullopt;
 }
 
 std::optional<std::string> Session::applyBand(int band, const BandEdges& edges) {
@@ -80,21 +103,29 @@ void Session::applyKinds(const std::vector<PartKind>& kinds) {
         // A new kind refills the slot's value list from the kind's list, as in the window.
         form_.Component[m].setListIndex(listIndexOf(kinds[m]));
     }
+    if (!kinds.empty()) switchOffFrom(kinds.size());
 }
 
 void Session::pickDisplay(Display display) { form_.Option1Group.userPick(static_cast<int>(display)); }
 
 std::optional<RunFailure> Session::run(const Arguments& arguments, std::vector<std::string> folders) {
-    form_.readsValueLists = arguments.command == Command::Render || arguments.command == Command::Optimize;
+    const bool fromSession = !arguments.session.empty();
+    form_.readsValueLists = arguments.command == Command::Render || arguments.command == Command::Optimize ||
+                            arguments.command == Command::WriteSession || fromSession;
     if (!arguments.valuesDir.empty()) {
         form_.valueListsOnlyInFolders = true;
         folders = {arguments.valuesDir};
     }
     if (auto failure = start(std::move(folders))) return RunFailure{RunFailure::Kind::NotStarted, *failure};
-    if (auto failure = load(arguments.file)) return RunFailure{RunFailure::Kind::NotLoaded, *failure};
-    applyLadder(arguments.ladder.value_or(Ladder{}));
+    if (fromSession) {
+        if (auto failure = openSessionFile(arguments.session))
+            return RunFailure{RunFailure::Kind::SessionRefused, *failure};
+    } else if (auto failure = load(arguments.file)) {
+        return RunFailure{RunFailure::Kind::NotLoaded, *failure};
+    }
+    if (!fromSession || arguments.ladder) applyLadder(arguments.ladder.value_or(Ladder{}));
     applyKinds(arguments.kinds);
-    pickDisplay(arguments.display);
+    if (!fromSession || arguments.display) pickDisplay(arguments.display.value_or(Display::Smith));
     for (int b = 0; b < 2; ++b) {
         if (const auto& edges = arguments.bands[static_cast<std::size_t>(b)])
             if (auto refusal = applyBand(b, *edges))

@@ -8,6 +8,7 @@
 #include "charts/surface.h"
 #include "cli/args.h"
 #include "form/form.h"
+#include "form/session.h"
 
 namespace ostrelic::cli {
 
@@ -25,10 +26,10 @@ public:
 // start-up always tries first: the folders the window searches, from the executable's folder.
 std::vector<std::string> valueListSearchFolders();
 
-// Why a run stops before its output: a value list stopped start-up, the file did not load, or
-// the window refused a band edge of the command line.
+// Why a run stops before its output: a value list stopped start-up, the file or the session
+// did not load, or the window refused a band edge of the command line.
 struct RunFailure {
-    enum class Kind { NotStarted, NotLoaded, EdgeRefused };
+    enum class Kind { NotStarted, NotLoaded, SessionRefused, EdgeRefused };
     Kind kind;
     std::string message;
 };
@@ -41,7 +42,14 @@ public:
     std::optional<std::string> start(std::vector<std::string> folders);
     std::optional<std::string> load(const std::string& path);
 
-    // What the user would set up after a load; each ends with the window's refresh.
+    // Opens a session file as the window does; the reason when it does not open. Its warnings
+    // join the start-up messages.
+    std::optional<std::string> openSessionFile(const std::string& path);
+    // Opens a session held in memory, its relative paths against folder.
+    std::optional<std::string> openSessionOf(const SessionFile& session, const std::string& folder);
+
+    // What the user would set up after a load; each ends with the window's refresh. The
+    // slots after those given are switched off.
     void applyLadder(const Ladder& ladder);
     // Switches the band on and types its edges into its boxes, each checked as its box is
     // left. The window's message when it refuses an edge, with the file's range.
@@ -50,9 +58,10 @@ public:
     void applyKinds(const std::vector<PartKind>& kinds);
     void pickDisplay(Display display);
 
-    // start (from the values folder alone when the command line names one), load, then ladder,
-    // kinds, display and bands as the command line gives them. The table and the export take
-    // every value from the ladder and start without the value lists.
+    // start (from the values folder alone when the command line names one), load the file or
+    // open the session, then ladder, kinds, display and bands as the command line gives them.
+    // The table and the export take every value from the ladder and start without the value
+    // lists, unless a session is to be opened: its values are entries of the lists.
     std::optional<RunFailure> run(const Arguments& arguments,
                                   std::vector<std::string> folders = valueListSearchFolders());
 
@@ -63,6 +72,8 @@ public:
 
 private:
     std::optional<std::string> takeMessages();
+    void switchOffFrom(std::size_t slot);
+    std::optional<std::string> reportOpening(const SessionOpening& opening);
 
     HeadlessServices services_;
     Form1 form_;

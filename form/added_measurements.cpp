@@ -8,11 +8,10 @@
 namespace ostrelic {
 namespace {
 
-// Every change is drawn at once; without loaded data there is no chart, but the listeners
-// (the Measurements window, the readout) still follow.
+// Every change is drawn at once, and whatever follows the refresh follows it; without loaded
+// data there is no chart and no figure to follow.
 void follow(Form1& form) {
     if (pointCount(form.state) > 0) form.RefreshAll();
-    else if (form.afterRefresh) form.afterRefresh();
 }
 
 std::string labelOf(const std::string& path) {
@@ -23,7 +22,7 @@ std::string labelOf(const std::string& path) {
 }  // namespace
 
 std::optional<AddedMeasurement> readAddedMeasurement(Form1& form, const std::string& path) {
-    const auto outcome = readMeasurementFile(path);
+    const auto outcome = Form1::readMeasurement(path);
     if (const auto* failure = std::get_if<LoadFailure>(&outcome)) {
         form.services.MsgBox(failure->message);
         return std::nullopt;

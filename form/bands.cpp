@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "form/form.h"
+#include "matching/freqindex.h"
 
 namespace ostrelic {
 namespace {
@@ -20,6 +21,10 @@ void pullTo(TextBox& box, double limitMHz, Beyond side, const NumberLocale& loca
 
 }  // namespace
 
+std::int16_t Form1::FreqToIndex(double f) const {
+    return frequencyIndex(loadedPoints(state, state.Freq), state.FMin, state.FMax, f);
+}
+
 std::optional<std::int16_t> Form1::edgeIndex(int box) const {
     const auto mhz = strictParse(Text1[static_cast<std::size_t>(box)].Text(), locale);
     if (!mhz) return std::nullopt;
@@ -31,7 +36,7 @@ std::optional<std::int16_t> Form1::edgeIndex(int box) const {
 void Form1::Check1_Click(int b) {
     TextBox& lower = Text1[static_cast<std::size_t>(2 * b)];
     TextBox& upper = Text1[static_cast<std::size_t>(2 * b + 1)];
-    const bool on = Check1[static_cast<std::size_t>(b)].Value() == 1;
+    const bool on = bandOn(b);
     lower.setEnabled(on);
     upper.setEnabled(on);
     const double lowestMHz = 1000 * state.FMin;

@@ -33,9 +33,9 @@ SearchInput bestValuesSearch(const Form1& form, std::size_t best, unsigned threa
     in.omega = copy(s.Omega);
     in.r = copy(s.RMeas[0]);
     in.x = copy(s.XMeas[0]);
-    in.targets = targetPoints({form.Check1[0].Value() == 1, form.Check1[1].Value() == 1}, s.BandIdx, pointCount(s));
+    in.targets = targetPoints(form.bandsOn(), s.BandIdx, pointCount(s));
     for (std::size_t m = 0; m < slotsOn(form); ++m) {
-        const auto kind = partKindAt(form.Component[m].ListIndex());
+        const auto kind = form.kindAt(static_cast<int>(m));
         // A slot without a kind applies no part, whatever its value: there is nothing to choose.
         in.ladder.push_back({kind.value_or(PartKind::SeriesL),
                             kind ? candidatesOf(shownEntries(form.Value[m]), form.locale) : std::vector<Candidate>{}});
@@ -43,6 +43,20 @@ SearchInput bestValuesSearch(const Form1& form, std::size_t best, unsigned threa
     in.best = best;
     in.threads = threads;
     return in;
+}
+
+std::optional<std::string> searchInputsChanged(const SearchInput& was, const SearchInput& now) {
+    const auto changed = [](const char* what) {
+        return std::optional<std::string>(std::string(what) + " changed while the search ran: it was cancelled.");
+    };
+    if (was.omega != now.omega || was.r != now.r || was.x != now.x) return changed("The loaded measurement");
+    if (was.ladder.size() != now.ladder.size()) return changed("The slots that are on");
+    for (std::size_t m = 0; m < was.ladder.size(); ++m)
+        if (was.ladder[m].kind != now.ladder[m].kind) return changed("A slot's kind");
+    for (std::size_t m = 0; m < was.ladder.size(); ++m)
+        if (was.ladder[m].candidates != now.ladder[m].candidates) return changed("A slot's value list");
+    if (was.targets != now.targets) return changed("The bands");
+    return std::nullopt;
 }
 
 void chooseBestValues(Form1& form, const Combination& combination) {

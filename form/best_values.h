@@ -17,6 +17,12 @@ std::optional<std::string> bestValuesUnavailable(const Form1& form);
 // the points of the bands that are on (every point when none is).
 SearchInput bestValuesSearch(const Form1& form, std::size_t best = 10, unsigned threads = 0);
 
+// Why the window no longer holds the inputs `was` was made from, as one line for the person who
+// asked for the search; nullopt when `now` (the inputs as the window holds them now) is the same
+// problem: the same measurement, slots, kinds, value lists and scored points. A search's answer
+// fits only the very inputs it was computed for.
+std::optional<std::string> searchInputsChanged(const SearchInput& was, const SearchInput& now);
+
 // Chooses the combination's entries in the Value lists, slot 0 first; each choice runs the
 // list's Click handler, which sets CompValue, moves the scroll bar and refreshes the chart.
 void chooseBestValues(Form1& form, const Combination& combination);

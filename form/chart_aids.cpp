@@ -8,7 +8,7 @@
 
 #include "charts/display.h"
 #include "form/form.h"
-#include "form/number_text.h"
+#include "core/numtext.h"
 
 namespace ostrelic {
 namespace {
@@ -20,7 +20,7 @@ constexpr Rgb kBandColours[] = {{0x00, 0x00, 0xFF}, {0x00, 0xFF, 0x00}};
 
 QColor qcolour(Rgb c) { return QColor(c.r, c.g, c.b); }
 
-bool smith(const Form1& form) { return form.state.DisplayMode == static_cast<int>(Display::Smith); }
+bool smith(const Form1& form) { return form.state.DisplayMode == Display::Smith; }
 
 // A pixel coordinate the painter can take: far-off points (absurd data) are held a little
 // beyond the area, where they are clipped.

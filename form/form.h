@@ -15,7 +15,9 @@
 #include "form/controls.h"
 #include "form/ladder_choice.h"
 #include "form/state.h"
+#include "import/measurement.h"
 #include "matching/ladder.h"
+#include "matching/lossy.h"
 
 namespace ostrelic {
 
@@ -29,10 +31,9 @@ public:
     virtual void MsgBox(const std::string& text) = 0;
 };
 
-// A measurement file read as Load File reads it, all or nothing; a failure carries its message.
-Outcome<Measurement> readMeasurementFile(const std::string& path);
-
 struct CommonDialog {
+    // Set before the dialog shows, as the load's steps prescribe; the services report Cancel
+    // as no path, so nothing else reads it.
     bool CancelError = false;
     std::string Filter;
     int FilterIndex = 0;
@@ -105,6 +106,13 @@ public:
     void Value_Click(int index);
     void VScroll1_Change(int index);
 
+    // What the controls say, asked in one place.
+    // Whether band b (0 BAND I, 1 BAND II) is switched on.
+    bool bandOn(int b) const { return Check1[static_cast<std::size_t>(b)].Value() == 1; }
+    std::array<bool, 2> bandsOn() const { return {bandOn(0), bandOn(1)}; }
+    // The kind slot m holds; nullopt when its kind list has no entry chosen.
+    std::optional<PartKind> kindAt(int m) const { return partKindAt(Component[static_cast<std::size_t>(m)].ListIndex()); }
+
     // Procedures.
     // The open-file dialog, then a load of the chosen file.
     void LoadDataFile(int slot);
@@ -113,6 +121,9 @@ public:
     // Loads the file at path into trace slot `slot`, all or nothing; a failure shows its
     // reason. True when it loaded.
     bool loadDataPath(int slot, const std::string& path);
+    // Reads and converts the file as a load does, changing nothing; a failure gives the
+    // reason the load would show.
+    static Outcome<Measurement> readMeasurement(const std::string& path);
     // What follows a load: the focus on Load File, the scale of the new data, a refresh.
     // Runs nothing while no data is loaded.
     void showLoadedData();
@@ -122,10 +133,16 @@ public:
     void RefreshAll();
     void CalcMatching(std::array<Entry, 4>& values, SlotPointArray& gamRe, SlotPointArray& gamIm,
                       SlotPointArray& swr);
-    // The entries a slot's Value list shows for the kind (an inductor's for no kind).
-    std::vector<std::string> valueListItems(std::optional<PartKind> kind) const;
     // The checked slots as CalcMatching applies them, with these values.
     std::vector<LadderPart> checkedLadder(const std::array<Entry, 4>& values) const;
+
+    // The losses of the ladder's parts; without a model the parts are ideal and CalcMatching
+    // is the ideal ladder, to the bit. With one it also fills the power figures of every
+    // point (those of ideal parts follow from the reflection alone: see matchedPower).
+    PartModels partModels;
+    struct PowerArrays {
+        SlotPointArray delivered{}, reflected{}, dissipated{};
+    } lossyPower;
     void PlotMeasured();
     void PlotMatched();
     void PlotBands(const SlotPointArray& swr);
@@ -134,6 +151,8 @@ public:
     std::optional<std::int16_t> edgeIndex(int box) const;
     // All four BandIdx from the edge boxes; an edge that is not a number lies outside the data.
     void setBandEdgeIndexes();
+    // The entries of a slot's value list for a kind, as Component_Click fills it.
+    std::vector<std::string> valueListTexts(std::optional<PartKind> kind) const;
     void EnableGridLabels(bool flag);
     void EnableFormatOptions(bool flag);
     // After a load: a rectangular display takes its horizontal scale from the new
@@ -145,7 +164,8 @@ public:
 
     // Observation points for the window and the tests.
     int refreshCount = 0;
-    std::function<void()> afterRefresh;
+    // Runs after every refresh, after those added before it; each stays for the form's life.
+    void addRefreshListener(std::function<void()> listener) { refreshListeners_.push_back(std::move(listener)); }
     Control* focused = nullptr;                   // the control that holds the keyboard focus
     std::function<void(Control&)> onFocusRequest;  // the window moves its real focus
 
@@ -156,6 +176,7 @@ private:
     void requestFocus(Control& control);
 
     bool edgeMessageOpen_ = false;  // the message of a refused band edge is showing
+    std::vector<std::function<void()>> refreshListeners_;
 };
 
 }  // namespace ostrelic

@@ -4,7 +4,7 @@
 namespace ostrelic {
 
 void Form1::followDataRange() {
-    if (state.DisplayMode != 0) applyFrequencyScale(Picture1_0, state.FMin, state.FMax);
+    if (state.DisplayMode != Display::Smith) applyFrequencyScale(Picture1_0, state.FMin, state.FMax);
 }
 
 void Form1::applySmithScale() {
@@ -14,7 +14,7 @@ void Form1::applySmithScale() {
 void Form1::Option1_Click(int index) {
     WindowState& s = state;
     PlotSurface& surface = Picture1_0;
-    s.DisplayMode = static_cast<std::int16_t>(index);
+    s.DisplayMode = static_cast<Display>(index);
     if (index == 0) {
         surface.setPicture(Background::SmithChart);
         applySmithScale();
@@ -27,7 +27,7 @@ void Form1::Option1_Click(int index) {
         surface.ScaleTop = vswr ? 11 : 25;
         surface.ScaleHeight = vswr ? -10 : -50;
         Label2.setCaption(vswr ? "VSWR" : "Return Loss");
-        s.PlotKind = vswr ? 1 : 2;
+        s.PlotKind = vswr ? PlotKind::Vswr : PlotKind::ReturnLoss;
         for (int i = 0; i < 6; ++i)
             Label7[i].setCaption(vswr ? spacedNumberText(i + 1) + ":1" : spacedNumberText(5 * (i - 5)) + "dB");
     }

@@ -1,7 +1,7 @@
 #include "form/ladder_choice.h"
 
 #include "form/form.h"
-#include "form/number_text.h"
+#include "core/numtext.h"
 #include "matching/search.h"
 
 namespace ostrelic {
@@ -53,21 +53,22 @@ ChoiceOrWhy choiceOf(const Form1& form, const Ladder& ladder) {
     for (std::size_t m = 0; m < 4; ++m) {
         c.on[m] = m < ladder.size() ? 1 : 0;
         if (m >= ladder.size()) continue;
-        const LadderSlot& slot = ladder[m];
+        const LadderPart& slot = ladder[m];
+        if (!slot.value) return {std::nullopt, "A part of the result has no value: it cannot be applied."};
         std::vector<Entry> shown;
-        for (const std::string& item : form.valueListItems(slot.kind)) shown.push_back(Entry::of(item));
+        for (const std::string& item : form.valueListTexts(slot.kind)) shown.push_back(Entry::of(item));
         std::optional<int> entry;
         for (const Candidate& candidate : candidatesOf(shown, form.locale))
-            if (candidate.value == slot.value) {
+            if (candidate.value == *slot.value) {
                 entry = candidate.entry;
                 break;
             }
         if (!entry)
-            return {std::nullopt, "The value " + roundTripText(slot.value) + " is not in the current list of " +
+            return {std::nullopt, "The value " + roundTripText(*slot.value) + " is not in the current list of " +
                                       kindCaption(form, slot.kind) + ": the result cannot be applied."};
         c.kind[m] = listIndexOf(slot.kind);
         c.entry[m] = *entry;
-        c.value[m] = Entry::of(form.valueListItems(slot.kind)[static_cast<std::size_t>(*entry)]);
+        c.value[m] = Entry::of(form.valueListTexts(slot.kind)[static_cast<std::size_t>(*entry)]);
     }
     return {c, {}};
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/entry.h"
-#include "form/ladder_syntax.h"
+#include "matching/ladder_text.h"
 
 namespace ostrelic {
 

@@ -57,7 +57,7 @@ void complete(Form1& form, int slot, const Measurement& measurement) {
 
 }  // namespace
 
-Outcome<Measurement> readMeasurementFile(const std::string& path) {
+Outcome<Measurement> Form1::readMeasurement(const std::string& path) {
     try {
         return loadMeasurementFile(path);
     } catch (const std::exception&) {  // out of memory on a monstrous line, say
@@ -82,7 +82,7 @@ bool Form1::loadDataPath(int slot, const std::string& path) {
     state.FileName = path;
     if (state.FileName.empty()) return false;
 
-    const auto outcome = readMeasurementFile(state.FileName);
+    const auto outcome = readMeasurement(state.FileName);
     if (const auto* failure = std::get_if<LoadFailure>(&outcome)) {
         services.MsgBox(failure->message);
         return false;

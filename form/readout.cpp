@@ -14,7 +14,7 @@ namespace {
 
 std::size_t at(int k) { return static_cast<std::size_t>(k); }
 
-bool rectangular(const WindowState& s) { return s.DisplayMode != static_cast<int>(Display::Smith); }
+bool rectangular(const WindowState& s) { return s.DisplayMode != Display::Smith; }
 
 // The first index of points 1..n with the smallest distance.
 template <typename Distance>
@@ -106,7 +106,7 @@ PointFigures pointFigures(const WindowState& s, int k) {
             magnitudeOf(re, im),
             std::atan2(im, re) * 180 / std::numbers::pi,
             s.SwrMatched[0][i],
-            plottedValue(s.SwrMatched[0][i], 2)};
+            returnLossOfVswr(s.SwrMatched[0][i])};
 }
 
 std::optional<StretchFigures> stretchFigures(std::span<const double> freq, std::span<const double> swr) {
@@ -120,7 +120,7 @@ std::optional<StretchFigures> stretchFigures(std::span<const double> freq, std::
     f.meanVswr = sum / static_cast<double>(swr.size());
     // The return loss rises towards 0 dB as the VSWR rises: the worst VSWR has the worst
     // return loss, and one logarithm serves the whole stretch.
-    f.worstReturnLossDb = plottedValue(f.worstVswr, 2);
+    f.worstReturnLossDb = returnLossOfVswr(f.worstVswr);
     return f;
 }
 
@@ -141,7 +141,7 @@ std::vector<BandFigures> bandFigures(const Form1& form) {
     std::vector<BandFigures> bands;
     const char* const names[] = {"BAND I", "BAND II"};
     for (int b = 0; b < 2; ++b)
-        if (form.Check1[at(b)].Value() == 1)
+        if (form.bandOn(b))
             bands.push_back(figuresOf(names[b], s.BandIdx[at(2 * b)], s.BandIdx[at(2 * b + 1)]));
     if (bands.empty()) bands.push_back(figuresOf("Whole sweep", 1, n));
     return bands;
@@ -186,12 +186,12 @@ std::string bandsWithMeasurementsText(const Form1& form) {
     return text;
 }
 
-Ladder ladderOn(const Form1& form) { return ladderOfParts(form.checkedLadder(form.state.CompValue)); }
+Ladder ladderOn(const Form1& form) { return form.checkedLadder(form.state.CompValue); }
 
 std::vector<std::string> chartLabelLines(const Form1& form) {
-    const Ladder ladder = ladderOn(form);
+    const std::string ladder = ladderText(ladderOn(form));
     std::vector<std::string> lines{"File: " + form.state.FileName,
-                                   "Ladder: " + (ladder.empty() ? std::string("none") : ladderText(ladder)),
+                                   "Ladder: " + (ladder.empty() ? std::string("none") : ladder),
                                    "Display: " + form.Label2.Caption()};
     std::string bands = bandsWithMeasurementsText(form);
     for (std::size_t start = 0; start <= bands.size();) {

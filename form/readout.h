@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "charts/scale.h"
-#include "form/ladder_syntax.h"
 #include "form/state.h"
+#include "matching/ladder_text.h"
 
 namespace ostrelic {
 
@@ -78,7 +78,8 @@ std::string bandText(const WindowState& state, const std::vector<BandFigures>& b
 // added ones that do not reach a band that is on.
 std::string bandsWithMeasurementsText(const Form1& form);
 
-// The ladder of the slots that are on, as the refresh applies it (see ladderOfParts).
+// The ladder of the slots that are on, as the refresh applies it; a slot without a value
+// passes the impedance through (ladderText leaves it out).
 Ladder ladderOn(const Form1& form);
 
 // The lines written beneath the chart in the labelled image: the file, the ladder of the

@@ -1,16 +1,100 @@
+// The refresh: the ladder applied to every loaded point, then the chart drawn whole from the
+// state.
+#include <vector>
+
+#include "charts/plots.h"
 #include "form/form.h"
+#include "matching/ladder.h"
 
 namespace ostrelic {
+namespace {
 
-// The chart is always redrawn whole from the state: calculation first, then the measured
-// drawing (which clears the surface), the matched trace and the band segments over it.
+std::optional<double> numberOf(const Entry& e, const NumberLocale& locale) {
+    if (e.isNumber()) return e.number;
+    if (e.isText()) return strictParse(e.text, locale);
+    return std::nullopt;
+}
+
+// Fills plot(s, k) with the plotted value of swr(s, k) for every loaded point of every slot.
+void fillPlotted(const WindowState& s, const SlotPointArray& swr, SlotPointArray& plot) {
+    for (int slot = 0; slot <= s.LastSlot && slot <= 1; ++slot)
+        for (int k = 1; k <= pointCount(s); ++k) plot[slot][k] = plottedValue(swr[slot][k], s.PlotKind);
+}
+
+// The plotted values of one slot's VSWR, for a trace that is drawn but not kept.
+PointArray plottedOf(const WindowState& s, const PointArray& swr) {
+    PointArray plot{};
+    for (int k = 1; k <= pointCount(s); ++k) plot[k] = plottedValue(swr[k], s.PlotKind);
+    return plot;
+}
+
+Trace traceOf(const WindowState& s, const PointArray& gamRe, const PointArray& gamIm, const PointArray& plotted) {
+    return {loadedPoints(s, s.Freq), loadedPoints(s, gamRe), loadedPoints(s, gamIm), loadedPoints(s, plotted)};
+}
+
+}  // namespace
+
+// Calculation first, then the measured drawing (which clears the surface), the matched trace
+// and the band segments over it.
 void Form1::RefreshAll() {
     CalcMatching(state.CompValue, state.GamReMatched, state.GamImMatched, state.SwrMatched);
     PlotMeasured();
     PlotMatched();
     PlotBands(state.SwrMatched);
     ++refreshCount;
-    if (afterRefresh) afterRefresh();
+    for (const auto& listener : refreshListeners_) listener();
+}
+
+// The run of checked slots, ending at the first unchecked one. A slot with no kind chosen,
+// or whose value is not a number in the user's locale, has no part to apply.
+std::vector<LadderPart> Form1::checkedLadder(const std::array<Entry, 4>& values) const {
+    std::vector<LadderPart> ladder;
+    for (std::size_t m = 0; m < 4; ++m) {
+        if (Match[m].Value() != 1) break;
+        const auto kind = kindAt(static_cast<int>(m));
+        ladder.push_back({kind.value_or(PartKind::SeriesL), kind ? numberOf(values[m], locale) : std::nullopt});
+    }
+    return ladder;
+}
+
+// The ladder is read once per call: nothing changes the controls while it runs. RWork and
+// XWork are left holding the matched impedance of the last trace slot calculated.
+void Form1::CalcMatching(std::array<Entry, 4>& values, SlotPointArray& gamRe, SlotPointArray& gamIm,
+                         SlotPointArray& swr) {
+    const std::vector<LadderPart> ladder = checkedLadder(values);
+    for (int s = 0; s <= state.LastSlot && s <= 1; ++s) {
+        const auto si = static_cast<std::size_t>(s);
+        const LadderPoints points{loadedPoints(state, state.Omega), loadedPoints(state, state.RMeas[si]),
+                                  loadedPoints(state, state.XMeas[si]), loadedPoints(state, state.RWork),
+                                  loadedPoints(state, state.XWork), loadedPoints(state, gamRe[si]),
+                                  loadedPoints(state, gamIm[si]), loadedPoints(state, swr[si])};
+        if (partModels.ideal()) {
+            applyLadder(ladder, points);
+            continue;
+        }
+        applyLossyLadder(ladder, partModels, points,
+                         {loadedPoints(state, lossyPower.delivered[si]), loadedPoints(state, lossyPower.reflected[si]),
+                          loadedPoints(state, lossyPower.dissipated[si])});
+    }
+}
+
+void Form1::PlotMeasured() {
+    fillPlotted(state, state.SwrMeas, state.PlotMeas);
+    drawMeasured(Picture1_0, state.DisplayMode,
+                 traceOf(state, state.GamReMeas[0], state.GamImMeas[0], state.PlotMeas[0]), state.FMin, state.FMax);
+}
+
+void Form1::PlotMatched() {
+    const PointArray plotted = plottedOf(state, state.SwrMatched[0]);
+    drawMatched(Picture1_0, state.DisplayMode, traceOf(state, state.GamReMatched[0], state.GamImMatched[0], plotted));
+}
+
+// The segments follow the matched reflection in the Smith display and the given VSWR in the
+// rectangular ones.
+void Form1::PlotBands(const SlotPointArray& swr) {
+    const PointArray plotted = plottedOf(state, swr[0]);
+    drawBands(Picture1_0, state.DisplayMode, traceOf(state, state.GamReMatched[0], state.GamImMatched[0], plotted),
+              bandsOn(), state.BandIdx);
 }
 
 }  // namespace ostrelic

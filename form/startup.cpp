@@ -86,7 +86,7 @@ bool Form1::Form_Load() {
     state.CompNames[2] = "Series C (pF)";
     state.CompNames[3] = "Shunt C (pF)";
     state.SlotPoints[1] = 0;
-    state.PlotKind = 1;
+    state.PlotKind = PlotKind::Vswr;
 
     if (!readsValueLists) {
         state.LLast = state.CLast = -1;  // both lists empty
@@ -115,7 +115,7 @@ bool Form1::Form_Load() {
     state.SmithLeft = -1.03;
     applySmithScale();
     Picture1_0.setPicture(Background::SmithChart);
-    state.DisplayMode = 0;
+    state.DisplayMode = Display::Smith;
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "charts/display.h"
 #include "core/entry.h"
 #include "core/limits.h"
 
@@ -19,15 +20,14 @@ using RawArray = std::array<std::array<double, kMaxRawPoints + 1>, 3>;  // (0..2
 struct WindowState {
     double Pi = 0;
     std::string FileName;
-    std::string LineText;
     std::int16_t NPoints = 0;
     double FMin = 0;  // GHz
     double FMax = 0;  // GHz
     std::int16_t LastSlot = 0;
     std::int16_t LLast = 0;
     std::int16_t CLast = 0;
-    std::int16_t PlotKind = 0;     // 1 VSWR, 2 return loss
-    std::int16_t DisplayMode = 0;  // 0 Smith, 1 VSWR, 2 return loss
+    ::ostrelic::PlotKind PlotKind{};  // none until start-up sets it
+    Display DisplayMode = Display::Smith;
     double SmithLeft = 0;
     double SmithTop = 0;
     double SmithWidth = 0;

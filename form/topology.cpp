@@ -34,14 +34,6 @@ void Form1::Match_Click(int) {
     RefreshAll();
 }
 
-std::vector<std::string> Form1::valueListItems(std::optional<PartKind> kind) const {
-    const auto& values = takesCapacitors(kind) ? state.CValues : state.LValues;
-    const int last = takesCapacitors(kind) ? state.CLast : state.LLast;
-    std::vector<std::string> items;
-    for (int i = 0; i <= last; ++i) items.push_back(listText(values[static_cast<std::size_t>(i)], locale));
-    return items;
-}
-
 // A new kind refills the slot's value list and starts it at the kind's starting entry; the
 // slot's earlier value is not kept. With no value of the kind (an empty capacitor list) the
 // slot has no value and passes the impedance through.
@@ -49,9 +41,9 @@ void Form1::Component_Click(int n) {
     if (!Frame1.Enabled()) return;
     const auto k = static_cast<std::size_t>(n);
     ComboList& list = Value[k];
-    const auto kind = partKindAt(Component[k].ListIndex());
+    const auto kind = kindAt(n);
     list.Clear();
-    for (std::string& item : valueListItems(kind)) list.AddItem(std::move(item));
+    for (std::string& entry : valueListTexts(kind)) list.AddItem(std::move(entry));
     VScroll1[k].setMax(list.ListCount() - 1);
     const int start = startsAtFirstEntry(kind) ? 0 : list.ListCount() - 1;
     if (list.ListCount() == 0) state.CompValue[k] = Entry::empty();
@@ -66,6 +58,14 @@ void Form1::Value_Click(int n) {
     state.CompValue[k] = Entry::of(Value[k].Text());
     if (VScroll1[k].Value() != Value[k].ListIndex()) VScroll1[k].setValue(Value[k].ListIndex());
     RefreshAll();
+}
+
+std::vector<std::string> Form1::valueListTexts(std::optional<PartKind> kind) const {
+    const auto& values = takesCapacitors(kind) ? state.CValues : state.LValues;
+    const int last = takesCapacitors(kind) ? state.CLast : state.LLast;
+    std::vector<std::string> texts;
+    for (int i = 0; i <= last; ++i) texts.push_back(listText(values[static_cast<std::size_t>(i)], locale));
+    return texts;
 }
 
 // No guard and no refresh of its own: the Click of the list that this raises does both.

@@ -4,8 +4,8 @@
 #include <ostream>
 #include <string_view>
 
-#include "form/ladder_syntax.h"
 #include "form/state.h"
+#include "matching/ladder_text.h"
 
 namespace ostrelic {
 
@@ -16,9 +16,8 @@ inline constexpr std::string_view kTableHeader =
 // The header line, then one line per point 1..NPoints of trace slot 0.
 void writeTable(std::ostream& out, const WindowState& state);
 
-// A one-port Touchstone file in GHz and real/imaginary parts against 50 ohm holding the
-// matched reflection of every point, with comment lines naming the program that wrote it,
-// the source and the ladder.
+// The matched reflection of every point of trace slot 0 as a one-port Touchstone file, with
+// comment lines naming the program that wrote it, the source and the ladder.
 void writeMatchedTouchstone(std::ostream& out, const WindowState& state, std::string_view program,
                             std::string_view source, const Ladder& ladder);
 

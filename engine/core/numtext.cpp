@@ -145,4 +145,10 @@ std::string plainNumberText(double value, const NumberLocale& locale) {
     return signedNumberText(value, locale.decimalSeparator, "");
 }
 
+std::string roundTripText(double value) {
+    char buffer[32];  // the longest shortest form of a double is 24 characters
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
 }  // namespace ostrelic

@@ -54,4 +54,8 @@ std::string spacedNumberText(double value);
 // Decimal, up to 15 significant digits, the user's decimal separator, no leading blank.
 std::string plainNumberText(double value, const NumberLocale& locale);
 
+// The shortest text that reads back as the very same double, "." whatever the locale: how
+// the tool and the files it writes give numbers.
+std::string roundTripText(double value);
+
 }  // namespace ostrelic

@@ -44,7 +44,7 @@ std::optional<MeasuredPoint> convertPoint(const RawPoint& raw, const Recognition
     MeasuredPoint p;
     p.Freq = raw.freq / format.FreqDivisor;
     p.Omega = p.Freq * (kPi * 2);
-    Reflection g = format.DataFormat == 1 ? fromRealImaginary(raw.a, raw.b) : fromMagnitudeAngle(raw.a, raw.b);
+    Reflection g = format.DataFormat == DataFormat::RealImaginary ? fromRealImaginary(raw.a, raw.b) : fromMagnitudeAngle(raw.a, raw.b);
     // 50 ohm: the file's own numbers, to the bit.
     if (format.reference != kLineResistance) g = renormalised(g, format.reference);
     p.GamRe = g.re;
@@ -61,7 +61,7 @@ Outcome<std::vector<MeasuredPoint>> convertPoints(const std::vector<RawPoint>& r
                                                   const Recognition& format) {
     if (raw.empty()) return noDataPoints();
     if (raw.size() > static_cast<std::size_t>(kMaxPoints)) return tooManyPoints();
-    if (format.DataFormat != 1 && format.DataFormat != 2)
+    if (format.DataFormat != DataFormat::RealImaginary && format.DataFormat != DataFormat::MagnitudeAngle)
         return LoadFailure{"The number format is neither RI nor MA."};
     std::vector<MeasuredPoint> points;
     points.reserve(raw.size());

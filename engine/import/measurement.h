@@ -57,10 +57,15 @@ LineSource textLines(std::vector<std::string> lines);
 // The impedance the system works against, and that a file's reflections are renormalised to.
 inline constexpr double kLineResistance = 50;
 
+// What the recognition pass found: no format it reads, a CITIFILE or a Touchstone file.
+enum class FileFormat { None = 0, Citifile = 1, Touchstone = 2 };
+// How a data line gives S11: real and imaginary part, or magnitude and angle in degrees.
+enum class DataFormat { None = 0, RealImaginary = 1, MagnitudeAngle = 2 };
+
 struct Recognition {
-    int FileFormat = 0;      // 0 not recognised, 1 CITIFILE, 2 Touchstone
+    ::ostrelic::FileFormat FileFormat = ::ostrelic::FileFormat::None;
     double FreqDivisor = 0;  // turns the file's frequencies into GHz: 1, 1000, 1e6 or 1e9
-    int DataFormat = 0;      // 0 none, 1 RI, 2 MA
+    ::ostrelic::DataFormat DataFormat = ::ostrelic::DataFormat::None;
     long dataLine = 0;       // CITIFILE: number of the first DATA line, 0 when none was seen
     // Touchstone: the reference resistance in ohm, of the option line's R or, in a version 2
     // file, of port 1 in "[Reference]"; 50 when neither names one.

@@ -296,7 +296,7 @@ TouchstoneLine readTouchstoneLine(std::string_view line) {
 }
 
 Outcome<std::vector<RawPoint>> readPoints(const LineSource& source, const Recognition& format) {
-    if (format.FileFormat == 1) return readWith<CitiReader>(source);
+    if (format.FileFormat == FileFormat::Citifile) return readWith<CitiReader>(source);
     return readWith<TouchstoneReader>(source);
 }
 

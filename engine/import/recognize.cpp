@@ -19,11 +19,11 @@ bool contains(const std::string& upper, const char* keyword) {
     return upper.find(keyword) != std::string::npos;
 }
 
-// "RI" before "MA"; 0 when the line names neither.
-int numberFormatOf(const std::string& upper) {
-    if (contains(upper, "RI")) return 1;
-    if (contains(upper, "MA")) return 2;
-    return 0;
+// "RI" before "MA"; None when the line names neither.
+DataFormat numberFormatOf(const std::string& upper) {
+    if (contains(upper, "RI")) return DataFormat::RealImaginary;
+    if (contains(upper, "MA")) return DataFormat::MagnitudeAngle;
+    return DataFormat::None;
 }
 
 // The first unit keyword counts; "HZ" comes last because the others contain it.
@@ -58,26 +58,26 @@ std::optional<double> referenceOf(const std::string& upper) {
 
 bool RecognitionPass::examine(std::string_view line, long number) {
     if (line.starts_with("CITIFILE")) {
-        result_.FileFormat = 1;
+        result_.FileFormat = FileFormat::Citifile;
         result_.FreqDivisor = 1e9;
     }
-    if (result_.FileFormat == 1 && line.starts_with("DATA")) {
+    if (result_.FileFormat == FileFormat::Citifile && line.starts_with("DATA")) {
         // Only the first data array counts; a DATA line naming neither keeps the earlier value.
-        const int named = numberFormatOf(upperCase(line));
-        if (named != 0) result_.DataFormat = named;
-        dataLineNamesFormat_ = named != 0;
+        const DataFormat named = numberFormatOf(upperCase(line));
+        if (named != DataFormat::None) result_.DataFormat = named;
+        dataLineNamesFormat_ = named != DataFormat::None;
         result_.dataLine = number;
         return false;
     }
-    if (result_.FileFormat == 0 && line.starts_with("#")) {
+    if (result_.FileFormat == FileFormat::None && line.starts_with("#")) {
         examineOptionLine(upperCase(line), number);
         // A version 2 file may give port 1 another reference after the option line.
-        return result_.FileFormat == 0 || version2_;
+        return result_.FileFormat == FileFormat::None || version2_;
     }
     if (!line.starts_with("[") && !awaitingReference_) return true;
     const std::string upper = upperCase(line);
-    if (result_.FileFormat == 0 && upper.starts_with("[VERSION]")) version2_ = true;
-    if (result_.FileFormat == 2) return examinePortReference(upper, number);
+    if (result_.FileFormat == FileFormat::None && upper.starts_with("[VERSION]")) version2_ = true;
+    if (result_.FileFormat == FileFormat::Touchstone) return examinePortReference(upper, number);
     return true;
 }
 
@@ -109,7 +109,8 @@ void RecognitionPass::examineOptionLine(const std::string& upper, long number) {
     result_.FreqDivisor = divisorOf(upper);
     const bool sParameters = contains(upper, " S ");
     result_.DataFormat = numberFormatOf(upper);
-    if (result_.FreqDivisor > 0 && sParameters && result_.DataFormat > 0) result_.FileFormat = 2;
+    if (result_.FreqDivisor > 0 && sParameters && result_.DataFormat != DataFormat::None)
+        result_.FileFormat = FileFormat::Touchstone;
     takeReference(referenceOf(upper), number);
 }
 
@@ -118,10 +119,10 @@ Outcome<Recognition> recognize(const LineSource& source) {
     if (auto failure = source([&](std::string_view line, long number) { return pass.examine(line, number); }))
         return *failure;
     const Recognition& r = pass.result();
-    if (r.FileFormat == 0) return LoadFailure{kNotSupportedText};
-    if (r.FileFormat == 2 && !pass.referenceValid())
+    if (r.FileFormat == FileFormat::None) return LoadFailure{kNotSupportedText};
+    if (r.FileFormat == FileFormat::Touchstone && !pass.referenceValid())
         return failAt(pass.referenceLine(), "the reference resistance must be a positive number.");
-    if (r.FileFormat == 1) {
+    if (r.FileFormat == FileFormat::Citifile) {
         // The DATA line itself must name the format: one left over from a "#" line above the
         // CITIFILE line says nothing about this data.
         if (r.dataLine == 0) return LoadFailure{"The CITIFILE has no DATA line."};
@@ -131,7 +132,7 @@ Outcome<Recognition> recognize(const LineSource& source) {
 }
 
 std::string formatCaption(const Recognition& format) {
-    return format.FileFormat == 1 ? "CITIFILE Format" : "TOUCHSTN Format";
+    return format.FileFormat == FileFormat::Citifile ? "CITIFILE Format" : "TOUCHSTN Format";
 }
 
 }  // namespace ostrelic

@@ -45,10 +45,22 @@ inline constexpr std::int64_t kLeafReject = 0, kLeafPass = 1, kLeafExact = 2;
 using LeafKernel = void (*)(int kind, double r, double x, const double* p, std::size_t n, const LeafLimits& limits,
                             double* magnitude2, std::int64_t* verdict);
 
+// The lossy ladder (lossy.h): the per-point losses of the parts, 1/Q and 1/(1 + 1/Q²) for
+// each family, and where the power figures go, beside the ladder kernel's results.
+struct Losses {
+    const double *inductorDelta, *inductorK, *capacitorDelta, *capacitorK;
+};
+struct PowerResults {
+    double *delivered, *reflected, *dissipated;
+};
+using LossyLadderKernel = void (*)(const Part* parts, std::size_t partCount, const double* omega, const double* r,
+                                   const double* x, Losses losses, Results out, PowerResults power, std::size_t n);
+
 struct Kernels {
     const char* name;
     LadderKernel ladder;
     LeafKernel leaf;
+    LossyLadderKernel lossyLadder;
 };
 
 // The instruction sets, each compiled from the same lane code.
@@ -72,5 +84,9 @@ void clearUpperHalves();
 void partAt(int kind, double w, double v, double& r, double& x, std::int64_t& open);
 void reflectionAt(double r, double x, std::int64_t open, double& gamRe, double& gamIm);
 double powHalfSlow(double m2);  // std::pow(m2, 0.5), out of line
+// One lossy part, as lossy.h computes it: the impedance after it and the share eta that
+// passes on; the point's losses in the order of Losses.
+void lossyPartAt(int kind, double w, double v, const double (&loss)[4], double& r, double& x, std::int64_t& open,
+                 double& eta);
 
 }  // namespace ostrelic::lanes

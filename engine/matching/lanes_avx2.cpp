@@ -21,10 +21,11 @@ inline V residualOf(V s, V x) { return (V)_mm256_fmadd_pd((__m256d)(-s), (__m256
 inline void beforeKernel() { _mm256_zeroupper(); }
 
 #include "matching/lanes.inc"
+#include "matching/lossy_lanes.inc"
 
 }  // namespace
 
-Kernels avx2Kernels() { return {"avx2", ladderEntry, leafEntry}; }
+Kernels avx2Kernels() { return {"avx2", ladderEntry, leafEntry, lossyLadderEntry}; }
 
 void clearUpperHalves() { _mm256_zeroupper(); }
 

@@ -22,9 +22,10 @@ inline V residualOf(V s, V x) { return (V)_mm512_fmadd_pd((__m512d)(-s), (__m512
 inline void beforeKernel() { _mm256_zeroupper(); }
 
 #include "matching/lanes.inc"
+#include "matching/lossy_lanes.inc"
 
 }  // namespace
 
-Kernels avx512Kernels() { return {"avx512", ladderEntry, leafEntry}; }
+Kernels avx512Kernels() { return {"avx512", ladderEntry, leafEntry, lossyLadderEntry}; }
 
 }  // namespace ostrelic::lanes

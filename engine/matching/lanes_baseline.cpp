@@ -39,9 +39,10 @@ inline void beforeKernel() {
 }
 
 #include "matching/lanes.inc"
+#include "matching/lossy_lanes.inc"
 
 }  // namespace
 
-Kernels baselineKernels() { return {"baseline", ladderEntry, leafEntry}; }
+Kernels baselineKernels() { return {"baseline", ladderEntry, leafEntry, lossyLadderEntry}; }
 
 }  // namespace ostrelic::lanes

@@ -4,6 +4,7 @@
 
 #include "matching/ladder.h"
 #include "matching/lanes.h"
+#include "matching/lossy.h"
 
 namespace ostrelic::lanes {
 
@@ -61,5 +62,14 @@ void reflectionAt(double r, double x, std::int64_t open, double& gamRe, double& 
 }
 
 double powHalfSlow(double m2) { return std::pow(m2, 0.5); }
+
+void lossyPartAt(int kind, double w, double v, const double (&loss)[4], double& r, double& x, std::int64_t& open,
+                 double& eta) {
+    const PointLoss point{{loss[0], loss[1]}, {loss[2], loss[3]}};
+    const Impedance z = applyLossyPart(static_cast<PartKind>(kind), {r, x, open != 0}, w, v, point, eta);
+    r = z.r;
+    x = z.x;
+    open = z.open ? -1 : 0;
+}
 
 }  // namespace ostrelic::lanes

@@ -84,4 +84,15 @@ inline double vswrOfMagnitude(double a) {
     return std::isfinite(swr) && swr >= 1.001 ? swr : 1.001;
 }
 
+// The VSWR a person reads, (1 + a)/(1 − a) for a reflection magnitude a below 1; +inf from 1
+// on (total reflection, or a measurement that reflects more than it receives).
+inline double exactVswrOfMagnitude(double a) { return a < 1 ? (1 + a) / (1 - a) : std::numeric_limits<double>::infinity(); }
+
+// S11 in dB, 20·log10 a: 0 dB at total reflection, −inf for a perfect match.
+inline double s11DbOfMagnitude(double a) { return 20 * std::log10(a); }
+
+// The return loss in dB of a VSWR s: 20·log10 of the reflection magnitude (s − 1)/(s + 1),
+// 0 dB or below for any VSWR of at least 1, as the return-loss display draws it.
+inline double returnLossOfVswr(double s) { return 20 * std::log((s - 1) / (s + 1)) / std::log(10.0); }
+
 }  // namespace ostrelic

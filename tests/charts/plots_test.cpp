@@ -199,9 +199,9 @@ TEST_F(Chart, ReturnLossDisplayAddsTheZeroDecibelLineOverTheTrace) {
 }
 
 TEST(PlottedValue, VswrOrReturnLoss) {
-    EXPECT_EQ(plottedValue(2, 1), 2);
-    EXPECT_NEAR(plottedValue(2, 2), -9.5424, 1e-4);
-    EXPECT_NEAR(plottedValue(1.001, 2), -66.0249, 1e-4);
+    EXPECT_EQ(plottedValue(2, PlotKind::Vswr), 2);
+    EXPECT_NEAR(plottedValue(2, PlotKind::ReturnLoss), -9.5424, 1e-4);
+    EXPECT_NEAR(plottedValue(1.001, PlotKind::ReturnLoss), -66.0249, 1e-4);
 }
 
 TEST_F(Chart, PlottedMeasuredValuesFollowPlotKindInEveryDisplay) {

@@ -1,86 +1,15 @@
-// The command line of ostrelic-cli: the ladder syntax and the argument structure.
+// The command line of ostrelic-cli: the argument structure.
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "cli/args.h"
-#include "form/ladder_syntax.h"
+#include "matching/ladder_text.h"
 
 namespace ostrelic::cli {
 namespace {
 
 using enum PartKind;
-
-struct GoodLadder {
-    const char* text;
-    Ladder expected;
-};
-
-TEST(LadderSyntax, ReadsSlotsInOrderFromTheAntenna) {
-    const GoodLadder cases[] = {
-        {"series-l=10", {{SeriesL, 10.0}}},
-        {"series-l=10,shunt-c=1.5", {{SeriesL, 10.0}, {ShuntC, 1.5}}},
-        {"shunt-l=2.7,series-c=0.5,shunt-c=1e1,series-l=-3", {{ShuntL, 2.7}, {SeriesC, 0.5}, {ShuntC, 10.0}, {SeriesL, -3.0}}},
-        {" series-l = 10 , shunt-c=1.5 ", {{SeriesL, 10.0}, {ShuntC, 1.5}}},
-        {"series-c=+.25", {{SeriesC, 0.25}}},
-        {"shunt-l=0", {{ShuntL, 0.0}}},
-    };
-    for (const auto& c : cases) {
-        const LadderResult r = parseLadder(c.text);
-        ASSERT_TRUE(r.ok()) << c.text << ": " << r.error->reason;
-        EXPECT_EQ(r.ladder, c.expected) << c.text;
-    }
-}
-
-struct BadLadder {
-    const char* text;
-    const char* reason;
-    const char* word;
-};
-
-TEST(LadderSyntax, ErrorsNameTheBadWord) {
-    const BadLadder cases[] = {
-        {"", "empty ladder", ""},
-        {"series-x=10", "unknown component kind", "series-x"},
-        {"Series-L=10", "unknown component kind", "Series-L"},
-        {"shunt-c=1.5,parallel-c=3", "unknown component kind", "parallel-c"},
-        {"series-l=abc", "value is not a number", "abc"},
-        {"series-l=10nH", "value is not a number", "10nH"},
-        {"series-l=nan", "value is not a number", "nan"},
-        {"series-l=inf", "value is not a number", "inf"},
-        {"series-l=1e999", "value is out of range", "1e999"},
-        {"series-l=-1e309", "value is out of range", "-1e309"},
-        {"series-l=0x10", "value is not a number", "0x10"},
-        {"series-l", "expected KIND=VALUE", "series-l"},
-        {"series-l=", "missing value", "series-l="},
-        {"=5", "missing component kind", "=5"},
-        {"series-l=1,5", "expected KIND=VALUE", "5"},  // a decimal comma splits the slot
-        {"series-l=10,,shunt-c=1", "empty slot", "series-l=10,,shunt-c=1"},
-        {"series-l=10,", "empty slot", "series-l=10,"},
-        {"series-l=1,shunt-l=2,series-c=3,shunt-c=4,series-l=5", "more than four slots", "series-l=5"},
-    };
-    for (const auto& c : cases) {
-        const LadderResult r = parseLadder(c.text);
-        ASSERT_FALSE(r.ok()) << c.text;
-        EXPECT_EQ(r.error->reason, c.reason) << c.text;
-        EXPECT_EQ(r.error->word, c.word) << c.text;
-        EXPECT_TRUE(r.ladder.empty()) << c.text;
-    }
-}
-
-TEST(LadderSyntax, CanonicalTextReadsBackToTheSameLadder) {
-    const Ladder ladders[] = {
-        {{SeriesL, 10.0}},
-        {{ShuntL, 0.1}, {SeriesC, 1.0 / 3.0}, {ShuntC, 123456.789}, {SeriesL, 5e-300}},
-        {{ShuntC, std::numeric_limits<double>::max()}},
-    };
-    for (const auto& ladder : ladders) {
-        const LadderResult r = parseLadder(ladderText(ladder));
-        ASSERT_TRUE(r.ok()) << ladderText(ladder);
-        EXPECT_EQ(r.ladder, ladder) << ladderText(ladder);
-    }
-    EXPECT_EQ(ladderText({{SeriesL, 10.0}, {ShuntC, 1.5}}), "series-l=10,shunt-c=1.5");
-}
 
 TEST(Arguments, ReadsEachCommand) {
     auto r = parseArguments({"table", "ant.s1p"});
@@ -165,6 +94,13 @@ TEST(Arguments, BadCommandLinesNameTheOffendingWord) {
         {{"export", "a.s1p", "--out", "m.s1p"}, "missing option", "--ladder"},
         {{"export", "a.s1p", "--ladder", "series-l=1"}, "missing option", "--out"},
         {{"export", "a.s1p", "--ladder", "series-l=1", "--out", "m", "--display", "rl"}, "option not taken by export", "--display"},
+        {{"table", "a.s1p", "--session", "s.ostrelic"}, "the session names the measurement file; give no FILE", "a.s1p"},
+        {{"render", "--session", "s.ostrelic"}, "missing option", "--out"},
+        {{"export", "--session", "s.ostrelic", "--ladder", "shunt-c", "--out", "-"}, "expected KIND=VALUE", "shunt-c"},
+        {{"session", "a.s1p"}, "missing option", "--out"},
+        {{"session", "--out", "s.ostrelic"}, "missing measurement file", ""},
+        {{"session", "a.s1p", "--out", "s", "--session", "t"}, "option not taken by session", "--session"},
+        {{"session", "a.s1p", "--out", "s", "--top", "3"}, "option not taken by session", "--top"},
     };
     for (const auto& c : cases) {
         const auto r = parseArguments(c.args);

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "cli/discarding_surface.h"
-#include "form/number_text.h"
+#include "core/numtext.h"
 #include "cli/optimize.h"
 #include "cli/session.h"
 #include "matching/search.h"

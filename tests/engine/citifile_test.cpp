@@ -6,7 +6,7 @@
 namespace ostrelic {
 namespace {
 
-const Recognition kCitifile{1, 1e9, 1, 2};
+const Recognition kCitifile{FileFormat::Citifile, 1e9, DataFormat::RealImaginary, 2};
 
 Outcome<std::vector<RawPoint>> readText(std::vector<std::string> lines) {
     return readPoints(textLines(std::move(lines)), kCitifile);

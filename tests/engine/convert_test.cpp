@@ -9,8 +9,8 @@
 namespace ostrelic {
 namespace {
 
-const Recognition kRI{2, 1000, 1, 0};  // MHz, real and imaginary part
-const Recognition kMA{2, 1000, 2, 0};  // MHz, magnitude and angle
+const Recognition kRI{FileFormat::Touchstone, 1000, DataFormat::RealImaginary, 0};  // MHz, real and imaginary part
+const Recognition kMA{FileFormat::Touchstone, 1000, DataFormat::MagnitudeAngle, 0};  // MHz, magnitude and angle
 
 MeasuredPoint convert(const Recognition& format, double a, double b, double freq = 1000) {
     const auto p = convertPoint({freq, a, b, 7}, format);
@@ -90,7 +90,7 @@ TEST(Conversion, ImpedanceFollowsTheStatedGrouping) {
 
 TEST(Conversion, PointsWithoutAFiniteResultFailWithTheirLine) {
     EXPECT_FALSE(convertPoint({1000, -1e200, 0, 3}, kMA).has_value());
-    EXPECT_FALSE(convertPoint({1.7e308, 0, 0, 3}, Recognition{2, 1, 1, 0}).has_value());
+    EXPECT_FALSE(convertPoint({1.7e308, 0, 0, 3}, Recognition{FileFormat::Touchstone, 1, DataFormat::RealImaginary, 0}).has_value());
     const auto o = convertPoints({{1000, 0, 0, 3}, {1000, -1e200, 0, 4}}, kMA);
     EXPECT_EQ(std::get<LoadFailure>(o).message, "Line 4: the values of this point are out of range.");
 }
@@ -121,7 +121,9 @@ namespace {
 
 // ---- Renormalisation to 50 ohm --------------------------------------------------------------
 
-Recognition against(double reference, int dataFormat = 1) { return {2, 1000, dataFormat, 0, reference}; }
+Recognition against(double reference, DataFormat dataFormat = DataFormat::RealImaginary) {
+    return {FileFormat::Touchstone, 1000, dataFormat, 0, reference};
+}
 
 struct Renormalised {
     const char* name;
@@ -177,7 +179,7 @@ TEST(Renormalisation, AnOpenStaysAnOpen) {
 }
 
 TEST(Renormalisation, MagnitudeAngleIsRenormalisedToo) {
-    const MeasuredPoint p = convert(against(75, 2), 0.5, 90);  // Γ = j0.5 (to kPi's accuracy)
+    const MeasuredPoint p = convert(against(75, DataFormat::MagnitudeAngle), 0.5, 90);  // Γ = j0.5 (to kPi's accuracy)
     EXPECT_NEAR(p.GamRe, 1.25 / 5.05, 1e-14);
     EXPECT_NEAR(p.GamIm, 2.4 / 5.05, 1e-14);
 }

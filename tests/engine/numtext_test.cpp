@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace ostrelic {
 namespace {
@@ -67,6 +70,26 @@ TEST(NumberTexts, SpacedAndPlain) {
     EXPECT_EQ(plainNumberText(-0.5, comma), "-0,5");
     EXPECT_EQ(plainNumberText(850, point), "850");
     EXPECT_EQ(plainNumberText(0.1 + 0.2, point), "0.3");
+}
+
+TEST(RoundTripText, ShortestFormReadsBackExactly) {
+    const double values[] = {0.0, -0.0, 1.0, 0.1, 1.0 / 3.0, -2.0 / 3.0, 1e-5, 123456789012345678.0,
+                             0.824 * (3.14159265358979 * 2), std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(),
+                             std::nextafter(1.0, 2.0)};
+    for (double v : values) {
+        const std::string text = roundTripText(v);
+        double back = 0;
+        std::from_chars(text.data(), text.data() + text.size(), back);
+        EXPECT_EQ(back, v) << text;
+        EXPECT_EQ(std::signbit(back), std::signbit(v)) << text;
+        // The program's own file reader gets the same number back.
+        EXPECT_EQ(lenientParse(text), v) << text;
+        EXPECT_EQ(text.find(','), std::string::npos) << text;
+    }
+    EXPECT_EQ(roundTripText(0.1), "0.1");
+    EXPECT_EQ(roundTripText(1e-5), "1e-05");
+    EXPECT_EQ(roundTripText(2000.0), "2000");
 }
 
 }  // namespace

@@ -31,9 +31,9 @@ TEST_P(OptionLine, GivesUnitAndNumberFormatOrIsRefused) {
     }
     ASSERT_TRUE(std::holds_alternative<Recognition>(outcome)) << c.line;
     const auto& r = std::get<Recognition>(outcome);
-    EXPECT_EQ(r.FileFormat, c.fileFormat);
+    EXPECT_EQ(static_cast<int>(r.FileFormat), c.fileFormat);
     EXPECT_EQ(r.FreqDivisor, c.divisor);
-    EXPECT_EQ(r.DataFormat, c.dataFormat);
+    EXPECT_EQ(static_cast<int>(r.DataFormat), c.dataFormat);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,7 +112,7 @@ TEST(Recognition, RefusedHashLineIsPassedOverForALaterValidOne) {
     const auto outcome = recognizeText({"#48066!Agilent", "# MHz S MA R 50", "1 2 3"});
     ASSERT_TRUE(std::holds_alternative<Recognition>(outcome));
     EXPECT_EQ(std::get<Recognition>(outcome).FreqDivisor, 1000);
-    EXPECT_EQ(std::get<Recognition>(outcome).DataFormat, 2);
+    EXPECT_EQ(std::get<Recognition>(outcome).DataFormat, DataFormat::MagnitudeAngle);
 }
 
 TEST(Recognition, EmptyInputIsRefused) {
@@ -139,9 +139,9 @@ TEST_P(CitiMarker, SetsTheFormatOfTheFirstDataArray) {
     }
     ASSERT_TRUE(std::holds_alternative<Recognition>(outcome));
     const auto& r = std::get<Recognition>(outcome);
-    EXPECT_EQ(r.FileFormat, 1);
+    EXPECT_EQ(r.FileFormat, FileFormat::Citifile);
     EXPECT_EQ(r.FreqDivisor, 1e9);
-    EXPECT_EQ(r.DataFormat, c.dataFormat);
+    EXPECT_EQ(static_cast<int>(r.DataFormat), c.dataFormat);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -164,20 +164,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Recognition, CitifileAfterAnAcceptedOptionLineIsNeverSeen) {
     const auto outcome = recognizeText({"# GHz S MA R 50", "CITIFILE A.01.00", "DATA S RI"});
-    EXPECT_EQ(std::get<Recognition>(outcome).FileFormat, 2);
+    EXPECT_EQ(std::get<Recognition>(outcome).FileFormat, FileFormat::Touchstone);
 }
 
 TEST(Recognition, HashLinesAfterCitifileAreNotOptionLines) {
     const auto outcome = recognizeText({"CITIFILE A.01.00", "# GHz S MA R 50", "DATA S RI"});
     const auto& r = std::get<Recognition>(outcome);
-    EXPECT_EQ(r.FileFormat, 1);
+    EXPECT_EQ(r.FileFormat, FileFormat::Citifile);
     EXPECT_EQ(r.FreqDivisor, 1e9);
-    EXPECT_EQ(r.DataFormat, 1);
+    EXPECT_EQ(r.DataFormat, DataFormat::RealImaginary);
 }
 
 TEST(Recognition, CaptionsNameTheFormat) {
-    EXPECT_EQ(formatCaption(Recognition{1, 1e9, 1, 2}), "CITIFILE Format");
-    EXPECT_EQ(formatCaption(Recognition{2, 1, 1, 0}), "TOUCHSTN Format");
+    EXPECT_EQ(formatCaption(Recognition{FileFormat::Citifile, 1e9, DataFormat::RealImaginary, 2}), "CITIFILE Format");
+    EXPECT_EQ(formatCaption(Recognition{FileFormat::Touchstone, 1, DataFormat::RealImaginary, 0}), "TOUCHSTN Format");
 }
 
 TEST(Recognition, MissingFileGivesAReason) {

@@ -1,12 +1,17 @@
 // Touchstone data lines and files: the field rule, version 2.0 keywords, the point limit,
-// and agreement with the positional line reading wherever that reading comes out right.
+// agreement with the positional line reading wherever that reading comes out right, and the
+// writer read back by the reader.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 
 #include "core/numtext.h"
 #include "import/measurement.h"
+#include "import/touchstone_writer.h"
 
 namespace ostrelic {
 namespace {
@@ -148,7 +153,7 @@ TEST(PositionalReading, FailsOrMisreadsTheMendedLines) {
 
 // ---- Whole files -------------------------------------------------------------------------
 
-const Recognition kTouchstone{2, 1, 1, 0};
+const Recognition kTouchstone{FileFormat::Touchstone, 1, DataFormat::RealImaginary, 0};
 
 Outcome<std::vector<RawPoint>> readText(std::vector<std::string> lines) {
     return readPoints(textLines(std::move(lines)), kTouchstone);
@@ -286,6 +291,50 @@ TEST(TouchstoneFile, StopsReadingAtThe1602ndPoint) {
     const auto o = readPoints(generatedPoints(100000, &asked), kTouchstone);
     EXPECT_EQ(messageOf(o), "More than 1601 points.");
     EXPECT_EQ(asked, 1602);
+}
+
+// ---- The writer --------------------------------------------------------------------------
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(TouchstoneWriter, CommentsOptionLineThenOnePointALine) {
+    const double freq[] = {0.9, 1}, re[] = {0.01, -0.02}, im[] = {1.0 / 3, 0};
+    const std::string comments[] = {"first", "a name\nwith\ta break"};
+    std::ostringstream out;
+    writeTouchstone(out, comments, {freq, re, im});
+    EXPECT_EQ(out.str(),
+              "! first\n"
+              "! a name?with?a break\n"
+              "# GHz S RI R 50\n"
+              "0.9 0.01 0.3333333333333333\n"
+              "1 -0.02 0\n");
+}
+
+// Whatever the numbers, the file loads back to the very same points.
+TEST(TouchstoneWriter, ReadsBackBitForBit) {
+    const double freq[] = {1e-9, 1.0 / 3, 0.7, 2.7, 1e6};
+    const double re[] = {-0.0, std::numeric_limits<double>::denorm_min(), -1, std::nextafter(1.0, 0.0), 0.1};
+    const double im[] = {std::numeric_limits<double>::min(), 0.5, 0, -1e-300, -0.7};
+    std::ostringstream out;
+    writeTouchstone(out, {}, {freq, re, im});
+    const auto loaded = loadMeasurement(textLines(linesOf(out.str())));
+    ASSERT_TRUE(std::holds_alternative<Measurement>(loaded)) << std::get<LoadFailure>(loaded).message;
+    const Measurement& m = std::get<Measurement>(loaded);
+    EXPECT_EQ(m.format.FileFormat, FileFormat::Touchstone);
+    EXPECT_EQ(m.format.DataFormat, DataFormat::RealImaginary);
+    EXPECT_EQ(m.format.FreqDivisor, 1);
+    ASSERT_EQ(m.raw.size(), std::size(freq));
+    for (std::size_t k = 0; k < m.raw.size(); ++k) {
+        EXPECT_EQ(m.raw[k].freq, freq[k]) << k;
+        EXPECT_EQ(m.raw[k].a, re[k]) << k;
+        EXPECT_EQ(m.raw[k].b, im[k]) << k;
+        EXPECT_EQ(std::signbit(m.raw[k].a), std::signbit(re[k])) << k;
+    }
 }
 
 }  // namespace

@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The import's conversion of a reflection of 1 + j0 and the ladder agree: with no part
 // acting the matched point lies exactly on the measured one.
 TEST_F(Ladder, MeasuredOpenFromTheImportStaysOnTheMeasuredPoint) {
-    const auto open = convertPoint({1e9, 1, 0, 1}, Recognition{2, 1e9, 1, 0});
+    const auto open = convertPoint({1e9, 1, 0, 1}, Recognition{FileFormat::Touchstone, 1e9, DataFormat::RealImaginary, 0});
     ASSERT_TRUE(open.has_value());
     setMeasured(s, {{1.0, 1, 0}});
     s.RMeas[0][1] = open->R;

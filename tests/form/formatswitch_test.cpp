@@ -36,8 +36,8 @@ protected:
 
 TEST_F(FormatSwitch, VswrDisplay) {
     form.Option1_Click(1);
-    EXPECT_EQ(s.DisplayMode, 1);
-    EXPECT_EQ(s.PlotKind, 1);
+    EXPECT_EQ(s.DisplayMode, Display::Vswr);
+    EXPECT_EQ(s.PlotKind, PlotKind::Vswr);
     EXPECT_EQ(surface.Picture(), Background::None);
     expectScale(0.824f, static_cast<float>(0.96 - 0.824), 11, -10);
     EXPECT_EQ(form.Label2.Caption(), "VSWR");
@@ -47,8 +47,8 @@ TEST_F(FormatSwitch, VswrDisplay) {
 
 TEST_F(FormatSwitch, ReturnLossDisplay) {
     form.Option1_Click(2);
-    EXPECT_EQ(s.DisplayMode, 2);
-    EXPECT_EQ(s.PlotKind, 2);
+    EXPECT_EQ(s.DisplayMode, Display::ReturnLoss);
+    EXPECT_EQ(s.PlotKind, PlotKind::ReturnLoss);
     EXPECT_EQ(surface.Picture(), Background::None);
     expectScale(0.824f, static_cast<float>(0.96 - 0.824), 25, -50);
     EXPECT_EQ(form.Label2.Caption(), "Return Loss");
@@ -58,8 +58,8 @@ TEST_F(FormatSwitch, ReturnLossDisplay) {
 TEST_F(FormatSwitch, SmithAfterReturnLossKeepsPlotKind) {
     form.Option1_Click(2);
     form.Option1_Click(0);
-    EXPECT_EQ(s.DisplayMode, 0);
-    EXPECT_EQ(s.PlotKind, 2);
+    EXPECT_EQ(s.DisplayMode, Display::Smith);
+    EXPECT_EQ(s.PlotKind, PlotKind::ReturnLoss);
     EXPECT_EQ(surface.Picture(), Background::SmithChart);
     expectScale(-1.03f, 2.05f, 1.03f, -2.05f);
     EXPECT_EQ(form.Label2.Caption(), "Smith Chart");

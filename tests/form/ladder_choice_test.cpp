@@ -53,7 +53,7 @@ TEST_P(ChoiceApply, SetsTheWindowAsTheLadderSays) {
     const ApplyCase& c = GetParam();
     const Ladder ladder = parsed(c.ladder);
     ASSERT_EQ(applyResult(form, ladder), std::nullopt);
-    EXPECT_EQ(ladderOfParts(form.checkedLadder(form.state.CompValue)), ladder);
+    EXPECT_EQ(form.checkedLadder(form.state.CompValue), ladder);
     for (std::size_t m = 0; m < 4; ++m) {
         EXPECT_EQ(form.Match[m].Value(), m < ladder.size() ? 1 : 0) << m;
         if (m >= ladder.size()) continue;
@@ -63,8 +63,7 @@ TEST_P(ChoiceApply, SetsTheWindowAsTheLadderSays) {
         EXPECT_EQ(form.state.CompValue[m], Entry::of(form.Value[m].Text())) << m;
     }
     // The chart followed: the matched trace is that of the ladder.
-    std::vector<LadderPart> parts;
-    for (const LadderSlot& slot : ladder) parts.push_back({slot.kind, slot.value});
+    const std::vector<LadderPart>& parts = ladder;
     const auto n = static_cast<std::size_t>(form.state.NPoints);
     for (std::size_t k = 1; k <= n; ++k) {
         const Impedance z = evaluateLadder(parts, {form.state.RMeas[0][k], form.state.XMeas[0][k]}, form.state.Omega[k]);

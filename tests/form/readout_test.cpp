@@ -44,7 +44,7 @@ TEST_P(Nearest, FindsThePointInTheDisplaysOwnTerms) {
     testing::setMeasured(s, {{1.0, 1}, {1.5, 3}, {2.0, 1.0 / 3}});
     s.GamReMatched[0] = s.GamReMeas[0];
     s.GamImMatched[0] = s.GamImMeas[0];
-    s.DisplayMode = static_cast<std::int16_t>(c.display);
+    s.DisplayMode = static_cast<Display>(c.display);
     EXPECT_EQ(nearestPoint(s, c.scale, c.px, c.py), c.expected);
 }
 

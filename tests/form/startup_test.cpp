@@ -39,8 +39,8 @@ TEST(StartUp, LeavesTheWindowInItsStartState) {
     EXPECT_EQ(s.CompNames, (std::array<std::string, 5>{"Series L (nH)", "Shunt L (nH)", "Series C (pF)",
                                                          "Shunt C (pF)", ""}));
     EXPECT_EQ(s.SlotPoints[1], 0);
-    EXPECT_EQ(s.PlotKind, 1);
-    EXPECT_EQ(s.DisplayMode, 0);
+    EXPECT_EQ(s.PlotKind, PlotKind::Vswr);
+    EXPECT_EQ(s.DisplayMode, Display::Smith);
     EXPECT_EQ(s.LastSlot, 0);
     EXPECT_EQ(s.SmithWidth, 2.05);
     EXPECT_EQ(s.SmithHeight, -2.05);

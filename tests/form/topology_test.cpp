@@ -26,10 +26,10 @@ class Topology : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(testing::startWithFewValues(form));
-        form.afterRefresh = [this] {
+        form.addRefreshListener([this] {
             laddersRefreshed.push_back(runOfCheckedSlots(form));
             valuesRefreshed.push_back(form.state.CompValue);
-        };
+        });
     }
     void load() { testing::loadSyntheticData(form, {1.0, 1.5, 2.0}); }
 

@@ -1,39 +1,14 @@
-// What ostrelic-cli writes: round-trip numbers, the CSV table and the matched Touchstone file.
+// What ostrelic-cli writes from the window state: the CSV table and the matched Touchstone file.
 #include <gtest/gtest.h>
 
-#include <charconv>
-#include <cmath>
-#include <limits>
 #include <sstream>
 
-#include "form/number_text.h"
 #include "form/writers.h"
-#include "core/numtext.h"
 
 namespace ostrelic::cli {
 namespace {
 
 using enum PartKind;
-
-TEST(RoundTripText, ShortestFormReadsBackExactly) {
-    const double values[] = {0.0, -0.0, 1.0, 0.1, 1.0 / 3.0, -2.0 / 3.0, 1e-5, 123456789012345678.0,
-                             0.824 * (3.14159265358979 * 2), std::numeric_limits<double>::max(),
-                             std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(),
-                             std::nextafter(1.0, 2.0)};
-    for (double v : values) {
-        const std::string text = roundTripText(v);
-        double back = 0;
-        std::from_chars(text.data(), text.data() + text.size(), back);
-        EXPECT_EQ(back, v) << text;
-        EXPECT_EQ(std::signbit(back), std::signbit(v)) << text;
-        // The program's own file reader gets the same number back.
-        EXPECT_EQ(lenientParse(text), v) << text;
-        EXPECT_EQ(text.find(','), std::string::npos) << text;
-    }
-    EXPECT_EQ(roundTripText(0.1), "0.1");
-    EXPECT_EQ(roundTripText(1e-5), "1e-05");
-    EXPECT_EQ(roundTripText(2000.0), "2000");
-}
 
 // Two points with distinct values in every column.
 WindowState twoPoints() {

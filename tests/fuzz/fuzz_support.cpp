@@ -61,12 +61,6 @@ void StartedForm::load(const std::string& path) {
     services.dialogAnswers.clear();
 }
 
-void require(bool ok, const std::string& what) {
-    if (ok) return;
-    std::fprintf(stderr, "invariant broken: %s\n", what.c_str());
-    std::abort();
-}
-
 void requireNoViolations(const StartedForm& f, const char* after) {
     const std::string report = testing::violationReport(f.form, f.surface);
     require(report.empty(), std::string("after ") + after + ":\n" + report);

@@ -1,13 +1,11 @@
 #pragma once
-// What the fuzz targets share: a scratch folder for the files they write, a started window
-// with scripted services, and a hard stop when an invariant breaks (the fuzzer records the
-// input that got there).
-#include <cstddef>
-#include <cstdint>
+// What the fuzz targets of the window share: a scratch folder for the files they write and a
+// started window with scripted services, beside the checks of fuzz_check.h.
 #include <string>
 #include <string_view>
 
 #include "form/form.h"
+#include "fuzz/fuzz_check.h"
 #include "support/fakes.h"
 
 namespace ostrelic::fuzzing {
@@ -38,11 +36,4 @@ struct StartedForm {
 
 // Aborts with the report when it is not empty; `after` names the action that came before.
 void requireNoViolations(const StartedForm& f, const char* after);
-// Aborts with `what` when ok is false.
-void require(bool ok, const std::string& what);
-
-inline std::string_view bytesOf(const std::uint8_t* data, std::size_t size) {
-    return {reinterpret_cast<const char*>(data), size};
-}
-
 }  // namespace ostrelic::fuzzing

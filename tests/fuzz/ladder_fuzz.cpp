@@ -2,8 +2,8 @@
 // reads back from its own canonical text unchanged; a refusal names a reason.
 #include <cmath>
 
-#include "form/ladder_syntax.h"
-#include "fuzz/fuzz_support.h"
+#include "matching/ladder_text.h"
+#include "fuzz/fuzz_check.h"
 
 using namespace ostrelic;
 using namespace ostrelic::fuzzing;
@@ -13,9 +13,9 @@ namespace {
 void requireWellFormed(const Ladder& ladder) {
     require(!ladder.empty() && ladder.size() <= static_cast<std::size_t>(kMaxLadderSlots),
             "an accepted ladder has " + std::to_string(ladder.size()) + " slots");
-    for (const LadderSlot& slot : ladder) {
+    for (const LadderPart& slot : ladder) {
         require(partKindAt(listIndexOf(slot.kind)).has_value(), "a slot kind out of range");
-        require(std::isfinite(slot.value), "a slot value that is not finite");
+        require(slot.value && std::isfinite(*slot.value), "a slot without a finite value");
     }
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "form/ladder_syntax.h"
+#include "matching/ladder_text.h"
 
 namespace ostrelic::testing {
 
@@ -87,7 +87,7 @@ inline TableRow expectedRow(const RawPoint& p, double divisor, bool ri, const La
 
     double r = row.r, x = row.x;
     for (const auto& slot : ladder) {
-        const double v = slot.value;
+        const double v = slot.value.value();  // a parsed ladder has every value
         if (slot.kind == PartKind::SeriesL) {
             x = x + ((w * v) / 50);
         } else if (slot.kind == PartKind::ShuntL) {

@@ -37,8 +37,8 @@ void setStartupDisplay(Form1& form) {
     s.SmithTop = 1.03;
     s.SmithWidth = 2.05;
     s.SmithHeight = -2.05;
-    s.PlotKind = 1;
-    s.DisplayMode = 0;
+    s.PlotKind = PlotKind::Vswr;
+    s.DisplayMode = Display::Smith;
     form.applySmithScale();
     form.Picture1_0.setPicture(Background::SmithChart);
 }

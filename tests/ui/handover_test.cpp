@@ -15,7 +15,7 @@
 #include <fstream>
 
 #include "form/captions.h"
-#include "form/number_text.h"
+#include "core/numtext.h"
 #include "form/readout.h"
 #include "support/cli_run.h"
 #include "support/fakes.h"

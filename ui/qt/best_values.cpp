@@ -1,12 +1,8 @@
 #include "ui/qt/best_values.h"
 
+#include <QApplication>
 #include <QChildEvent>
-#include <QEventLoop>
 #include <QMenu>
-#include <QProgressDialog>
-
-#include <optional>
-#include <thread>
 
 #include "form/best_values.h"
 #include "ui/qt/plot_view.h"
@@ -14,16 +10,29 @@
 namespace ostrelic {
 
 BestValues::BestValues(Form1& form, PlotView& plot)
-    : QObject(&plot), form_(form), window_(plot.window()), action_(new QAction(QString::fromLatin1(kText), this)) {
+    : QObject(&plot), form_(form), window_(plot.window()), action_(new QAction(QString::fromLatin1(kText), this)),
+      dialog_(new QProgressDialog(QStringLiteral("Trying every combination of the value lists..."),
+                                  QStringLiteral("Cancel"), 0, 1000, window_)),
+      search_(new SearchRun(form, [this] { return bestValuesSearch(form_); }, this)) {
     action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     connect(action_, &QAction::triggered, this, [this] { run(); });
     plot.addAction(action_);
     plot.installEventFilter(this);
-    auto chained = std::move(form_.afterRefresh);
-    form_.afterRefresh = [this, chained = std::move(chained)] {
-        if (chained) chained();
-        update();
-    };
+    form_.addRefreshListener([this] { update(); });
+
+    dialog_->setWindowTitle(QString::fromLatin1(kText));
+    dialog_->setWindowModality(Qt::WindowModal);
+    dialog_->setAutoClose(false);
+    dialog_->setAutoReset(false);
+    dialog_->setMinimumDuration(300);  // a quick search shows no dialog at all
+    dialog_->reset();                  // a new dialog would show itself after that time
+    dialog_->hide();
+    connect(dialog_, &QProgressDialog::canceled, search_, &SearchRun::cancel);
+    search_->onProgress = [this](double share) { dialog_->setValue(static_cast<int>(share * 1000)); };
+    search_->onEnd = [this](const SearchRun::Outcome& outcome) { ended(outcome); };
+    // Closing the window or quitting stops the search, so that the program ends at once.
+    window_->installEventFilter(this);
+    connect(qApp, &QCoreApplication::aboutToQuit, search_, &SearchRun::cancel);
     update();
 }
 
@@ -32,6 +41,7 @@ BestValues::BestValues(Form1& form, PlotView& plot)
 bool BestValues::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ChildPolished)
         if (auto* menu = qobject_cast<QMenu*>(static_cast<QChildEvent*>(event)->child())) menu->setToolTipsVisible(true);
+    if (watched == window_ && event->type() == QEvent::Close) search_->cancel();
     return QObject::eventFilter(watched, event);
 }
 
@@ -43,40 +53,22 @@ void BestValues::update() {
 }
 
 void BestValues::run() {
-    if (bestValuesUnavailable(form_)) return;
-    const SearchInput input = bestValuesSearch(form_);
-    QProgressDialog dialog(QStringLiteral("Trying every combination of the value lists..."), QStringLiteral("Cancel"),
-                           0, 1000, window_);
-    dialog.setWindowTitle(QString::fromLatin1(kText));
-    dialog.setWindowModality(Qt::WindowModal);
-    dialog.setAutoClose(false);
-    dialog.setAutoReset(false);
-    dialog.setMinimumDuration(300);  // a quick search shows no dialog at all
+    if (search_->running() || bestValuesUnavailable(form_)) return;
+    search_->start();
+    if (search_->running()) dialog_->setValue(0);  // the dialog shows once the search has taken a while
+}
 
-    QEventLoop loop;
-    bool ended = false;  // set on the GUI thread once the search has returned
-    std::optional<std::vector<Combination>> found;
-    // The search reports from its own thread; the dialog is only touched on the GUI thread.
-    std::jthread search([&](std::stop_token stop) {
-        found = findBestValues(input, stop, [&](double share) {
-            QMetaObject::invokeMethod(&dialog, [&dialog, share] { dialog.setValue(static_cast<int>(share * 1000)); },
-                                      Qt::QueuedConnection);
-        });
-        QMetaObject::invokeMethod(
-            &loop,
-            [&] {
-                ended = true;
-                loop.quit();
-            },
-            Qt::QueuedConnection);
-    });
-    connect(&dialog, &QProgressDialog::canceled, &loop, [&search] { search.request_stop(); });
-    // A modal dialog's setValue runs the events waiting, Cancel and the search's end included.
-    dialog.setValue(0);
-    if (!ended) loop.exec();
-    search.join();
-    dialog.close();
-    if (found && !found->empty()) chooseBestValues(form_, found->front());
+void BestValues::ended(const SearchRun::Outcome& outcome) {
+    dialog_->reset();
+    dialog_->hide();
+    switch (outcome.end) {
+        case SearchRun::End::Found:
+            if (!outcome.found.empty()) chooseBestValues(form_, outcome.found.front());
+            break;
+        case SearchRun::End::Stale:
+        case SearchRun::End::Failed: form_.services.MsgBox(outcome.why); break;
+        case SearchRun::End::Cancelled: break;
+    }
 }
 
 }  // namespace ostrelic

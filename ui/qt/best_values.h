@@ -3,9 +3,11 @@
 // behind a progress dialog that can be cancelled, and the result chosen in the Value lists.
 #include <QAction>
 #include <QObject>
+#include <QProgressDialog>
 #include <QWidget>
 
 #include "form/form.h"
+#include "ui/qt/search_run.h"
 
 namespace ostrelic {
 
@@ -19,19 +21,25 @@ public:
     BestValues(Form1& form, PlotView& plot);
 
     QAction* action() const { return action_; }
+    SearchRun& search() { return *search_; }
     // Enables the entry when there is something to search, else disables it and says why.
     void update();
-    // Searches the slots that are on over the bands that are on; chooses the best combination
-    // unless the search is cancelled. Returns once the search has ended.
+    // Starts searching the slots that are on over the bands that are on, unless a search runs;
+    // the best combination is chosen when it ends, unless it was cancelled or its inputs changed
+    // (then the window says so). Returns at once.
     void run();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ended(const SearchRun::Outcome& outcome);
+
     Form1& form_;
     QWidget* window_;
     QAction* action_;
+    QProgressDialog* dialog_;
+    SearchRun* search_;
 };
 
 }  // namespace ostrelic

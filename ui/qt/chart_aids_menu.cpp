@@ -54,11 +54,7 @@ ChartAidsMenu::ChartAidsMenu(Form1& form, PlotView& plot, const ImageSurface& su
     plot.addAction(menuAction_);
     plot.installEventFilter(this);
 
-    auto chained = std::move(form_.afterRefresh);
-    form_.afterRefresh = [this, chained = std::move(chained)] {
-        redraw();
-        if (chained) chained();
-    };
+    form_.addRefreshListener([this] { redraw(); });
     redraw();
 }
 

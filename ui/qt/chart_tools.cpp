@@ -86,11 +86,7 @@ ChartTools::ChartTools(Form1& form, PlotView& plot, const ImageSurface& surface,
         plot_.setMarker(std::nullopt);  // the readout is still visible while it closes
     };
 
-    auto chained = std::move(form_.afterRefresh);
-    form_.afterRefresh = [this, chained = std::move(chained)] {
-        if (chained) chained();
-        afterRefresh();
-    };
+    form_.addRefreshListener([this] { afterRefresh(); });
     afterRefresh();
 }
 
@@ -104,9 +100,7 @@ QAction* ChartTools::addAction(const char* name, const QString& text, std::funct
 
 void ChartTools::setReadoutOpen(bool open) {
     if (open) {
-        const QByteArray geometry = storedSetting(kReadoutGeometryKey).toByteArray();
-        if (geometry.isEmpty() || !readout_->restoreGeometry(geometry))
-            readout_->move(window_.frameGeometry().topRight() + QPoint(8, 0));
+        placeCompanion(*readout_, window_, kReadoutGeometryKey);
         readout_->refresh();
         readout_->show();
     } else {
@@ -121,7 +115,7 @@ void ChartTools::setReadoutOpen(bool open) {
 void ChartTools::toggleReadout() { setReadoutOpen(!readout_->isVisible()); }
 
 void ChartTools::storeReadoutGeometry() {
-    if (readout_->isVisible()) storeSetting(kReadoutGeometryKey, readout_->saveGeometry());
+    rememberPlace(*readout_, kReadoutGeometryKey);
 }
 
 void ChartTools::restoreReadout() {
@@ -165,7 +159,7 @@ void ChartTools::showMarker() {
 void ChartTools::afterRefresh() {
     const bool loaded = form_.state.NPoints > 0;
     for (QAction* action : dataActions_) action->setEnabled(loaded);
-    copyLadderAction_->setEnabled(!ladderOn(form_).empty());
+    copyLadderAction_->setEnabled(!ladderText(ladderOn(form_)).empty());
     if (!readout_->isVisible()) return;
     readout_->refresh();
     showMarker();

@@ -1,10 +1,18 @@
 #include "ui/qt/companions.h"
 
+#include <QEvent>
+
 #include "ui/qt/chart_aids_menu.h"
 #include "ui/qt/measurements_window.h"
 #include "ui/qt/plot_view.h"
+#include "ui/qt/settings.h"
 
 namespace ostrelic {
+namespace {
+
+QString placeKey(const QWidget& companion) { return companion.objectName() + QStringLiteral("/geometry"); }
+
+}  // namespace
 
 Companions::Companions(Form1& form, PlotView& plot, const ImageSurface& surface, QWidget& window)
     : QObject(&window), form_(form), plot_(plot), window_(window),
@@ -17,11 +25,8 @@ Companions::Companions(Form1& form, PlotView& plot, const ImageSurface& surface,
     addAction("loadFileAction", QStringLiteral("Load File\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O),
               [this] { form_.Command1.userClick(); });
 
-    auto chained = std::move(form_.afterRefresh);
-    form_.afterRefresh = [this, chained = std::move(chained)] {
-        if (chained) chained();
-        afterRefresh();
-    };
+    form_.addRefreshListener([this] { afterRefresh(); });
+    measurements_->installEventFilter(this);
     afterRefresh();
 }
 
@@ -33,6 +38,13 @@ QAction* Companions::addAction(const char* name, const QString& text, const QKey
     connect(action, &QAction::triggered, this, std::move(run));
     plot_.addAction(action);
     return action;
+}
+
+// A companion window is remembered where it stood when it is hidden or closed.
+bool Companions::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide || event->type() == QEvent::Close)
+        if (auto* companion = qobject_cast<QWidget*>(watched)) rememberPlace(*companion, placeKey(*companion));
+    return QObject::eventFilter(watched, event);
 }
 
 bool Companions::undo() {
@@ -47,11 +59,7 @@ void Companions::afterRefresh() {
 }
 
 void Companions::showBeside(QWidget& companion) {
-    if (!companion.isVisible() && !companion.property("placed").toBool()) {
-        companion.adjustSize();
-        companion.move(window_.frameGeometry().bottomLeft() + QPoint(0, 8));
-        companion.setProperty("placed", true);
-    }
+    if (!companion.isVisible()) placeCompanion(companion, window_, placeKey(companion));
     companion.show();
     companion.raise();
     companion.activateWindow();

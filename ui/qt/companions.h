@@ -26,6 +26,9 @@ public:
     // Shows a companion window beside the main window (where it was last), raised and active.
     void showBeside(QWidget& companion);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QAction* addAction(const char* name, const QString& text, const QKeySequence& keys, std::function<void()> run);
     void afterRefresh();

@@ -70,7 +70,7 @@ MainWindow::MainWindow(NumberLocale locale)
     buildPlotArea();
     setTabOrder();
 
-    form_.afterRefresh = [this] { plot_->update(); };
+    form_.addRefreshListener([this] { plot_->update(); });
     chartTools_ = new ChartTools(form_, *plot_, surface_, *this);
     new FileDropFilter(form_, *this);
     bestValues_ = new BestValues(form_, *plot_);

@@ -1,9 +1,9 @@
 #pragma once
 // The ladder as written on the command line: up to four slots, slot 0 (next to the antenna)
-// first, each KIND=VALUE, e.g. "series-l=10,shunt-c=1.5". Pure text handling, no form.
+// first, each KIND=VALUE, e.g. "series-l=10,shunt-c=1.5": what the tool reads, writes in its
+// files and results, and what the window copies for it.
 #include <array>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,13 +20,8 @@ inline constexpr std::array<std::string_view, 4> kKindWords = {"series-l", "shun
                                                                "shunt-c"};
 inline std::string_view kindWord(PartKind kind) { return kKindWords[static_cast<std::size_t>(listIndexOf(kind))]; }
 
-struct LadderSlot {
-    PartKind kind = PartKind::SeriesL;
-    double value = 0.0;  // nH for inductors, pF for capacitors
-    bool operator==(const LadderSlot&) const = default;
-};
-
-using Ladder = std::vector<LadderSlot>;
+// The parts of a ladder text, slot 0 first; every part read from a text has a value.
+using Ladder = std::vector<LadderPart>;
 
 struct SyntaxError {
     std::string reason;  // what is wrong, e.g. "unknown component kind"
@@ -56,12 +51,9 @@ KindsResult parseKinds(std::string_view text);
 // double); nullopt for a number.
 std::optional<std::string> numberProblem(std::string_view text);
 
-// The ladder of the parts the window applies: a slot without a value passes the impedance
-// through unchanged, so it is left out and the ladder gives the same matched reflection.
-Ladder ladderOfParts(std::span<const LadderPart> parts);
-
 // The canonical text of a ladder, values in their shortest round-trip form; parsing it gives
-// the same ladder back.
+// the same ladder back. A part without a value passes the impedance through unchanged, so it
+// is left out and the text gives the same matched reflection; empty when no part has one.
 std::string ladderText(const Ladder& ladder);
 
 }  // namespace ostrelic

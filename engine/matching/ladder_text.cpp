@@ -1,8 +1,7 @@
-#include "form/ladder_syntax.h"
+#include "matching/ladder_text.h"
 
 #include <algorithm>
 
-#include "form/number_text.h"
 #include "core/numtext.h"
 
 namespace ostrelic {
@@ -30,7 +29,7 @@ std::vector<std::string_view> slotsOf(std::string_view text, std::optional<Synta
 
 // One slot, KIND=VALUE; on failure the error names the word that is wrong.
 std::optional<SyntaxError> parseSlot(std::string_view slot, std::string_view wholeText,
-                                     LadderSlot& out) {
+                                     LadderPart& out) {
     if (slot.empty()) return SyntaxError{"empty slot", std::string(wholeText)};
     const auto equals = slot.find('=');
     if (equals == std::string_view::npos) return SyntaxError{"expected KIND=VALUE", std::string(slot)};
@@ -59,7 +58,7 @@ LadderResult parseLadder(std::string_view text) {
     const auto slots = slotsOf(text, result.error);
     if (result.error) return result;
     for (const auto slot : slots) {
-        LadderSlot parsed;
+        LadderPart parsed;
         if (auto error = parseSlot(slot, text, parsed)) {
             result.error = std::move(error);
             result.ladder.clear();
@@ -87,20 +86,14 @@ KindsResult parseKinds(std::string_view text) {
     return result;
 }
 
-Ladder ladderOfParts(std::span<const LadderPart> parts) {
-    Ladder ladder;
-    for (const LadderPart& part : parts)
-        if (part.value) ladder.push_back({part.kind, *part.value});
-    return ladder;
-}
-
 std::string ladderText(const Ladder& ladder) {
     std::string text;
-    for (const auto& slot : ladder) {
+    for (const LadderPart& part : ladder) {
+        if (!part.value) continue;
         if (!text.empty()) text += ',';
-        text += kindWord(slot.kind);
+        text += kindWord(part.kind);
         text += '=';
-        text += roundTripText(slot.value);
+        text += roundTripText(*part.value);
     }
     return text;
 }

@@ -1,0 +1,238 @@
+#include "form/session.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/numtext.h"
+#include "form/captions.h"
+#include "matching/ladder_text.h"
+#include "core/numtext.h"
+#include "matching/freqindex.h"
+
+namespace ostrelic {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kBands = 2;
+constexpr const char* kBandNames[kBands] = {"BAND I", "BAND II"};
+
+std::string quoted(const std::string& key) { return "\"" + key + "\""; }
+
+std::string indexed(const char* key, std::size_t i) { return std::string(key) + "[" + std::to_string(i) + "]"; }
+
+// The file the session's measurement is: the path (against the session's folder when it is
+// relative), else the absolute path recorded beside it, so that a folder moved whole with its
+// measurements still opens.
+std::variant<fs::path, std::string> findMeasurement(const SessionMeasurement& m, const std::string& folder) {
+    std::vector<fs::path> tried;
+    const fs::path path(m.path);
+    tried.push_back((path.is_absolute() ? path : fs::path(folder) / path).lexically_normal());
+    if (!m.absolute.empty()) tried.push_back(m.absolute);
+    std::string names;
+    for (const fs::path& candidate : tried) {
+        std::error_code ec;
+        if (fs::exists(candidate, ec)) return candidate;
+        names += (names.empty() ? "'" : " nor '") + candidate.string() + "'";
+    }
+    return quoted("measurement.path") + ": there is no file " + names + ".";
+}
+
+struct Checked {
+    std::string measurementPath;
+    std::vector<int> entries;  // per slot of the session: the entry to pick, -1 for none
+};
+
+// Why a band that is on cannot be typed into the window with this measurement.
+std::optional<std::string> bandProblem(const Form1& form, const SessionFile& session, const Measurement& data) {
+    std::vector<double> freq;
+    for (const MeasuredPoint& p : data.points) freq.push_back(p.Freq);
+    const double fMin = freq.front(), fMax = freq.back();
+    for (std::size_t b = 0; b < session.bands.size(); ++b) {
+        const SessionBand& band = session.bands[b];
+        if (!band.on) continue;  // the boxes of a band that is off hold any text
+        for (const auto& [key, mhz] : {std::pair{"low_mhz", band.lowMHz}, std::pair{"high_mhz", band.highMHz}}) {
+            const auto typed = strictParse(plainNumberText(mhz, form.locale), form.locale);
+            if (typed && frequencyIndex(freq, fMin, fMax, *typed / 1000) != 0) continue;
+            return quoted(indexed("bands", b) + "." + key) + ": " + roundTripText(mhz) +
+                   " MHz lies outside the measurement (" + frequencyRangeCaption(fMin, fMax) + ").";
+        }
+    }
+    return std::nullopt;
+}
+
+// The entry of each slot's list whose value, read as the list is read, is the slot's value.
+std::variant<std::vector<int>, std::string> ladderEntries(const Form1& form, const SessionFile& session) {
+    std::vector<int> entries;
+    for (std::size_t m = 0; m < session.ladder.size(); ++m) {
+        const SessionSlot& slot = session.ladder[m];
+        const std::vector<std::string> texts = form.valueListTexts(slot.kind);
+        int entry = -1;
+        for (std::size_t i = 0; slot.value && i < texts.size() && entry < 0; ++i)
+            if (strictParse(texts[i], form.locale) == *slot.value) entry = static_cast<int>(i);
+        if (slot.value && entry < 0) {
+            const bool capacitor = isCapacitor(slot.kind);
+            return quoted(indexed("ladder", m) + ".value") + ": " + roundTripText(*slot.value) +
+                   (capacitor ? " pF is no entry of the capacitor list (C_value.txt)."
+                              : " nH is no entry of the inductor list (L_value.txt).");
+        }
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+std::variant<Checked, std::string> check(const Form1& form, const SessionFile& session, const std::string& folder) {
+    auto found = findMeasurement(session.measurement, folder);
+    if (const auto* problem = std::get_if<std::string>(&found)) return *problem;
+    Checked checked{std::get<fs::path>(found).string(), {}};
+    const auto data = Form1::readMeasurement(checked.measurementPath);
+    if (const auto* failure = std::get_if<LoadFailure>(&data))
+        return quoted("measurement.path") + ": '" + checked.measurementPath + "' does not load: " + failure->message;
+    if (auto problem = bandProblem(form, session, std::get<Measurement>(data))) return *problem;
+    auto entries = ladderEntries(form, session);
+    if (const auto* problem = std::get_if<std::string>(&entries)) return *problem;
+    checked.entries = std::get<std::vector<int>>(std::move(entries));
+    return checked;
+}
+
+void applyBands(Form1& form, const SessionFile& session) {
+    for (std::size_t b = 0; b < kBands; ++b) {
+        const SessionBand band = b < session.bands.size() ? session.bands[b] : SessionBand{};
+        const bool given = b < session.bands.size();
+        form.Check1[b].setValue(band.on ? 1 : 0);
+        for (const std::size_t box : {2 * b, 2 * b + 1}) {
+            if (!given) continue;
+            const double mhz = box % 2 == 0 ? band.lowMHz : band.highMHz;
+            form.Text1[box].setText(plainNumberText(mhz, form.locale));
+            // Typed into the box of a band that is on and left, as a person does; the boxes of
+            // a band that is off take their text as a load finds it.
+            if (band.on) form.Text1_LostFocus(static_cast<int>(box));
+        }
+        if (given && !band.on) form.setBandEdgeIndexes();
+    }
+}
+
+// The slots of the session switched on in order, kinds and entries picked, then the run of
+// slots that is on cut where the session's first slot that is off stands.
+void applyLadder(Form1& form, const SessionFile& session, const std::vector<int>& entries) {
+    const std::size_t count = session.ladder.size();
+    for (std::size_t m = 0; m < count; ++m) form.Match[m].setValue(1);
+    // A person picks only what is not shown already.
+    for (std::size_t m = 0; m < count; ++m) {
+        const int kind = listIndexOf(session.ladder[m].kind);
+        if (form.Component[m].ListIndex() != kind) form.Component[m].userPick(kind);
+        if (entries[m] >= 0 && form.Value[m].ListIndex() != entries[m]) form.Value[m].userPick(entries[m]);
+    }
+    std::size_t on = 0;
+    while (on < count && session.ladder[on].on) ++on;
+    if (on < form.Match.size()) form.Match[on].setValue(0);
+}
+
+std::string changedWarning(const std::string& path) {
+    return "The measurement '" + path +
+           "' has changed since the session was saved; the session is opened with the file as it is now.";
+}
+
+}  // namespace
+
+bool isSessionPath(const std::string& path) {
+    const std::string suffix(kSessionSuffix);
+    if (path.size() < suffix.size()) return false;
+    const std::string end = path.substr(path.size() - suffix.size());
+    return std::equal(end.begin(), end.end(), suffix.begin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+std::variant<SessionFile, SessionProblem> readSessionFile(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return SessionProblem{"It is no file that can be read."};
+    const auto size = fs::file_size(path, ec);
+    if (ec) return SessionProblem{"It cannot be read: " + ec.message() + "."};
+    if (size > static_cast<std::uintmax_t>(kMaxSessionBytes)) return SessionProblem{"The file is larger than a session can be."};
+    std::ifstream in(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in && !in.eof()) return SessionProblem{"It cannot be read."};
+    return parseSession(text);
+}
+
+std::optional<FileDigest> digestOf(const std::string& path) {
+    QFile file(QFile::decodeName(path.c_str()));
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file)) return std::nullopt;
+    return FileDigest{file.size(), hash.result().toHex().toStdString()};
+}
+
+SessionOpening openSession(Form1& form, const SessionFile& session, const std::string& sessionFolder) {
+    auto checked = check(form, session, sessionFolder);
+    if (const auto* refusal = std::get_if<std::string>(&checked)) return {*refusal, {}};
+    const Checked& ok = std::get<Checked>(checked);
+
+    SessionOpening opening;
+    const SessionMeasurement& recorded = session.measurement;
+    if (recorded.size || !recorded.sha256.empty()) {
+        const auto now = digestOf(ok.measurementPath);
+        if (!now || (recorded.size && *recorded.size != now->size) ||
+            (!recorded.sha256.empty() && recorded.sha256 != now->sha256))
+            opening.warnings.push_back(changedWarning(ok.measurementPath));
+    }
+    // The file was read a moment ago; should it fail now, the load has shown why and the
+    // window is as it was.
+    if (!form.openDataFile(ok.measurementPath)) return {"The measurement could not be loaded.", {}};
+    applyBands(form, session);
+    applyLadder(form, session, ok.entries);
+    form.Option1Group.userPick(static_cast<int>(session.display));
+    return opening;
+}
+
+SessionOpening openSessionFile(Form1& form, const std::string& path) {
+    const auto read = readSessionFile(path);
+    if (const auto* problem = std::get_if<SessionProblem>(&read)) return {problem->reason, {}};
+    return openSession(form, std::get<SessionFile>(read), fs::absolute(path).parent_path().string());
+}
+
+std::variant<SessionFile, SessionProblem> sessionOfForm(const Form1& form, const std::string& sessionPath) {
+    const WindowState& s = form.state;
+    if (s.NPoints <= 0 || s.FileName.empty()) return SessionProblem{"No measurement is loaded; there is nothing to keep."};
+    SessionFile session;
+    const fs::path measurement = fs::absolute(s.FileName).lexically_normal();
+    const fs::path folder = fs::absolute(sessionPath).lexically_normal().parent_path();
+    const fs::path relative = measurement.lexically_relative(folder);
+    session.measurement.path = relative.empty() ? measurement.string() : relative.string();
+    session.measurement.absolute = measurement.string();
+    if (const auto digest = digestOf(measurement.string())) {
+        session.measurement.size = digest->size;
+        session.measurement.sha256 = digest->sha256;
+    }
+    for (std::size_t m = 0; m < form.Match.size(); ++m) {
+        SessionSlot slot;
+        slot.kind = partKindAt(form.Component[m].ListIndex()).value_or(PartKind::SeriesL);
+        slot.on = form.Match[m].Value() == 1;
+        const Entry& value = s.CompValue[m];
+        if (value.isNumber()) slot.value = value.number;
+        if (value.isText()) slot.value = strictParse(value.text, form.locale);
+        if (value.isText() && !slot.value)
+            return SessionProblem{"The value \"" + value.text + "\" of slot " + std::to_string(m) + " is no number."};
+        session.ladder.push_back(slot);
+    }
+    for (std::size_t b = 0; b < kBands; ++b) {
+        SessionBand band;
+        band.on = form.Check1[b].Value() == 1;
+        for (const std::size_t box : {2 * b, 2 * b + 1}) {
+            const std::string& text = form.Text1[box].Text();
+            const auto mhz = strictParse(text, form.locale);
+            if (!mhz)
+                return SessionProblem{std::string("The ") + (box % 2 == 0 ? "lower" : "upper") + " edge \"" + text +
+                                      "\" of " + kBandNames[b] + " is no number."};
+            (box % 2 == 0 ? band.lowMHz : band.highMHz) = *mhz;
+        }
+        session.bands.push_back(band);
+    }
+    session.display = static_cast<Display>(s.DisplayMode);
+    return session;
+}
+
+}  // namespace ostrelic

@@ -1,0 +1,241 @@
+#include "form/session_file.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <algorithm>
+#include <cmath>
+
+#include "matching/ladder_text.h"
+#include "core/numtext.h"
+
+namespace ostrelic {
+namespace {
+
+constexpr int kMaxBands = 2;
+
+// Thrown by the checks below and caught in parseSession: one problem ends the reading.
+struct Refusal {
+    std::string reason;
+};
+
+std::string quoted(const std::string& key) { return "\"" + key + "\""; }
+
+[[noreturn]] void refuse(const std::string& key, const std::string& problem) {
+    throw Refusal{quoted(key) + " " + problem + "."};
+}
+
+QString keyName(std::string_view key) { return QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())); }
+
+// The member `key` of object, named `path` in messages; nullopt when absent, refused when
+// it is present but not of the type wanted.
+std::optional<QJsonValue> member(const QJsonObject& object, std::string_view key, const std::string& path,
+                                 QJsonValue::Type type, const char* typeName) {
+    const auto found = object.find(keyName(key));
+    if (found == object.end()) return std::nullopt;
+    if (found->type() != type) refuse(path, std::string("must be ") + typeName);
+    return *found;
+}
+
+QJsonValue required(const QJsonObject& object, std::string_view key, const std::string& path,
+                    QJsonValue::Type type, const char* typeName) {
+    auto value = member(object, key, path, type, typeName);
+    if (!value) throw Refusal{"The key " + quoted(path) + " is missing."};
+    return *value;
+}
+
+std::string text(const QJsonValue& value) { return value.toString().toStdString(); }
+
+std::optional<std::string> optionalText(const QJsonObject& object, std::string_view key, const std::string& path) {
+    const auto value = member(object, key, path, QJsonValue::String, "a string");
+    if (!value) return std::nullopt;
+    return text(*value);
+}
+
+double number(const QJsonObject& object, std::string_view key, const std::string& path) {
+    const double value = required(object, key, path, QJsonValue::Double, "a number").toDouble();
+    if (!std::isfinite(value)) refuse(path, "must be a finite number");
+    return value;
+}
+
+bool flag(const QJsonObject& object, std::string_view key, const std::string& path, bool absent) {
+    const auto value = member(object, key, path, QJsonValue::Bool, "true or false");
+    return value ? value->toBool() : absent;
+}
+
+QJsonArray array(const QJsonObject& object, std::string_view key, int most) {
+    const std::string path(key);
+    const auto value = member(object, key, path, QJsonValue::Array, "an array");
+    if (!value) return {};
+    const QJsonArray items = value->toArray();
+    if (items.size() > most) refuse(path, "holds more than " + std::to_string(most) + " entries");
+    return items;
+}
+
+QJsonObject element(const QJsonValue& value, const std::string& path) {
+    if (!value.isObject()) refuse(path, "must be an object");
+    return value.toObject();
+}
+
+std::string indexed(std::string_view key, qsizetype i) { return std::string(key) + "[" + std::to_string(i) + "]"; }
+
+bool isHexDigest(const std::string& digest) {
+    return digest.size() == 64 && std::all_of(digest.begin(), digest.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+void checkFormatAndVersion(const QJsonObject& root) {
+    if (text(required(root, "format", "format", QJsonValue::String, "a string")) != kSessionFormat)
+        refuse("format", "must be \"" + std::string(kSessionFormat) + "\"");
+    const double version = required(root, "version", "version", QJsonValue::Double, "a number").toDouble();
+    if (!std::isfinite(version) || version < 1) refuse("version", "must be a version number from 1");
+    if (std::floor(version) > kSessionVersion)
+        throw Refusal{"The session is of version " + roundTripText(version) + ", newer than this program reads (" +
+                      std::to_string(kSessionVersion) + "); open it with a newer Ostrelic."};
+}
+
+SessionMeasurement readMeasurement(const QJsonObject& root) {
+    const QJsonObject object = required(root, "measurement", "measurement", QJsonValue::Object, "an object").toObject();
+    SessionMeasurement m;
+    m.path = text(required(object, "path", "measurement.path", QJsonValue::String, "a string"));
+    if (m.path.empty()) refuse("measurement.path", "must name a file");
+    m.absolute = optionalText(object, "absolute", "measurement.absolute").value_or("");
+    if (const auto size = member(object, "size", "measurement.size", QJsonValue::Double, "a number")) {
+        const double bytes = size->toDouble();
+        if (!(bytes >= 0 && bytes <= 9007199254740992.0) || std::floor(bytes) != bytes)
+            refuse("measurement.size", "must be a whole number of bytes");
+        m.size = static_cast<std::int64_t>(bytes);
+    }
+    m.sha256 = optionalText(object, "sha256", "measurement.sha256").value_or("");
+    if (!m.sha256.empty() && !isHexDigest(m.sha256))
+        refuse("measurement.sha256", "must be 64 lower-case hexadecimal digits");
+    return m;
+}
+
+PartKind kindOf(const QJsonObject& object, const std::string& path) {
+    const std::string word = text(required(object, "kind", path, QJsonValue::String, "a string"));
+    const auto known = std::find(kKindWords.begin(), kKindWords.end(), word);
+    if (known == kKindWords.end())
+        refuse(path, "must be series-l, shunt-l, series-c or shunt-c, not \"" + word + "\"");
+    return kPartKinds[static_cast<std::size_t>(known - kKindWords.begin())];
+}
+
+std::vector<SessionSlot> readLadder(const QJsonObject& root) {
+    std::vector<SessionSlot> ladder;
+    const QJsonArray items = array(root, "ladder", kMaxLadderSlots);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const std::string path = indexed("ladder", i);
+        const QJsonObject object = element(items[i], path);
+        SessionSlot slot;
+        slot.kind = kindOf(object, path + ".kind");
+        if (object.contains(QStringLiteral("value"))) slot.value = number(object, "value", path + ".value");
+        slot.on = flag(object, "on", path + ".on", true);
+        // The window keeps the slots that are on as one run from slot 0.
+        if (slot.on && !ladder.empty() && !ladder.back().on)
+            refuse(path + ".on", "cannot be true after a slot that is off");
+        ladder.push_back(slot);
+    }
+    return ladder;
+}
+
+std::vector<SessionBand> readBands(const QJsonObject& root) {
+    std::vector<SessionBand> bands;
+    const QJsonArray items = array(root, "bands", kMaxBands);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const std::string path = indexed("bands", i);
+        const QJsonObject object = element(items[i], path);
+        SessionBand band;
+        band.on = flag(object, "on", path + ".on", false);
+        band.lowMHz = number(object, "low_mhz", path + ".low_mhz");
+        band.highMHz = number(object, "high_mhz", path + ".high_mhz");
+        bands.push_back(band);
+    }
+    return bands;
+}
+
+Display readDisplay(const QJsonObject& root) {
+    const auto word = optionalText(root, "display", "display");
+    if (!word) return Display::Smith;
+    const auto known = std::find(kDisplayWords.begin(), kDisplayWords.end(), *word);
+    if (known == kDisplayWords.end()) refuse("display", "must be smith, vswr or rl, not \"" + *word + "\"");
+    return static_cast<Display>(known - kDisplayWords.begin());
+}
+
+// Keys whose content later versions of the window fill in: their shape is checked, so that a
+// broken file is refused whole rather than opened in part.
+void checkLaterKeys(const QJsonObject& root) {
+    if (const auto parts = member(root, "parts", "parts", QJsonValue::Object, "an object")) {
+        for (const char* key : {"inductor_q", "capacitor_q"})
+            optionalText(parts->toObject(), key, std::string("parts.") + key);
+    }
+    const QJsonArray added = array(root, "measurements", 64);
+    for (qsizetype i = 0; i < added.size(); ++i) {
+        const std::string path = indexed("measurements", i);
+        const QJsonObject object = element(added[i], path);
+        if (text(required(object, "path", path + ".path", QJsonValue::String, "a string")).empty())
+            refuse(path + ".path", "must name a file");
+        optionalText(object, "label", path + ".label");
+        flag(object, "on", path + ".on", true);
+    }
+    member(root, "search", "search", QJsonValue::Object, "an object");
+}
+
+QJsonValue jsonText(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+std::variant<SessionFile, SessionProblem> parseSession(std::string_view bytes) {
+    if (static_cast<std::int64_t>(bytes.size()) > kMaxSessionBytes)
+        return SessionProblem{"The file is larger than a session can be."};
+    QJsonParseError error{};
+    const QJsonDocument document =
+        QJsonDocument::fromJson(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), &error);
+    if (error.error != QJsonParseError::NoError)
+        return SessionProblem{"The file is not JSON (" + error.errorString().toStdString() + " at byte " +
+                              std::to_string(error.offset) + ")."};
+    if (!document.isObject()) return SessionProblem{"The file must hold one JSON object."};
+    const QJsonObject root = document.object();
+    try {
+        checkFormatAndVersion(root);
+        SessionFile session;
+        session.measurement = readMeasurement(root);
+        session.ladder = readLadder(root);
+        session.bands = readBands(root);
+        session.display = readDisplay(root);
+        checkLaterKeys(root);
+        return session;
+    } catch (const Refusal& refusal) {
+        return SessionProblem{refusal.reason};
+    }
+}
+
+std::string sessionText(const SessionFile& session) {
+    QJsonObject measurement{{"path", jsonText(session.measurement.path)}};
+    if (!session.measurement.absolute.empty()) measurement["absolute"] = jsonText(session.measurement.absolute);
+    if (session.measurement.size) measurement["size"] = static_cast<qint64>(*session.measurement.size);
+    if (!session.measurement.sha256.empty()) measurement["sha256"] = jsonText(session.measurement.sha256);
+
+    QJsonArray ladder;
+    for (const SessionSlot& slot : session.ladder) {
+        QJsonObject object{{"kind", jsonText(std::string(kindWord(slot.kind)))}, {"on", slot.on}};
+        if (slot.value) object["value"] = *slot.value;
+        ladder.append(object);
+    }
+    QJsonArray bands;
+    for (const SessionBand& band : session.bands)
+        bands.append(QJsonObject{{"on", band.on}, {"low_mhz", band.lowMHz}, {"high_mhz", band.highMHz}});
+
+    const QJsonObject root{
+        {"format", jsonText(std::string(kSessionFormat))},
+        {"version", kSessionVersion},
+        {"measurement", measurement},
+        {"ladder", ladder},
+        {"bands", bands},
+        {"display", jsonText(std::string(kDisplayWords[static_cast<std::size_t>(session.display)]))},
+    };
+    return QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString();
+}
+
+}  // namespace ostrelic

@@ -1,0 +1,67 @@
+#pragma once
+// A session file (NAME.ostrelic): the work of the window kept as one UTF-8 JSON object, read
+// and written with Qt's JSON classes. This is the file's content as data and its text; what
+// it does to a window is in form/session.h.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "charts/display.h"
+#include "matching/kind.h"
+
+namespace ostrelic {
+
+inline constexpr std::string_view kSessionFormat = "ostrelic-session";
+inline constexpr int kSessionVersion = 1;
+inline constexpr std::string_view kSessionSuffix = ".ostrelic";
+// No session is anywhere near this long; a longer file is not one and is not read whole.
+inline constexpr std::int64_t kMaxSessionBytes = 1 << 20;
+
+// The measurement the session was made on, as the writer found it.
+struct SessionMeasurement {
+    std::string path;      // relative to the session's folder, or absolute
+    std::string absolute;  // "" when not recorded
+    std::optional<std::int64_t> size;
+    std::string sha256;    // lower-case hex; "" when not recorded
+    bool operator==(const SessionMeasurement&) const = default;
+};
+
+struct SessionSlot {
+    PartKind kind = PartKind::SeriesL;
+    std::optional<double> value;  // nH or pF; absent: the slot's list has no entry
+    bool on = true;
+    bool operator==(const SessionSlot&) const = default;
+};
+
+struct SessionBand {
+    bool on = false;
+    double lowMHz = 0, highMHz = 0;
+    bool operator==(const SessionBand&) const = default;
+};
+
+struct SessionFile {
+    SessionMeasurement measurement;
+    std::vector<SessionSlot> ladder;  // slot 0 first, at most four
+    std::vector<SessionBand> bands;   // BAND I first, at most two
+    Display display = Display::Smith;
+    bool operator==(const SessionFile&) const = default;
+};
+
+// Why a text is not a session this program can open: one sentence that names the key at
+// fault, or the version when the file is newer.
+struct SessionProblem {
+    std::string reason;
+};
+
+// Reads a session's text. Keys it does not know are passed over, so that a file written by
+// a later minor version still opens.
+std::variant<SessionFile, SessionProblem> parseSession(std::string_view text);
+
+// The session's text: indented JSON, every number in the shortest form that reads back to
+// the same double.
+std::string sessionText(const SessionFile& session);
+
+}  // namespace ostrelic

@@ -1,0 +1,109 @@
+// `--session` and `ostrelic-cli session`: a session made by the tool gives, command by
+// command, what the same setup on the command line gives, options given beside it override
+// it, and a session that does not open is refused with its own exit status.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/cli_run.h"
+
+namespace ostrelic::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kExample = std::string(OSTRELIC_SOURCE_DIR) + "/assets/examples/dualband_antenna_ri.s1p";
+
+// The shipped lists, in the folder the program runs in.
+std::map<std::string, std::string> shippedLists() {
+    const std::string assets = std::string(OSTRELIC_SOURCE_DIR) + "/assets/";
+    return {{"L_value.txt", readWholeFile(assets + "L_value.txt")}, {"C_value.txt", readWholeFile(assets + "C_value.txt")}};
+}
+
+CliRun run(const std::vector<std::string>& args) { return runCliProgram(args, shippedLists()); }
+
+struct Work {
+    fs::path folder = makeTempFolder();
+    fs::path session = folder / "work.ostrelic";
+    Work() {
+        const CliRun made = run({"session", kExample, "--ladder", "shunt-c=0.3,series-l=4.3", "--band1", "824:894",
+                                 "--display", "vswr", "--out", session.string()});
+        EXPECT_EQ(made.status, 0) << made.err;
+    }
+    std::string out(const char* name) const { return (folder / name).string(); }
+};
+
+struct Same {
+    const char* what;
+    std::vector<std::string> fromSession;  // after the command and --session
+    std::vector<std::string> spelledOut;   // after the command and the file
+    const char* image = nullptr;           // render: the image each writes, compared byte for byte
+};
+
+TEST(CliSession, GivesWhatTheSameCommandLineGivesAndOptionsOverrideIt) {
+    const Work work;
+    const std::string ladder = "shunt-c=0.3,series-l=4.3";
+    const std::vector<std::pair<std::string, Same>> cases = {
+        {"table", {"the session", {}, {"--ladder", ladder}}},
+        {"table", {"another ladder", {"--ladder", "series-l=10"}, {"--ladder", "series-l=10"}}},
+        {"export", {"the session", {"--out", "-"}, {"--ladder", ladder, "--out", "-"}}},
+        {"render", {"the session", {}, {"--ladder", ladder, "--display", "vswr", "--band1", "824:894"}, "chart.png"}},
+        {"render",
+         {"another display and band", {"--display", "rl", "--band1", "830:880", "--band2", "1850:1990"},
+          {"--ladder", ladder, "--display", "rl", "--band1", "830:880", "--band2", "1850:1990"}, "chart.png"}},
+        {"optimize", {"the session's kinds", {"--top", "3"}, {"--ladder", "shunt-c,series-l", "--band1", "824:894", "--top", "3"}}},
+        {"optimize", {"other kinds", {"--ladder", "series-l", "--top", "2"}, {"--ladder", "series-l", "--band1", "824:894", "--top", "2"}}},
+    };
+    for (const auto& [command, c] : cases) {
+        SCOPED_TRACE(command + ": " + c.what);
+        std::vector<std::string> fromSession{command, "--session", work.session.string()};
+        fromSession.insert(fromSession.end(), c.fromSession.begin(), c.fromSession.end());
+        std::vector<std::string> spelledOut{command, kExample};
+        spelledOut.insert(spelledOut.end(), c.spelledOut.begin(), c.spelledOut.end());
+        if (c.image) {
+            fromSession.insert(fromSession.end(), {"--out", work.out("a.png")});
+            spelledOut.insert(spelledOut.end(), {"--out", work.out("b.png")});
+        }
+        const CliRun a = run(fromSession), b = run(spelledOut);
+        ASSERT_EQ(a.status, 0) << a.err;
+        ASSERT_EQ(b.status, 0) << b.err;
+        EXPECT_EQ(a.out, b.out);
+        if (c.image) {
+            EXPECT_EQ(readWholeFile(work.out("a.png")), readWholeFile(work.out("b.png")));
+        }
+    }
+}
+
+TEST(CliSession, ASessionThatDoesNotOpenExitsOneAndABadCommandLineTwo) {
+    const Work work;
+    std::ofstream(work.out("newer.ostrelic")) << R"({"format": "ostrelic-session", "version": 3, "measurement": {"path": "a.s1p"}})";
+    std::ofstream(work.out("gone.ostrelic")) << R"({"format": "ostrelic-session", "version": 1, "measurement": {"path": "gone.s1p"}})";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"table", "--session", work.out("newer.ostrelic")}, 1, "cannot open session '" + work.out("newer.ostrelic") + "': The session is of version 3"},
+        {{"table", "--session", work.out("gone.ostrelic")}, 1, "\"measurement.path\": there is no file"},
+        {{"table", "--session", work.out("none.ostrelic")}, 1, "It is no file that can be read."},
+        {{"session", kExample, "--ladder", "shunt-c=0.33", "--out", work.out("x.ostrelic")}, 1, "0.33 pF is no entry"},
+        {{"render", "--session", work.session.string(), "--band1", "100:200", "--out", work.out("x.png")}, 2, "band edge outside"},
+        {{"export", "--session", work.session.string(), "--out", work.session.string()}, 2, "it would be overwritten"},
+        {{"export", "--session", work.session.string(), "--out", kExample}, 2, "it would be overwritten"},
+        {{"table", kExample, "--session", work.session.string()}, 2, "give no FILE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2]);
+        const CliRun r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+    EXPECT_FALSE(fs::exists(work.out("x.ostrelic")));
+    EXPECT_FALSE(fs::exists(work.out("x.png")));
+}
+
+}  // namespace
+}  // namespace ostrelic::testing

@@ -1,0 +1,340 @@
+// Session files: the text read and written, opened into the form through its handlers, and
+// the refusals that leave the form exactly as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "form/session.h"
+#include "form/writers.h"
+#include "support/cli_run.h"
+#include "support/fakes.h"
+#include "support/invariants.h"
+#include "support/loaded.h"
+#include "support/snapshot.h"
+
+namespace ostrelic::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// 11 points from 800 to 1800 MHz, a different load at each.
+std::string measurementText(double shift = 0) {
+    std::ostringstream text;
+    text << "# MHz S RI R 50\n";
+    for (int k = 0; k <= 10; ++k) text << 800 + 100 * k << ' ' << 0.3 + 0.02 * k + shift << ' ' << -0.4 + 0.03 * k << '\n';
+    return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// What a user sees and works with, the refresh count aside.
+struct Seen {
+    FormSnapshot controls;
+    MeasuredSnapshot measured;
+    int display = 0, option = 0;
+    std::string title;
+    std::vector<double> matched;
+    bool operator==(const Seen&) const = default;
+};
+
+Seen seen(const Form1& form) {
+    Seen s{snapshot(form), snapshotMeasured(form), static_cast<int>(form.state.DisplayMode), form.Option1Group.chosen(),
+           form.Label2.Caption(), {}};
+    s.controls.refreshCount = 0;
+    for (int k = 1; k <= form.state.NPoints; ++k) {
+        s.matched.push_back(form.state.GamReMatched[0][static_cast<std::size_t>(k)]);
+        s.matched.push_back(form.state.GamImMatched[0][static_cast<std::size_t>(k)]);
+    }
+    return s;
+}
+
+std::ostream& operator<<(std::ostream& out, const Seen& s) {
+    return out << s.controls << "\n  display=" << s.display << " title=" << s.title;
+}
+
+// A started form (inductors 1, 2.2, 4.7, 10 nH; capacitors 0.5, 1, 2.2 pF) and a folder with
+// a measurement in it.
+struct Desk {
+    explicit Desk(NumberLocale locale = {}) : fixture(locale) {
+        EXPECT_TRUE(startWithFewValues(form));
+        writeFile(folder / "ant.s1p", measurementText());
+    }
+    FormFixture fixture;
+    Form1& form = fixture.form;
+    fs::path folder = makeTempFolder();
+    std::string measurement() const { return (folder / "ant.s1p").string(); }
+};
+
+// Clicks a person makes: the file, BAND I on with a new lower edge, BAND II's upper edge typed
+// and the band switched off again, a shunt C and a series L, a third slot switched on and off again, the VSWR display.
+void workOn(Form1& form, const std::string& file, const std::string& edge = "900") {
+    ASSERT_TRUE(form.openDataFile(file));
+    form.Check1[0].userClick();
+    form.Text1[0].setText(edge);
+    form.Text1_LostFocus(0);
+    form.Check1[1].userClick();
+    form.Text1[3].setText("1700");
+    form.Text1_LostFocus(3);
+    form.Check1[1].userClick();
+    form.Match[0].userClick();
+    form.Component[0].userPick(3);
+    form.Value[0].userPick(2);
+    form.Match[1].userClick();
+    form.Component[1].userPick(0);
+    form.Value[1].userPick(3);
+    form.Match[2].userClick();
+    form.Component[2].userPick(1);
+    form.Value[2].userPick(1);
+    form.Match[2].userClick();
+    form.Option1Group.userPick(1);
+}
+
+std::string save(const Form1& form, const fs::path& path) {
+    const auto session = sessionOfForm(form, path.string());
+    EXPECT_TRUE(std::holds_alternative<SessionFile>(session));
+    if (!std::holds_alternative<SessionFile>(session)) return {};
+    const std::string text = sessionText(std::get<SessionFile>(session));
+    writeFile(path, text);
+    return text;
+}
+
+TEST(SessionText, ReadsBackTheSameSessionWithEveryNumberExact) {
+    SessionFile session;
+    session.measurement = {"../data/ant.s1p", "/home/rf/data/ant.s1p", 4275, std::string(64, 'a')};
+    session.ladder = {{PartKind::ShuntC, 0.1, true}, {PartKind::SeriesL, 1.0 / 3, true}, {PartKind::ShuntL, 1e-300, false},
+                      {PartKind::SeriesC, std::nullopt, false}};
+    session.bands = {{true, 824.000000000001, 894}, {false, -5, 1e22}};
+    session.display = Display::ReturnLoss;
+    const auto back = parseSession(sessionText(session));
+    ASSERT_TRUE(std::holds_alternative<SessionFile>(back)) << std::get<SessionProblem>(back).reason;
+    EXPECT_EQ(std::get<SessionFile>(back), session);
+    EXPECT_NE(sessionText(session).find("\"value\": 0.1\n"), std::string::npos) << sessionText(session);
+}
+
+TEST(SessionText, KeysItDoesNotKnowArePassedOver) {
+    const auto read = parseSession(R"({"format": "ostrelic-session", "version": 1.3, "colour": "blue",
+        "measurement": {"path": "a.s1p", "note": {"deep": [1, 2]}},
+        "ladder": [{"kind": "shunt-c", "value": 1, "tolerance": 0.05}], "bands": [{"low_mhz": 1, "high_mhz": 2, "x": 0}]})");
+    ASSERT_TRUE(std::holds_alternative<SessionFile>(read)) << std::get<SessionProblem>(read).reason;
+    const SessionFile& s = std::get<SessionFile>(read);
+    EXPECT_EQ(s.measurement.path, "a.s1p");
+    EXPECT_EQ(s.ladder, (std::vector<SessionSlot>{{PartKind::ShuntC, 1.0, true}}));
+    EXPECT_EQ(s.bands, (std::vector<SessionBand>{{false, 1, 2}}));
+    EXPECT_EQ(s.display, Display::Smith);
+}
+
+// Window -> file -> window, in both decimal conventions: every piece of state comes back.
+TEST(SessionRoundTrip, WindowToFileToWindowLeavesEveryPieceOfStateEqual) {
+    for (const char separator : {'.', ','}) {
+        SCOPED_TRACE(separator);
+        Desk before{NumberLocale{separator}};
+        workOn(before.form, before.measurement(), separator == ',' ? "900,5" : "900.5");
+        save(before.form, before.folder / "work.ostrelic");
+
+        Desk after{NumberLocale{separator}};
+        const SessionOpening opening = openSessionFile(after.form, (before.folder / "work.ostrelic").string());
+        ASSERT_FALSE(opening.refusal) << *opening.refusal;
+        EXPECT_TRUE(opening.warnings.empty());
+        EXPECT_TRUE(after.fixture.services.messages.empty());
+        EXPECT_EQ(seen(after.form), seen(before.form));
+        EXPECT_EQ(after.form.state.FileName, before.measurement());
+        EXPECT_EQ(stateViolations(after.form), std::vector<std::string>{});
+    }
+}
+
+// A folder moved whole opens by the relative path; a session moved alone by the absolute one.
+TEST(SessionRoundTrip, MovedFolderOpensByTheRelativePathAndAMovedSessionByTheAbsoluteOne) {
+    Desk before;
+    fs::create_directory(before.folder / "data");
+    fs::rename(before.folder / "ant.s1p", before.folder / "data" / "ant.s1p");
+    workOn(before.form, (before.folder / "data" / "ant.s1p").string());
+    const std::string text = save(before.form, before.folder / "work.ostrelic");
+    EXPECT_NE(text.find("\"path\": \"data/ant.s1p\""), std::string::npos) << text;
+
+    const fs::path moved = fs::path(makeTempFolder()) / "project";
+    fs::rename(before.folder, moved);
+    Desk after;
+    const SessionOpening opening = openSessionFile(after.form, (moved / "work.ostrelic").string());
+    ASSERT_FALSE(opening.refusal) << *opening.refusal;
+    EXPECT_EQ(after.form.state.FileName, (moved / "data" / "ant.s1p").string());
+
+    // Back in place, then the session alone elsewhere: the relative path finds nothing.
+    fs::rename(moved, before.folder);
+    const fs::path alone = fs::path(makeTempFolder()) / "work.ostrelic";
+    writeFile(alone, text);
+    Desk third;
+    const SessionOpening again = openSessionFile(third.form, alone.string());
+    ASSERT_FALSE(again.refusal) << *again.refusal;
+    EXPECT_EQ(third.form.state.FileName, (before.folder / "data" / "ant.s1p").string());
+    EXPECT_EQ(seen(third.form), seen(before.form));
+}
+
+TEST(SessionRoundTrip, AChangedMeasurementOpensWithOneWarningThatNamesIt) {
+    Desk before;
+    workOn(before.form, before.measurement());
+    save(before.form, before.folder / "work.ostrelic");
+    writeFile(before.folder / "ant.s1p", measurementText(0.01));
+
+    Desk after;
+    const SessionOpening opening = openSessionFile(after.form, (before.folder / "work.ostrelic").string());
+    ASSERT_FALSE(opening.refusal) << *opening.refusal;
+    ASSERT_EQ(opening.warnings.size(), 1u);
+    EXPECT_NE(opening.warnings[0].find(before.measurement()), std::string::npos) << opening.warnings[0];
+    EXPECT_EQ(after.form.state.GamReMeas[0][1], 0.31);
+}
+
+// The tool writes a session, the window opens it and keeps it as the same session; the
+// window's session given to the tool gives the window's numbers.
+TEST(SessionRoundTrip, ToolToWindowAndWindowToToolAgree) {
+    Desk desk;
+    const std::map<std::string, std::string> lists = {{"L_value.txt", kFewInductors}, {"C_value.txt", kFewCapacitors}};
+    const fs::path made = desk.folder / "tool.ostrelic";
+    const CliRun run = runCliProgram({"session", desk.measurement(), "--ladder", "shunt-c=2.2,series-l=10",
+                                      "--band2", "1000:1500.5", "--display", "rl", "--out", made.string()},
+                                     lists);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const SessionOpening opening = openSessionFile(desk.form, made.string());
+    ASSERT_FALSE(opening.refusal) << *opening.refusal;
+    EXPECT_EQ(desk.form.state.DisplayMode, Display::ReturnLoss);
+    EXPECT_EQ(desk.form.Check1[1].Value(), 1);
+    EXPECT_EQ(desk.form.Text1[3].Text(), "1500.5");
+    EXPECT_EQ(desk.form.state.CompValue[1], Entry::of(std::string("10")));
+    const auto kept = sessionOfForm(desk.form, made.string());
+    EXPECT_EQ(std::get<SessionFile>(kept), std::get<SessionFile>(readSessionFile(made.string())));
+
+    workOn(desk.form, desk.measurement());
+    save(desk.form, desk.folder / "window.ostrelic");
+    std::ostringstream table;
+    writeTable(table, desk.form.state);
+    const CliRun tool = runCliProgram({"table", "--session", (desk.folder / "window.ostrelic").string()}, lists);
+    ASSERT_EQ(tool.status, 0) << tool.err;
+    EXPECT_EQ(tool.out, table.str());
+}
+
+struct Hostile {
+    const char* name;
+    std::string text;    // "@" stands for the measurement's path
+    std::string reason;  // a piece of the refusal
+};
+
+std::string session(const std::string& body) {
+    return R"({"format": "ostrelic-session", "version": 1, "measurement": {"path": "@"})" + body + "}";
+}
+
+std::string withPath(std::string text, const std::string& path) {
+    const auto at = text.find('@');
+    if (at != std::string::npos) text.replace(at, 1, path);
+    return text;
+}
+
+// Every reason a session is refused, each against a form with work in it, which must stay as
+// it was, with no message shown.
+TEST(SessionRefusal, EachHostileSessionIsRefusedNamingItsKeyAndChangesNothing) {
+    const std::vector<Hostile> cases = {
+        {"not JSON", "{\"format\": ", "not JSON"},
+        {"an array", "[1, 2]", "one JSON object"},
+        {"no format", R"({"version": 1, "measurement": {"path": "@"}})", "\"format\" is missing"},
+        {"another format", R"({"format": "other", "version": 1, "measurement": {"path": "@"}})", "\"format\" must be"},
+        {"no version", R"({"format": "ostrelic-session", "measurement": {"path": "@"}})", "\"version\" is missing"},
+        {"version as text", R"({"format": "ostrelic-session", "version": "1", "measurement": {"path": "@"}})",
+         "\"version\" must be a number"},
+        {"version 0", R"({"format": "ostrelic-session", "version": 0, "measurement": {"path": "@"}})", "\"version\""},
+        {"newer version", R"({"format": "ostrelic-session", "version": 2, "measurement": {"path": "@"}})",
+         "version 2, newer"},
+        {"no measurement", R"({"format": "ostrelic-session", "version": 1})", "\"measurement\" is missing"},
+        {"no path", R"({"format": "ostrelic-session", "version": 1, "measurement": {}})", "\"measurement.path\" is missing"},
+        {"path a number", R"({"format": "ostrelic-session", "version": 1, "measurement": {"path": 5}})",
+         "\"measurement.path\" must be a string"},
+        {"size negative", R"({"format": "ostrelic-session", "version": 1, "measurement": {"path": "@", "size": -1}})",
+         "\"measurement.size\""},
+        {"digest short", R"({"format": "ostrelic-session", "version": 1, "measurement": {"path": "@", "sha256": "ab"}})",
+         "\"measurement.sha256\""},
+        {"no such file", R"({"format": "ostrelic-session", "version": 1, "measurement": {"path": "gone.s1p"}})",
+         "\"measurement.path\": there is no file"},
+        {"not a measurement", R"({"format": "ostrelic-session", "version": 1, "measurement": {"path": "notes.txt"}})",
+         "does not load"},
+        {"ladder an object", session(R"(, "ladder": {})"), "\"ladder\" must be an array"},
+        {"five slots", session(R"(, "ladder": [{"kind": "series-l", "value": 1}, {"kind": "series-l", "value": 1},
+            {"kind": "series-l", "value": 1}, {"kind": "series-l", "value": 1}, {"kind": "series-l", "value": 1}])"),
+         "\"ladder\" holds more than 4"},
+        {"slot a number", session(R"(, "ladder": [3])"), "\"ladder[0]\" must be an object"},
+        {"unknown kind", session(R"(, "ladder": [{"kind": "series-r", "value": 1}])"), "\"ladder[0].kind\" must be"},
+        {"no kind", session(R"(, "ladder": [{"value": 1}])"), "\"ladder[0].kind\" is missing"},
+        {"value as text", session(R"(, "ladder": [{"kind": "series-l", "value": "1"}])"),
+         "\"ladder[0].value\" must be a number"},
+        {"on as text", session(R"(, "ladder": [{"kind": "series-l", "value": 1, "on": "yes"}])"),
+         "\"ladder[0].on\" must be true or false"},
+        {"on after off", session(R"(, "ladder": [{"kind": "series-l", "value": 1, "on": false},
+            {"kind": "series-l", "value": 1}])"),
+         "\"ladder[1].on\""},
+        {"inductor no entry", session(R"(, "ladder": [{"kind": "series-l", "value": 2.2}, {"kind": "shunt-l", "value": 3.3}])"),
+         "\"ladder[1].value\": 3.3 nH is no entry of the inductor list (L_value.txt)"},
+        {"capacitor no entry", session(R"(, "ladder": [{"kind": "shunt-c", "value": 10}])"),
+         "\"ladder[0].value\": 10 pF is no entry of the capacitor list (C_value.txt)"},
+        {"bands an object", session(R"(, "bands": {"on": true})"), "\"bands\" must be an array"},
+        {"three bands", session(R"(, "bands": [{"low_mhz": 900, "high_mhz": 1000}, {"low_mhz": 900, "high_mhz": 1000},
+            {"low_mhz": 900, "high_mhz": 1000}])"),
+         "\"bands\" holds more than 2"},
+        {"edge missing", session(R"(, "bands": [{"on": true, "low_mhz": 900}])"), "\"bands[0].high_mhz\" is missing"},
+        {"edge as text", session(R"(, "bands": [{"on": true, "low_mhz": "900", "high_mhz": 1000}])"),
+         "\"bands[0].low_mhz\" must be a number"},
+        {"edge outside", session(R"(, "bands": [{"low_mhz": 900, "high_mhz": 1000}, {"on": true, "low_mhz": 900, "high_mhz": 1900}])"),
+         "\"bands[1].high_mhz\": 1900 MHz lies outside"},
+        {"unknown display", session(R"(, "display": "polar")"), "\"display\" must be smith, vswr or rl"},
+        {"display a number", session(R"(, "display": 1)"), "\"display\" must be a string"},
+        {"parts a text", session(R"(, "parts": "50@900")"), "\"parts\" must be an object"},
+        {"part model a number", session(R"(, "parts": {"inductor_q": 50})"), "\"parts.inductor_q\" must be a string"},
+        {"added without path", session(R"(, "measurements": [{"label": "hand"}])"), "\"measurements[0].path\" is missing"},
+        {"search an array", session(R"(, "search": [])"), "\"search\" must be an object"},
+    };
+    Desk desk;
+    writeFile(desk.folder / "other.s1p", measurementText(0.05));
+    writeFile(desk.folder / "notes.txt", "not a measurement\n");
+    workOn(desk.form, (desk.folder / "other.s1p").string());
+    const Seen before = seen(desk.form);
+    const int refreshes = desk.form.refreshCount;
+    for (const Hostile& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = desk.folder / "hostile.ostrelic";
+        writeFile(file, withPath(c.text, desk.measurement()));
+        const SessionOpening opening = openSessionFile(desk.form, file.string());
+        ASSERT_TRUE(opening.refusal);
+        EXPECT_NE(opening.refusal->find(c.reason), std::string::npos) << *opening.refusal;
+        EXPECT_EQ(seen(desk.form), before);
+        EXPECT_EQ(desk.form.refreshCount, refreshes);
+        EXPECT_TRUE(desk.fixture.services.messages.empty());
+    }
+}
+
+TEST(SessionRefusal, WhatCannotBeWrittenDownIsNotSaved) {
+    Desk empty;
+    const auto nothing = sessionOfForm(empty.form, (empty.folder / "s.ostrelic").string());
+    ASSERT_TRUE(std::holds_alternative<SessionProblem>(nothing));
+    EXPECT_NE(std::get<SessionProblem>(nothing).reason.find("No measurement"), std::string::npos);
+
+    Desk desk;
+    workOn(desk.form, desk.measurement());
+    desk.form.Text1[1].setText("894abc");
+    const auto edge = sessionOfForm(desk.form, (desk.folder / "s.ostrelic").string());
+    ASSERT_TRUE(std::holds_alternative<SessionProblem>(edge));
+    EXPECT_EQ(std::get<SessionProblem>(edge).reason, "The upper edge \"894abc\" of BAND I is no number.");
+}
+
+TEST(SessionFiles, AreKnownByTheirExtensionAndAFileThatIsNoneIsRefused) {
+    EXPECT_TRUE(isSessionPath("a/b.ostrelic"));
+    EXPECT_TRUE(isSessionPath("B.OSTRELIC"));
+    EXPECT_FALSE(isSessionPath("ant.s1p"));
+    EXPECT_FALSE(isSessionPath("ostrelic"));
+    const std::string folder = makeTempFolder();
+    const auto notAFile = readSessionFile(folder);
+    ASSERT_TRUE(std::holds_alternative<SessionProblem>(notAFile));
+    writeFile(fs::path(folder) / "big.ostrelic", std::string(kMaxSessionBytes + 1, ' '));
+    const auto big = readSessionFile(folder + "/big.ostrelic");
+    ASSERT_TRUE(std::holds_alternative<SessionProblem>(big));
+    EXPECT_NE(std::get<SessionProblem>(big).reason.find("larger"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ostrelic::testing

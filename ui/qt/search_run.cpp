@@ -1,0 +1,101 @@
+#include "ui/qt/search_run.h"
+
+#include <QMetaObject>
+
+#include <exception>
+#include <system_error>
+
+#include "form/best_values.h"
+
+namespace ostrelic {
+namespace {
+
+std::string reasonOf(const std::exception& e) {
+    if (const auto* system = dynamic_cast<const std::system_error*>(&e)) return system->code().message();
+    return e.what();
+}
+
+}  // namespace
+
+SearchRun::SearchRun(Form1& form, std::function<SearchInput()> inputsNow, QObject* parent)
+    : QObject(parent), form_(form), inputsNow_(std::move(inputsNow)) {
+    form_.addRefreshListener([this] { checkInputs(); });
+}
+
+// The thread posts to this object only; joining it before the QObject goes removes whatever it
+// posted last.
+SearchRun::~SearchRun() { stop(); }
+
+void SearchRun::start() {
+    if (running_) return;
+    input_ = inputsNow_();
+    const unsigned run = ++run_;
+    Body body = [this, run, input = input_, search = search](std::stop_token stop) {
+        std::optional<std::vector<Combination>> found;
+        std::string failure;
+        try {
+            found = search(input, stop, [this, run](double share) {
+                QMetaObject::invokeMethod(
+                    this, [this, run, share] { if (run == run_ && running_ && onProgress) onProgress(share); },
+                    Qt::QueuedConnection);
+            });
+        } catch (const std::exception& e) {
+            failure = "The search could not run: " + reasonOf(e) + ".";
+        }
+        QMetaObject::invokeMethod(
+            this, [this, run, found = std::move(found), failure] { finished(run, found, failure); },
+            Qt::QueuedConnection);
+    };
+    try {
+        thread_ = startThread(std::move(body));
+    } catch (const std::exception& e) {
+        endLater({End::Failed, {}, "The search could not start: " + reasonOf(e) + "."});
+        return;
+    }
+    running_ = true;
+}
+
+void SearchRun::stop() {
+    thread_.request_stop();
+    if (thread_.joinable()) thread_.join();
+    running_ = false;
+}
+
+void SearchRun::cancel() {
+    if (!running_) return;
+    stop();
+    endLater({End::Cancelled, {}, {}});
+}
+
+// After every refresh: a search whose inputs the refresh changed can no longer give an answer
+// that fits; it stops at once rather than running on for nothing.
+void SearchRun::checkInputs() {
+    if (!running_) return;
+    if (auto why = searchInputsChanged(input_, inputsNow_())) {
+        stop();
+        endLater({End::Stale, {}, std::move(*why)});
+    }
+}
+
+void SearchRun::finished(unsigned run, std::optional<std::vector<Combination>> found, std::string failure) {
+    // A search cancelled or made stale has already ended; its last report comes too late.
+    if (run != run_ || !running_) return;
+    stop();
+    Outcome outcome;
+    if (!failure.empty()) outcome = {End::Failed, {}, std::move(failure)};
+    else if (!found) outcome = {End::Cancelled, {}, {}};
+    // The inputs may have changed without a refresh; the last look is taken here, with the
+    // answer applied in the same breath, before any other event can change them.
+    else if (auto why = searchInputsChanged(input_, inputsNow_())) outcome = {End::Stale, {}, std::move(*why)};
+    else outcome = {End::Found, std::move(*found), {}};
+    if (onEnd) onEnd(outcome);
+}
+
+// The end of a search stopped from inside a handler of the form (a refresh) or from start()
+// reaches the window from its event loop, not in the middle of what stopped it.
+void SearchRun::endLater(Outcome outcome) {
+    QMetaObject::invokeMethod(
+        this, [this, outcome = std::move(outcome)] { if (onEnd) onEnd(outcome); }, Qt::QueuedConnection);
+}
+
+}  // namespace ostrelic

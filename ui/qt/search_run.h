@@ -1,0 +1,74 @@
+#pragma once
+// The window's search: one search of the value lists at a time, off the GUI thread, whose
+// answer reaches the window only for the very inputs it was computed for. Every window that
+// searches (Find best values, and any later one) goes through it, so the promises hold alike:
+// - anything that changes the inputs while it runs (a load, a slot, a kind, a list, a band)
+//   cancels it, and the end says why in one line;
+// - a cancel, whenever it comes, even as the search ends, means nothing is applied;
+// - cancelling, closing or destroying it stops the search and waits for its thread, which the
+//   stop token ends within one piece of work;
+// - a thread that cannot be started (a process limit) ends it with the reason, never an abort.
+#include <QObject>
+
+#include <functional>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "form/form.h"
+#include "matching/search.h"
+
+namespace ostrelic {
+
+class SearchRun : public QObject {
+public:
+    enum class End { Found, Cancelled, Stale, Failed };
+    struct Outcome {
+        End end = End::Cancelled;
+        std::vector<Combination> found;  // best first, for End::Found
+        std::string why;                 // one line, for End::Stale and End::Failed
+    };
+    using Search = std::function<std::optional<std::vector<Combination>>(const SearchInput&, std::stop_token,
+                                                                          const SearchProgress&)>;
+    using Body = std::function<void(std::stop_token)>;
+    // Starts the thread the search runs on; throws std::system_error when none can be made.
+    using ThreadStarter = std::function<std::jthread(Body)>;
+
+    // inputsNow builds the search from what the window shows now; it is asked at the start,
+    // after every refresh of the form while the search runs, and once more at the end.
+    SearchRun(Form1& form, std::function<SearchInput()> inputsNow, QObject* parent);
+    ~SearchRun() override;
+
+    // Starts a search unless one runs.
+    void start();
+    // Stops the search at once; its end is Cancelled.
+    void cancel();
+    bool running() const { return running_; }
+
+    // On the GUI thread, from its event loop: the share done, 0 to 1, now and then; the end,
+    // once per started search. A Found end runs before any other event can change the inputs.
+    std::function<void(double)> onProgress;
+    std::function<void(const Outcome&)> onEnd;
+    // What runs on the thread, and how the thread is made: the engine's search on a new thread.
+    Search search = [](const SearchInput& in, std::stop_token stop, const SearchProgress& progress) {
+        return findBestValues(in, stop, progress);
+    };
+    ThreadStarter startThread = [](Body body) { return std::jthread(std::move(body)); };
+
+private:
+    void stop();
+    void finished(unsigned run, std::optional<std::vector<Combination>> found, std::string failure);
+    void endLater(Outcome outcome);
+    void checkInputs();
+
+    Form1& form_;
+    std::function<SearchInput()> inputsNow_;
+    SearchInput input_;
+    std::jthread thread_;
+    unsigned run_ = 0;  // numbers the searches, so that a late report of an earlier one is passed over
+    bool running_ = false;
+};
+
+}  // namespace ostrelic
