@@ -196,9 +196,10 @@ SessionOpening openSessionFile(Form1& form, const std::string& path) {
 
 std::variant<SessionFile, SessionProblem> sessionOfForm(const Form1& form, const std::string& sessionPath) {
     const WindowState& s = form.state;
-    if (s.NPoints <= 0 || s.FileName.empty()) return SessionProblem{"No measurement is loaded; there is nothing to keep."};
+    if (s.NPoints <= 0 || form.loadedFile.empty())
+        return SessionProblem{"No measurement is loaded; there is nothing to keep."};
     SessionFile session;
-    const fs::path measurement = fs::absolute(s.FileName).lexically_normal();
+    const fs::path measurement = fs::absolute(form.loadedFile).lexically_normal();
     const fs::path folder = fs::absolute(sessionPath).lexically_normal().parent_path();
     const fs::path relative = measurement.lexically_relative(folder);
     session.measurement.path = relative.empty() ? measurement.string() : relative.string();
