@@ -182,6 +182,8 @@ SessionOpening openSession(Form1& form, const SessionFile& session, const std::s
     // The file was read a moment ago; should it fail now, the load has shown why and the
     // window is as it was.
     if (!form.openDataFile(ok.measurementPath)) return {"The measurement could not be loaded.", {}};
+    // The parts' models first, so that every refresh below uses them.
+    form.partModels = session.parts;
     applyBands(form, session);
     applyLadder(form, session, ok.entries);
     form.Option1Group.userPick(static_cast<int>(session.display));
@@ -231,7 +233,8 @@ std::variant<SessionFile, SessionProblem> sessionOfForm(const Form1& form, const
         }
         session.bands.push_back(band);
     }
-    session.display = static_cast<Display>(s.DisplayMode);
+    session.display = s.DisplayMode;
+    session.parts = form.partModels;
     return session;
 }
 
