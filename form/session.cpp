@@ -197,18 +197,26 @@ SessionOpening openSessionFile(Form1& form, const std::string& path) {
 }
 
 std::variant<SessionFile, SessionProblem> sessionOfForm(const Form1& form, const std::string& sessionPath) {
+    auto work = workOfForm(form);
+    auto* session = std::get_if<SessionFile>(&work);
+    if (!session) return work;
+    const fs::path measurement = session->measurement.path;
+    const fs::path folder = fs::absolute(sessionPath).lexically_normal().parent_path();
+    const fs::path relative = measurement.lexically_relative(folder);
+    session->measurement.path = relative.empty() ? measurement.string() : relative.string();
+    session->measurement.absolute = measurement.string();
+    if (const auto digest = digestOf(measurement.string())) {
+        session->measurement.size = digest->size;
+        session->measurement.sha256 = digest->sha256;
+    }
+    return work;
+}
+
+std::variant<SessionFile, SessionProblem> workOfForm(const Form1& form) {
     const WindowState& s = form.state;
     if (s.NPoints <= 0 || s.FileName.empty()) return SessionProblem{"No measurement is loaded; there is nothing to keep."};
     SessionFile session;
-    const fs::path measurement = fs::absolute(s.FileName).lexically_normal();
-    const fs::path folder = fs::absolute(sessionPath).lexically_normal().parent_path();
-    const fs::path relative = measurement.lexically_relative(folder);
-    session.measurement.path = relative.empty() ? measurement.string() : relative.string();
-    session.measurement.absolute = measurement.string();
-    if (const auto digest = digestOf(measurement.string())) {
-        session.measurement.size = digest->size;
-        session.measurement.sha256 = digest->sha256;
-    }
+    session.measurement.path = fs::absolute(s.FileName).lexically_normal().string();
     for (std::size_t m = 0; m < form.Match.size(); ++m) {
         SessionSlot slot;
         slot.kind = partKindAt(form.Component[m].ListIndex()).value_or(PartKind::SeriesL);
