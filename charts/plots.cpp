@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
+#include <vector>
 
 namespace ostrelic {
 namespace {
@@ -35,29 +35,28 @@ void drawLevelGrid(PlotSurface& surface, double fMin, double fMax) {
     for (double y = bottom; y <= top; y += step) surface.Line(toSingle(fMin), toSingle(y), toSingle(fMax), toSingle(y));
 }
 
-// Point k (from 0) of a trace: the reflection in the Smith display, the plotted value over
-// frequency in the rectangular ones.
-std::pair<float, float> pointOf(Display display, const Trace& trace, std::size_t k) {
-    if (display == Display::Smith) return {toSingle(trace.gamRe[k]), toSingle(trace.gamIm[k])};
-    return {toSingle(trace.freq[k]), toSingle(trace.plotted[k])};
+// Points first..last (numbers from 1) of a trace, in user coordinates, each converted once: the
+// reflection in the Smith display, the plotted value over frequency in the rectangular ones.
+std::vector<UserPoint> pointsOf(Display display, const Trace& trace, int first, int last) {
+    const auto from = static_cast<std::size_t>(first - 1), count = static_cast<std::size_t>(std::max(last - first + 1, 0));
+    const bool smith = display == Display::Smith;
+    const std::span<const double> xs = smith ? trace.gamRe : trace.freq, ys = smith ? trace.gamIm : trace.plotted;
+    std::vector<UserPoint> points(count);
+    for (std::size_t i = 0; i < count; ++i) points[i] = {toSingle(xs[from + i]), toSingle(ys[from + i])};
+    return points;
 }
 
 // A trace from a dot at point first through every further point up to last (numbers from 1).
 void drawTrace(PlotSurface& surface, Display display, const Trace& trace, int first, int last) {
-    for (int k = first; k <= last; ++k) {
-        const auto [x, y] = pointOf(display, trace, static_cast<std::size_t>(k - 1));
-        if (k == first) surface.PSet(x, y);
-        else surface.LineTo(x, y);
-    }
+    if (first > last) return;
+    const std::vector<UserPoint> points = pointsOf(display, trace, first, last);
+    surface.PSet(points[0].x, points[0].y);
+    surface.Polyline(points);
 }
 
-// Lines between neighbouring points, each drawn on its own.
+// Lines between neighbouring points.
 void drawSegments(PlotSurface& surface, Display display, const Trace& trace) {
-    for (std::size_t k = 0; k + 1 < trace.freq.size(); ++k) {
-        const auto [x1, y1] = pointOf(display, trace, k);
-        const auto [x2, y2] = pointOf(display, trace, k + 1);
-        surface.Line(x1, y1, x2, y2);
-    }
+    surface.Polyline(pointsOf(display, trace, 1, static_cast<int>(trace.freq.size())));
 }
 
 int pointCountOf(const Trace& trace) { return static_cast<int>(trace.freq.size()); }

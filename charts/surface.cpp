@@ -38,6 +38,17 @@ void PlotSurface::Line(float x1, float y1, float x2, float y2) {
 
 void PlotSurface::LineTo(float x, float y) { Line(penX_, penY_, x, y); }
 
+void PlotSurface::Polyline(std::span<const UserPoint> points) {
+    if (points.empty()) return;
+    drawPolyline(points);
+    penX_ = points.back().x;
+    penY_ = points.back().y;
+}
+
+void PlotSurface::drawPolyline(std::span<const UserPoint> points) {
+    for (std::size_t k = 1; k < points.size(); ++k) drawLine(points[k - 1].x, points[k - 1].y, points[k].x, points[k].y);
+}
+
 void PlotSurface::PSet(float x, float y) {
     drawPoint(x, y);
     penX_ = x;

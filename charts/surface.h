@@ -4,6 +4,7 @@
 // precision, as the chart code passes them. Subclasses realise the primitives: an image in
 // the window and the command-line tool, a recorder in tests.
 #include <cstdint>
+#include <span>
 
 #include "charts/scale.h"
 
@@ -18,6 +19,11 @@ struct Rgb {
 Rgb paletteColour(int index);
 
 enum class DrawStyle { Solid = 0, Dotted = 2 };
+
+// A point in user coordinates.
+struct UserPoint {
+    float x = 0, y = 0;
+};
 enum class Background { None, SmithChart };
 
 class PlotSurface {
@@ -37,6 +43,8 @@ public:
     void Cls();                                     // erases the drawing; the picture stays
     void Line(float x1, float y1, float x2, float y2);  // the pen ends at (x2, y2)
     void LineTo(float x, float y);                  // from the pen position
+    // Line from each point to the next; the pen ends at the last point.
+    void Polyline(std::span<const UserPoint> points);
     void PSet(float x, float y);                    // a point; the pen moves there
     void Circle(float x, float y, float r);         // r in horizontal user units
 
@@ -52,6 +60,9 @@ protected:
     virtual void drawLine(float x1, float y1, float x2, float y2) = 0;
     virtual void drawPoint(float x, float y) = 0;
     virtual void drawCircle(float x, float y, float r) = 0;
+    // The lines of Polyline, by default one drawLine each; a surface that draws a whole
+    // trace more cheaply at once draws the same.
+    virtual void drawPolyline(std::span<const UserPoint> points);
     virtual void pictureChanged() {}
 
 private:

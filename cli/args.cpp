@@ -19,12 +19,16 @@ struct CommandSpec {
 
 const std::vector<CommandSpec>& commandSpecs() {
     static const std::vector<CommandSpec> specs = {
-        {"table", Command::Table, {"--session", "--ladder"}, {}},
-        {"render", Command::Render, {"--session", "--display", "--out", "--ladder", "--band1", "--band2"},
+        {"table", Command::Table, {"--session", "--ladder", "--inductor-q", "--capacitor-q", "--power"}, {}},
+        {"render", Command::Render,
+         {"--session", "--display", "--out", "--ladder", "--band1", "--band2", "--inductor-q", "--capacitor-q"},
          {"--display", "--out"}},
-        {"export", Command::Export, {"--session", "--ladder", "--out"}, {"--ladder", "--out"}},
+        {"export", Command::Export, {"--session", "--ladder", "--out", "--inductor-q", "--capacitor-q"},
+         {"--ladder", "--out"}},
         {"optimize", Command::Optimize,
-         {"--session", "--ladder", "--band1", "--band2", "--values-dir", "--top", "--threads"}, {"--ladder"}},
+         {"--session", "--ladder", "--band1", "--band2", "--values-dir", "--top", "--threads", "--inductor-q",
+          "--capacitor-q"},
+         {"--ladder"}},
         {"session", Command::WriteSession, {"--ladder", "--band1", "--band2", "--display", "--out"}, {"--out"}},
     };
     return specs;
@@ -33,6 +37,9 @@ const std::vector<CommandSpec>& commandSpecs() {
 bool contains(const std::vector<std::string_view>& list, std::string_view word) {
     return std::find(list.begin(), list.end(), word) != list.end();
 }
+
+// The options that are switches and take no value.
+bool isSwitch(std::string_view name) { return name == "--power"; }
 
 bool isOptionWord(std::string_view word) { return word.size() > 1 && word.front() == '-'; }
 
@@ -92,6 +99,11 @@ std::optional<SyntaxError> collect(const CommandSpec& spec, const std::vector<st
             return fail(known ? "option not taken by " + std::string(spec.word) : "unknown option", name);
         }
         if (options.count(name)) return fail("option given twice", name);
+        if (isSwitch(name)) {
+            if (equals != std::string::npos) return fail("option takes no value", name);
+            options[name] = {};
+            continue;
+        }
         if (equals != std::string::npos) {
             options[name] = word.substr(equals + 1);
         } else if (i + 1 < args.size() && !isOptionName(args[i + 1])) {
@@ -132,6 +144,13 @@ std::optional<SyntaxError> interpret(const std::map<std::string, std::string>& o
             LadderResult ladder = parseLadder(value);
             if (!ladder.ok()) return ladder.error;
             a.ladder = std::move(ladder.ladder);
+        } else if (name == "--inductor-q" || name == "--capacitor-q") {
+            const bool inductor = name == "--inductor-q";
+            PartModelResult model = parsePartModel(value, inductor ? PartFamily::Inductor : PartFamily::Capacitor);
+            if (!model.model) return fail(name + ": " + model.problem, value);
+            (inductor ? a.parts.inductor : a.parts.capacitor) = model.model;
+        } else if (name == "--power") {
+            a.power = true;
         } else if (name == "--session") {
             a.session = value;
         } else if (name == "--display") {
@@ -184,11 +203,12 @@ ArgumentsResult parseArguments(const std::vector<std::string>& args) {
 std::string usageText() {
     return "Usage:\n"
            "  ostrelic-cli table FILE [--ladder LADDER]\n"
+           "                     [PARTS] [--power]\n"
            "  ostrelic-cli render FILE --display smith|vswr|rl --out CHART.png [--ladder LADDER]\n"
-           "                      [--band1 LO:HI] [--band2 LO:HI]\n"
-           "  ostrelic-cli export FILE --ladder LADDER --out MATCHED.s1p|-\n"
+           "                      [--band1 LO:HI] [--band2 LO:HI] [PARTS]\n"
+           "  ostrelic-cli export FILE --ladder LADDER --out MATCHED.s1p|- [PARTS]\n"
            "  ostrelic-cli optimize FILE --ladder KINDS [--band1 LO:HI] [--band2 LO:HI] [--values-dir DIR]\n"
-           "                        [--top N] [--threads N]\n"
+           "                        [--top N] [--threads N] [PARTS]\n"
            "  ostrelic-cli table|render|export|optimize --session NAME.ostrelic [options as above]\n"
            "  ostrelic-cli session FILE [--ladder LADDER] [--band1 LO:HI] [--band2 LO:HI] [--display D]\n"
            "                       --out NAME.ostrelic\n"
@@ -224,6 +244,11 @@ std::string helpText() {
            "          and an edge outside the file is refused as the window refuses it\n"
            "DIR       the folder of L_value.txt and C_value.txt; by default the folders the window\n"
            "          searches, in its order\n"
+           "PARTS     --inductor-q Q0@F0MHZ[^EXP] --capacitor-q Q0@F0MHZ[^EXP]: lossy parts, Q = Q0 at\n"
+           "          F0 MHz and Q0*(f/F0)^EXP elsewhere (EXP 0.5 for inductors, -1 for capacitors\n"
+           "          unless given), e.g. --inductor-q 50@900; without them the parts are ideal\n"
+           "--power   table adds delivered_meas,delivered_matched,reflected_matched,\n"
+           "          dissipated_matched: shares of the power available from the source\n"
            "\n"
            "render and optimize read the value lists L_value.txt and C_value.txt as the window starts\n"
            "with them; table and export take every value from the ladder and read no value list.\n"

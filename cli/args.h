@@ -9,6 +9,7 @@
 
 #include "charts/display.h"
 #include "matching/ladder_text.h"
+#include "matching/part_model.h"
 
 namespace ostrelic::cli {
 
@@ -33,6 +34,8 @@ struct Arguments {
     std::optional<Display> display;  // absent: Smith, or the session's
     std::string out;
     std::array<std::optional<BandEdges>, 2> bands;
+    PartModels parts;    // --inductor-q, --capacitor-q: lossy parts; absent, ideal ones
+    bool power = false;  // table --power: the power columns too
     // optimize: the slots' kinds, where the value lists lie (empty: the window's folders), how
     // many results and threads (0: every core the tool may use).
     std::vector<PartKind> kinds;

@@ -16,6 +16,7 @@
 #include "cli/output.h"
 #include "cli/session.h"
 #include "form/best_values.h"
+#include "form/power.h"
 #include "form/readout.h"
 #include "form/session.h"
 #include "form/writers.h"
@@ -76,7 +77,8 @@ int runTable(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     Session session(surface);
     if (auto status = prepare(session, arguments, err)) return *status;
     std::ostringstream text;
-    writeTable(text, session.state());
+    const PowerColumns power = arguments.power ? powerColumns(session.form()) : PowerColumns{};
+    writeTable(text, session.state(), arguments.power ? &power : nullptr);
     return deliver(std::string(kStandardOutput), text.str(), out, err);
 }
 
@@ -110,11 +112,17 @@ int runExport(const Arguments& arguments, std::ostream& out, std::ostream& err) 
     if (auto status = prepare(session, arguments, err)) return *status;
     std::ostringstream text;
     writeMatchedTouchstone(text, session.state(), "ostrelic-cli", session.state().FileName,
-                           arguments.ladder ? *arguments.ladder : ladderOn(session.form()));
+                           arguments.ladder ? *arguments.ladder : ladderOn(session.form()), session.form().partModels);
     return deliver(arguments.out, text.str(), out, err);
 }
 
 int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
+    // The search scores ideal parts only; lossy ones would be ranked by figures they do not have.
+    if (!arguments.parts.ideal()) {
+        report(err, std::string(arguments.parts.inductor ? "--inductor-q" : "--capacitor-q") +
+                        ": the search does not take lossy parts yet");
+        return kExitUsage;
+    }
     DiscardingSurface surface;
     Session session(surface);
     if (auto status = prepare(session, arguments, err)) return *status;

@@ -123,7 +123,11 @@ std::optional<RunFailure> Session::run(const Arguments& arguments, std::vector<s
     } else if (auto failure = load(arguments.file)) {
         return RunFailure{RunFailure::Kind::NotLoaded, *failure};
     }
+    // The parts given take the place of a session's, before the ladder's refresh.
+    const bool partsGiven = !arguments.parts.ideal();
+    if (!fromSession || partsGiven) form_.partModels = arguments.parts;
     if (!fromSession || arguments.ladder) applyLadder(arguments.ladder.value_or(Ladder{}));
+    else if (partsGiven) form_.RefreshAll();
     applyKinds(arguments.kinds);
     if (!fromSession || arguments.display) pickDisplay(arguments.display.value_or(Display::Smith));
     for (int b = 0; b < 2; ++b) {

@@ -1,14 +1,18 @@
 #include "form/writers.h"
 
 #include <string>
+#include <vector>
 
 #include "core/numtext.h"
+#include "form/power.h"
 #include "import/touchstone_writer.h"
 
 namespace ostrelic {
 
-void writeTable(std::ostream& out, const WindowState& s) {
-    out << kTableHeader << '\n';
+void writeTable(std::ostream& out, const WindowState& s, const PowerColumns* power) {
+    out << kTableHeader;
+    if (power) out << ',' << kPowerColumnsHeader;
+    out << '\n';
     for (int k = 1; k <= s.NPoints; ++k) {
         const auto i = static_cast<std::size_t>(k);
         const double values[] = {s.Freq[i],         s.GamReMeas[0][i],    s.GamImMeas[0][i],
@@ -16,15 +20,21 @@ void writeTable(std::ostream& out, const WindowState& s) {
                                  s.GamReMatched[0][i], s.GamImMatched[0][i], s.SwrMatched[0][i]};
         out << k;
         for (double v : values) out << ',' << roundTripText(v);
+        if (power) {
+            const PowerFractions& matched = power->matched[i - 1];
+            for (double v : {power->measured[i - 1].delivered, matched.delivered, matched.reflected, matched.dissipated})
+                out << ',' << roundTripText(v);
+        }
         out << '\n';
     }
 }
 
 void writeMatchedTouchstone(std::ostream& out, const WindowState& s, std::string_view program,
-                            std::string_view source, const Ladder& ladder) {
-    const std::string comments[] = {"Matched reflection written by " + std::string(program) + " " OSTRELIC_VERSION,
-                                    "Source: " + std::string(source),
-                                    "Ladder (slot 0 at the antenna first): " + ladderText(ladder)};
+                            std::string_view source, const Ladder& ladder, const PartModels& parts) {
+    std::vector<std::string> comments = {"Matched reflection written by " + std::string(program) + " " OSTRELIC_VERSION,
+                                         "Source: " + std::string(source),
+                                         "Ladder (slot 0 at the antenna first): " + ladderText(ladder)};
+    if (!parts.ideal()) comments.push_back(partsLine(parts));
     writeTouchstone(out, comments,
                     {loadedPoints(s, s.Freq), loadedPoints(s, s.GamReMatched[0]), loadedPoints(s, s.GamImMatched[0])});
 }

@@ -30,23 +30,21 @@ std::string_view withoutUnit(std::string_view text, std::string_view unit) {
 
 PartModelResult parsePartModel(std::string_view text, PartFamily family) {
     const auto at = text.find('@');
-    if (at == std::string_view::npos) return {std::nullopt, "expected Q0@F0MHZ[^EXP], missing '@'"};
+    if (at == std::string_view::npos) return {std::nullopt, "expected Q0@F0MHZ[^EXP]"};
     const auto caret = text.find('^', at);
     const std::string_view q0Text = text.substr(0, at);
     const std::string_view f0Text = text.substr(at + 1, caret == std::string_view::npos ? caret : caret - at - 1);
     PartModel model;
     const auto q0 = positiveNumber(q0Text);
-    if (!q0) return {std::nullopt, "Q0 must be a positive number, not '" + std::string(trimBlanks(q0Text)) + "'"};
+    if (!q0) return {std::nullopt, "Q0 must be a positive number"};
     const auto f0 = positiveNumber(withoutUnit(f0Text, "MHz"));
-    if (!f0) return {std::nullopt, "F0 must be a positive number of MHz, not '" + std::string(trimBlanks(f0Text)) + "'"};
+    if (!f0) return {std::nullopt, "F0 must be a positive number of MHz"};
     model.q0 = *q0;
     model.f0MHz = *f0;
     model.exponent = defaultExponent(family);
     if (caret != std::string_view::npos) {
-        const std::string_view expText = text.substr(caret + 1);
-        const auto exponent = wholeNumber(trimBlanks(expText));
-        if (!exponent || exponent->outOfRange)
-            return {std::nullopt, "the exponent must be a number, not '" + std::string(trimBlanks(expText)) + "'"};
+        const auto exponent = wholeNumber(trimBlanks(text.substr(caret + 1)));
+        if (!exponent || exponent->outOfRange) return {std::nullopt, "the exponent must be a number"};
         model.exponent = exponent->value;
     }
     return {model, {}};

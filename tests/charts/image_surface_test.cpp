@@ -3,6 +3,9 @@
 #include <QImage>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include "charts/image_surface.h"
 #include "charts/smith_picture.h"
@@ -162,6 +165,65 @@ TEST_F(Image, ClsKeepsThePictureAndErasesTheDrawing) {
     EXPECT_EQ(surface.image(), picture);
     surface.setPicture(Background::None);
     EXPECT_EQ(countNotWhite(), 0);
+}
+
+// Random traces over the Smith scale, partly off the area, with points that are no number.
+std::vector<UserPoint> randomTrace(std::mt19937& rng, std::size_t n) {
+    std::uniform_real_distribution<float> coordinate(-1.3f, 1.3f);
+    std::vector<UserPoint> points(n);
+    for (auto& p : points) p = {coordinate(rng), coordinate(rng)};
+    points[n / 2].x = std::numeric_limits<float>::quiet_NaN();
+    points[n / 3] = {40, -40};
+    return points;
+}
+
+// Draws a chart of every kind of call in the pen's every width and style.
+void drawEverything(PlotSurface& surface, std::mt19937& rng, bool asPolylines) {
+    for (const auto& [width, style] : {std::pair{1, DrawStyle::Solid}, {2, DrawStyle::Solid}, {1, DrawStyle::Dotted}}) {
+        surface.DrawWidth = width;
+        surface.Style = style;
+        surface.ForeColor = static_cast<int>(rng() % 13);
+        const std::vector<UserPoint> trace = randomTrace(rng, 300);
+        if (asPolylines) {
+            surface.Polyline(trace);
+        } else {
+            for (std::size_t k = 1; k < trace.size(); ++k) surface.Line(trace[k - 1].x, trace[k - 1].y, trace[k].x, trace[k].y);
+        }
+        surface.PSet(trace[0].x, trace[0].y);
+        surface.Circle(trace[1].x, trace[1].y, 0.2f);
+    }
+    surface.DrawWidth = 1;
+    surface.Style = DrawStyle::Solid;
+}
+
+TEST_F(Image, APolylineDrawsWhatItsLinesDraw) {
+    std::mt19937 a(7), b(7);
+    ImageSurface lines;
+    lines.setScale(surface.scale());
+    drawEverything(surface, a, true);
+    drawEverything(lines, b, false);
+    EXPECT_EQ(surface.image(), lines.image());
+    EXPECT_GT(countNotWhite(), 1000);
+}
+
+// The image is made the background again after drawings of every kind, on either picture, and
+// a copy taken in between keeps what it showed.
+TEST_F(Image, ClsRestoresTheBackgroundAfterAnyDrawing) {
+    std::mt19937 rng(11);
+    for (const Background picture : {Background::SmithChart, Background::None, Background::SmithChart}) {
+        surface.setPicture(picture);
+        const QImage background = surface.image().copy();
+        for (int round = 0; round < 4; ++round) {
+            drawEverything(surface, rng, round % 2 == 0);
+            if (round == 1) {  // a copy held while the drawing goes on
+                const QImage held = surface.image(), drawn = held.copy();
+                drawEverything(surface, rng, true);
+                EXPECT_EQ(held, drawn);
+            }
+            surface.Cls();
+            EXPECT_EQ(surface.image(), background) << round;
+        }
+    }
 }
 
 TEST(ImageForm, FormatSwitchSetsTitleCaptionsAndPicture) {

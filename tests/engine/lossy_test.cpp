@@ -60,8 +60,10 @@ TEST(PartModelText, ReadsModelsAndRefusesTheRest) {
         EXPECT_EQ(got.model, c.model) << "'" << c.text << "'";
         EXPECT_EQ(got.problem.empty(), c.model.has_value()) << "'" << c.text << "': " << got.problem;
     }
-    EXPECT_EQ(parsePartModel("50", PartFamily::Inductor).problem, "expected Q0@F0MHZ[^EXP], missing '@'");
-    EXPECT_EQ(parsePartModel("0@900", PartFamily::Inductor).problem, "Q0 must be a positive number, not '0'");
+    EXPECT_EQ(parsePartModel("50", PartFamily::Inductor).problem, "expected Q0@F0MHZ[^EXP]");
+    EXPECT_EQ(parsePartModel("0@900", PartFamily::Inductor).problem, "Q0 must be a positive number");
+    EXPECT_EQ(parsePartModel("50@x", PartFamily::Inductor).problem, "F0 must be a positive number of MHz");
+    EXPECT_EQ(parsePartModel("50@9^x", PartFamily::Inductor).problem, "the exponent must be a number");
 }
 
 TEST(PartModelText, PrintsWhatReadsBackToTheSameModel) {
