@@ -126,6 +126,10 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
     DiscardingSurface surface;
     Session session(surface);
     if (auto status = prepare(session, arguments, err)) return *status;
+    if (!session.form().partModels.ideal()) {
+        report(err, "the session's part models: the search does not take lossy parts yet");
+        return kExitUsage;
+    }
     const SearchInput input = bestValuesSearch(session.form(), arguments.top, arguments.threads);
     const auto best = findBestValues(input, {}, errIsTerminal ? progressBar(err) : SearchProgress{});
     if (errIsTerminal) clearProgress(err);
