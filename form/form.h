@@ -46,6 +46,10 @@ public:
     FormServices& services;
     NumberLocale locale;
     WindowState state;
+    // The path of the measurement on show, set only when a load completes: FileName names the
+    // file last chosen, also when its load then failed. What asks which file is loaded (the
+    // guard of the outputs, their suggested names, the labelled image) reads this.
+    std::string loadedFile;
 
     // Controls, named and numbered as the window lays them out.
     Frame Frame1, Frame2, Frame3, Frame4;

@@ -175,7 +175,7 @@ Ladder ladderOn(const Form1& form) { return form.checkedLadder(form.state.CompVa
 
 std::vector<std::string> chartLabelLines(const Form1& form) {
     const std::string ladder = ladderText(ladderOn(form));
-    std::vector<std::string> lines{"File: " + form.state.FileName,
+    std::vector<std::string> lines{"File: " + form.loadedFile,
                                    "Ladder: " + (ladder.empty() ? std::string("none") : ladder),
                                    "Display: " + form.Label2.Caption()};
     std::string bands = bandText(form.state, bandFigures(form));

@@ -214,9 +214,10 @@ std::variant<SessionFile, SessionProblem> sessionOfForm(const Form1& form, const
 
 std::variant<SessionFile, SessionProblem> workOfForm(const Form1& form) {
     const WindowState& s = form.state;
-    if (s.NPoints <= 0 || s.FileName.empty()) return SessionProblem{"No measurement is loaded; there is nothing to keep."};
+    if (s.NPoints <= 0 || form.loadedFile.empty())
+        return SessionProblem{"No measurement is loaded; there is nothing to keep."};
     SessionFile session;
-    session.measurement.path = fs::absolute(s.FileName).lexically_normal().string();
+    session.measurement.path = fs::absolute(form.loadedFile).lexically_normal().string();
     for (std::size_t m = 0; m < form.Match.size(); ++m) {
         SessionSlot slot;
         slot.kind = partKindAt(form.Component[m].ListIndex()).value_or(PartKind::SeriesL);

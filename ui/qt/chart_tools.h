@@ -4,10 +4,10 @@
 // Touchstone export, the chart image, and the ladder for the clipboard. None of it changes
 // the form; the marker is painted on the screen only, never into the chart image.
 #include <QAction>
-#include <QIODevice>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <string_view>
 
 #include "charts/image_surface.h"
 #include "form/form.h"
@@ -47,9 +47,9 @@ public:
     // askSavePath, started in the folder the dialog last chose (at first the measurement's),
     // which is then remembered; empty on Cancel.
     QString choosePath(const SaveRequest& request);
-    // Writes a result to path whole, unless path is the loaded measurement file; a failure
-    // is shown. True when it was written.
-    bool writeResult(const QString& path, const std::function<bool(QIODevice&)>& write);
+    // Writes a result to path whole (see writeOutputFile), never over the loaded measurement;
+    // false with a message when it is not written.
+    bool writeResult(const QString& path, std::string_view bytes);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -96,10 +96,7 @@ bool SessionTools::saveSession(const QString& path) {
         return false;
     }
     const std::string text = sessionText(std::get<SessionFile>(session));
-    const bool written = chartTools_.writeResult(path, [&](QIODevice& file) {
-        return file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
-    });
-    if (!written) return false;
+    if (!chartTools_.writeResult(path, text)) return false;
     path_ = QFileInfo(path).absoluteFilePath();
     saved_ = workOf(form_);
     showTitle();
@@ -133,7 +130,7 @@ bool SessionTools::settleUnsaved() {
 void SessionTools::saveThroughDialog() {
     if (form_.state.NPoints <= 0) return;
     const QString suggested = path_.isEmpty()
-                                  ? QFileInfo(QString::fromStdString(form_.state.FileName)).completeBaseName() +
+                                  ? QFileInfo(QString::fromStdString(form_.loadedFile)).completeBaseName() +
                                         QString::fromUtf8(kSessionSuffix.data(), static_cast<qsizetype>(kSessionSuffix.size()))
                                   : QFileInfo(path_).fileName();
     const QString path = chartTools_.choosePath(
