@@ -10,11 +10,15 @@
 
 #include "charts/surface.h"
 #include "core/numtext.h"
+#include "form/added_measurements.h"
+#include "form/chart_aids.h"
 #include "form/controls.h"
+#include "form/ladder_choice.h"
 #include "form/state.h"
 #include "import/measurement.h"
 #include "matching/ladder.h"
 #include "matching/lossy.h"
+#include "matching/search_points.h"
 
 namespace ostrelic {
 
@@ -81,6 +85,13 @@ public:
     // or broken, can stop it.
     bool readsValueLists = true;
 
+    // The measurements added beside the loaded one, in the order they were added.
+    std::vector<AddedMeasurement> addedMeasurements;
+    // What the window draws over the chart on request.
+    ChartAids chartAids;
+    // The ladders from before each result applied, the last one last, for undo.
+    std::vector<LadderChoice> ladderUndo;
+
     // Start-up. Returns false when the window cannot start (a message has been shown).
     bool Form_Load();
 
@@ -145,6 +156,9 @@ public:
     std::optional<std::int16_t> edgeIndex(int box) const;
     // All four BandIdx from the edge boxes; an edge that is not a number lies outside the data.
     void setBandEdgeIndexes();
+    // The edges of each band that is on, in GHz as the boxes give them (NaN for no number):
+    // what the search scores and the readout's band figures cover.
+    std::array<std::optional<BandEdgesGHz>, 2> bandEdgesOn() const;
     // The entries of a slot's value list for a kind, as Component_Click fills it.
     std::vector<std::string> valueListTexts(std::optional<PartKind> kind) const;
     void EnableGridLabels(bool flag);

@@ -2,10 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "charts/display.h"
 #include "form/form.h"
+#include "form/joint_figures.h"
 #include "matching/reflection.h"
 
 namespace ostrelic {
@@ -68,6 +70,9 @@ std::string mhz(double ghz) { return fixed(ghz * 1000, 3); }
 
 }  // namespace
 
+std::string fixedDecimals(double v, int decimals) { return fixed(v, decimals); }
+std::string paddedTo(std::string text, std::size_t width) { return padded(std::move(text), width); }
+
 std::optional<int> nearestPoint(const WindowState& s, const Scale& scale, double px, double py) {
     const int n = pointCount(s);
     if (n == 0) return std::nullopt;
@@ -124,22 +129,25 @@ std::vector<BandFigures> bandFigures(const Form1& form) {
     const WindowState& s = form.state;
     const int n = pointCount(s);
     if (n == 0) return {};
-    auto figuresOf = [&](std::string name, int first, int last) {
-        BandFigures band{std::move(name), first, last, std::nullopt, std::nullopt};
-        // An edge outside the data has index 0; a band typed upside down holds no point.
-        if (first < 1 || last > n || first > last) return band;
-        const auto from = at(first), count = at(last - first + 1);
-        const auto freq = std::span<const double>(s.Freq).subspan(from, count);
-        band.measured = stretchFigures(freq, std::span<const double>(s.SwrMeas[0]).subspan(from, count));
-        band.matched = stretchFigures(freq, std::span<const double>(s.SwrMatched[0]).subspan(from, count));
+    const auto freq = loadedPoints(s, s.Freq);
+    // The points within the band's edges, both included: the points the search scores.
+    auto figuresOf = [&](std::string name, const BandEdgesGHz& edges) {
+        const PointRun run = pointsWithin(freq, edges);
+        BandFigures band{std::move(name), static_cast<int>(run.first) + 1, static_cast<int>(run.first + run.count),
+                         std::nullopt, std::nullopt};
+        if (run.count == 0) return band;
+        const auto inside = [&](const PointArray& a) { return loadedPoints(s, a).subspan(run.first, run.count); };
+        band.measured = stretchFigures(freq.subspan(run.first, run.count), inside(s.SwrMeas[0]));
+        band.matched = stretchFigures(freq.subspan(run.first, run.count), inside(s.SwrMatched[0]));
         return band;
     };
     std::vector<BandFigures> bands;
     const char* const names[] = {"BAND I", "BAND II"};
-    for (int b = 0; b < 2; ++b)
-        if (form.bandOn(b))
-            bands.push_back(figuresOf(names[b], s.BandIdx[at(2 * b)], s.BandIdx[at(2 * b + 1)]));
-    if (bands.empty()) bands.push_back(figuresOf("Whole sweep", 1, n));
+    const auto on = form.bandEdgesOn();
+    for (std::size_t b = 0; b < 2; ++b)
+        if (on[b]) bands.push_back(figuresOf(names[b], *on[b]));
+    if (bands.empty()) bands.push_back(figuresOf("Whole sweep", {-std::numeric_limits<double>::infinity(),
+                                                                 std::numeric_limits<double>::infinity()}));
     return bands;
 }
 
@@ -171,6 +179,17 @@ std::string bandText(const WindowState& s, const std::vector<BandFigures>& bands
     return text;
 }
 
+std::string bandsWithMeasurementsText(const Form1& form) {
+    std::string text = bandText(form.state, bandFigures(form));
+    if (const std::string joint = jointBandText(jointBandFigures(form)); !joint.empty()) text += "\n\n" + joint;
+    const auto shortOfBands = measurementsShortOfBands(form);
+    if (!shortOfBands.empty()) {
+        text += "\n\nNot covering a band that is on:";
+        for (const std::string& name : shortOfBands) text += "\n  " + name;
+    }
+    return text;
+}
+
 Ladder ladderOn(const Form1& form) { return form.checkedLadder(form.state.CompValue); }
 
 std::vector<std::string> chartLabelLines(const Form1& form) {
@@ -178,7 +197,7 @@ std::vector<std::string> chartLabelLines(const Form1& form) {
     std::vector<std::string> lines{"File: " + form.loadedFile,
                                    "Ladder: " + (ladder.empty() ? std::string("none") : ladder),
                                    "Display: " + form.Label2.Caption()};
-    std::string bands = bandText(form.state, bandFigures(form));
+    std::string bands = bandsWithMeasurementsText(form);
     for (std::size_t start = 0; start <= bands.size();) {
         const auto end = std::min(bands.find('\n', start), bands.size());
         lines.push_back(bands.substr(start, end - start));
