@@ -29,9 +29,9 @@ bool writesFile(const Arguments& arguments) {
 
 // A run from a session learns its measurement only once the session is open; neither that
 // file nor the session itself is written over.
-std::optional<int> refuseOverSession(const Session& session, const Arguments& arguments, std::ostream& err) {
+std::optional<int> refuseOverSession(Session& session, const Arguments& arguments, std::ostream& err) {
     if (arguments.session.empty() || !writesFile(arguments)) return std::nullopt;
-    for (const std::string& input : {session.state().FileName, arguments.session}) {
+    for (const std::string& input : {session.form().loadedFile, arguments.session}) {
         if (const auto refusal = checkOutput(arguments.out, input)) {
             report(err, refusal->message);
             return refusal->status;
@@ -122,6 +122,10 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
     DiscardingSurface surface;
     Session session(surface);
     if (auto status = prepare(session, arguments, err)) return *status;
+    if (!session.form().partModels.ideal()) {
+        report(err, "the session's part models: the search does not take lossy parts yet");
+        return kExitUsage;
+    }
     const SearchInput input = bestValuesSearch(session.form(), arguments.top, arguments.threads);
     const auto best = findBestValues(input, {}, errIsTerminal ? progressBar(err) : SearchProgress{});
     if (errIsTerminal) clearProgress(err);
