@@ -1,7 +1,12 @@
-// The Search window's options mapped to the engine's search input, one table of cases: each
-// case's input against the one built here from what the window shows, and the options that
-// cannot be searched with the line that says why.
+// The Search window's options mapped to the engine's search input: one table of cases, each
+// input against the one put together here from what the window shows (the slots that are on,
+// the kinds' lists as the Value lists show them, the points within the bands, the added
+// measurements); the options that cannot be searched with the line that says why; the cells
+// of a result row.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
 
 #include "form/best_values.h"
 #include "form/search_options.h"
@@ -14,34 +19,16 @@ namespace {
 using testing::FormFixture;
 
 const std::string kExample = OSTRELIC_SOURCE_DIR "/assets/examples/dualband_antenna_ri.s1p";
+const std::string kOther = OSTRELIC_SOURCE_DIR "/assets/examples/dualband_antenna_seg.cti";
 
-// The candidates of a kind's list as the window fills it.
-std::vector<Candidate> listOf(const Form1& form, PartKind kind) {
+// The kind with the candidates of its list as the window fills a slot's Value list.
+KindValues listOf(const Form1& form, PartKind kind) {
     std::vector<Entry> entries;
     for (const std::string& text : form.valueListTexts(kind)) entries.push_back(Entry::of(text));
-    return candidatesOf(entries, form.locale);
+    return {kind, candidatesOf(entries, form.locale)};
 }
 
-struct MappingCase {
-    const char* name;
-    SearchOptions options;
-    std::vector<PartKind> kinds;  // the kinds searched, slot 0 first
-    std::size_t best;
-};
-void PrintTo(const MappingCase& c, std::ostream* os) { *os << c.name; }
-
-SearchOptions withSlot(std::size_t m, SlotOption option) {
-    SearchOptions o;
-    o.slotOptions[m] = option;
-    return o;
-}
-SearchOptions withResults(std::size_t n) {
-    SearchOptions o;
-    o.results = n;
-    return o;
-}
-
-// Slot 0 a shunt C, slot 1 a series L, both on; BAND I on.
+// Slot 0 a shunt C at its second entry (1 pF), slot 1 a series L, both on; BAND I on.
 class TwoSlotsOn {
 protected:
     void start() {
@@ -50,6 +37,7 @@ protected:
         form.Match[0].setValue(1);
         form.Match[1].setValue(1);
         form.Component[0].userPick(3);
+        form.Value[0].userPick(1);
         form.Component[1].userPick(0);
         form.Text1[0].setText("824");
         form.Text1[1].setText("894");
@@ -59,55 +47,138 @@ protected:
     Form1& form = f.form;
 };
 
-class Mapping : public ::testing::TestWithParam<MappingCase>, protected TwoSlotsOn {
-protected:
-    void SetUp() override { start(); }
+// What a case changes in the options, and in the input expected from the defaults' input.
+struct MappingCase {
+    const char* name;
+    std::function<void(SearchOptions&)> options;
+    std::function<void(SearchInput&, Form1&)> expected;
 };
-class Window : public ::testing::Test, protected TwoSlotsOn {
+void PrintTo(const MappingCase& c, std::ostream* os) { *os << c.name; }
+
+class Mapping : public ::testing::TestWithParam<MappingCase>, protected TwoSlotsOn {
 protected:
     void SetUp() override { start(); }
 };
 
 TEST_P(Mapping, GivesTheSearchOfTheWindowWithTheOptions) {
     const MappingCase& c = GetParam();
-    ASSERT_EQ(searchUnavailable(form, c.options), std::nullopt);
-    const SearchInput in = searchInputOf(form, c.options, 3);
-    const SearchInput window = bestValuesSearch(form, c.best, 3);
-    EXPECT_EQ(in.omega, window.omega);
-    EXPECT_EQ(in.r, window.r);
-    EXPECT_EQ(in.x, window.x);
-    EXPECT_EQ(in.targets, targetPoints(form.bandsOn(), form.state.BandIdx, pointCount(form.state)));
-    EXPECT_EQ(in.best, c.best);
-    EXPECT_EQ(in.threads, 3u);
-    ASSERT_EQ(in.ladder.size(), c.kinds.size());
-    for (std::size_t m = 0; m < c.kinds.size(); ++m) {
-        EXPECT_EQ(in.ladder[m].kind, c.kinds[m]) << m;
-        EXPECT_EQ(in.ladder[m].candidates, listOf(form, c.kinds[m])) << m;
+    SearchOptions options;
+    c.options(options);
+    ASSERT_EQ(searchUnavailable(form, options), std::nullopt);
+    // The defaults: the slots that are on with their kinds and lists, the loaded measurement
+    // at its points within BAND I, the lowest worst VSWR, ideal parts, ten results.
+    SearchInput expected;
+    const auto freq = loadedPoints(form.state, form.state.Freq);
+    const auto copy = [&](const PointArray& a) {
+        const auto p = loadedPoints(form.state, a);
+        return std::vector<double>(p.begin(), p.end());
+    };
+    const PointRun band = pointsWithin(freq, {0.824, 0.894});
+    std::vector<std::size_t> targets(band.count);
+    for (std::size_t i = 0; i < band.count; ++i) targets[i] = band.first + i;
+    expected.measurements = {{copy(form.state.Omega), copy(form.state.RMeas[0]), copy(form.state.XMeas[0]), targets}};
+    expected.ladder = {{{listOf(form, PartKind::ShuntC)}}, {{listOf(form, PartKind::SeriesL)}}};
+    expected.threads = 3;
+    c.expected(expected, form);
+
+    const SearchInput in = searchInputOf(form, options, 3);
+    ASSERT_EQ(in.measurements.size(), expected.measurements.size());
+    for (std::size_t i = 0; i < in.measurements.size(); ++i) {
+        EXPECT_EQ(in.measurements[i].omega, expected.measurements[i].omega) << i;
+        EXPECT_EQ(in.measurements[i].r, expected.measurements[i].r) << i;
+        EXPECT_EQ(in.measurements[i].x, expected.measurements[i].x) << i;
+        EXPECT_EQ(in.measurements[i].targets, expected.measurements[i].targets) << i;
     }
+    EXPECT_EQ(in.ladder, expected.ladder);
+    EXPECT_EQ(in.fewer, expected.fewer);
+    EXPECT_EQ(in.objective, expected.objective);
+    EXPECT_EQ(in.inductorTolerance, expected.inductorTolerance);
+    EXPECT_EQ(in.capacitorTolerance, expected.capacitorTolerance);
+    EXPECT_EQ(in.best, expected.best);
+    EXPECT_EQ(in.threads, expected.threads);
+}
+
+void none(SearchOptions&) {}
+void same(SearchInput&, Form1&) {}
+
+// The added measurement at its own points within BAND I.
+void addedToo(SearchInput& in, Form1& form) {
+    const AddedMeasurement& added = form.addedMeasurements.at(0);
+    SearchMeasurement m;
+    std::vector<double> freq;
+    for (const MeasuredPoint& p : added.points) {
+        m.omega.push_back(p.Omega), m.r.push_back(p.R), m.x.push_back(p.X);
+        freq.push_back(p.Freq);
+    }
+    const PointRun band = pointsWithin(freq, {0.824, 0.894});
+    for (std::size_t i = 0; i < band.count; ++i) m.targets.push_back(band.first + i);
+    in.measurements.push_back(m);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Options, Mapping,
-    ::testing::Values(MappingCase{"Defaults", {}, {PartKind::ShuntC, PartKind::SeriesL}, 10},
-                      MappingCase{"SlotZeroAShuntL", withSlot(0, {SlotOption::Mode::Kind, PartKind::ShuntL}),
-                                  {PartKind::ShuntL, PartKind::SeriesL}, 10},
-                      MappingCase{"SlotOneASeriesC", withSlot(1, {SlotOption::Mode::Kind, PartKind::SeriesC}),
-                                  {PartKind::ShuntC, PartKind::SeriesC}, 10},
-                      MappingCase{"AnOptionForASlotThatIsOff", withSlot(2, {SlotOption::Mode::Kind, PartKind::ShuntL}),
-                                  {PartKind::ShuntC, PartKind::SeriesL}, 10},
-                      MappingCase{"ThreeResults", withResults(3), {PartKind::ShuntC, PartKind::SeriesL}, 3}),
+    ::testing::Values(
+        MappingCase{"Defaults", none, same},
+        MappingCase{"SlotZeroAShuntL", [](SearchOptions& o) { o.slotOptions[0] = {SlotOption::Mode::Kind, PartKind::ShuntL}; },
+                    [](SearchInput& in, Form1& form) { in.ladder[0] = {{listOf(form, PartKind::ShuntL)}}; }},
+        MappingCase{"SlotOneAnyKind", [](SearchOptions& o) { o.slotOptions[1].mode = SlotOption::Mode::AnyKind; },
+                    [](SearchInput& in, Form1& form) {
+                        in.ladder[1] = {{listOf(form, PartKind::SeriesL), listOf(form, PartKind::ShuntL),
+                                         listOf(form, PartKind::SeriesC), listOf(form, PartKind::ShuntC)}};
+                    }},
+        MappingCase{"SlotZeroKept", [](SearchOptions& o) { o.slotOptions[0].mode = SlotOption::Mode::Keep; },
+                    [](SearchInput& in, Form1&) { in.ladder[0] = SearchSlot::fixedPart(PartKind::ShuntC, 1); }},
+        MappingCase{"AnOptionForASlotThatIsOff",
+                    [](SearchOptions& o) { o.slotOptions[2] = {SlotOption::Mode::Kind, PartKind::ShuntL}; }, same},
+        MappingCase{"AlsoFewerParts", [](SearchOptions& o) { o.fewer = true; }, [](SearchInput& in, Form1&) { in.fewer = true; }},
+        MappingCase{"DeliveredPower", [](SearchOptions& o) { o.objective = SearchObjective::Power; },
+                    [](SearchInput& in, Form1&) { in.objective = Objective::Power; }},
+        MappingCase{"Tolerances",
+                    [](SearchOptions& o) {
+                        o.inductorTolerance = "2%";
+                        o.capacitorTolerance = "0.05";
+                    },
+                    [](SearchInput& in, Form1&) {
+                        in.inductorTolerance = Tolerance{2, true};
+                        in.capacitorTolerance = Tolerance{0.05, false};
+                    }},
+        MappingCase{"ThreeResults", [](SearchOptions& o) { o.results = 3; }, [](SearchInput& in, Form1&) { in.best = 3; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+class Window : public ::testing::Test, protected TwoSlotsOn {
+protected:
+    void SetUp() override { start(); }
+};
+
 TEST_F(Window, DefaultsAreTheSearchOfFindBestValues) {
+    EXPECT_EQ(searchInputsChanged(bestValuesSearch(form), searchInputOf(form, {})), std::nullopt);
+}
+
+TEST_F(Window, AllMeasurementsAddsThoseThatAreOnAtTheirOwnBandPoints) {
+    ASSERT_TRUE(addMeasurement(form, kOther));
+    SearchInput expected = searchInputOf(form, [] {
+        SearchOptions o;
+        o.allMeasurements = false;
+        return o;
+    }());
+    ASSERT_EQ(expected.measurements.size(), 1u);
+    addedToo(expected, form);
     const SearchInput in = searchInputOf(form, {});
-    const SearchInput window = bestValuesSearch(form);
-    EXPECT_EQ(searchInputsChanged(window, in), std::nullopt);
-    EXPECT_EQ(in.best, window.best);
+    ASSERT_EQ(in.measurements.size(), 2u);
+    EXPECT_EQ(in.measurements[1].omega, expected.measurements[1].omega);
+    EXPECT_EQ(in.measurements[1].r, expected.measurements[1].r);
+    EXPECT_EQ(in.measurements[1].targets, expected.measurements[1].targets);
+    EXPECT_FALSE(in.measurements[1].targets.empty());
+    EXPECT_EQ(searchInputsChanged(in, expected), std::nullopt);
+    setMeasurementOn(form, 0, false);
+    EXPECT_EQ(searchInputOf(form, {}).measurements.size(), 1u);
+    EXPECT_EQ(searchInputsChanged(in, searchInputOf(form, {})),
+              std::optional<std::string>("The added measurements changed while the search ran: it was cancelled."));
 }
 
 struct RefusedCase {
     const char* name;
-    SearchOptions options;
+    std::function<void(SearchOptions&, Form1&)> set;
     const char* why;
 };
 void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
@@ -118,47 +189,61 @@ protected:
 };
 
 TEST_P(Refused, SaysWhy) {
-    const RefusedCase& c = GetParam();
-    EXPECT_EQ(searchUnavailable(form, c.options), std::optional<std::string>(c.why));
+    SearchOptions options;
+    GetParam().set(options, form);
+    EXPECT_EQ(searchUnavailable(form, options), std::optional<std::string>(GetParam().why));
 }
 
-SearchOptions withCount(std::size_t n) {
-    SearchOptions o;
-    o.results = n;
-    return o;
-}
+INSTANTIATE_TEST_SUITE_P(
+    Options, Refused,
+    ::testing::Values(
+        RefusedCase{"NoResults", [](SearchOptions& o, Form1&) { o.results = 0; },
+                    "The number of results must lie between 1 and 1000."},
+        RefusedCase{"TooManyResults", [](SearchOptions& o, Form1&) { o.results = 1001; },
+                    "The number of results must lie between 1 and 1000."},
+        RefusedCase{"InductorToleranceNoNumber", [](SearchOptions& o, Form1&) { o.inductorTolerance = "2 %x"; },
+                    "The inductor tolerance must be N% or a number of nH, not below 0: '2 %x'."},
+        RefusedCase{"CapacitorToleranceBelowZero", [](SearchOptions& o, Form1&) { o.capacitorTolerance = "-0.1"; },
+                    "The capacitor tolerance must be N% or a number of pF, not below 0: '-0.1'."},
+        RefusedCase{"KeepASlotWithoutAValue",
+                    [](SearchOptions& o, Form1& form) {
+                        o.slotOptions[1].mode = SlotOption::Mode::Keep;
+                        form.state.CompValue[1] = Entry::empty();
+                    },
+                    "Slot 1 has no part to keep: choose its kind and value first."},
+        RefusedCase{"AnAddedMeasurementShortOfABand",
+                    [](SearchOptions&, Form1& form) {
+                        ASSERT_TRUE(addMeasurement(
+                            form, testing::writeTempFile("hand.s1p", "# MHz S RI R 50\n700 0.1 0.2\n850 0.1 0.3\n")));
+                    },
+                    "Not every measurement reaches the bands that are on: hand (BAND I). Switch it off or search the "
+                    "loaded measurement alone."},
+        RefusedCase{"NoSlotOn", [](SearchOptions&, Form1& form) { form.Match[0].setValue(0); },
+                    "No matching slot is on: switch on the slots to search."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(Options, Refused,
-                         ::testing::Values(RefusedCase{"NoResults", withCount(0),
-                                                       "The number of results must lie between 1 and 1000."},
-                                           RefusedCase{"TooManyResults", withCount(1001),
-                                                       "The number of results must lie between 1 and 1000."}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(Window, AnAddedMeasurementShortOfABandIsRefusedWithItsName) {
-    form.Text1[0].setText("1850");
-    form.Text1[1].setText("1990");
-    form.Text1[0].LostFocus();
-    const std::string path = testing::writeTempFile("short.s1p", "# MHz S RI R 50\n800 0.1 0.2\n900 0.1 0.3\n");
-    ASSERT_TRUE(addMeasurement(form, path));
-    setMeasurementLabel(form, 0, "hand");
-    EXPECT_EQ(searchUnavailable(form, {}),
-              std::optional<std::string>("Not every measurement reaches the bands that are on: hand (BAND I)."));
+TEST_F(Window, AnAddedMeasurementShortOfABandIsNoHindranceToTheLoadedOneAlone) {
+    ASSERT_TRUE(addMeasurement(form, testing::writeTempFile("hand.s1p", "# MHz S RI R 50\n700 0.1 0.2\n850 0.1 0.3\n")));
     SearchOptions loadedOnly;
     loadedOnly.allMeasurements = false;
     EXPECT_EQ(searchUnavailable(form, loadedOnly), std::nullopt);
 }
 
-TEST_F(Window, ResultRowsAndLineNameTheLadderAndItsFigures) {
-    const SearchInput in = searchInputOf(form, {});
-    const Combination c{{{1, 1.0}, {2, 4.7}}, {2.5, 1.75}};
+TEST_F(Window, ResultCellsNameTheLadderAndItsFigures) {
+    SearchInput in = searchInputOf(form, {});
+    const Combination c{{{PartKind::ShuntC, {1, 1.0}}, {PartKind::SeriesL, {2, 4.7}}}, {2.5, 1.75, 0.5, 0.8, std::nullopt}};
     const auto cells = resultCells(in, c, 4);
-    EXPECT_EQ(cells[0], "4");
-    EXPECT_EQ(cells[1], "shunt-c=1,series-l=4.7");
-    EXPECT_EQ(cells[2], "2");
-    EXPECT_EQ(cells[3], "2.500");
-    EXPECT_EQ(cells[4], "1.750");
-    EXPECT_EQ(resultLine(in, c), "shunt-c=1,series-l=4.7: worst VSWR 2.500, mean 1.750");
+    const std::array<std::string, 8> expected = {"4", "shunt-c=1,series-l=4.7", "2", "2.500", "1.750",
+                                                 "-3.010", "-0.969", ""};
+    EXPECT_EQ(cells, expected);
+    EXPECT_EQ(resultLine(in, c),
+              "shunt-c=1,series-l=4.7: worst VSWR 2.500, mean 1.750; worst delivered -3.010 dB, mean -0.969 dB");
+    Combination robust = c;
+    robust.figures.robustWorst = 2.75;
+    EXPECT_EQ(resultCells(in, robust, 1)[7], "2.750");
+    in.objective = Objective::Power;
+    robust.figures.robustWorst = 0.25;
+    EXPECT_EQ(resultCells(in, robust, 1)[7], "-6.021 dB");
 }
 
 }  // namespace
