@@ -4,6 +4,7 @@
 
 #include "ui/qt/app_icon.h"
 #include "ui/qt/best_values.h"
+#include "ui/qt/parts_window.h"
 #include "ui/qt/chart_tools.h"
 #include "ui/qt/file_opening.h"
 #include "ui/qt/plot_view.h"
@@ -73,6 +74,7 @@ MainWindow::MainWindow(NumberLocale locale)
     chartTools_ = new ChartTools(form_, *plot_, surface_, *this);
     new FileDropFilter(form_, *this);
     bestValues_ = new BestValues(form_, *plot_);
+    partsWindow_ = new PartsWindow(form_, *plot_, *this);
     form_.onFocusRequest = [this](Control& control) { showFocus(control); };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { noteFocus(now); });
 }

@@ -15,6 +15,7 @@ namespace ostrelic {
 
 class BestValues;
 class ChartTools;
+class PartsWindow;
 class PlotView;
 class TextBoxEdit;
 
@@ -29,6 +30,7 @@ public:
     Form1& form() { return form_; }
     BestValues& bestValues() { return *bestValues_; }
     ChartTools& chartTools() { return *chartTools_; }
+    PartsWindow& partsWindow() { return *partsWindow_; }
 
 private:
     void buildFormatFrame();
@@ -51,6 +53,7 @@ private:
     PlotView* plot_ = nullptr;
     BestValues* bestValues_ = nullptr;
     ChartTools* chartTools_ = nullptr;
+    PartsWindow* partsWindow_ = nullptr;
     std::vector<TextBoxEdit*> textBoxes_;
     std::unordered_map<const Control*, QWidget*> widgetOf_;
     std::unordered_map<const QWidget*, Control*> controlOf_;
