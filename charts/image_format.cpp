@@ -1,5 +1,6 @@
 #include "charts/image_format.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
 
@@ -16,6 +17,15 @@ std::string writableImageExtensions() {
     for (const QByteArray& format : QImageWriter::supportedImageFormats())
         extensions += (extensions.empty() ? "." : ", .") + format.toStdString();
     return extensions;
+}
+
+EncodedImage encodeImage(const QImage& image, const QByteArray& format) {
+    EncodedImage encoded;
+    QBuffer buffer(&encoded.bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(image)) encoded.error = writer.errorString().toStdString();
+    return encoded;
 }
 
 }  // namespace ostrelic

@@ -29,7 +29,8 @@ const std::vector<CommandSpec>& commandSpecs() {
          {"--session", "--ladder", "--band1", "--band2", "--values-dir", "--top", "--threads", "--inductor-q",
           "--capacitor-q"},
          {"--ladder"}},
-        {"session", Command::WriteSession, {"--ladder", "--band1", "--band2", "--display", "--out"}, {"--out"}},
+        {"session", Command::WriteSession,
+         {"--ladder", "--band1", "--band2", "--display", "--inductor-q", "--capacitor-q", "--out"}, {"--out"}},
     };
     return specs;
 }
@@ -211,7 +212,7 @@ std::string usageText() {
            "                        [--top N] [--threads N] [PARTS]\n"
            "  ostrelic-cli table|render|export|optimize --session NAME.ostrelic [options as above]\n"
            "  ostrelic-cli session FILE [--ladder LADDER] [--band1 LO:HI] [--band2 LO:HI] [--display D]\n"
-           "                       --out NAME.ostrelic\n"
+           "                       [PARTS] --out NAME.ostrelic\n"
            "  ostrelic-cli --help | --version\n";
 }
 

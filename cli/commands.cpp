@@ -1,9 +1,5 @@
 #include "cli/commands.h"
 
-#include <QBuffer>
-#include <QImage>
-#include <QImageWriter>
-
 #include <exception>
 #include <filesystem>
 #include <sstream>
@@ -33,9 +29,9 @@ bool writesFile(const Arguments& arguments) {
 
 // A run from a session learns its measurement only once the session is open; neither that
 // file nor the session itself is written over.
-std::optional<int> refuseOverSession(const Session& session, const Arguments& arguments, std::ostream& err) {
+std::optional<int> refuseOverSession(Session& session, const Arguments& arguments, std::ostream& err) {
     if (arguments.session.empty() || !writesFile(arguments)) return std::nullopt;
-    for (const std::string& input : {session.state().FileName, arguments.session}) {
+    for (const std::string& input : {session.form().loadedFile, arguments.session}) {
         if (const auto refusal = checkOutput(arguments.out, input)) {
             report(err, refusal->message);
             return refusal->status;
@@ -64,12 +60,14 @@ std::optional<int> prepare(Session& session, const Arguments& arguments, std::os
     return kExitFailed;
 }
 
-// Sends a result to standard output for "-", else to the file, replaced whole.
-int deliver(const std::string& target, std::string_view bytes, std::ostream& out, std::ostream& err) {
-    const auto failure = target == kStandardOutput ? writeAll(out, bytes) : replaceFile(target, bytes);
-    if (!failure) return kExitSuccess;
-    report(err, cannotWrite(target, *failure));
-    return kExitFailed;
+// Sends a result to standard output for "-", else to the file, replaced whole; never over the
+// measurement it was made from.
+int deliver(const std::string& target, std::string_view bytes, const std::string& input, std::ostream& out,
+            std::ostream& err) {
+    const auto refusal = writeOutput(target, bytes, input, out);
+    if (!refusal) return kExitSuccess;
+    report(err, refusal->message);
+    return refusal->status;
 }
 
 int runTable(const Arguments& arguments, std::ostream& out, std::ostream& err) {
@@ -79,7 +77,7 @@ int runTable(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     std::ostringstream text;
     const PowerColumns power = arguments.power ? powerColumns(session.form()) : PowerColumns{};
     writeTable(text, session.state(), arguments.power ? &power : nullptr);
-    return deliver(std::string(kStandardOutput), text.str(), out, err);
+    return deliver(std::string(kStandardOutput), text.str(), {}, out, err);
 }
 
 int refuseImageFormat(const std::string& path, std::ostream& err) {
@@ -94,16 +92,14 @@ int runRender(const Arguments& arguments, std::ostream& out, std::ostream& err) 
     ImageSurface surface;
     Session session(surface);
     if (auto status = prepare(session, arguments, err)) return *status;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, *format);
-    if (!writer.write(surface.image())) {
-        report(err, cannotWrite(arguments.out, writer.errorString().toStdString()));
+    const EncodedImage encoded = encodeImage(surface.image(), *format);
+    if (encoded.error) {
+        report(err, cannotWrite(arguments.out, *encoded.error));
         return kExitFailed;
     }
-    return deliver(arguments.out, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                   out, err);
+    return deliver(arguments.out,
+                   std::string_view(encoded.bytes.constData(), static_cast<std::size_t>(encoded.bytes.size())),
+                   session.form().loadedFile, out, err);
 }
 
 int runExport(const Arguments& arguments, std::ostream& out, std::ostream& err) {
@@ -111,9 +107,9 @@ int runExport(const Arguments& arguments, std::ostream& out, std::ostream& err) 
     Session session(surface);
     if (auto status = prepare(session, arguments, err)) return *status;
     std::ostringstream text;
-    writeMatchedTouchstone(text, session.state(), "ostrelic-cli", session.state().FileName,
+    writeMatchedTouchstone(text, session.state(), "ostrelic-cli", session.form().loadedFile,
                            arguments.ladder ? *arguments.ladder : ladderOn(session.form()), session.form().partModels);
-    return deliver(arguments.out, text.str(), out, err);
+    return deliver(arguments.out, text.str(), session.form().loadedFile, out, err);
 }
 
 int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
@@ -126,12 +122,16 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
     DiscardingSurface surface;
     Session session(surface);
     if (auto status = prepare(session, arguments, err)) return *status;
+    if (!session.form().partModels.ideal()) {
+        report(err, "the session's part models: the search does not take lossy parts yet");
+        return kExitUsage;
+    }
     const SearchInput input = bestValuesSearch(session.form(), arguments.top, arguments.threads);
     const auto best = findBestValues(input, {}, errIsTerminal ? progressBar(err) : SearchProgress{});
     if (errIsTerminal) clearProgress(err);
     std::ostringstream text;
     writeBestValues(text, session.form(), *best);  // nothing stops the search, so it has an answer
-    return deliver(std::string(kStandardOutput), text.str(), out, err);
+    return deliver(std::string(kStandardOutput), text.str(), {}, out, err);
 }
 
 // The session of FILE as the options set it up, checked by opening it as the window would,
@@ -157,7 +157,7 @@ int runWriteSession(const Arguments& arguments, std::ostream& out, std::ostream&
         report(err, "cannot make a session of '" + arguments.file + "': " + *refusal);
         return kExitFailed;
     }
-    return deliver(arguments.out, sessionText(kept), out, err);
+    return deliver(arguments.out, sessionText(kept), session.form().loadedFile, out, err);
 }
 
 int dispatch(const Arguments& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {

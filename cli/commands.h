@@ -4,11 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace ostrelic::cli {
+#include "cli/exit_status.h"
 
-inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitFailed = 1;  // the file or a value list did not load, or the output was not written
-inline constexpr int kExitUsage = 2;   // a bad command line, or a band edge the window refuses
+namespace ostrelic::cli {
 
 // args excludes the program name. Results go to out, messages to err; a long search shows its
 // progress on err when err is a terminal.

@@ -7,7 +7,7 @@
 
 namespace ostrelic::cli {
 
-// Why an output is refused before anything is computed, and the exit status that says so.
+// Why an output is not written, and the exit status that says so.
 struct OutputRefusal {
     int status;
     std::string message;
@@ -16,16 +16,13 @@ struct OutputRefusal {
 // "cannot write 'X': reason", or "cannot write to standard output: reason" for "-".
 std::string cannotWrite(const std::string& out, const std::string& reason);
 
-// The output named `out` must not be the measurement file `input` under any name (another
-// spelling, a link: the files are compared, not the names), and must be a regular file or a
-// new name: a FIFO or a device would block or swallow the result, a folder cannot hold it.
+// The output named `out` must not be the measurement file `input` under any name, and must be
+// a regular file or a new name (see checkOutputTarget); checked before anything is computed.
 std::optional<OutputRefusal> checkOutput(const std::string& out, const std::string& input);
 
-// Writes bytes to a new file beside path (through a link, beside the file it names) and
-// renames it over path once every byte, the flush to the disk and the close have succeeded;
-// the file keeps the permissions of the one it replaces. On failure the new file is removed,
-// whatever was at path is untouched, and the system's reason comes back.
-std::optional<std::string> replaceFile(const std::string& path, std::string_view bytes);
+// Writes bytes to standard output for "-", else as the whole file `out` (see writeOutputFile).
+std::optional<OutputRefusal> writeOutput(const std::string& out, std::string_view bytes, const std::string& input,
+                                         std::ostream& standardOutput);
 
 // Writes text to a stream and flushes it; the system's reason when that fails.
 std::optional<std::string> writeAll(std::ostream& out, std::string_view text);

@@ -10,7 +10,10 @@
 
 #include "charts/surface.h"
 #include "core/numtext.h"
+#include "form/added_measurements.h"
+#include "form/chart_aids.h"
 #include "form/controls.h"
+#include "form/ladder_choice.h"
 #include "form/state.h"
 #include "import/measurement.h"
 #include "matching/ladder.h"
@@ -46,6 +49,10 @@ public:
     FormServices& services;
     NumberLocale locale;
     WindowState state;
+    // The path of the measurement on show, set only when a load completes: FileName names the
+    // file last chosen, also when its load then failed. What asks which file is loaded (the
+    // guard of the outputs, their suggested names, the labelled image) reads this.
+    std::string loadedFile;
 
     // Controls, named and numbered as the window lays them out.
     Frame Frame1, Frame2, Frame3, Frame4;
@@ -76,6 +83,13 @@ public:
     // value itself starts without them: the value lists stay empty, and no list file, missing
     // or broken, can stop it.
     bool readsValueLists = true;
+
+    // The measurements added beside the loaded one, in the order they were added.
+    std::vector<AddedMeasurement> addedMeasurements;
+    // What the window draws over the chart on request.
+    ChartAids chartAids;
+    // The ladders from before each result applied, the last one last, for undo.
+    std::vector<LadderChoice> ladderUndo;
 
     // Start-up. Returns false when the window cannot start (a message has been shown).
     bool Form_Load();

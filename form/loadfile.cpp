@@ -53,6 +53,7 @@ void complete(Form1& form, int slot, const Measurement& measurement) {
     enableDataControlsOnce(form);
     form.Label4.setCaption(frequencyRangeCaption(form.state.FMin, form.state.FMax));
     form.Label1[0].setCaption(rightmostCharacters(form.state.FileName, kFileNameChars));
+    form.loadedFile = form.state.FileName;
 }
 
 }  // namespace

@@ -182,6 +182,8 @@ SessionOpening openSession(Form1& form, const SessionFile& session, const std::s
     // The file was read a moment ago; should it fail now, the load has shown why and the
     // window is as it was.
     if (!form.openDataFile(ok.measurementPath)) return {"The measurement could not be loaded.", {}};
+    // The parts' models first, so that every refresh below uses them.
+    form.partModels = session.parts;
     applyBands(form, session);
     applyLadder(form, session, ok.entries);
     form.Option1Group.userPick(static_cast<int>(session.display));
@@ -195,18 +197,27 @@ SessionOpening openSessionFile(Form1& form, const std::string& path) {
 }
 
 std::variant<SessionFile, SessionProblem> sessionOfForm(const Form1& form, const std::string& sessionPath) {
-    const WindowState& s = form.state;
-    if (s.NPoints <= 0 || s.FileName.empty()) return SessionProblem{"No measurement is loaded; there is nothing to keep."};
-    SessionFile session;
-    const fs::path measurement = fs::absolute(s.FileName).lexically_normal();
+    auto work = workOfForm(form);
+    auto* session = std::get_if<SessionFile>(&work);
+    if (!session) return work;
+    const fs::path measurement = session->measurement.path;
     const fs::path folder = fs::absolute(sessionPath).lexically_normal().parent_path();
     const fs::path relative = measurement.lexically_relative(folder);
-    session.measurement.path = relative.empty() ? measurement.string() : relative.string();
-    session.measurement.absolute = measurement.string();
+    session->measurement.path = relative.empty() ? measurement.string() : relative.string();
+    session->measurement.absolute = measurement.string();
     if (const auto digest = digestOf(measurement.string())) {
-        session.measurement.size = digest->size;
-        session.measurement.sha256 = digest->sha256;
+        session->measurement.size = digest->size;
+        session->measurement.sha256 = digest->sha256;
     }
+    return work;
+}
+
+std::variant<SessionFile, SessionProblem> workOfForm(const Form1& form) {
+    const WindowState& s = form.state;
+    if (s.NPoints <= 0 || form.loadedFile.empty())
+        return SessionProblem{"No measurement is loaded; there is nothing to keep."};
+    SessionFile session;
+    session.measurement.path = fs::absolute(form.loadedFile).lexically_normal().string();
     for (std::size_t m = 0; m < form.Match.size(); ++m) {
         SessionSlot slot;
         slot.kind = partKindAt(form.Component[m].ListIndex()).value_or(PartKind::SeriesL);
@@ -231,7 +242,8 @@ std::variant<SessionFile, SessionProblem> sessionOfForm(const Form1& form, const
         }
         session.bands.push_back(band);
     }
-    session.display = static_cast<Display>(s.DisplayMode);
+    session.display = s.DisplayMode;
+    session.parts = form.partModels;
     return session;
 }
 

@@ -37,6 +37,10 @@ SessionOpening openSessionFile(Form1& form, const std::string& path);
 // written down (an edge or value that is no number).
 std::variant<SessionFile, SessionProblem> sessionOfForm(const Form1& form, const std::string& sessionPath);
 
+// The form's work as a session with the measurement named by its absolute path alone, read
+// from the controls only: what tells whether the work changed since it was saved or opened.
+std::variant<SessionFile, SessionProblem> workOfForm(const Form1& form);
+
 // Size and SHA-256 (lower-case hex) of a file; nullopt when it cannot be read.
 struct FileDigest {
     std::int64_t size = 0;

@@ -163,13 +163,31 @@ Display readDisplay(const QJsonObject& root) {
     return static_cast<Display>(known - kDisplayWords.begin());
 }
 
+constexpr std::pair<const char*, PartFamily> kPartKeys[] = {{"inductor_q", PartFamily::Inductor},
+                                                             {"capacitor_q", PartFamily::Capacitor}};
+
+std::optional<PartModel>& modelOf(PartModels& models, PartFamily family) {
+    return family == PartFamily::Inductor ? models.inductor : models.capacitor;
+}
+
+PartModels readParts(const QJsonObject& root) {
+    PartModels models;
+    const auto parts = member(root, "parts", "parts", QJsonValue::Object, "an object");
+    if (!parts) return models;
+    for (const auto& [key, family] : kPartKeys) {
+        const std::string path = std::string("parts.") + key;
+        const auto text = optionalText(parts->toObject(), key, path);
+        if (!text) continue;
+        PartModelResult model = parsePartModel(*text, family);
+        if (!model.model) refuse(path, "is no part model Q0@F0MHZ[^EXP]: " + model.problem);
+        modelOf(models, family) = model.model;
+    }
+    return models;
+}
+
 // Keys whose content later versions of the window fill in: their shape is checked, so that a
 // broken file is refused whole rather than opened in part.
 void checkLaterKeys(const QJsonObject& root) {
-    if (const auto parts = member(root, "parts", "parts", QJsonValue::Object, "an object")) {
-        for (const char* key : {"inductor_q", "capacitor_q"})
-            optionalText(parts->toObject(), key, std::string("parts.") + key);
-    }
     const QJsonArray added = array(root, "measurements", 64);
     for (qsizetype i = 0; i < added.size(); ++i) {
         const std::string path = indexed("measurements", i);
@@ -204,6 +222,7 @@ std::variant<SessionFile, SessionProblem> parseSession(std::string_view bytes) {
         session.ladder = readLadder(root);
         session.bands = readBands(root);
         session.display = readDisplay(root);
+        session.parts = readParts(root);
         checkLaterKeys(root);
         return session;
     } catch (const Refusal& refusal) {
@@ -227,7 +246,7 @@ std::string sessionText(const SessionFile& session) {
     for (const SessionBand& band : session.bands)
         bands.append(QJsonObject{{"on", band.on}, {"low_mhz", band.lowMHz}, {"high_mhz", band.highMHz}});
 
-    const QJsonObject root{
+    QJsonObject root{
         {"format", jsonText(std::string(kSessionFormat))},
         {"version", kSessionVersion},
         {"measurement", measurement},
@@ -235,6 +254,13 @@ std::string sessionText(const SessionFile& session) {
         {"bands", bands},
         {"display", jsonText(std::string(kDisplayWords[static_cast<std::size_t>(session.display)]))},
     };
+    if (!session.parts.ideal()) {
+        QJsonObject parts;
+        PartModels models = session.parts;
+        for (const auto& [key, family] : kPartKeys)
+            if (const auto& model = modelOf(models, family)) parts[key] = jsonText(partModelText(*model));
+        root["parts"] = parts;
+    }
     return QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString();
 }
 

@@ -11,6 +11,7 @@
 
 #include "charts/display.h"
 #include "matching/kind.h"
+#include "matching/part_model.h"
 
 namespace ostrelic {
 
@@ -47,6 +48,7 @@ struct SessionFile {
     std::vector<SessionSlot> ladder;  // slot 0 first, at most four
     std::vector<SessionBand> bands;   // BAND I first, at most two
     Display display = Display::Smith;
+    PartModels parts;  // ideal unless the file names a model
     bool operator==(const SessionFile&) const = default;
 };
 

@@ -152,18 +152,57 @@ TEST(CliOutput, WhatCannotHoldTheResultIsRefusedAtOnceWithTheReason) {
     EXPECT_EQ(namesIn(folder), std::vector<std::string>{"pipe.png"});
 }
 
+// Root writes into every folder, so the tool runs as an unprivileged user then. The build may
+// lie in a folder closed to others (a clone in root's home, say): that user runs a copy of the
+// tool in a folder open to all.
 TEST(CliOutput, AFolderWithoutWritePermissionGivesTheReason) {
     const std::string input = writeTempFile("ant.s1p", kMeasurement);
     ::chmod(fs::path(input).parent_path().c_str(), 0755);
+    std::string program = OSTRELIC_CLI_PATH;
+    if (::geteuid() == 0) {
+        const std::string open = makeTempFolder();
+        ::chmod(open.c_str(), 0755);
+        program = open + "/ostrelic-cli";
+        fs::copy_file(OSTRELIC_CLI_PATH, program);
+    }
     const std::string folder = makeTempFolder();
     ::chmod(folder.c_str(), 0555);
     const std::string expected = "ostrelic-cli: cannot write '" + folder + "/m.s1p': Permission denied.\n";
-    EXPECT_EQ(asUnprivilegedUser([&] {
-                  const CliRun run = runCliProgram(exportTo(input, folder + "/m.s1p"));
-                  return run.status == 1 && run.err == expected ? 0 : 1;
-              }),
-              0);
+    constexpr int kUnreachable = 77;
+    const int result = asUnprivilegedUser([&] {
+        if (::access(program.c_str(), X_OK) != 0) return kUnreachable;
+        const CliRun run = runCliProgram(exportTo(input, folder + "/m.s1p"), {}, "", program);
+        return run.status == 1 && run.err == expected ? 0 : 1;
+    });
     ::chmod(folder.c_str(), 0700);
+    if (result == kUnreachable) GTEST_SKIP() << "the unprivileged user cannot run " << program;
+    EXPECT_EQ(result, 0);
+}
+
+// A link to a name not there yet: the file it names is made, and the link stays; a link into
+// a folder that is not there says so and stays as it was.
+TEST(CliOutput, ADanglingLinkGetsTheFileItNames) {
+    const std::string input = writeTempFile("ant.s1p", kMeasurement);
+    const std::string folder = makeTempFolder();
+    fs::create_directory(folder + "/real");
+    fs::create_symlink("real/new.s1p", folder + "/matched.s1p");
+    fs::create_symlink(folder + "/real/chart.png", folder + "/chart.png");
+    fs::create_symlink(folder + "/gone/m.s1p", folder + "/lost.s1p");
+    for (const auto& [args, written] : {std::pair{exportTo(input, folder + "/matched.s1p"), folder + "/real/new.s1p"},
+                                        std::pair{renderTo(input, folder + "/chart.png"), folder + "/real/chart.png"}}) {
+        SCOPED_TRACE(args[0]);
+        const CliRun run = runCliProgram(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(fs::is_symlink(args.back()));
+        EXPECT_TRUE(fs::is_regular_file(written));
+        EXPECT_EQ(readWholeFile(args.back()), readWholeFile(written));
+    }
+    EXPECT_EQ(readWholeFile(folder + "/real/new.s1p").rfind("! Matched reflection", 0), 0u);
+    const CliRun lost = runCliProgram(exportTo(input, folder + "/lost.s1p"));
+    EXPECT_EQ(lost.status, 1);
+    EXPECT_EQ(lost.err, "ostrelic-cli: cannot write '" + folder + "/lost.s1p': No such folder.\n");
+    EXPECT_TRUE(fs::is_symlink(folder + "/lost.s1p"));
+    EXPECT_EQ(namesIn(folder + "/real"), (std::vector<std::string>{"chart.png", "new.s1p"}));
 }
 
 // ---- Standard output --------------------------------------------------------------------------

@@ -23,43 +23,51 @@ std::map<std::string, std::string> shippedLists() {
 
 CliRun run(const std::vector<std::string>& args) { return runCliProgram(args, shippedLists()); }
 
+const std::string kLadder = "shunt-c=0.3,series-l=4.3";
+
+// A session made by the tool; `more` adds options of `session`.
 struct Work {
     fs::path folder = makeTempFolder();
     fs::path session = folder / "work.ostrelic";
-    Work() {
-        const CliRun made = run({"session", kExample, "--ladder", "shunt-c=0.3,series-l=4.3", "--band1", "824:894",
-                                 "--display", "vswr", "--out", session.string()});
+    explicit Work(const std::vector<std::string>& more = {}) {
+        std::vector<std::string> args{"session", kExample, "--ladder", kLadder, "--band1", "824:894", "--display", "vswr"};
+        args.insert(args.end(), more.begin(), more.end());
+        args.insert(args.end(), {"--out", session.string()});
+        const CliRun made = run(args);
         EXPECT_EQ(made.status, 0) << made.err;
     }
     std::string out(const char* name) const { return (folder / name).string(); }
 };
 
 struct Same {
+    std::string command;
     const char* what;
     std::vector<std::string> fromSession;  // after the command and --session
     std::vector<std::string> spelledOut;   // after the command and the file
-    const char* image = nullptr;           // render: the image each writes, compared byte for byte
+    bool image = false;                    // render: the images each writes compared byte for byte
 };
 
 TEST(CliSession, GivesWhatTheSameCommandLineGivesAndOptionsOverrideIt) {
-    const Work work;
-    const std::string ladder = "shunt-c=0.3,series-l=4.3";
-    const std::vector<std::pair<std::string, Same>> cases = {
-        {"table", {"the session", {}, {"--ladder", ladder}}},
-        {"table", {"another ladder", {"--ladder", "series-l=10"}, {"--ladder", "series-l=10"}}},
-        {"export", {"the session", {"--out", "-"}, {"--ladder", ladder, "--out", "-"}}},
-        {"render", {"the session", {}, {"--ladder", ladder, "--display", "vswr", "--band1", "824:894"}, "chart.png"}},
-        {"render",
-         {"another display and band", {"--display", "rl", "--band1", "830:880", "--band2", "1850:1990"},
-          {"--ladder", ladder, "--display", "rl", "--band1", "830:880", "--band2", "1850:1990"}, "chart.png"}},
-        {"optimize", {"the session's kinds", {"--top", "3"}, {"--ladder", "shunt-c,series-l", "--band1", "824:894", "--top", "3"}}},
-        {"optimize", {"other kinds", {"--ladder", "series-l", "--top", "2"}, {"--ladder", "series-l", "--band1", "824:894", "--top", "2"}}},
+    const Work work, lossy({"--capacitor-q", "200@1000^-1"});
+    const std::vector<std::pair<const Work*, Same>> cases = {
+        {&work, {"table", "the session", {}, {"--ladder", kLadder}}},
+        {&work, {"table", "another ladder", {"--ladder", "series-l=10"}, {"--ladder", "series-l=10"}}},
+        {&work, {"table", "other parts", {"--inductor-q", "50@900", "--power"}, {"--ladder", kLadder, "--inductor-q", "50@900", "--power"}}},
+        {&lossy, {"table", "the session's parts", {"--power"}, {"--ladder", kLadder, "--capacitor-q", "200@1000^-1", "--power"}}},
+        {&lossy, {"export", "the session's parts", {"--out", "-"}, {"--ladder", kLadder, "--capacitor-q", "200@1000^-1", "--out", "-"}}},
+        {&work, {"export", "the session", {"--out", "-"}, {"--ladder", kLadder, "--out", "-"}}},
+        {&work, {"render", "the session", {}, {"--ladder", kLadder, "--display", "vswr", "--band1", "824:894"}, true}},
+        {&work,
+         {"render", "another display and band", {"--display", "rl", "--band1", "830:880", "--band2", "1850:1990"},
+          {"--ladder", kLadder, "--display", "rl", "--band1", "830:880", "--band2", "1850:1990"}, true}},
+        {&work, {"optimize", "the session's kinds", {"--top", "3"}, {"--ladder", "shunt-c,series-l", "--band1", "824:894", "--top", "3"}}},
+        {&work, {"optimize", "other kinds", {"--ladder", "series-l", "--top", "2"}, {"--ladder", "series-l", "--band1", "824:894", "--top", "2"}}},
     };
-    for (const auto& [command, c] : cases) {
-        SCOPED_TRACE(command + ": " + c.what);
-        std::vector<std::string> fromSession{command, "--session", work.session.string()};
+    for (const auto& [session, c] : cases) {
+        SCOPED_TRACE(c.command + ": " + c.what);
+        std::vector<std::string> fromSession{c.command, "--session", session->session.string()};
         fromSession.insert(fromSession.end(), c.fromSession.begin(), c.fromSession.end());
-        std::vector<std::string> spelledOut{command, kExample};
+        std::vector<std::string> spelledOut{c.command, kExample};
         spelledOut.insert(spelledOut.end(), c.spelledOut.begin(), c.spelledOut.end());
         if (c.image) {
             fromSession.insert(fromSession.end(), {"--out", work.out("a.png")});
@@ -76,7 +84,7 @@ TEST(CliSession, GivesWhatTheSameCommandLineGivesAndOptionsOverrideIt) {
 }
 
 TEST(CliSession, ASessionThatDoesNotOpenExitsOneAndABadCommandLineTwo) {
-    const Work work;
+    const Work work, lossy({"--inductor-q", "40@900"});
     std::ofstream(work.out("newer.ostrelic")) << R"({"format": "ostrelic-session", "version": 3, "measurement": {"path": "a.s1p"}})";
     std::ofstream(work.out("gone.ostrelic")) << R"({"format": "ostrelic-session", "version": 1, "measurement": {"path": "gone.s1p"}})";
     struct Case {
@@ -93,6 +101,7 @@ TEST(CliSession, ASessionThatDoesNotOpenExitsOneAndABadCommandLineTwo) {
         {{"export", "--session", work.session.string(), "--out", work.session.string()}, 2, "it would be overwritten"},
         {{"export", "--session", work.session.string(), "--out", kExample}, 2, "it would be overwritten"},
         {{"table", kExample, "--session", work.session.string()}, 2, "give no FILE"},
+        {{"optimize", "--session", lossy.session.string()}, 2, "the session's part models: the search does not take lossy parts"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2]);

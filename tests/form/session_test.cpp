@@ -89,6 +89,8 @@ void workOn(Form1& form, const std::string& file, const std::string& edge = "900
     form.Value[2].userPick(1);
     form.Match[2].userClick();
     form.Option1Group.userPick(1);
+    form.partModels.inductor = PartModel{50, 900, 0.5};
+    form.RefreshAll();
 }
 
 std::string save(const Form1& form, const fs::path& path) {
@@ -107,6 +109,8 @@ TEST(SessionText, ReadsBackTheSameSessionWithEveryNumberExact) {
                       {PartKind::SeriesC, std::nullopt, false}};
     session.bands = {{true, 824.000000000001, 894}, {false, -5, 1e22}};
     session.display = Display::ReturnLoss;
+    session.parts.inductor = PartModel{50, 900, 0.5};
+    session.parts.capacitor = PartModel{1.0 / 3, 1e3, -1.25};
     const auto back = parseSession(sessionText(session));
     ASSERT_TRUE(std::holds_alternative<SessionFile>(back)) << std::get<SessionProblem>(back).reason;
     EXPECT_EQ(std::get<SessionFile>(back), session);
@@ -140,6 +144,7 @@ TEST(SessionRoundTrip, WindowToFileToWindowLeavesEveryPieceOfStateEqual) {
         EXPECT_TRUE(after.fixture.services.messages.empty());
         EXPECT_EQ(seen(after.form), seen(before.form));
         EXPECT_EQ(after.form.state.FileName, before.measurement());
+        EXPECT_EQ(after.form.partModels, before.form.partModels);
         EXPECT_EQ(stateViolations(after.form), std::vector<std::string>{});
     }
 }
@@ -286,6 +291,7 @@ TEST(SessionRefusal, EachHostileSessionIsRefusedNamingItsKeyAndChangesNothing) {
         {"display a number", session(R"(, "display": 1)"), "\"display\" must be a string"},
         {"parts a text", session(R"(, "parts": "50@900")"), "\"parts\" must be an object"},
         {"part model a number", session(R"(, "parts": {"inductor_q": 50})"), "\"parts.inductor_q\" must be a string"},
+        {"no part model", session(R"(, "parts": {"capacitor_q": "200"})"), "\"parts.capacitor_q\" is no part model"},
         {"added without path", session(R"(, "measurements": [{"label": "hand"}])"), "\"measurements[0].path\" is missing"},
         {"search an array", session(R"(, "search": [])"), "\"search\" must be an object"},
     };

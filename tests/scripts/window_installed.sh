@@ -45,7 +45,7 @@ opened=$(sed -n 's/^MimeType=//p' "$entry" | tr ';' '\n' | sed '/^$/d' | sort | 
 # The types' globs as the desktop's database reads them, where its tool is at hand.
 if command -v update-mime-database >/dev/null 2>&1; then
   update-mime-database "$prefix/share/mime" >/dev/null 2>&1 || fail "the shared-mime-info package does not compile"
-  for ending in s1p s2p cti cit citi; do
+  for ending in s1p s2p cti cit citi ostrelic; do
     grep -q ":\*\.$ending\(:\|\$\)" "$prefix/share/mime/globs2" || fail "no type for .$ending"
   done
 fi

@@ -35,12 +35,12 @@ inline std::string readWholeFile(const std::string& path) {
     return text.str();
 }
 
-// The built program, run from a fresh folder that holds filesInFolder (name and text), stdout
-// and stderr caught in files; stdout goes to stdoutPath instead when one is given (and out
-// then stays empty).
+// The built program (or a copy of it at program), run from a fresh folder that holds
+// filesInFolder (name and text), stdout and stderr caught in files; stdout goes to stdoutPath
+// instead when one is given (and out then stays empty).
 inline CliRun runCliProgram(const std::vector<std::string>& args,
                             const std::map<std::string, std::string>& filesInFolder = {},
-                            const std::string& stdoutPath = "") {
+                            const std::string& stdoutPath = "", const std::string& program = OSTRELIC_CLI_PATH) {
     const std::string folder = makeTempFolder();
     for (const auto& [name, text] : filesInFolder)
         std::ofstream(folder + "/" + name, std::ios::binary) << text;
@@ -50,10 +50,10 @@ inline CliRun runCliProgram(const std::vector<std::string>& args,
         const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(folder.c_str()) != 0) _exit(127);
-        std::vector<char*> argv{const_cast<char*>(OSTRELIC_CLI_PATH)};
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execv(OSTRELIC_CLI_PATH, argv.data());
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     int wstatus = 0;

@@ -2,12 +2,15 @@
 // does, what cannot be opened is refused with nothing changed; the exports, the chart image
 // and the copied ladder agree with what ostrelic-cli makes of the same file and ladder; each
 // file dialog starts in its last folder.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSettings>
@@ -257,22 +260,90 @@ TEST_F(Results, AnOutputThatCannotBeWrittenIsNotWrittenAndSaysWhy) {
     EXPECT_EQ(testing::readWholeFile(replaced).find('\x01'), std::string::npos);
 }
 
-// A result is never written over the measurement it was made from, under whatever name.
+// A result is never written over the measurement it was made from, under whatever name, also
+// when the load of another file has failed since (the measurement is still on show).
 TEST_F(Results, TheMeasurementFileItselfIsRefusedAsATarget) {
     const std::string measurement = out_ + "/antenna.s1p", link = out_ + "/link.s1p";
     fs::copy_file(kExample, measurement);
     fs::create_symlink(measurement, link);
     ASSERT_TRUE(form.openDataFile(measurement));
     const std::string before = testing::readWholeFile(measurement);
-    for (const std::string& target : {measurement, out_ + "/./antenna.s1p", link}) {
-        EXPECT_FALSE(tools().exportMatchedTouchstone(QString::fromStdString(target))) << target;
-        EXPECT_FALSE(tools().saveChartImage(QString::fromStdString(target), false)) << target;
+    struct Target {
+        const char* name;
+        std::string path;
+        bool afterAFailedLoad;
+    };
+    const Target targets[] = {
+        {"its own name", measurement, false},
+        {"another spelling", out_ + "/./antenna.s1p", false},
+        {"a link", link, false},
+        {"after a failed load of another file", measurement, true},
+    };
+    for (const Target& target : targets) {
+        SCOPED_TRACE(target.name);
+        if (target.afterAFailedLoad) {
+            EXPECT_FALSE(form.openDataFile(kRefused));
+        }
+        answers.messages.clear();
+        EXPECT_FALSE(tools().exportMatchedTouchstone(QString::fromStdString(target.path)));
+        EXPECT_FALSE(tools().saveChartImage(QString::fromStdString(target.path), false));
+        ASSERT_EQ(answers.messages.size(), 2u);
+        EXPECT_EQ(answers.messages[0], "The file cannot be written: " + target.path +
+                                           "\nIt is the measurement file; it would be overwritten.");
     }
     EXPECT_EQ(testing::readWholeFile(measurement), before);
     EXPECT_TRUE(fs::is_symlink(link));
-    ASSERT_EQ(answers.messages.size(), 6u);
-    EXPECT_EQ(answers.messages[0], "The file cannot be written: " + measurement +
-                                       "\nIt is the measurement file; it would be overwritten.");
+}
+
+// What names the measurement in an output follows the one on show, not a file that failed to
+// load after it: the suggested name and folder, the source line of the export and the file
+// line of the labelled image.
+TEST_F(Results, AfterAFailedLoadTheOutputsNameTheMeasurementOnShow) {
+    EXPECT_FALSE(form.openDataFile(kRefused));
+    std::vector<std::pair<QString, QString>> asked;  // suggested name, folder
+    tools().askSavePath = [&](const SaveRequest& request, const QString& folder) {
+        asked.emplace_back(request.suggestedName, folder);
+        return QString::fromStdString(out_ + "/matched.s1p");
+    };
+    action("exportAction")->trigger();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, QStringLiteral("dualband_antenna_ri_matched.s1p"));
+    EXPECT_EQ(asked[0].second, QFileInfo(QString::fromStdString(kExample)).absolutePath());
+    EXPECT_EQ(splitLines(testing::readWholeFile(out_ + "/matched.s1p"))[1], "! Source: " + kExample);
+    EXPECT_EQ(chartLabelLines(form)[0], "File: " + kExample);
+}
+
+// What cannot hold a result is refused with the reason, as the tool refuses it: nothing pours
+// into a device or waits on a FIFO, and a device is never replaced by a file.
+TEST_F(Results, WhatCannotHoldTheResultIsRefusedWithTheReason) {
+    const std::string pipe = out_ + "/pipe.s1p", imagePipe = out_ + "/pipe.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(imagePipe.c_str(), 0600), 0);
+    const std::pair<std::string, const char*> targets[] = {
+        {"/dev/full", "Not a regular file."}, {"/dev/null", "Not a regular file."}, {pipe, "Not a regular file."},
+        {out_, "Is a folder."}};
+    for (const auto& [target, reason] : targets) {
+        SCOPED_TRACE(target);
+        answers.messages.clear();
+        EXPECT_FALSE(tools().exportMatchedTouchstone(QString::fromStdString(target)));
+        EXPECT_EQ(answers.messages, std::vector<std::string>{"The file cannot be written: " + target + "\n" + reason});
+    }
+    answers.messages.clear();
+    EXPECT_FALSE(tools().saveChartImage(QString::fromStdString(imagePipe), false));
+    EXPECT_EQ(answers.messages,
+              std::vector<std::string>{"The file cannot be written: " + imagePipe + "\nNot a regular file."});
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(fs::is_fifo(imagePipe));
+}
+
+// A link to a name not there yet gets the file it names, and stays a link, as in the tool.
+TEST_F(Results, ADanglingLinkGetsTheFileItNames) {
+    fs::create_directory(out_ + "/real");
+    fs::create_symlink("real/new.s1p", out_ + "/matched.s1p");
+    ASSERT_TRUE(tools().exportMatchedTouchstone(QString::fromStdString(out_ + "/matched.s1p")));
+    EXPECT_TRUE(fs::is_symlink(out_ + "/matched.s1p"));
+    EXPECT_EQ(testing::readWholeFile(out_ + "/real/new.s1p").rfind("! Matched reflection", 0), 0u);
 }
 
 // The image is written in the format its name's extension names; an unknown one is refused.

@@ -5,14 +5,13 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMouseEvent>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <sstream>
 
 #include "charts/image_format.h"
 #include "charts/labelled_chart.h"
+#include "core/output_file.h"
 #include "form/readout.h"
 #include "form/writers.h"
 #include "ui/qt/plot_view.h"
@@ -33,24 +32,6 @@ QString askWithDialog(QWidget* parent, const SaveRequest& request, const QString
     dialog.selectFile(request.suggestedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
-}
-
-// Writes the whole content to path through a temporary file in the same folder, renamed
-// into place only when everything was written. Empty when it was; otherwise why not.
-template <typename Write>
-QString writeWhole(const QString& path, Write write) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    // Without a commit the temporary file goes and the path stays as it was.
-    if (!write(file) || !file.commit()) return file.errorString();
-    return {};
-}
-
-// Whether path names the measurement file itself under any name: a result written there
-// would destroy the measurement it was made from.
-bool isTheFile(const QString& path, const std::string& measurement) {
-    std::error_code ec;
-    return !measurement.empty() && std::filesystem::equivalent(path.toStdString(), measurement, ec);
 }
 
 }  // namespace
@@ -78,6 +59,7 @@ ChartTools::ChartTools(Form1& form, PlotView& plot, const ImageSurface& surface,
         addAction("saveLabelledImageAction", QStringLiteral("Save labelled chart image\u2026"),
                   [this] { saveImageThroughDialog(true); })};
     copyLadderAction_ = addAction("copyLadderAction", QStringLiteral("Copy ladder"), [this] { copyLadder(); });
+    copyLadderAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     readout_->closedByUser = [this] {
         storeReadoutGeometry();
         storeSetting(kReadoutOpenKey, false);
@@ -165,12 +147,12 @@ void ChartTools::afterRefresh() {
 }
 
 QString ChartTools::suggestedName(const QString& ending) const {
-    return QFileInfo(QString::fromStdString(form_.state.FileName)).completeBaseName() + ending;
+    return QFileInfo(QString::fromStdString(form_.loadedFile)).completeBaseName() + ending;
 }
 
 QString ChartTools::choosePath(const SaveRequest& request) {
     QString folder = rememberedFolder(request.dialog);
-    if (folder.isEmpty()) folder = QFileInfo(QString::fromStdString(form_.state.FileName)).absolutePath();
+    if (folder.isEmpty()) folder = QFileInfo(QString::fromStdString(form_.loadedFile)).absolutePath();
     const QString path = askSavePath(request, folder);
     rememberFolderOf(request.dialog, path);
     return path;
@@ -181,29 +163,30 @@ bool ChartTools::cannotWrite(const QString& path, const QString& reason) {
     return false;
 }
 
-bool ChartTools::writeResult(const QString& path, const std::function<bool(QIODevice&)>& write) {
-    if (isTheFile(path, form_.state.FileName))
+bool ChartTools::writeResult(const QString& path, std::string_view bytes) {
+    const auto failure = writeOutputFile(path.toStdString(), bytes, form_.loadedFile);
+    if (!failure) return true;
+    if (failure->fault == OutputFault::IsTheInput)
         return cannotWrite(path, QStringLiteral("It is the measurement file; it would be overwritten."));
-    const QString failure = writeWhole(path, write);
-    return failure.isEmpty() || cannotWrite(path, failure);
+    return cannotWrite(path, QString::fromStdString(failure->reason));
 }
 
 bool ChartTools::exportMatchedTouchstone(const QString& path) {
     std::ostringstream text;
-    writeMatchedTouchstone(text, form_.state, "ostrelic", form_.state.FileName, ladderOn(form_));
-    const std::string bytes = text.str();
-    return writeResult(path, [&](QIODevice& file) {
-        return file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
-    });
+    writeMatchedTouchstone(text, form_.state, "ostrelic", form_.loadedFile, ladderOn(form_));
+    return writeResult(path, text.str());
 }
 
 bool ChartTools::saveChartImage(const QString& path, bool labelled) {
-    const QImage image = labelled ? labelledChart(surface_.image(), chartLabelLines(form_)) : surface_.image();
+    // The labelled image shows the chart as the window shows it, with what is drawn over it.
+    const QImage image = labelled ? labelledChart(plot_.shownImage(), chartLabelLines(form_)) : surface_.image();
     const auto format = imageFormatOf(path.toStdString());
     if (!format)
         return cannotWrite(path, QString::fromStdString("Its extension names no image format that can be written (" +
                                                         writableImageExtensions() + ")."));
-    return writeResult(path, [&](QIODevice& file) { return image.save(&file, format->constData()); });
+    const EncodedImage encoded = encodeImage(image, *format);
+    if (encoded.error) return cannotWrite(path, QString::fromStdString(*encoded.error));
+    return writeResult(path, std::string_view(encoded.bytes.constData(), static_cast<std::size_t>(encoded.bytes.size())));
 }
 
 void ChartTools::copyLadder() {

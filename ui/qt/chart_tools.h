@@ -4,10 +4,10 @@
 // Touchstone export, the chart image, and the ladder for the clipboard. None of it changes
 // the form; the marker is painted on the screen only, never into the chart image.
 #include <QAction>
-#include <QIODevice>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <string_view>
 
 #include "charts/image_surface.h"
 #include "form/form.h"
@@ -44,6 +44,12 @@ public:
     // The save dialog, started in the folder the same dialog last chose; empty on Cancel.
     // Tests answer it themselves.
     std::function<QString(const SaveRequest& request, const QString& folder)> askSavePath;
+    // askSavePath, started in the folder the dialog last chose (at first the measurement's),
+    // which is then remembered; empty on Cancel.
+    QString choosePath(const SaveRequest& request);
+    // Writes a result to path whole (see writeOutputFile), never over the loaded measurement;
+    // false with a message when it is not written.
+    bool writeResult(const QString& path, std::string_view bytes);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,7 +59,6 @@ private:
     void toggleReadout();
     void exportThroughDialog();
     void saveImageThroughDialog(bool labelled);
-    QString choosePath(const SaveRequest& request);
     QString suggestedName(const QString& ending) const;
     void hover(const QPointF& position);
     void afterRefresh();
@@ -62,8 +67,6 @@ private:
     void storeReadoutGeometry();
     // Shows why path was not written; false.
     bool cannotWrite(const QString& path, const QString& reason);
-    // Writes a result to path whole, unless path is the loaded measurement file.
-    bool writeResult(const QString& path, const std::function<bool(QIODevice&)>& write);
 
     Form1& form_;
     PlotView& plot_;

@@ -7,6 +7,8 @@
 #include <QMimeData>
 #include <QWidget>
 
+#include "form/session.h"
+
 namespace ostrelic {
 namespace {
 
@@ -37,16 +39,19 @@ Handover handoverOfArguments(const QStringList& arguments) {
     return handoverOfPath(arguments.first());
 }
 
-bool openHandover(Form1& form, const Handover& handover) {
+bool openHandover(Form1& form, const Handover& handover, const SessionOpener& openSession) {
     if (!handover.refusal.isEmpty()) {
         form.services.MsgBox(handover.refusal.toStdString());
         return false;
     }
     if (handover.path.isEmpty()) return false;
-    return form.openDataFile(QFile::encodeName(handover.path).toStdString());
+    const std::string path = QFile::encodeName(handover.path).toStdString();
+    if (openSession && isSessionPath(path)) return openSession(handover.path);
+    return form.openDataFile(path);
 }
 
-FileDropFilter::FileDropFilter(Form1& form, QWidget& window) : QObject(&window), form_(form), window_(window) {
+FileDropFilter::FileDropFilter(Form1& form, QWidget& window, SessionOpener openSession)
+    : QObject(&window), form_(form), window_(window), openSession_(std::move(openSession)) {
     window_.setAcceptDrops(true);
     // The text boxes take drops of text themselves; a drop of files is the window's wherever
     // it lands, so it is caught before any widget sees it.
@@ -64,7 +69,7 @@ bool FileDropFilter::eventFilter(QObject* watched, QEvent* event) {
     // came from is not kept waiting.
     if (type == QEvent::Drop)
         QMetaObject::invokeMethod(
-            this, [this, handover = handoverOfUrls(drop->mimeData()->urls())] { openHandover(form_, handover); },
+            this, [this, handover = handoverOfUrls(drop->mimeData()->urls())] { openHandover(form_, handover, openSession_); },
             Qt::QueuedConnection);
     return true;
 }

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 
 #include "form/form.h"
 
@@ -23,14 +24,18 @@ struct Handover {
 Handover handoverOfUrls(const QList<QUrl>& urls);
 Handover handoverOfArguments(const QStringList& arguments);  // without the program name
 
-// Loads the path as Load File does after its dialog, or shows the refusal; true when it
-// loaded. No file handed over at all does nothing.
-bool openHandover(Form1& form, const Handover& handover);
+// Opens a session file (NAME.ostrelic); true when it opened.
+using SessionOpener = std::function<bool(const QString& path)>;
+
+// Loads the path as Load File does after its dialog, or opens it with openSession when it
+// names a session file, or shows the refusal; true when it loaded. No file handed over at all
+// does nothing.
+bool openHandover(Form1& form, const Handover& handover, const SessionOpener& openSession = {});
 
 // Takes drops of files anywhere on the window, its text boxes included.
 class FileDropFilter : public QObject {
 public:
-    FileDropFilter(Form1& form, QWidget& window);
+    FileDropFilter(Form1& form, QWidget& window, SessionOpener openSession = {});
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,6 +43,7 @@ protected:
 private:
     Form1& form_;
     QWidget& window_;
+    SessionOpener openSession_;
 };
 
 }  // namespace ostrelic

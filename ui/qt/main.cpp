@@ -39,6 +39,6 @@ int main(int argc, char** argv) {
         ostrelic::shippedValueListFolders(QCoreApplication::applicationDirPath().toStdString());
     if (!form.Form_Load()) return 1;
     window.show();
-    ostrelic::openHandover(form, ostrelic::handoverOfArguments(QCoreApplication::arguments().mid(1)));
+    window.openHandover(ostrelic::handoverOfArguments(QCoreApplication::arguments().mid(1)));
     return app.exec();
 }

@@ -6,8 +6,10 @@
 #include "ui/qt/best_values.h"
 #include "ui/qt/parts_window.h"
 #include "ui/qt/chart_tools.h"
+#include "ui/qt/companions.h"
 #include "ui/qt/file_opening.h"
 #include "ui/qt/plot_view.h"
+#include "ui/qt/session_tools.h"
 #include "ui/qt/text_box_edit.h"
 
 namespace ostrelic {
@@ -72,11 +74,17 @@ MainWindow::MainWindow(NumberLocale locale)
 
     form_.addRefreshListener([this] { plot_->update(); });
     chartTools_ = new ChartTools(form_, *plot_, surface_, *this);
-    new FileDropFilter(form_, *this);
+    sessionTools_ = new SessionTools(form_, *plot_, *chartTools_, *this);
+    new FileDropFilter(form_, *this, [this](const QString& path) { return sessionTools_->openSession(path); });
     bestValues_ = new BestValues(form_, *plot_);
     partsWindow_ = new PartsWindow(form_, *plot_, *this);
+    companions_ = new Companions(form_, *plot_, surface_, *this);
     form_.onFocusRequest = [this](Control& control) { showFocus(control); };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { noteFocus(now); });
+}
+
+bool MainWindow::openHandover(const Handover& handover) {
+    return ostrelic::openHandover(form_, handover, [this](const QString& path) { return sessionTools_->openSession(path); });
 }
 
 MainWindow::~MainWindow() {

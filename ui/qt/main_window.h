@@ -8,6 +8,7 @@
 
 #include "charts/image_surface.h"
 #include "form/form.h"
+#include "ui/qt/file_opening.h"
 #include "ui/qt/qt_services.h"
 #include "ui/qt/widget_mirrors.h"
 
@@ -16,7 +17,9 @@ namespace ostrelic {
 class BestValues;
 class ChartTools;
 class PartsWindow;
+class Companions;
 class PlotView;
+class SessionTools;
 class TextBoxEdit;
 
 class MainWindow : public QWidget {
@@ -31,6 +34,10 @@ public:
     BestValues& bestValues() { return *bestValues_; }
     ChartTools& chartTools() { return *chartTools_; }
     PartsWindow& partsWindow() { return *partsWindow_; }
+    Companions& companions() { return *companions_; }
+    SessionTools& sessionTools() { return *sessionTools_; }
+    // A file handed to the window: a session is opened, any other file loaded.
+    bool openHandover(const Handover& handover);
 
 private:
     void buildFormatFrame();
@@ -54,6 +61,8 @@ private:
     BestValues* bestValues_ = nullptr;
     ChartTools* chartTools_ = nullptr;
     PartsWindow* partsWindow_ = nullptr;
+    Companions* companions_ = nullptr;
+    SessionTools* sessionTools_ = nullptr;
     std::vector<TextBoxEdit*> textBoxes_;
     std::unordered_map<const Control*, QWidget*> widgetOf_;
     std::unordered_map<const QWidget*, Control*> controlOf_;

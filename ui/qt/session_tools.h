@@ -1,0 +1,63 @@
+#pragma once
+// Sessions in the window: Save Session… and Open Session… in the chart's context menu (also
+// on shortcuts), the session's name in the title bar with a "*" once the work changed since
+// it was saved or opened, and the question whether to keep that work when the window closes or
+// another session is opened over it.
+#include <QAction>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "form/form.h"
+#include "form/session_file.h"
+
+namespace ostrelic {
+
+class ChartTools;
+class PlotView;
+
+class SessionTools : public QObject {
+public:
+    static constexpr const char* kSaveShortcut = "Ctrl+S";
+    static constexpr const char* kOpenShortcut = "Ctrl+Shift+O";
+
+    SessionTools(Form1& form, PlotView& plot, ChartTools& chartTools, QWidget& window);
+
+    // Each shows why when it fails and then changes nothing; true when it succeeded.
+    bool saveSession(const QString& path);
+    bool openSession(const QString& path);
+
+    // The session the window holds ("" when none) and whether its work changed since.
+    const QString& sessionPath() const { return path_; }
+    bool modified() const;
+
+    enum class Keep { Save, Discard, Cancel };
+    // Asked before unsaved work of a session is closed or replaced. Tests answer it.
+    std::function<Keep(const QString& sessionName)> askToKeep;
+    // The open-file dialog for a session, started in folder; empty on Cancel. Tests answer it.
+    std::function<QString(const QString& folder)> askOpenPath;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QAction* addAction(const char* name, const QString& text, const char* shortcut, std::function<void()> run);
+    void saveThroughDialog();
+    void openThroughDialog();
+    // Settles unsaved work before it goes: false when the user keeps it (Cancel, or a save
+    // that failed).
+    bool settleUnsaved();
+    void afterRefresh();
+    void showTitle();
+
+    Form1& form_;
+    PlotView& plot_;
+    ChartTools& chartTools_;
+    QWidget& window_;
+    QAction* saveAction_ = nullptr;
+    QString path_;
+    std::optional<SessionFile> saved_;  // the work as saved or opened
+};
+
+}  // namespace ostrelic
