@@ -78,7 +78,7 @@ MainWindow::MainWindow(NumberLocale locale)
     new FileDropFilter(form_, *this, [this](const QString& path) { return sessionTools_->openSession(path); });
     bestValues_ = new BestValues(form_, *plot_);
     partsWindow_ = new PartsWindow(form_, *plot_, *this);
-    companions_ = new Companions(form_, *plot_, surface_, *this);
+    companions_ = new Companions(form_, *plot_, surface_, *this, *bestValues_);
     form_.onFocusRequest = [this](Control& control) { showFocus(control); };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { noteFocus(now); });
 }
