@@ -56,26 +56,38 @@ double badnessOf(Objective objective, const Reached& at) {
 
 // One kind a slot may hold and its distinct values. Equal values (bit for bit) give equal
 // ladders, so each is scored once, and its entries, ascending, are expanded in the answer.
+// The values are held in rising order (which value comes first changes no answer: the ranking
+// goes by entries), so that at every point the parameters of the positive ones rise, or for the
+// series capacitor fall, with their index.
 struct Option {
     PartKind kind = PartKind::SeriesL;
     std::vector<double> values;
     std::vector<std::vector<int>> entries;  // per value
     std::vector<int> allowed;               // every entry, ascending
+    std::size_t firstPositive = 0;          // values[firstPositive..] are above 0
+    bool single = true;                     // every value has one entry
 };
 
 Option optionOf(const KindValues& k) {
-    Option o{k.kind, {}, {}, {}};
-    std::map<std::uint64_t, std::size_t> seen;
+    std::map<double, std::vector<int>> byValue;  // NaN never comes: every candidate is a number
+    std::map<std::uint64_t, double> seen;        // equal bit for bit: -0 is not 0
+    Option o{k.kind, {}, {}, {}, 0, true};
     for (const Candidate& c : k.candidates) {
-        const auto [at, added] = seen.try_emplace(std::bit_cast<std::uint64_t>(c.value), o.values.size());
-        if (added) {
-            o.values.push_back(c.value);
-            o.entries.emplace_back();
-        }
-        o.entries[at->second].push_back(c.entry);
+        seen.try_emplace(std::bit_cast<std::uint64_t>(c.value), c.value);
         o.allowed.push_back(c.entry);
     }
-    for (auto& e : o.entries) std::sort(e.begin(), e.end());
+    std::vector<double> distinct;
+    for (const auto& [bits, v] : seen) distinct.push_back(v);
+    std::stable_sort(distinct.begin(), distinct.end());
+    for (double v : distinct) {
+        o.values.push_back(v);
+        auto& e = o.entries.emplace_back();
+        for (const Candidate& c : k.candidates)
+            if (std::bit_cast<std::uint64_t>(c.value) == std::bit_cast<std::uint64_t>(v)) e.push_back(c.entry);
+        std::sort(e.begin(), e.end());
+        o.single = o.single && e.size() == 1;
+        if (!(v > 0)) ++o.firstPositive;
+    }
     std::sort(o.allowed.begin(), o.allowed.end());
     return o;
 }
@@ -123,16 +135,21 @@ struct Problem {
     Reached start(std::size_t t) const { return {z0[t], accepted[t]}; }
     const std::optional<Tolerance>& toleranceOf(PartKind k) const { return tolerance[isCapacitor(k) ? 1 : 0]; }
 
-    // Whether the slot may hold the part.
+    // Whether the slot may hold the part: per slot and kind, a flag per entry (a fixed part's
+    // first).
+    std::vector<std::array<std::vector<char>, 4>> allowTable;
     bool allows(std::size_t m, PartKey part) const {
-        for (const Option& o : slots[m])
-            if (listIndexOf(o.kind) == part.kind) return std::binary_search(o.allowed.begin(), o.allowed.end(), part.entry);
-        return false;
+        const auto& flags = allowTable[m][static_cast<std::size_t>(part.kind)];
+        const auto at = static_cast<std::size_t>(part.entry + 1);
+        return at < flags.size() && flags[at];
     }
 };
 
 // Whether no order of the run's parts that the slots allow comes before theirs.
 bool firstOrder(const Problem& p, std::size_t first, std::size_t last, const PerSlot<PartKey>& parts) {
+    if (first == last) return true;
+    if (last == first + 1)  // the one other order: the two swapped
+        return !(parts[last] < parts[first] && p.allows(first, parts[last]) && p.allows(last, parts[first]));
     PerSlot<std::size_t> perm{};
     for (std::size_t i = first; i <= last; ++i) perm[i] = i;
     while (std::next_permutation(perm.begin() + static_cast<std::ptrdiff_t>(first),
@@ -219,7 +236,7 @@ std::vector<Topology> shapesOf(const Problem& p, bool fewer) {
 
 Problem problemOf(const SearchInput& in) {
     Problem p{in.objective, {}, {}, in.models, {}, {}, {}, {}, {in.inductorTolerance, in.capacitorTolerance}, {},
-              std::min(in.best, kMaxBest)};
+              std::min(in.best, kMaxBest), {}};
     for (const SearchMeasurement& meas : in.measurements)
         for (std::size_t t : meas.targets) {
             p.w.push_back(meas.omega[t]);
@@ -239,6 +256,14 @@ Problem problemOf(const SearchInput& in) {
     if (p.slots.empty() || (cut && !in.fewer)) {
         p.slots.clear();
         return p;
+    }
+    for (const auto& slot : p.slots) {
+        auto& table = p.allowTable.emplace_back();
+        for (const Option& o : slot) {
+            auto& flags = table[static_cast<std::size_t>(listIndexOf(o.kind))];
+            flags.assign(static_cast<std::size_t>(o.allowed.back() + 2), 0);
+            for (int e : o.allowed) flags[static_cast<std::size_t>(e + 1)] = 1;
+        }
     }
     p.topologies = shapesOf(p, in.fewer);
     for (std::size_t m = 0; m < p.slots.size(); ++m) {
@@ -304,6 +329,7 @@ private:
 struct Thresholds {
     double bound = kInfinity;
     lanes::LeafLimits limits{kInfinity, 0, kInfinity, 0};
+    double m2 = kInfinity;  // M: every square above it is beyond the bound (slack included)
 
     static Thresholds forBound(Objective objective, double bound) {
         Thresholds t;
@@ -316,6 +342,7 @@ struct Thresholds {
         };
         if (!within(0)) {
             t.limits = {-1, kInfinity, -1, kInfinity};  // nothing passes; NaN is worked out
+            t.m2 = -1;
             return t;
         }
         // Every m2 of a passive load lies below 4; a screen only has to reject soundly, since
@@ -328,6 +355,7 @@ struct Thresholds {
         }
         const double m = std::bit_cast<double>(lo);
         t.limits = {m * (1 + 1e-14), kInfinity, m * (1 - 1e-14), kInfinity};
+        t.m2 = m * (1 + 1e-14);
         return t;
     }
 };
@@ -381,6 +409,51 @@ struct Pieces {
     }
 };
 
+// How many target points the leaf interval is taken at before the kernel goes on.
+constexpr std::size_t kIntervalPoints = 6;
+
+// The leaf interval. A last part moves the impedance along a straight line: a series part of
+// parameter s > 0 adds s·(δ ± j) to z, a shunt one s·(δ ± j) to y = 1/z (δ = 1/Q, 0 for an
+// ideal part; the sign that of its reactance or susceptance). |Γ|² ≤ M is, in either plane, the
+// disc (u − C)² + v² ≤ C² − 1 with C = (1 + M)/(1 − M) (Γ of y is −Γ of z), so at a point the
+// parameter that can pass lies in one closed-form interval, the roots of a quadratic in s; none
+// when it has none (with ideal parts: no series part brings a resistance u below VSWR
+// max(u, 1/u)). The interval is taken for a slightly larger disc (relative 1e-7 on |Γ|, far
+// beyond the rounding of the ladder's arithmetic, about 1e-15) and widened a little more, so
+// that every value the exact arithmetic would pass lies inside; the values inside are still
+// judged by it. It is none (nullopt) where it does not hold soundly: an open, a resistance not
+// above 0, a point at 0 Hz, an impedance far from the line's, a loss without bound.
+std::optional<std::pair<double, double>> leafInterval(PartKind kind, Impedance z, double w, double m2,
+                                                      const FamilyLoss& loss) {
+    constexpr std::pair<double, double> kNone{kInfinity, -kInfinity};
+    if (!(m2 >= 0)) return kNone;  // nothing passes
+    const double rho = std::sqrt(m2) * (1 + 1e-7) + 1e-10;
+    if (z.open || !(w > 0) || !(rho < 0.999) || !(z.r > 1e-6) || !(z.r < 1e6) || !(std::fabs(z.x) < 1e6) ||
+        !(loss.delta >= 0 && loss.delta < 1e3) || !(loss.k > 0))
+        return std::nullopt;
+    const double c = (1 + rho * rho) / (1 - rho * rho);
+    const bool series = isSeries(kind);
+    const double m = z.r * z.r + z.x * z.x;
+    const double u = series ? z.r : z.r / m, v = series ? z.x : -z.x / m;  // z, or y
+    const double dir = kind == PartKind::SeriesL || kind == PartKind::ShuntC ? 1 : -1;
+    // |(u − C) + s·δ + j(v + s·dir)|² ≤ C² − 1: a·s² + 2·b·s + q ≤ 0.
+    const double a = loss.delta * loss.delta + 1, b = (u - c) * loss.delta + v * dir;
+    const double q = (u - c) * (u - c) + v * v - (c * c - 1);
+    const double disc = b * b - a * q;
+    if (disc < -1e-9 * (b * b + std::fabs(a * q) + 1)) return kNone;
+    const double root = std::sqrt(std::max(disc, 0.0)), slack = 1e-7 * (std::fabs(b) + root + a) / a;
+    const double lo = (-b - root) / a - slack, hi = (-b + root) / a + slack;
+    switch (kind) {
+        case PartKind::SeriesL:  // s = t
+        case PartKind::SeriesC: return std::pair{lo, hi};  // s = 20/(W·V)
+        case PartKind::ShuntC: return std::pair{lo / loss.k, hi / loss.k};  // s = b·k
+        case PartKind::ShuntL:  // s = k/t
+            if (hi <= 0) return kNone;
+            return std::pair{loss.k / hi, lo > 0 ? loss.k / lo : kInfinity};
+    }
+    return std::nullopt;
+}
+
 class Worker {
 public:
     Worker(const Problem& p, SharedBound& shared) : p_(p), shared_(shared), best_(p.best) {
@@ -423,6 +496,10 @@ private:
             for (std::size_t later = m; later + 1 < kMaxSlots; ++later) ++generation_[later];
         }
         if (!t_->closesRun[m]) return true;
+        if (t_->runStart[m] == m) {  // alone in its run: in its first order with any value
+            entries_[m] = p_.option(*t_, m).entries[static_cast<std::size_t>(index)].front();
+            return true;
+        }
         const auto entries = firstEntries(p_, *t_, t_->runStart[m], m, choice_);
         if (!entries) return false;
         for (std::size_t i = t_->runStart[m]; i <= m; ++i) entries_[i] = (*entries)[i];
@@ -431,7 +508,19 @@ private:
 
     void walk(std::size_t m) {
         if (m + 1 == t_->size) return leaf();
-        for (std::size_t i = 0; i < p_.option(*t_, m).values.size(); ++i)
+        const std::size_t count = p_.option(*t_, m).values.size();
+        if (m + 2 == t_->size && !p_.lossy()) {
+            refreshBound();
+            markBeforeLeaf(m);
+            const Ranges kept = kept_;  // the walk below changes the bound, not what was kept here
+            for (std::size_t i = 0; i < p_.option(*t_, m).firstPositive; ++i)
+                if (choose(m, static_cast<int>(i))) walk(m + 1);
+            for (std::size_t r = 0; r < kept.n; ++r)
+                for (std::size_t i = kept.r[r].first; i < kept.r[r].second; ++i)
+                    if (choose(m, static_cast<int>(i))) walk(m + 1);
+            return;
+        }
+        for (std::size_t i = 0; i < count; ++i)
             if (choose(m, static_cast<int>(i))) walk(m + 1);
     }
 
@@ -457,32 +546,144 @@ private:
         if (bound != thresholds_.bound) thresholds_ = Thresholds::forBound(p_.objective, bound);
     }
 
-    // The values of the last slot whose run is in a first order with the slots before, and
-    // their first entries.
-    std::size_t orderedLeaves() {
-        const std::size_t last = t_->size - 1, count = p_.option(*t_, last).values.size();
-        std::size_t n = 0;
-        for (std::size_t j = 0; j < count; ++j) {
-            choice_[last] = static_cast<int>(j);
-            const auto entries = firstEntries(p_, *t_, t_->runStart[last], last, choice_);
-            if (!entries) continue;
-            survivors_[n] = j;
-            leafEntries_[j] = *entries;
-            ++n;
+    // Keeps the survivors whose run is in a first order with the slots before, with their
+    // first entries. A last slot alone in its run is in its first order with every value.
+    void keepFirstOrders() {
+        const std::size_t last = t_->size - 1, first = t_->runStart[last];
+        if (first == last) return;
+        const Option& leafOption = p_.option(*t_, last);
+        bool single = leafOption.single;
+        PerSlot<PartKey> parts{};
+        for (std::size_t m = first; m < last; ++m) {
+            const auto& group = p_.option(*t_, m).entries[static_cast<std::size_t>(choice_[m])];
+            single = single && group.size() == 1;
+            parts[m] = {listIndexOf(p_.kind(*t_, m)), group.front()};
         }
-        return n;
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < survivorCount_; ++i) {
+            const std::size_t j = survivors_[i];
+            if (single) {  // one ladder per value: its order is the only one to check
+                parts[last] = {listIndexOf(leafOption.kind), leafOption.entries[j].front()};
+                if (!firstOrder(p_, first, last, parts)) continue;
+                for (std::size_t m = first; m <= last; ++m) leafEntries_[j][m] = parts[m].entry;
+            } else {
+                choice_[last] = static_cast<int>(j);
+                const auto entries = firstEntries(p_, *t_, first, last, choice_);
+                if (!entries) continue;
+                leafEntries_[j] = *entries;
+            }
+            survivors_[n++] = j;
+        }
+        survivorCount_ = n;
     }
 
-    // All values of the last slot behind the chosen ones: each target point, those that failed
-    // most lately first, drops the values already beaten there, until none or no point is left.
+    // The values of the last slot that can pass at target t, as a range of their indexes (a
+    // superset of them): the closed-form interval of the leaf below, or every value where it
+    // does not hold.
+    std::pair<std::size_t, std::size_t> passing(std::size_t t) {
+        const std::size_t last = t_->size - 1;
+        const Option& o = p_.option(*t_, last);
+        const std::size_t all = o.values.size();
+        // For the power the square's bound holds whatever the parts lose: the antenna never
+        // receives more than enters the ladder.
+        const PointLoss& loss = p_.loss[t];
+        const auto range = leafInterval(o.kind, beforeLeaf(t).z, p_.w[t], thresholds_.m2,
+                                        isCapacitor(o.kind) ? loss.capacitor : loss.inductor);
+        if (!range) return {o.firstPositive, all};
+        return valuesWithin(last, t, range->first, range->second);
+    }
+
+    // The positive values of slot m whose parameter at target t lies in [lo, hi], as a range
+    // of their indexes: the parameters rise with the value, the series capacitor's 20/(W·V)
+    // falls.
+    std::pair<std::size_t, std::size_t> valuesWithin(std::size_t m, std::size_t t, double lo, double hi) const {
+        const Option& o = p_.option(*t_, m);
+        const std::size_t all = o.values.size();
+        const double* row = &p_.leafTables[m][static_cast<std::size_t>(t_->option[m])][t * all];
+        const double *from = row + o.firstPositive, *to = row + all;
+        const bool falls = o.kind == PartKind::SeriesC;
+        const auto a = falls ? std::lower_bound(from, to, hi, std::greater<>()) : std::lower_bound(from, to, lo);
+        const auto b = falls ? std::upper_bound(a, to, lo, std::greater<>()) : std::upper_bound(a, to, hi);
+        return {static_cast<std::size_t>(a - row), static_cast<std::size_t>(b - row)};
+    }
+
+    // The slot before last, ideal parts: the last part moves the point along its constant-R
+    // (series) or constant-G (shunt) circle, so it can reach |Γ| ≤ ρ only where that resistance
+    // or conductance lies in [1/K, K], K = (1 + ρ)/(1 − ρ). A part of the other orientation in
+    // this slot sets it to u/(u² + (v + s)²) from the u + jv it acts on, which lies in [1/K, K]
+    // for v + s in at most two intervals; one of the same orientation leaves it as it is. At the
+    // first few target points the values of this slot outside them are dropped, taken as for the
+    // leaf interval on a slightly larger disc and widened; values of 0 or below always stay.
+    // The ranges of value indexes kept, positive values only, in kept_ (rising, disjoint).
+    void markBeforeLeaf(std::size_t m) {
+        const Option& o = p_.option(*t_, m);
+        const std::size_t all = o.values.size();
+        kept_ = {};
+        kept_.add({o.firstPositive, all});
+        const double rho = std::sqrt(thresholds_.m2) * (1 + 1e-7) + 1e-10;
+        if (!(thresholds_.m2 >= 0) || !(rho < 0.999)) return;
+        const double k = (1 + rho) / (1 - rho);
+        const bool slotSeries = isSeries(o.kind), leafSeries = isSeries(p_.kind(*t_, m + 1));
+        for (std::size_t pos = 0; pos < std::min<std::size_t>(order_.size(), kIntervalPoints) && kept_.n > 0; ++pos) {
+            const std::size_t t = order_[pos];
+            const Impedance z = m == 0 ? p_.z0[t] : prefix(m - 1, t).z;
+            if (z.open || !(p_.w[t] > 0) || !(z.r > 1e-6) || !(z.r < 1e6) || !(std::fabs(z.x) < 1e6)) continue;
+            const double mm = z.r * z.r + z.x * z.x;
+            const double u = slotSeries ? z.r : z.r / mm, v = slotSeries ? z.x : -z.x / mm;
+            std::array<std::pair<std::size_t, std::size_t>, 2> here{};  // empty ranges
+            if (slotSeries == leafSeries) {
+                if (u >= (1 / k) * (1 - 1e-7) && u <= k * (1 + 1e-7)) continue;
+            } else if (const double h1sq = u * k - u * u; h1sq >= -1e-9 * (u * k + 1)) {
+                const double h2sq = u / k - u * u, eps = 1e-7 * (std::fabs(v) + std::sqrt(std::max(h1sq, 0.0)) + 1);
+                const double h1 = std::sqrt(std::max(h1sq, 0.0)) + eps;
+                const double h2 = h2sq > 0 ? std::max(std::sqrt(h2sq) - eps, 0.0) : 0.0;
+                const std::pair<double, double> sides[2] = {{-h1, -h2}, {h2, h1}};
+                for (std::size_t side = 0; side < 2; ++side) {
+                    const auto [a, b] = sides[side];
+                    // v + s in [a, b]: the slot's parameter
+                    double lo = a - v, hi = b - v;  // series L: t = s; shunt C: b = s
+                    if (o.kind == PartKind::SeriesC) lo = v - b, hi = v - a;  // s = −20/(W·V)
+                    if (o.kind == PartKind::ShuntL) {  // s = −1/t, t > 0
+                        if (v - a <= 0) continue;
+                        lo = 1 / (v - a), hi = v - b > 0 ? 1 / (v - b) : kInfinity;
+                    }
+                    here[side] = valuesWithin(m, t, lo, hi);
+                }
+            }
+            // The kept ranges rise and are disjoint; the two sides rise too (the first begins no
+            // later than the second), so the pieces come out in rising order of their starts.
+            Ranges next;
+            for (std::size_t i = 0; i < kept_.n; ++i)
+                for (const auto& [c, d] : here) {
+                    const auto [a, b] = kept_.r[i];
+                    if (std::max(a, c) < std::min(b, d)) next.add({std::max(a, c), std::min(b, d)});
+                }
+            kept_ = next;
+        }
+    }
+
+    // All values of the last slot behind the chosen ones. The leaf interval at the first few
+    // target points (those that dropped the most lately first) keeps the values that can pass
+    // there, values of 0 or below always; then each target point drops the values already
+    // beaten there, until none or no point is left.
     void leaf() {
         refreshBound();
-        survivorCount_ = orderedLeaves();
+        const Option& o = p_.option(*t_, t_->size - 1);
+        std::size_t lo = o.firstPositive, hi = o.values.size();
+        if (thresholds_.m2 < kInfinity)
+            for (std::size_t pos = 0; pos < std::min<std::size_t>(order_.size(), kIntervalPoints) && lo < hi; ++pos) {
+                const auto [a, b] = passing(order_[pos]);
+                lo = std::max(lo, a), hi = std::min(hi, b);
+            }
+        survivorCount_ = 0;
+        for (std::size_t j = 0; j < o.firstPositive; ++j) survivors_[survivorCount_++] = j;
+        for (std::size_t j = lo; j < hi; ++j) survivors_[survivorCount_++] = j;
+        keepFirstOrders();
         const std::size_t all = survivorCount_;
         std::size_t mostRejected = 0, mostAt = 0;
         for (std::size_t pos = 0; pos < order_.size() && survivorCount_ > 0; ++pos) {
             const std::size_t before = survivorCount_;
-            screen(order_[pos], survivorCount_ == all && all == p_.option(*t_, t_->size - 1).values.size());
+            screen(order_[pos], survivorCount_ == all && all == o.values.size());
             if (before - survivorCount_ > mostRejected) mostRejected = before - survivorCount_, mostAt = pos;
         }
         if (mostAt > 0) std::rotate(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(mostAt),
@@ -503,9 +704,9 @@ private:
             for (std::size_t i = 0; i < n; ++i) params_[i] = row[survivors_[i]];
             params = params_.data();
         }
-        // The kernel knows the ideal parts only, and a power that does not hang on |Γ| alone.
-        if (z.open || p_.lossy() || (p_.objective == Objective::Power && before.eta != 1))
-            std::fill_n(verdict_.begin(), n, lanes::kLeafExact);
+        // The kernel knows the ideal parts only. Its rejections are sound for the power too, for
+        // any share the antenna takes (see passing); what passes is scored exactly.
+        if (z.open || p_.lossy()) std::fill_n(verdict_.begin(), n, lanes::kLeafExact);
         else lanes::active().leaf(listIndexOf(o.kind), z.r, z.x, params, n, thresholds_.limits, m2_.data(),
                                   verdict_.data());
         std::size_t kept = 0;
@@ -519,34 +720,37 @@ private:
         survivorCount_ = kept;
     }
 
-    // The worst figure over the corners of the tolerance grid, abandoned above the bound. A
-    // part without a tolerance has one corner: its three would be the same ladder.
+    // The worst figure over the corners of the tolerance grid, abandoned above the bound: the
+    // points that dropped the most lately first, at each the corners as a tree, each choice of
+    // the first slots' corners applied once. A part without a tolerance has one corner: its
+    // three would be the same ladder.
     double robustWorst(std::size_t j) {
         const std::size_t n = t_->size;
-        PerSlot<std::array<double, 3>> corner{};
-        PerSlot<std::size_t> ways{};
         for (std::size_t m = 0; m < n; ++m) {
             const PartKind kind = p_.kind(*t_, m);
             const double v = m + 1 == n ? p_.option(*t_, m).values[j] : value(m);
             const auto& tol = p_.toleranceOf(kind);
             const double d = tol ? tol->of(v) : 0;
-            corner[m] = {v, v - d < 0 ? 0 : v - d, v + d};
-            ways[m] = d == 0 ? 1 : 3;
+            corner_[m] = {v, v - d < 0 ? 0 : v - d, v + d};
+            ways_[m] = d == 0 ? 1 : 3;
         }
         double worst = -kInfinity;
-        PerSlot<std::size_t> at{};
-        while (true) {
-            for (std::size_t t = 0; t < p_.targets(); ++t) {
-                Reached z = p_.start(t);
-                for (std::size_t m = 0; m < n; ++m) z = p_.apply(p_.kind(*t_, m), z, t, corner[m][at[m]]);
-                const double b = badnessOf(p_.objective, z);
-                if (b > thresholds_.bound) return b;
-                worst = std::max(worst, b);
+        for (std::size_t t : order_)
+            if (!corners(0, p_.start(t), t, worst)) return worst;
+        return worst;
+    }
+    // false once a corner is above the bound (worst then holds its figure)
+    bool corners(std::size_t m, const Reached& before, std::size_t t, double& worst) {
+        for (std::size_t c = 0; c < ways_[m]; ++c) {
+            const Reached at = p_.apply(p_.kind(*t_, m), before, t, corner_[m][c]);
+            if (m + 1 < t_->size) {
+                if (!corners(m + 1, at, t, worst)) return false;
+                continue;
             }
-            std::size_t m = n;
-            while (m-- > 0 && ++at[m] == ways[m]) at[m] = 0;
-            if (m == static_cast<std::size_t>(-1)) return worst;
+            worst = std::max(worst, badnessOf(p_.objective, at));
+            if (worst > thresholds_.bound) return false;
         }
+        return true;
     }
 
     // The exact figures of one ladder over every target point, abandoned at the first point
@@ -565,7 +769,9 @@ private:
         Scored s{worst, sum / static_cast<double>(p_.targets()), t_->size, {}, entries_, topology_, choice_};
         const std::size_t last = t_->size - 1;
         s.values[last] = static_cast<int>(j);
-        for (std::size_t m = t_->runStart[last]; m <= last; ++m) s.entries[m] = leafEntries_[j][m];
+        if (t_->runStart[last] == last) s.entries[last] = p_.option(*t_, last).entries[j].front();
+        else
+            for (std::size_t m = t_->runStart[last]; m <= last; ++m) s.entries[m] = leafEntries_[j][m];
         for (std::size_t m = 0; m < t_->size; ++m) s.kinds[m] = listIndexOf(p_.kind(*t_, m));
         for (std::size_t m = t_->size; m < kMaxSlots; ++m) s.entries[m] = s.values[m] = 0;
         best_.offer(s);
@@ -589,6 +795,19 @@ private:
     std::vector<double> params_, m2_;
     std::vector<std::int64_t> verdict_;
     std::vector<PerSlot<int>> leafEntries_;  // per value of the last slot
+    // Rising, disjoint ranges of value indexes; one range is cut into at most two by each of
+    // kIntervalPoints points, and two touching or overlapping ones are joined.
+    struct Ranges {
+        std::array<std::pair<std::size_t, std::size_t>, 2 * kIntervalPoints + 2> r{};
+        std::size_t n = 0;
+        void add(std::pair<std::size_t, std::size_t> range) {
+            if (n > 0 && range.first <= r[n - 1].second) r[n - 1].second = std::max(r[n - 1].second, range.second);
+            else r[n++] = range;
+        }
+    };
+    Ranges kept_;  // of the slot before last
+    PerSlot<std::array<double, 3>> corner_{};  // the values of a tolerance corner, nominal first
+    PerSlot<std::size_t> ways_{};
     Thresholds thresholds_;
 };
 
@@ -736,8 +955,9 @@ std::optional<std::vector<Combination>> findBestValues(const SearchInput& in, st
         std::vector<std::jthread> pool;
         // A process that may start no more threads (a limit on its processes) searches on
         // those it could start, or on the calling thread.
+        // A search for one thread runs on the calling one: starting one would only add its cost.
         try {
-            for (std::size_t i = 0; i < threads; ++i)
+            for (std::size_t i = 0; i < threads && threads > 1; ++i)
                 pool.emplace_back([&, i] {
                     work(i, false);
                     std::lock_guard lock(mutex);
