@@ -92,26 +92,27 @@ others() {
     -compose multiply -composite -format '%[fx:round(mean*w*h)]' info:
 }
 
+# At how many of eight places on the circle of centre $1 + j0 and radius $2 (reflections) the
+# screenshot $4 has colour $3 within a pixel.
+on_circle() {
+  local deg x y found=0
+  for deg in 30 60 120 150 210 240 300 330; do
+    x=$(re_px "$(awk -v c="$1" -v r="$2" -v d="$deg" 'BEGIN { print c + r * cos(d * 3.14159265 / 180) }')")
+    y=$(im_px "$(awk -v r="$2" -v d="$deg" 'BEGIN { print r * sin(d * 3.14159265 / 180) }')")
+    near "$x" "$y" 1 "$3" "$4" && found=$((found + 1))
+  done
+  echo "$found"
+}
+
 with_aid target "targetCircle=true
 targetVswr=3"
-found=0
-for deg in 20 65 110 155 200 245 290 335; do
-  # |Γ| = 0.5: VSWR 3.
-  x=$(re_px "$(awk -v d="$deg" 'BEGIN { print 0.5 * cos(d * 3.14159265 / 180) }')")
-  y=$(im_px "$(awk -v d="$deg" 'BEGIN { print 0.5 * sin(d * 3.14159265 / 180) }')")
-  near "$x" "$y" 1 C8A000 target && found=$((found + 1))
-done
+found=$(on_circle 0 0.5 C8A000 target)  # |Γ| = 0.5: VSWR 3
 [ "$found" -ge 7 ] || fail "the VSWR 3 circle shows at $found of 8 places"
 [ "$(others plain target C8A000)" -eq 0 ] || fail "the target circle changed pixels not its own"
 
+# The circle of conductance 1, centre -0.5 and radius 0.5, where the chart is white.
 with_aid grid "admittanceGrid=true"
-found=0
-for deg in 30 60 120 150 210 240 300 330; do
-  # The circle of conductance 1: centre -0.5, radius 0.5.
-  x=$(re_px "$(awk -v d="$deg" 'BEGIN { print -0.5 + 0.5 * cos(d * 3.14159265 / 180) }')")
-  y=$(im_px "$(awk -v d="$deg" 'BEGIN { print 0.5 * sin(d * 3.14159265 / 180) }')")
-  near "$x" "$y" 1 A8DCA8 grid && found=$((found + 1))
-done
+found=$(on_circle -0.5 0.5 A8DCA8 grid)
 [ "$found" -ge 5 ] || fail "the conductance 1 circle shows at $found of 8 places"
 [ "$(others plain grid A8DCA8)" -eq 0 ] || fail "the admittance grid changed pixels not its own"
 
