@@ -9,7 +9,6 @@
 #include "core/numtext.h"
 #include "form/captions.h"
 #include "matching/ladder_text.h"
-#include "core/numtext.h"
 #include "matching/freqindex.h"
 
 namespace ostrelic {
@@ -98,20 +97,22 @@ std::variant<Checked, std::string> check(const Form1& form, const SessionFile& s
     return checked;
 }
 
+// A band the session leaves out is switched off, its edges as they are.
 void applyBands(Form1& form, const SessionFile& session) {
     for (std::size_t b = 0; b < kBands; ++b) {
-        const SessionBand band = b < session.bands.size() ? session.bands[b] : SessionBand{};
-        const bool given = b < session.bands.size();
+        if (b >= session.bands.size()) {
+            form.Check1[b].setValue(0);
+            continue;
+        }
+        const SessionBand& band = session.bands[b];
         form.Check1[b].setValue(band.on ? 1 : 0);
         for (const std::size_t box : {2 * b, 2 * b + 1}) {
-            if (!given) continue;
-            const double mhz = box % 2 == 0 ? band.lowMHz : band.highMHz;
-            form.Text1[box].setText(plainNumberText(mhz, form.locale));
+            form.Text1[box].setText(plainNumberText(box % 2 == 0 ? band.lowMHz : band.highMHz, form.locale));
             // Typed into the box of a band that is on and left, as a person does; the boxes of
             // a band that is off take their text as a load finds it.
             if (band.on) form.Text1_LostFocus(static_cast<int>(box));
         }
-        if (given && !band.on) form.setBandEdgeIndexes();
+        if (!band.on) form.setBandEdgeIndexes();
     }
 }
 
