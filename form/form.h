@@ -10,7 +10,10 @@
 
 #include "charts/surface.h"
 #include "core/numtext.h"
+#include "form/added_measurements.h"
+#include "form/chart_aids.h"
 #include "form/controls.h"
+#include "form/ladder_choice.h"
 #include "form/state.h"
 #include "import/measurement.h"
 #include "matching/ladder.h"
@@ -80,6 +83,13 @@ public:
     // value itself starts without them: the value lists stay empty, and no list file, missing
     // or broken, can stop it.
     bool readsValueLists = true;
+
+    // The measurements added beside the loaded one, in the order they were added.
+    std::vector<AddedMeasurement> addedMeasurements;
+    // What the window draws over the chart on request.
+    ChartAids chartAids;
+    // The ladders from before each result applied, the last one last, for undo.
+    std::vector<LadderChoice> ladderUndo;
 
     // Start-up. Returns false when the window cannot start (a message has been shown).
     bool Form_Load();

@@ -6,6 +6,7 @@
 
 #include "charts/display.h"
 #include "form/form.h"
+#include "form/joint_figures.h"
 #include "matching/reflection.h"
 
 namespace ostrelic {
@@ -67,6 +68,9 @@ std::string row(const char* caption, const BandFigures& band, double StretchFigu
 std::string mhz(double ghz) { return fixed(ghz * 1000, 3); }
 
 }  // namespace
+
+std::string fixedDecimals(double v, int decimals) { return fixed(v, decimals); }
+std::string paddedTo(std::string text, std::size_t width) { return padded(std::move(text), width); }
 
 std::optional<int> nearestPoint(const WindowState& s, const Scale& scale, double px, double py) {
     const int n = pointCount(s);
@@ -171,6 +175,17 @@ std::string bandText(const WindowState& s, const std::vector<BandFigures>& bands
     return text;
 }
 
+std::string bandsWithMeasurementsText(const Form1& form) {
+    std::string text = bandText(form.state, bandFigures(form));
+    if (const std::string joint = jointBandText(jointBandFigures(form)); !joint.empty()) text += "\n\n" + joint;
+    const auto shortOfBands = measurementsShortOfBands(form);
+    if (!shortOfBands.empty()) {
+        text += "\n\nNot covering a band that is on:";
+        for (const std::string& name : shortOfBands) text += "\n  " + name;
+    }
+    return text;
+}
+
 Ladder ladderOn(const Form1& form) { return form.checkedLadder(form.state.CompValue); }
 
 std::vector<std::string> chartLabelLines(const Form1& form) {
@@ -178,7 +193,7 @@ std::vector<std::string> chartLabelLines(const Form1& form) {
     std::vector<std::string> lines{"File: " + form.loadedFile,
                                    "Ladder: " + (ladder.empty() ? std::string("none") : ladder),
                                    "Display: " + form.Label2.Caption()};
-    std::string bands = bandText(form.state, bandFigures(form));
+    std::string bands = bandsWithMeasurementsText(form);
     for (std::size_t start = 0; start <= bands.size();) {
         const auto end = std::min(bands.find('\n', start), bands.size());
         lines.push_back(bands.substr(start, end - start));

@@ -65,9 +65,18 @@ struct BandFigures {
 // when no band is on; nothing without data.
 std::vector<BandFigures> bandFigures(const Form1& form);
 
+// A number with a fixed count of decimals and "." (huge ones in exponent form), and a text
+// padded with blanks to a width: the columns of the readout's tables.
+std::string fixedDecimals(double v, int decimals);
+std::string paddedTo(std::string text, std::size_t width);
+
 // The readout's texts, several lines each.
 std::string pointText(const PointFigures& figures);
 std::string bandText(const WindowState& state, const std::vector<BandFigures>& bands);
+
+// The band text, then the figures of each added measurement beside the loaded one and the
+// added ones that do not reach a band that is on.
+std::string bandsWithMeasurementsText(const Form1& form);
 
 // The ladder of the slots that are on, as the refresh applies it; a slot without a value
 // passes the impedance through (ladderText leaves it out).

@@ -162,7 +162,7 @@ TEST_F(BestValuesWindow, CancelledSearchChangesNothing) {
 
 // What comes while a search runs, and when.
 enum class Moment { AtStart, Midway, AsItEnds };
-enum class Interference { None, Load, Kind, List, Slot, Band, Cancel, Close, NoThread };
+enum class Interference { None, Load, Kind, List, Slot, Band, Cancel, QueuedCancel, QueuedLoad, Close, NoThread };
 
 struct InterferenceCase {
     const char* name;
@@ -194,6 +194,10 @@ const InterferenceCase kInterference[] = {
     {"CancelAtStart", Interference::Cancel, Moment::AtStart, SearchRun::End::Cancelled, ""},
     {"CancelMidway", Interference::Cancel, Moment::Midway, SearchRun::End::Cancelled, ""},
     {"CancelAsItEnds", Interference::Cancel, Moment::AsItEnds, SearchRun::End::Cancelled, ""},
+    // Input that waits in the queue behind the answer was given before the answer was applied.
+    {"CancelQueuedBehindTheEnd", Interference::QueuedCancel, Moment::AsItEnds, SearchRun::End::Cancelled, ""},
+    {"LoadQueuedBehindTheEnd", Interference::QueuedLoad, Moment::AsItEnds, SearchRun::End::Stale,
+     "The loaded measurement changed while the search ran: it was cancelled."},
     {"CloseMidway", Interference::Close, Moment::Midway, SearchRun::End::Cancelled, ""},
     // As under a process limit: the search's own thread cannot be made.
     {"NoThreadAtStart", Interference::NoThread, Moment::AtStart, SearchRun::End::Failed,
@@ -281,6 +285,14 @@ protected:
             case Interference::Slot: form().Match[2].setValue(1); break;
             case Interference::Band: form().Check1[1].setValue(1); break;
             case Interference::Cancel: window.findChild<QProgressDialog*>()->findChild<QPushButton*>()->click(); break;
+            case Interference::QueuedCancel:
+                QMetaObject::invokeMethod(window.findChild<QProgressDialog*>()->findChild<QPushButton*>(), "click",
+                                          Qt::QueuedConnection);
+                break;
+            case Interference::QueuedLoad:
+                QMetaObject::invokeMethod(
+                    &window, [this] { interfere(Interference::Load); }, Qt::QueuedConnection);
+                break;
             case Interference::Close: window.close(); break;
             case Interference::NoThread: break;  // set before the start
         }

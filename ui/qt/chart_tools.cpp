@@ -59,6 +59,7 @@ ChartTools::ChartTools(Form1& form, PlotView& plot, const ImageSurface& surface,
         addAction("saveLabelledImageAction", QStringLiteral("Save labelled chart image\u2026"),
                   [this] { saveImageThroughDialog(true); })};
     copyLadderAction_ = addAction("copyLadderAction", QStringLiteral("Copy ladder"), [this] { copyLadder(); });
+    copyLadderAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     readout_->closedByUser = [this] {
         storeReadoutGeometry();
         storeSetting(kReadoutOpenKey, false);
@@ -177,7 +178,8 @@ bool ChartTools::exportMatchedTouchstone(const QString& path) {
 }
 
 bool ChartTools::saveChartImage(const QString& path, bool labelled) {
-    const QImage image = labelled ? labelledChart(surface_.image(), chartLabelLines(form_)) : surface_.image();
+    // The labelled image shows the chart as the window shows it, with what is drawn over it.
+    const QImage image = labelled ? labelledChart(plot_.shownImage(), chartLabelLines(form_)) : surface_.image();
     const auto format = imageFormatOf(path.toStdString());
     if (!format)
         return cannotWrite(path, QString::fromStdString("Its extension names no image format that can be written (" +

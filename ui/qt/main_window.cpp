@@ -5,6 +5,7 @@
 #include "ui/qt/app_icon.h"
 #include "ui/qt/best_values.h"
 #include "ui/qt/chart_tools.h"
+#include "ui/qt/companions.h"
 #include "ui/qt/file_opening.h"
 #include "ui/qt/plot_view.h"
 #include "ui/qt/session_tools.h"
@@ -75,6 +76,7 @@ MainWindow::MainWindow(NumberLocale locale)
     sessionTools_ = new SessionTools(form_, *plot_, *chartTools_, *this);
     new FileDropFilter(form_, *this, [this](const QString& path) { return sessionTools_->openSession(path); });
     bestValues_ = new BestValues(form_, *plot_);
+    companions_ = new Companions(form_, *plot_, surface_, *this);
     form_.onFocusRequest = [this](Control& control) { showFocus(control); };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { noteFocus(now); });
 }

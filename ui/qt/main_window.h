@@ -16,6 +16,7 @@ namespace ostrelic {
 
 class BestValues;
 class ChartTools;
+class Companions;
 class PlotView;
 class SessionTools;
 class TextBoxEdit;
@@ -31,6 +32,7 @@ public:
     Form1& form() { return form_; }
     BestValues& bestValues() { return *bestValues_; }
     ChartTools& chartTools() { return *chartTools_; }
+    Companions& companions() { return *companions_; }
     SessionTools& sessionTools() { return *sessionTools_; }
     // A file handed to the window: a session is opened, any other file loaded.
     bool openHandover(const Handover& handover);
@@ -56,6 +58,7 @@ private:
     PlotView* plot_ = nullptr;
     BestValues* bestValues_ = nullptr;
     ChartTools* chartTools_ = nullptr;
+    Companions* companions_ = nullptr;
     SessionTools* sessionTools_ = nullptr;
     std::vector<TextBoxEdit*> textBoxes_;
     std::unordered_map<const Control*, QWidget*> widgetOf_;

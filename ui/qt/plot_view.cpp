@@ -14,7 +14,7 @@ PlotView::PlotView(const ImageSurface& surface, QWidget* parent) : QFrame(parent
 void PlotView::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
     QPainter p(this);
-    p.drawImage(contentsRect().topLeft(), surface_.image());
+    p.drawImage(contentsRect().topLeft(), shownImage());
     if (!marker_) return;
     // A ring with a cross, in a colour the chart never uses, clipped to the drawing area.
     p.setClipRect(contentsRect());
@@ -24,6 +24,11 @@ void PlotView::paintEvent(QPaintEvent* event) {
     p.drawEllipse(centre, 5.0, 5.0);
     p.drawLine(centre - QPointF(8, 0), centre + QPointF(8, 0));
     p.drawLine(centre - QPointF(0, 8), centre + QPointF(0, 8));
+}
+
+void PlotView::setShown(const QImage& shown) {
+    shown_ = shown;
+    update();
 }
 
 void PlotView::setMarker(std::optional<QPointF> pixel) {

@@ -50,7 +50,7 @@ void ReadoutWindow::refresh() {
     std::string cursor = kNoDataText;
     if (n > 0) cursor = point_ ? pointText(pointFigures(s, *point_)) : kHoverHintText;
     cursor_->setText(QString::fromStdString(cursor));
-    bands_->setText(QString::fromStdString(ostrelic::bandText(s, bandFigures(form_))));
+    bands_->setText(QString::fromStdString(bandsWithMeasurementsText(form_)));
 }
 
 void ReadoutWindow::closeEvent(QCloseEvent* event) {

@@ -1,5 +1,6 @@
 #include "ui/qt/search_run.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 
 #include <exception>
@@ -79,6 +80,13 @@ void SearchRun::checkInputs() {
 
 void SearchRun::finished(unsigned run, std::optional<std::vector<Combination>> found, std::string failure) {
     // A search cancelled or made stale has already ended; its last report comes too late.
+    if (run != run_ || !running_) return;
+    // What the person did before the answer came (a Cancel, a load) may still wait behind it, in
+    // the queue of posted events or as input not yet read; it is handled first, so that it
+    // counts as having come during the search. (Posted events need their own call: an event
+    // loop entered from a posted event's handler does not deliver the others.)
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     if (run != run_ || !running_) return;
     stop();
     Outcome outcome;

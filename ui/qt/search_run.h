@@ -4,7 +4,8 @@
 // searches (Find best values, and any later one) goes through it, so the promises hold alike:
 // - anything that changes the inputs while it runs (a load, a slot, a kind, a list, a band)
 //   cancels it, and the end says why in one line;
-// - a cancel, whenever it comes, even as the search ends, means nothing is applied;
+// - a cancel, whenever it comes, even as the search ends, means nothing is applied: input that
+//   waits behind the answer is handled before it;
 // - cancelling, closing or destroying it stops the search and waits for its thread, which the
 //   stop token ends within one piece of work;
 // - a thread that cannot be started (a process limit) ends it with the reason, never an abort.

@@ -1,0 +1,137 @@
+#include "form/added_measurements.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "form/form.h"
+
+namespace ostrelic {
+namespace {
+
+// Every change is drawn at once, and whatever follows the refresh follows it; without loaded
+// data there is no chart and no figure to follow.
+void follow(Form1& form) {
+    if (pointCount(form.state) > 0) form.RefreshAll();
+}
+
+std::string labelOf(const std::string& path) {
+    const std::string stem = std::filesystem::path(path).stem().string();
+    return stem.empty() ? path : stem;
+}
+
+}  // namespace
+
+std::optional<AddedMeasurement> readAddedMeasurement(Form1& form, const std::string& path) {
+    const auto outcome = Form1::readMeasurement(path);
+    if (const auto* failure = std::get_if<LoadFailure>(&outcome)) {
+        form.services.MsgBox(failure->message);
+        return std::nullopt;
+    }
+    return AddedMeasurement{path, labelOf(path), true, std::get<Measurement>(outcome).points};
+}
+
+bool addMeasurement(Form1& form, const std::string& path) {
+    if (form.addedMeasurements.size() >= kMaxAddedMeasurements) {
+        form.services.MsgBox("At most " + std::to_string(kMaxAddedMeasurements) +
+                             " measurements can be added; remove one first.");
+        return false;
+    }
+    auto added = readAddedMeasurement(form, path);
+    if (!added) return false;
+    form.addedMeasurements.push_back(std::move(*added));
+    follow(form);
+    return true;
+}
+
+void removeMeasurement(Form1& form, std::size_t index) {
+    if (index >= form.addedMeasurements.size()) return;
+    form.addedMeasurements.erase(form.addedMeasurements.begin() + static_cast<std::ptrdiff_t>(index));
+    follow(form);
+}
+
+void setMeasurementOn(Form1& form, std::size_t index, bool on) {
+    if (index >= form.addedMeasurements.size() || form.addedMeasurements[index].on == on) return;
+    form.addedMeasurements[index].on = on;
+    follow(form);
+}
+
+void setMeasurementLabel(Form1& form, std::size_t index, std::string label) {
+    if (index >= form.addedMeasurements.size() || form.addedMeasurements[index].label == label) return;
+    form.addedMeasurements[index].label = std::move(label);
+    follow(form);
+}
+
+// Colours the chart itself never uses, dark enough to read on the white and the Smith chart.
+Rgb addedColour(std::size_t index) {
+    static constexpr Rgb kColours[] = {{0xFF, 0x80, 0x00}, {0x80, 0x00, 0xFF}, {0xA0, 0x50, 0x00},
+                                       {0x60, 0x80, 0x00}, {0xFF, 0x00, 0x80}, {0x70, 0x70, 0x70}};
+    return kColours[index % std::size(kColours)];
+}
+
+Rgb lighterColour(Rgb c) {
+    const auto halfway = [](std::uint8_t v) { return static_cast<std::uint8_t>((v + 0xFF + 1) / 2); };
+    return {halfway(c.r), halfway(c.g), halfway(c.b)};
+}
+
+AddedTrace addedTrace(const AddedMeasurement& measurement, std::span<const LadderPart> ladder) {
+    AddedTrace t;
+    const std::size_t n = measurement.points.size();
+    std::vector<double> omega(n), r(n), x(n), matchedR(n), matchedX(n);
+    for (const MeasuredPoint& p : measurement.points) {
+        t.freq.push_back(p.Freq);
+        t.gamReMeas.push_back(p.GamRe);
+        t.gamImMeas.push_back(p.GamIm);
+        t.swrMeas.push_back(p.Swr);
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        omega[k] = measurement.points[k].Omega;
+        r[k] = measurement.points[k].R;
+        x[k] = measurement.points[k].X;
+    }
+    t.gamRe.resize(n);
+    t.gamIm.resize(n);
+    t.swr.resize(n);
+    applyLadder(ladder, {omega, r, x, matchedR, matchedX, t.gamRe, t.gamIm, t.swr});
+    return t;
+}
+
+std::vector<BandEdges> bandEdgesOn(const Form1& form) {
+    std::vector<BandEdges> bands;
+    const char* const names[] = {"BAND I", "BAND II"};
+    for (std::size_t b = 0; b < 2; ++b) {
+        if (form.Check1[b].Value() != 1) continue;
+        const auto lo = strictParse(form.Text1[2 * b].Text(), form.locale);
+        const auto hi = strictParse(form.Text1[2 * b + 1].Text(), form.locale);
+        BandEdges band{names[b], std::nullopt, std::nullopt};
+        if (lo && hi) band.lowGHz = *lo / 1000, band.highGHz = *hi / 1000;
+        bands.push_back(band);
+    }
+    return bands;
+}
+
+bool covers(std::span<const double> freqGHz, const BandEdges& band) {
+    return band.lowGHz && !freqGHz.empty() && freqGHz.front() <= *band.lowGHz && freqGHz.back() >= *band.highGHz;
+}
+
+std::vector<std::size_t> pointsWithin(std::span<const double> freqGHz, const BandEdges& band) {
+    std::vector<std::size_t> inside;
+    if (!band.lowGHz) return inside;
+    for (std::size_t k = 0; k < freqGHz.size(); ++k)
+        if (freqGHz[k] >= *band.lowGHz && freqGHz[k] <= *band.highGHz) inside.push_back(k);
+    return inside;
+}
+
+std::vector<std::string> measurementsShortOfBands(const Form1& form) {
+    std::vector<std::string> names;
+    const auto bands = bandEdgesOn(form);
+    for (const AddedMeasurement& m : form.addedMeasurements) {
+        if (!m.on) continue;
+        std::vector<double> freq;
+        for (const MeasuredPoint& p : m.points) freq.push_back(p.Freq);
+        for (const BandEdges& band : bands)
+            if (!covers(freq, band)) names.push_back(m.label + " (" + band.name + ")");
+    }
+    return names;
+}
+
+}  // namespace ostrelic

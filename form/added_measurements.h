@@ -1,0 +1,64 @@
+#pragma once
+// Measurements added beside the loaded one (free space, hand, head…): each read by the same
+// import as Load File, all or nothing, shown over the chart in its own colour and scored by
+// the search and the band figures with the loaded one. Plain state, so that it can be saved.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "charts/surface.h"
+#include "import/measurement.h"
+#include "matching/ladder.h"
+
+namespace ostrelic {
+
+class Form1;
+
+inline constexpr std::size_t kMaxAddedMeasurements = 8;
+
+struct AddedMeasurement {
+    std::string path;   // as it was opened
+    std::string label;  // what the legend and the band figures call it
+    bool on = true;
+    std::vector<MeasuredPoint> points;
+};
+
+// Reads a measurement file with the import of Load File; nullopt after the reason is shown.
+std::optional<AddedMeasurement> readAddedMeasurement(Form1& form, const std::string& path);
+
+// Adds the file's measurement, labelled after its name; false when it did not load (the
+// reason has been shown) or the list is full. The chart follows.
+bool addMeasurement(Form1& form, const std::string& path);
+void removeMeasurement(Form1& form, std::size_t index);
+void setMeasurementOn(Form1& form, std::size_t index, bool on);
+void setMeasurementLabel(Form1& form, std::size_t index, std::string label);
+
+// The colour of added measurement i's matched trace, and the lighter one of its measured trace.
+Rgb addedColour(std::size_t index);
+Rgb lighterColour(Rgb colour);
+
+// One added measurement through the ladder of the slots that are on: one element per point.
+struct AddedTrace {
+    std::vector<double> freq, gamReMeas, gamImMeas, swrMeas, gamRe, gamIm, swr;
+};
+AddedTrace addedTrace(const AddedMeasurement& measurement, std::span<const LadderPart> ladder);
+
+// The band edges of the bands that are on, in GHz as typed in their boxes; a band whose edges
+// are no numbers has none. Every band off: no entry.
+struct BandEdges {
+    std::string name;  // "BAND I" or "BAND II"
+    std::optional<double> lowGHz, highGHz;
+};
+std::vector<BandEdges> bandEdgesOn(const Form1& form);
+
+// Whether a sweep of these frequencies (GHz, rising) reaches both edges of the band.
+bool covers(std::span<const double> freqGHz, const BandEdges& band);
+
+// The points of a sweep within the band's edges, both included, as positions from 0.
+std::vector<std::size_t> pointsWithin(std::span<const double> freqGHz, const BandEdges& band);
+
+// The labels of the added measurements that are on and do not reach a band that is on, each
+// with the band, e.g. "hand (BAND II)".
+std::vector<std::string> measurementsShortOfBands(const Form1& form);
+
+}  // namespace ostrelic

@@ -1,0 +1,205 @@
+#include "form/chart_aids.h"
+#include "form/shown_chart.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+#include "charts/display.h"
+#include "form/form.h"
+#include "core/numtext.h"
+
+namespace ostrelic {
+namespace {
+
+constexpr int kLegendLeft = 3, kLegendTop = 3, kLegendRow = 12, kSwatchWidth = 12, kLegendPad = 3;
+// The chart's own colours, for the legend.
+constexpr Rgb kMeasuredColour{0x00, 0x00, 0x00}, kMatchedColour{0x00, 0x80, 0x80};
+constexpr Rgb kBandColours[] = {{0x00, 0x00, 0xFF}, {0x00, 0xFF, 0x00}};
+
+QColor qcolour(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+bool smith(const Form1& form) { return form.state.DisplayMode == Display::Smith; }
+
+// A pixel coordinate the painter can take: far-off points (absurd data) are held a little
+// beyond the area, where they are clipped.
+int pixel(double p) { return static_cast<int>(std::floor(std::clamp(p, -1000.0, 1336.0))); }
+
+// Where a point of a trace is drawn, as the chart places its own: the reflection in the Smith
+// display, the plotted VSWR or return loss over frequency in the others.
+QPoint placeOf(const Form1& form, const Scale& scale, double freq, double re, double im, double swr) {
+    if (smith(form)) return {pixel(scale.toPixelX(toSingle(re))), pixel(scale.toPixelY(toSingle(im)))};
+    return {pixel(scale.toPixelX(toSingle(freq))),
+            pixel(scale.toPixelY(toSingle(plottedValue(swr, form.state.PlotKind))))};
+}
+
+void drawPolyline(QPainter& p, const std::vector<QPoint>& points, Rgb colour) {
+    p.setPen(QPen(qcolour(colour), 1));
+    if (points.size() == 1) p.drawPoint(points.front());
+    else p.drawPolyline(points.data(), static_cast<int>(points.size()));
+}
+
+void drawAddedTraces(const Form1& form, const Scale& scale, QPainter& p) {
+    const auto ladder = form.checkedLadder(form.state.CompValue);
+    for (std::size_t i = 0; i < form.addedMeasurements.size(); ++i) {
+        const AddedMeasurement& m = form.addedMeasurements[i];
+        if (!m.on) continue;
+        const AddedTrace t = addedTrace(m, ladder);
+        std::vector<QPoint> measured, matched;
+        for (std::size_t k = 0; k < t.freq.size(); ++k) {
+            measured.push_back(placeOf(form, scale, t.freq[k], t.gamReMeas[k], t.gamImMeas[k], t.swrMeas[k]));
+            matched.push_back(placeOf(form, scale, t.freq[k], t.gamRe[k], t.gamIm[k], t.swr[k]));
+        }
+        drawPolyline(p, measured, lighterColour(addedColour(i)));
+        drawPolyline(p, matched, addedColour(i));
+    }
+}
+
+QPointF smithCentre(const Scale& scale) { return {scale.toPixelX(0), scale.toPixelY(0)}; }
+
+// Constant-conductance circles and constant-susceptance arcs inside the unit circle, drawn
+// where the chart is white.
+void drawAdmittanceGrid(const Scale& scale, QImage& image) {
+    QImage grid(image.size(), QImage::Format_ARGB32);
+    grid.fill(Qt::transparent);
+    {
+        QPainter p(&grid);
+        const QPointF c = smithCentre(scale);
+        const double unit = smithRadiusPixels(scale, 1);
+        QPainterPath inside;
+        inside.addEllipse(c, unit, unit);
+        p.setClipPath(inside);
+        p.setPen(QPen(qcolour(kAdmittanceColour), 1));
+        const double yScale = (scale.toPixelY(1) - scale.toPixelY(0)) / (scale.toPixelX(1) - scale.toPixelX(0));
+        for (double g : {0.2, 0.5, 1.0, 2.0, 5.0}) {
+            const double r = 1 / (1 + g);  // centre at -g/(1 + g): the circle touches -1
+            p.drawEllipse(QPointF(c.x() - unit * g / (1 + g), c.y()), unit * r, unit * r);
+        }
+        for (double b : {0.2, 0.5, 1.0, 2.0, 5.0})
+            for (double sign : {-1.0, 1.0}) {
+                const double r = 1 / b;  // centre at -1 + j·(sign/b), through -1
+                p.drawEllipse(QPointF(c.x() - unit, c.y() + yScale * unit * sign * r), unit * r, unit * r);
+            }
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const auto* over = reinterpret_cast<const QRgb*>(grid.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(over[x]) != 0 && (row[x] & 0xFFFFFF) == 0xFFFFFF) row[x] = over[x] | 0xFF000000;
+    }
+}
+
+void drawTargetCircle(const Form1& form, const Scale& scale, QPainter& p) {
+    const double s = form.chartAids.targetVswr;
+    if (!(s > 1) || !std::isfinite(s)) return;
+    const double r = smithRadiusPixels(scale, (s - 1) / (s + 1));
+    p.setPen(QPen(qcolour(kTargetColour), 1));
+    p.drawEllipse(smithCentre(scale), r, r);
+}
+
+void drawMarks(const Form1& form, QPainter& p) {
+    p.setPen(QPen(qcolour(kMarkColour), 1));
+    for (const FrequencyMark& m : frequencyMarks(form)) {
+        const QPoint at(pixel(m.x), pixel(m.y));
+        p.drawLine(at - QPoint(3, 0), at + QPoint(3, 0));
+        p.drawLine(at - QPoint(0, 3), at + QPoint(0, 3));
+    }
+}
+
+QFont legendFont() {
+    QFont font(QStringLiteral("Liberation Sans Narrow"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(7.5);
+    return font;
+}
+
+void drawLegend(const Form1& form, QPainter& p) {
+    const auto entries = legendEntries(form);
+    const QFont font = legendFont();
+    const QFontMetrics metrics(font);
+    int textWidth = 0;
+    for (const LegendEntry& e : entries)
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(QString::fromStdString(e.text)));
+    const int width = kLegendPad * 3 + kSwatchWidth + textWidth, height = kLegendPad * 2 + kLegendRow * static_cast<int>(entries.size());
+    p.setPen(QPen(QColor(0x80, 0x80, 0x80), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(kLegendLeft, kLegendTop, width, height);
+    p.setBrush(Qt::NoBrush);
+    p.setFont(font);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const SwatchPlace s = legendSwatch(i);
+        p.fillRect(s.x - kSwatchWidth / 2, s.y - 1, kSwatchWidth, 3, qcolour(entries[i].colour));
+        p.setPen(Qt::black);
+        p.drawText(QRect(s.x + kSwatchWidth / 2 + kLegendPad, s.y - kLegendRow / 2, textWidth + 1, kLegendRow),
+                   Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(entries[i].text));
+    }
+}
+
+bool anyAddedOn(const Form1& form) {
+    return std::any_of(form.addedMeasurements.begin(), form.addedMeasurements.end(),
+                       [](const AddedMeasurement& m) { return m.on; });
+}
+
+}  // namespace
+
+double smithRadiusPixels(const Scale& scale, double rho) {
+    return std::fabs(scale.toPixelX(static_cast<float>(rho)) - scale.toPixelX(0));
+}
+
+QImage shownChart(const Form1& form, const QImage& chart) {
+    const ChartAids& aids = form.chartAids;
+    if (pointCount(form.state) == 0) return chart;
+    const bool smithAids = smith(form) && (aids.admittanceGrid || aids.targetCircle || aids.frequencyMarks);
+    if (!anyAddedOn(form) && !aids.legend && !smithAids) return chart;
+    QImage shown = chart.copy();
+    const Scale scale = form.Picture1_0.scale();
+    if (smith(form) && aids.admittanceGrid) drawAdmittanceGrid(scale, shown);
+    QPainter p(&shown);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    drawAddedTraces(form, scale, p);
+    if (smith(form) && aids.targetCircle) drawTargetCircle(form, scale, p);
+    if (smith(form) && aids.frequencyMarks) drawMarks(form, p);
+    if (aids.legend) drawLegend(form, p);
+    return shown;
+}
+
+std::vector<FrequencyMark> frequencyMarks(const Form1& form) {
+    std::vector<FrequencyMark> marks;
+    if (!form.chartAids.frequencyMarks || !smith(form) || pointCount(form.state) == 0) return marks;
+    const WindowState& s = form.state;
+    const Scale scale = form.Picture1_0.scale();
+    const int n = pointCount(s);
+    for (std::size_t b = 0; b < 2; ++b) {
+        if (form.Check1[b].Value() != 1) continue;
+        for (const int k : {static_cast<int>(s.BandIdx[2 * b]), static_cast<int>(s.BandIdx[2 * b + 1])}) {
+            if (k < 1 || k > n) continue;
+            const auto i = static_cast<std::size_t>(k);
+            for (const auto* trace : {&s.GamReMeas, &s.GamReMatched}) {
+                const auto& im = trace == &s.GamReMeas ? s.GamImMeas : s.GamImMatched;
+                marks.push_back({scale.toPixelX(toSingle((*trace)[0][i])), scale.toPixelY(toSingle(im[0][i])),
+                                 s.Freq[i] * 1000});
+            }
+        }
+    }
+    return marks;
+}
+
+std::vector<LegendEntry> legendEntries(const Form1& form) {
+    std::vector<LegendEntry> entries{{"Measured", kMeasuredColour}, {"Matched", kMatchedColour}};
+    const char* const names[] = {"BAND I", "BAND II"};
+    for (std::size_t b = 0; b < 2; ++b)
+        if (form.Check1[b].Value() == 1) entries.push_back({names[b], kBandColours[b]});
+    for (std::size_t i = 0; i < form.addedMeasurements.size(); ++i)
+        if (form.addedMeasurements[i].on) entries.push_back({form.addedMeasurements[i].label, addedColour(i)});
+    if (smith(form) && form.chartAids.targetCircle)
+        entries.push_back({"Target VSWR " + roundTripText(form.chartAids.targetVswr), kTargetColour});
+    return entries;
+}
+
+SwatchPlace legendSwatch(std::size_t entry) {
+    return {kLegendLeft + kLegendPad + kSwatchWidth / 2,
+            kLegendTop + kLegendPad + kLegendRow / 2 + kLegendRow * static_cast<int>(entry)};
+}
+
+}  // namespace ostrelic

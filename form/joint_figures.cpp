@@ -1,0 +1,83 @@
+#include "form/joint_figures.h"
+
+#include <algorithm>
+
+#include "form/form.h"
+
+namespace ostrelic {
+namespace {
+
+std::string padded(std::string text, std::size_t width) { return paddedTo(std::move(text), width); }
+std::string threeDecimals(double v) { return fixedDecimals(v, 3); }
+
+std::string figuresRow(const std::string& label, const std::optional<StretchFigures>& f) {
+    if (!f) return padded(label, 16) + "no point in the band\n";
+    return padded(label, 16) + padded(threeDecimals(f->worstVswr), 10) + threeDecimals(f->meanVswr) + '\n';
+}
+
+}  // namespace
+
+std::vector<JointBand> jointBandFigures(const Form1& form) {
+    const WindowState& s = form.state;
+    const bool anyOn = std::any_of(form.addedMeasurements.begin(), form.addedMeasurements.end(),
+                                   [](const AddedMeasurement& m) { return m.on; });
+    if (pointCount(s) == 0 || !anyOn) return {};
+    const auto ladder = form.checkedLadder(s.CompValue);
+    std::vector<AddedTrace> traces;
+    for (const AddedMeasurement& m : form.addedMeasurements)
+        if (m.on) traces.push_back(addedTrace(m, ladder));
+    std::vector<std::string> labels;
+    for (const AddedMeasurement& m : form.addedMeasurements)
+        if (m.on) labels.push_back(m.label);
+
+    const auto loadedBands = bandFigures(form);
+    const auto edges = bandEdgesOn(form);
+    std::vector<JointBand> bands;
+    for (std::size_t b = 0; b < loadedBands.size(); ++b) {
+        const BandFigures& loaded = loadedBands[b];
+        JointBand band{loaded.name, {{"Loaded", loaded.matched, true}}, std::nullopt};
+        // Every point of every measurement that reaches the band, the loaded one first, in
+        // point order: the worst and the mean over all of them.
+        std::vector<double> freq, swr;
+        if (loaded.matched)
+            for (int k = loaded.first; k <= loaded.last; ++k) {
+                freq.push_back(s.Freq[static_cast<std::size_t>(k)]);
+                swr.push_back(s.SwrMatched[0][static_cast<std::size_t>(k)]);
+            }
+        for (std::size_t i = 0; i < traces.size(); ++i) {
+            const AddedTrace& t = traces[i];
+            const bool wholeSweep = edges.empty();
+            MeasurementRow row{labels[i], std::nullopt, wholeSweep || covers(t.freq, edges[b])};
+            std::vector<double> f, v;
+            for (std::size_t k = 0; k < t.freq.size(); ++k)
+                if (wholeSweep || (edges[b].lowGHz && t.freq[k] >= *edges[b].lowGHz && t.freq[k] <= *edges[b].highGHz))
+                    f.push_back(t.freq[k]), v.push_back(t.swr[k]);
+            row.matched = stretchFigures(f, v);
+            if (row.covers) {
+                freq.insert(freq.end(), f.begin(), f.end());
+                swr.insert(swr.end(), v.begin(), v.end());
+            }
+            band.rows.push_back(std::move(row));
+        }
+        band.all = stretchFigures(freq, swr);
+        bands.push_back(std::move(band));
+    }
+    return bands;
+}
+
+std::string jointBandText(const std::vector<JointBand>& bands) {
+    std::string text;
+    for (const JointBand& band : bands) {
+        if (!text.empty()) text += '\n';
+        text += band.name + ", matched VSWR of each measurement\n";
+        text += padded("", 16) + padded("Worst", 10) + "Mean\n";
+        for (const MeasurementRow& row : band.rows)
+            text += row.covers ? figuresRow(row.label, row.matched)
+                               : padded(row.label, 16) + "does not cover the band\n";
+        text += figuresRow("All", band.all);
+    }
+    if (!text.empty()) text.pop_back();
+    return text;
+}
+
+}  // namespace ostrelic

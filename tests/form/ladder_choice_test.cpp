@@ -1,0 +1,105 @@
+// A result applied through the window's own handlers, and undone: the slots, kinds and entries
+// are exactly as the ladder says (CompValue, scroll bars and the matched trace following), undo
+// restores the controls exactly, once per result, and a value not in the list changes nothing.
+#include <gtest/gtest.h>
+
+#include "form/ladder_choice.h"
+#include "support/fakes.h"
+#include "support/loaded.h"
+#include "support/snapshot.h"
+
+namespace ostrelic {
+namespace {
+
+using testing::FormFixture;
+using testing::FormSnapshot;
+
+const std::string kExample = OSTRELIC_SOURCE_DIR "/assets/examples/dualband_antenna_ri.s1p";
+
+// The snapshot without the refresh count, which every handler raises.
+FormSnapshot controls(const Form1& form) {
+    FormSnapshot s = testing::snapshot(form);
+    s.refreshCount = 0;
+    return s;
+}
+
+class Choice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(testing::startWithFewValues(form));
+        ASSERT_TRUE(form.openDataFile(kExample));
+        form.Match[0].setValue(1);
+        form.Component[0].userPick(2);  // series C
+        form.Value[0].userPick(1);
+    }
+    Ladder parsed(const char* text) {
+        const LadderResult r = parseLadder(text);
+        EXPECT_TRUE(r.ok()) << text;
+        return r.ladder;
+    }
+    FormFixture f;
+    Form1& form = f.form;
+};
+
+struct ApplyCase {
+    const char* ladder;
+    std::array<int, 4> entries;  // the Value list positions expected, -1 for a slot off
+};
+void PrintTo(const ApplyCase& c, std::ostream* os) { *os << c.ladder; }
+
+class ChoiceApply : public Choice, public ::testing::WithParamInterface<ApplyCase> {};
+
+TEST_P(ChoiceApply, SetsTheWindowAsTheLadderSays) {
+    const ApplyCase& c = GetParam();
+    const Ladder ladder = parsed(c.ladder);
+    ASSERT_EQ(applyResult(form, ladder), std::nullopt);
+    EXPECT_EQ(form.checkedLadder(form.state.CompValue), ladder);
+    for (std::size_t m = 0; m < 4; ++m) {
+        EXPECT_EQ(form.Match[m].Value(), m < ladder.size() ? 1 : 0) << m;
+        if (m >= ladder.size()) continue;
+        EXPECT_EQ(form.Component[m].ListIndex(), listIndexOf(ladder[m].kind)) << m;
+        EXPECT_EQ(form.Value[m].ListIndex(), c.entries[m]) << m;
+        EXPECT_EQ(form.VScroll1[m].Value(), c.entries[m]) << m;
+        EXPECT_EQ(form.state.CompValue[m], Entry::of(form.Value[m].Text())) << m;
+    }
+    // The chart followed: the matched trace is that of the ladder.
+    const std::vector<LadderPart>& parts = ladder;
+    const auto n = static_cast<std::size_t>(form.state.NPoints);
+    for (std::size_t k = 1; k <= n; ++k) {
+        const Impedance z = evaluateLadder(parts, {form.state.RMeas[0][k], form.state.XMeas[0][k]}, form.state.Omega[k]);
+        EXPECT_EQ(form.state.SwrMatched[0][k], vswrOf(z)) << k;
+    }
+}
+
+// Lists: inductors 1, 2.2, 4.7, 10 nH; capacitors 0.5, 1, 2.2 pF.
+INSTANTIATE_TEST_SUITE_P(Ladders, ChoiceApply,
+                         ::testing::Values(ApplyCase{"shunt-c=2.2", {2, -1, -1, -1}},
+                                           ApplyCase{"series-l=1,shunt-c=0.5", {0, 0, -1, -1}},
+                                           ApplyCase{"series-c=1", {1, -1, -1, -1}},  // the entry already chosen
+                                           ApplyCase{"shunt-l=10,series-c=0.5,shunt-c=1,series-l=4.7", {3, 0, 1, 2}}));
+
+TEST_F(Choice, UndoRestoresTheControlsExactlyOncePerResult) {
+    const FormSnapshot before = controls(form);
+    ASSERT_EQ(applyResult(form, parsed("series-l=2.2,shunt-c=1")), std::nullopt);
+    const FormSnapshot first = controls(form);
+    ASSERT_EQ(applyResult(form, parsed("shunt-l=10,series-c=0.5,shunt-c=1")), std::nullopt);
+    ASSERT_TRUE(undoResult(form));
+    EXPECT_EQ(controls(form), first);
+    ASSERT_TRUE(undoResult(form));
+    EXPECT_EQ(controls(form), before);
+    EXPECT_FALSE(undoResult(form));
+    EXPECT_EQ(controls(form), before);
+}
+
+TEST_F(Choice, AValueNotInTheListIsRefusedAndChangesNothing) {
+    const FormSnapshot before = testing::snapshot(form);
+    const auto why = applyResult(form, parsed("series-l=1,shunt-c=0.47"));
+    ASSERT_TRUE(why);
+    EXPECT_NE(why->find("0.47"), std::string::npos);
+    EXPECT_NE(why->find("Shunt C"), std::string::npos);
+    EXPECT_EQ(testing::snapshot(form), before);
+    EXPECT_TRUE(form.ladderUndo.empty());
+}
+
+}  // namespace
+}  // namespace ostrelic

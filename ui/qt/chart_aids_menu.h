@@ -1,0 +1,42 @@
+#pragma once
+// The chart aids in the window: the "Show" submenu of the chart's context menu (legend,
+// frequency marks, admittance grid, target VSWR circle), each off until switched on and kept
+// in the user's settings; the chart shown with them and with the added measurements; the
+// frequency of a mark in a tooltip.
+#include <QAction>
+#include <QObject>
+#include <array>
+
+#include "charts/image_surface.h"
+#include "form/form.h"
+
+namespace ostrelic {
+
+class PlotView;
+
+class ChartAidsMenu : public QObject {
+public:
+    ChartAidsMenu(Form1& form, PlotView& plot, const ImageSurface& surface);
+
+    // The entries of the submenu: legend, frequency marks, admittance grid, target circle.
+    QAction* menuAction() const { return menuAction_; }
+    QAction* aidAction(std::size_t aid) const { return actions_[aid]; }
+    // Sets the target circle's VSWR (above 1), keeps it and redraws.
+    void setTargetVswr(double vswr);
+    // The chart as shown anew from the form.
+    void redraw();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void toggle(std::size_t aid, bool on);
+
+    Form1& form_;
+    PlotView& plot_;
+    const ImageSurface& surface_;
+    QAction* menuAction_;
+    std::array<QAction*, 4> actions_{};
+};
+
+}  // namespace ostrelic

@@ -1,0 +1,68 @@
+#include "ui/qt/companions.h"
+
+#include <QEvent>
+
+#include "ui/qt/chart_aids_menu.h"
+#include "ui/qt/measurements_window.h"
+#include "ui/qt/plot_view.h"
+#include "ui/qt/settings.h"
+
+namespace ostrelic {
+namespace {
+
+QString placeKey(const QWidget& companion) { return companion.objectName() + QStringLiteral("/geometry"); }
+
+}  // namespace
+
+Companions::Companions(Form1& form, PlotView& plot, const ImageSurface& surface, QWidget& window)
+    : QObject(&window), form_(form), plot_(plot), window_(window),
+      chartAids_(new ChartAidsMenu(form, plot, surface)), measurements_(new MeasurementsWindow(form, &window)) {
+    addAction("measurementsAction", QStringLiteral("Measurements\u2026"), QKeySequence(Qt::CTRL | Qt::Key_M),
+              [this] { showBeside(*measurements_); });
+    undo_ = addAction("undoAction", QStringLiteral("Undo applied result"), QKeySequence(QKeySequence::Undo),
+                      [this] { undo(); });
+    // Load File on a shortcut: the button's own click, dialog and all.
+    addAction("loadFileAction", QStringLiteral("Load File\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O),
+              [this] { form_.Command1.userClick(); });
+
+    form_.addRefreshListener([this] { afterRefresh(); });
+    measurements_->installEventFilter(this);
+    afterRefresh();
+}
+
+QAction* Companions::addAction(const char* name, const QString& text, const QKeySequence& keys,
+                               std::function<void()> run) {
+    auto* action = new QAction(text, &plot_);
+    action->setObjectName(QLatin1String(name));
+    action->setShortcut(keys);
+    connect(action, &QAction::triggered, this, std::move(run));
+    plot_.addAction(action);
+    return action;
+}
+
+// A companion window is remembered where it stood when it is hidden or closed.
+bool Companions::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide || event->type() == QEvent::Close)
+        if (auto* companion = qobject_cast<QWidget*>(watched)) rememberPlace(*companion, placeKey(*companion));
+    return QObject::eventFilter(watched, event);
+}
+
+bool Companions::undo() {
+    const bool undone = undoResult(form_);
+    afterRefresh();
+    return undone;
+}
+
+void Companions::afterRefresh() {
+    undo_->setEnabled(!form_.ladderUndo.empty());
+    measurements_->follow();
+}
+
+void Companions::showBeside(QWidget& companion) {
+    if (!companion.isVisible()) placeCompanion(companion, window_, placeKey(companion));
+    companion.show();
+    companion.raise();
+    companion.activateWindow();
+}
+
+}  // namespace ostrelic

@@ -1,0 +1,44 @@
+#pragma once
+// What the window offers beyond its own controls besides the chart tools: the chart aids, the
+// Measurements window, undo of an applied result and the shortcuts for Load File; all from the
+// chart's context menu or a shortcut, none of it a control of the window's layout.
+#include <QAction>
+#include <QObject>
+
+#include "charts/image_surface.h"
+#include "form/form.h"
+
+namespace ostrelic {
+
+class ChartAidsMenu;
+class MeasurementsWindow;
+class PlotView;
+
+class Companions : public QObject {
+public:
+    Companions(Form1& form, PlotView& plot, const ImageSurface& surface, QWidget& window);
+
+    ChartAidsMenu& chartAids() { return *chartAids_; }
+    MeasurementsWindow& measurements() { return *measurements_; }
+    QAction* undoAction() const { return undo_; }
+    // Restores the ladder from before the last applied result; false when there is none.
+    bool undo();
+    // Shows a companion window beside the main window (where it was last), raised and active.
+    void showBeside(QWidget& companion);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QAction* addAction(const char* name, const QString& text, const QKeySequence& keys, std::function<void()> run);
+    void afterRefresh();
+
+    Form1& form_;
+    PlotView& plot_;
+    QWidget& window_;
+    ChartAidsMenu* chartAids_;
+    MeasurementsWindow* measurements_;
+    QAction* undo_ = nullptr;
+};
+
+}  // namespace ostrelic
