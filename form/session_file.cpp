@@ -7,8 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "matching/ladder_text.h"
 #include "core/numtext.h"
+#include "form/added_measurements.h"
+#include "matching/ladder_text.h"
 
 namespace ostrelic {
 namespace {
@@ -185,18 +186,26 @@ PartModels readParts(const QJsonObject& root) {
     return models;
 }
 
+std::vector<SessionAdded> readAdded(const QJsonObject& root) {
+    std::vector<SessionAdded> added;
+    const QJsonArray items = array(root, "measurements", static_cast<int>(kMaxAddedMeasurements));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const std::string path = indexed("measurements", i);
+        const QJsonObject object = element(items[i], path);
+        SessionAdded a;
+        a.path = text(required(object, "path", path + ".path", QJsonValue::String, "a string"));
+        if (a.path.empty()) refuse(path + ".path", "must name a file");
+        a.absolute = optionalText(object, "absolute", path + ".absolute").value_or("");
+        a.label = optionalText(object, "label", path + ".label").value_or("");
+        a.on = flag(object, "on", path + ".on", true);
+        added.push_back(std::move(a));
+    }
+    return added;
+}
+
 // Keys whose content later versions of the window fill in: their shape is checked, so that a
 // broken file is refused whole rather than opened in part.
 void checkLaterKeys(const QJsonObject& root) {
-    const QJsonArray added = array(root, "measurements", 64);
-    for (qsizetype i = 0; i < added.size(); ++i) {
-        const std::string path = indexed("measurements", i);
-        const QJsonObject object = element(added[i], path);
-        if (text(required(object, "path", path + ".path", QJsonValue::String, "a string")).empty())
-            refuse(path + ".path", "must name a file");
-        optionalText(object, "label", path + ".label");
-        flag(object, "on", path + ".on", true);
-    }
     member(root, "search", "search", QJsonValue::Object, "an object");
 }
 
@@ -223,6 +232,7 @@ std::variant<SessionFile, SessionProblem> parseSession(std::string_view bytes) {
         session.bands = readBands(root);
         session.display = readDisplay(root);
         session.parts = readParts(root);
+        session.added = readAdded(root);
         checkLaterKeys(root);
         return session;
     } catch (const Refusal& refusal) {
@@ -260,6 +270,16 @@ std::string sessionText(const SessionFile& session) {
         for (const auto& [key, family] : kPartKeys)
             if (const auto& model = modelOf(models, family)) parts[key] = jsonText(partModelText(*model));
         root["parts"] = parts;
+    }
+    if (!session.added.empty()) {
+        QJsonArray added;
+        for (const SessionAdded& a : session.added) {
+            QJsonObject object{{"path", jsonText(a.path)}, {"on", a.on}};
+            if (!a.absolute.empty()) object["absolute"] = jsonText(a.absolute);
+            if (!a.label.empty()) object["label"] = jsonText(a.label);
+            added.append(object);
+        }
+        root["measurements"] = added;
     }
     return QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString();
 }

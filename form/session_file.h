@@ -43,12 +43,22 @@ struct SessionBand {
     bool operator==(const SessionBand&) const = default;
 };
 
+// A measurement added beside the loaded one.
+struct SessionAdded {
+    std::string path;      // relative to the session's folder, or absolute
+    std::string absolute;  // "" when not recorded
+    std::string label;     // "" when not recorded: named after its file
+    bool on = true;
+    bool operator==(const SessionAdded&) const = default;
+};
+
 struct SessionFile {
     SessionMeasurement measurement;
     std::vector<SessionSlot> ladder;  // slot 0 first, at most four
     std::vector<SessionBand> bands;   // BAND I first, at most two
     Display display = Display::Smith;
     PartModels parts;  // ideal unless the file names a model
+    std::vector<SessionAdded> added;  // "measurements", in the order they were added
     bool operator==(const SessionFile&) const = default;
 };
 
