@@ -41,21 +41,21 @@ SearchInput problem(int slotCount, const std::vector<Candidate>& inductors, cons
         sweep.form.Match[static_cast<std::size_t>(m)].setValue(m < slotCount ? 1 : 0);
     }
     SearchInput in = bestValuesSearch(sweep.form);
-    for (std::size_t m = 0; m < in.ladder.size(); ++m) in.ladder[m].candidates = m % 2 == 0 ? inductors : capacitors;
+    for (std::size_t m = 0; m < in.ladder.size(); ++m) in.ladder[m].kinds[0].candidates = m % 2 == 0 ? inductors : capacitors;
     return in;
 }
 
 void run(benchmark::State& st, const SearchInput& in) {
     for (const SearchSlot& s : in.ladder)
-        if (s.candidates.empty()) return st.SkipWithError("a slot has no values to try");
+        if (s.kinds.empty() || s.kinds[0].candidates.empty()) return st.SkipWithError("a slot has no values to try");
     std::size_t found = 0;
     for (auto _ : st) found = findBestValues(in, {})->size();
     st.counters["combinations"] = [&] {
         double n = 1;
-        for (const SearchSlot& s : in.ladder) n *= static_cast<double>(s.candidates.size());
+        for (const SearchSlot& s : in.ladder) n *= static_cast<double>(s.kinds[0].candidates.size());
         return n;
     }();
-    st.counters["targets"] = static_cast<double>(in.targets.size());
+    st.counters["targets"] = static_cast<double>(in.measurements[0].targets.size());
     benchmark::DoNotOptimize(found);
 }
 

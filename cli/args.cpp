@@ -26,8 +26,8 @@ const std::vector<CommandSpec>& commandSpecs() {
         {"export", Command::Export, {"--session", "--ladder", "--out", "--inductor-q", "--capacitor-q"},
          {"--ladder", "--out"}},
         {"optimize", Command::Optimize,
-         {"--session", "--ladder", "--band1", "--band2", "--values-dir", "--top", "--threads", "--inductor-q",
-          "--capacitor-q"},
+         {"--session", "--ladder", "--fewer", "--objective", "--tolerance-l", "--tolerance-c", "--band1", "--band2",
+          "--values-dir", "--top", "--threads", "--inductor-q", "--capacitor-q"},
          {"--ladder"}},
         {"session", Command::WriteSession,
          {"--ladder", "--band1", "--band2", "--display", "--inductor-q", "--capacitor-q", "--out"}, {"--out"}},
@@ -40,7 +40,7 @@ bool contains(const std::vector<std::string_view>& list, std::string_view word) 
 }
 
 // The options that are switches and take no value.
-bool isSwitch(std::string_view name) { return name == "--power"; }
+bool isSwitch(std::string_view name) { return name == "--power" || name == "--fewer"; }
 
 bool isOptionWord(std::string_view word) { return word.size() > 1 && word.front() == '-'; }
 
@@ -71,6 +71,17 @@ std::optional<SyntaxError> parseBand(std::string_view word, std::optional<BandEd
     return std::nullopt;
 }
 
+// N% or a number of nH or pF, neither below 0.
+std::optional<SyntaxError> parseTolerance(std::string_view word, std::optional<Tolerance>& out) {
+    const bool percent = word.ends_with('%');
+    const std::string_view number = percent ? word.substr(0, word.size() - 1) : word;
+    const auto value = wholeNumber(trimBlanks(number));
+    if (!value || value->outOfRange || value->value < 0)
+        return fail("a tolerance must be N% or a number of nH or pF, not below 0", word);
+    out = Tolerance{value->value, percent};
+    return std::nullopt;
+}
+
 // A whole number from 1 to limit.
 std::optional<SyntaxError> parseCount(std::string_view word, std::size_t limit, std::string reason, std::size_t& out) {
     std::size_t n = 0;
@@ -82,14 +93,14 @@ std::optional<SyntaxError> parseCount(std::string_view word, std::size_t limit, 
 
 // The options with their values, the file, and the checks that need the whole line.
 std::optional<SyntaxError> collect(const CommandSpec& spec, const std::vector<std::string>& args,
-                                   std::map<std::string, std::string>& options, std::string& file) {
-    bool haveFile = false;
+                                   std::map<std::string, std::string>& options, std::vector<std::string>& files) {
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& word = args[i];
         if (!isOptionWord(word)) {
-            if (haveFile) return fail("unexpected argument", word);
-            file = word;
-            haveFile = true;
+            // Only a search takes several measurements at once.
+            if (!files.empty() && spec.command != Command::Optimize) return fail("unexpected argument", word);
+            if (word.empty()) return fail("missing measurement file", "");
+            files.push_back(word);
             continue;
         }
         const auto equals = word.find('=');
@@ -116,8 +127,8 @@ std::optional<SyntaxError> collect(const CommandSpec& spec, const std::vector<st
     }
     // A session supplies the file and what the options would; only the output stays needed.
     const bool fromSession = options.count("--session") == 1;
-    if (fromSession && haveFile) return fail("the session names the measurement file; give no FILE", file);
-    if (!fromSession && (!haveFile || file.empty())) return fail("missing measurement file", "");
+    if (fromSession && !files.empty()) return fail("the session names the measurement file; give no FILE", files.front());
+    if (!fromSession && files.empty()) return fail("missing measurement file", "");
     for (const auto required : spec.required) {
         if (fromSession && required != "--out") continue;
         if (!options.count(std::string(required))) return fail("missing option", required);
@@ -132,9 +143,17 @@ std::optional<SyntaxError> interpret(const std::map<std::string, std::string>& o
         if (name == "--ladder" && a.command == Command::Optimize) {
             KindsResult kinds = parseKinds(value);
             if (!kinds.ok()) return kinds.error;
-            a.kinds = std::move(kinds.kinds);
+            a.kindSlots = std::move(kinds.kindSlots);
+        } else if (name == "--fewer") {
+            a.fewer = true;
+        } else if (name == "--objective") {
+            if (value != "vswr" && value != "power") return fail("objective must be vswr or power", value);
+            a.objective = value == "vswr" ? Objective::Vswr : Objective::Power;
+        } else if (name == "--tolerance-l" || name == "--tolerance-c") {
+            error = parseTolerance(value, name == "--tolerance-l" ? a.toleranceL : a.toleranceC);
         } else if (name == "--top") {
-            error = parseCount(value, 1000000, "--top must be a whole number from 1 to 1000000", a.top);
+            error = parseCount(value, kMaxBest, "--top must be a whole number from 1 to " + std::to_string(kMaxBest),
+                               a.top);
         } else if (name == "--threads") {
             std::size_t threads = 0;
             error = parseCount(value, 1024, "--threads must be a whole number from 1 to 1024", threads);
@@ -167,6 +186,9 @@ std::optional<SyntaxError> interpret(const std::map<std::string, std::string>& o
         }
         if (error) return error;
     }
+    if (a.fewer && !a.kindSlots.empty() &&
+        std::all_of(a.kindSlots.begin(), a.kindSlots.end(), [](const KindSlot& s) { return s.fixed.has_value(); }))
+        return fail("--fewer needs a slot that is not a fixed part", options.at("--ladder"));
     return std::nullopt;
 }
 
@@ -196,7 +218,8 @@ ArgumentsResult parseArguments(const std::vector<std::string>& args) {
     }
     a.command = spec->command;
     std::map<std::string, std::string> options;
-    result.error = collect(*spec, args, options, a.file);
+    result.error = collect(*spec, args, options, a.files);
+    if (!a.files.empty()) a.file = a.files.front();
     if (!result.error) result.error = interpret(options, a);
     return result;
 }
@@ -208,8 +231,9 @@ std::string usageText() {
            "  ostrelic-cli render FILE --display smith|vswr|rl --out CHART.png [--ladder LADDER]\n"
            "                      [--band1 LO:HI] [--band2 LO:HI] [PARTS]\n"
            "  ostrelic-cli export FILE --ladder LADDER --out MATCHED.s1p|- [PARTS]\n"
-           "  ostrelic-cli optimize FILE --ladder KINDS [--band1 LO:HI] [--band2 LO:HI] [--values-dir DIR]\n"
-           "                        [--top N] [--threads N] [PARTS]\n"
+           "  ostrelic-cli optimize FILE [FILE...] --ladder KINDS [--fewer] [--objective vswr|power]\n"
+           "                        [--tolerance-l T] [--tolerance-c T] [--band1 LO:HI] [--band2 LO:HI]\n"
+           "                        [--values-dir DIR] [--top N] [--threads N] [PARTS]\n"
            "  ostrelic-cli table|render|export|optimize --session NAME.ostrelic [options as above]\n"
            "  ostrelic-cli session FILE [--ladder LADDER] [--band1 LO:HI] [--band2 LO:HI] [--display D]\n"
            "                       [PARTS] --out NAME.ostrelic\n"
@@ -226,9 +250,10 @@ std::string helpText() {
            "          the extension of CHART names (.png, .jpg, .bmp, ...);\n"
            "  export  writes the matched reflection as a one-port Touchstone file, or to\n"
            "          stdout for --out -;\n"
-           "  optimize tries every combination of the value lists for the ladder's kinds and\n"
-           "          prints the best N (10) as CSV, lowest worst VSWR over the bands first (every\n"
-           "          point with no band).\n"
+           "  optimize tries every ladder of the value lists for the slots of KINDS and prints\n"
+           "          the best N (10) as CSV, lowest worst exact VSWR over the bands of every FILE\n"
+           "          first (every point with no band); --objective power: highest worst\n"
+           "          delivered power first; --fewer: the ladders of the first slots too.\n"
            "  session writes a session file of FILE set up as the options say, for the window\n"
            "          and for --session.\n"
            "With --session the session supplies FILE, the ladder (for optimize its kinds), the\n"
@@ -240,9 +265,13 @@ std::string helpText() {
            "LADDER    up to four comma-separated slots, slot 0 (next to the antenna) first, each\n"
            "          KIND=VALUE with KIND series-l, shunt-l, series-c or shunt-c and VALUE in nH\n"
            "          for inductors, pF for capacitors; e.g. series-l=10,shunt-c=1.5\n"
-           "KINDS     the kinds of LADDER without values, e.g. series-l,shunt-c\n"
+           "KINDS     up to four comma-separated slots, each a kind (series-l), a set of kinds\n"
+           "          (series-l|shunt-c), any (all four) or a fixed part (series-l=3.9)\n"
+           "T         a part's tolerance, N% of its value or a number of nH or pF (2%, 0.05);\n"
+           "          every part is also tried at value - T and value + T\n"
            "LO:HI     band edges in MHz, as typed into the band boxes; a band given is switched on,\n"
            "          and an edge outside the file is refused as the window refuses it\n"
+           "N         --top: at most " + std::to_string(kMaxBest) + "\n"
            "DIR       the folder of L_value.txt and C_value.txt; by default the folders the window\n"
            "          searches, in its order\n"
            "PARTS     --inductor-q Q0@F0MHZ[^EXP] --capacitor-q Q0@F0MHZ[^EXP]: lossy parts, Q = Q0 at\n"

@@ -9,6 +9,7 @@
 
 #include "charts/display.h"
 #include "matching/ladder_text.h"
+#include "matching/search.h"
 #include "matching/part_model.h"
 
 namespace ostrelic::cli {
@@ -28,17 +29,22 @@ inline constexpr std::string_view kStandardOutput = "-";
 
 struct Arguments {
     Command command = Command::Help;
-    std::string file;              // empty when a session names it
-    std::string session;           // --session: the session the run starts from
-    std::optional<Ladder> ladder;  // absent: no slot on, or the session's
+    std::string file;                // empty when a session names it; optimize: the first of files
+    std::vector<std::string> files;  // optimize: every measurement searched at once
+    std::string session;             // --session: the session the run starts from
+    std::optional<Ladder> ladder;    // absent: no slot on, or the session's
     std::optional<Display> display;  // absent: Smith, or the session's
     std::string out;
     std::array<std::optional<BandEdges>, 2> bands;
     PartModels parts;    // --inductor-q, --capacitor-q: lossy parts; absent, ideal ones
     bool power = false;  // table --power: the power columns too
-    // optimize: the slots' kinds, where the value lists lie (empty: the window's folders), how
-    // many results and threads (0: every core the tool may use).
-    std::vector<PartKind> kinds;
+    // optimize: the slots, shorter ladders too, the objective, the parts' tolerances, where the
+    // value lists lie (empty: the window's folders), how many results and threads (0: every
+    // core the tool may use).
+    std::vector<KindSlot> kindSlots;
+    bool fewer = false;
+    Objective objective = Objective::Vswr;
+    std::optional<Tolerance> toleranceL, toleranceC;
     std::string valuesDir;
     std::size_t top = 10;
     unsigned threads = 0;

@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include <exception>
+#include <memory>
 #include <filesystem>
 #include <sstream>
 
@@ -11,7 +12,6 @@
 #include "cli/optimize.h"
 #include "cli/output.h"
 #include "cli/session.h"
-#include "form/best_values.h"
 #include "form/power.h"
 #include "form/readout.h"
 #include "form/session.h"
@@ -42,9 +42,10 @@ std::optional<int> refuseOverSession(Session& session, const Arguments& argument
 
 // Starts the form, loads the file and sets it up; on failure reports the reason and gives
 // the exit status.
-std::optional<int> prepare(Session& session, const Arguments& arguments, std::ostream& err) {
+std::optional<int> prepare(Session& session, const Arguments& arguments, std::ostream& err, bool warns = true) {
     const auto failure = session.run(arguments);
-    for (const auto& warning : session.startMessages()) report(err, warning);
+    if (warns)
+        for (const auto& warning : session.startMessages()) report(err, warning);
     if (!failure) return refuseOverSession(session, arguments, err);
     switch (failure->kind) {
         case RunFailure::Kind::NotStarted: report(err, failure->message); break;
@@ -112,25 +113,31 @@ int runExport(const Arguments& arguments, std::ostream& out, std::ostream& err) 
     return deliver(arguments.out, text.str(), session.form().loadedFile, out, err);
 }
 
+// Every measurement loaded (or the session opened) and set up as the window would be, each
+// with its own band points; the value lists of the first. The warnings of the value lists are
+// told once.
 int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
-    // The search scores ideal parts only; lossy ones would be ranked by figures they do not have.
-    if (!arguments.parts.ideal()) {
-        report(err, std::string(arguments.parts.inductor ? "--inductor-q" : "--capacitor-q") +
-                        ": the search does not take lossy parts yet");
-        return kExitUsage;
-    }
     DiscardingSurface surface;
-    Session session(surface);
-    if (auto status = prepare(session, arguments, err)) return *status;
-    if (!session.form().partModels.ideal()) {
-        report(err, "the session's part models: the search does not take lossy parts yet");
-        return kExitUsage;
+    std::vector<std::unique_ptr<Session>> sessions;
+    std::vector<SearchMeasurement> measurements;
+    for (const std::string& file : arguments.files.empty() ? std::vector<std::string>{arguments.file} : arguments.files) {
+        Arguments one = arguments;
+        one.file = file;
+        Session& session = *sessions.emplace_back(std::make_unique<Session>(surface));
+        if (auto status = prepare(session, one, err, sessions.size() == 1)) return *status;
+        auto measurement = searchedMeasurement(session.form());
+        if (!measurement) {
+            report(err, bandRefusal(session.form(), arguments, file.empty() ? session.state().FileName : file));
+            return kExitUsage;
+        }
+        measurements.push_back(std::move(*measurement));
     }
-    const SearchInput input = bestValuesSearch(session.form(), arguments.top, arguments.threads);
-    const auto best = findBestValues(input, {}, errIsTerminal ? progressBar(err) : SearchProgress{});
+    SearchInput search = optimizeSearch(sessions.front()->form(), arguments);
+    search.measurements = std::move(measurements);
+    const auto best = findBestValues(search, {}, errIsTerminal ? progressBar(err) : SearchProgress{});
     if (errIsTerminal) clearProgress(err);
     std::ostringstream text;
-    writeBestValues(text, session.form(), *best);  // nothing stops the search, so it has an answer
+    writeBestValues(text, sessions.front()->form(), *best);  // nothing stops the search, so it has an answer
     return deliver(std::string(kStandardOutput), text.str(), {}, out, err);
 }
 

@@ -1,19 +1,32 @@
 #pragma once
-// What ostrelic-cli optimize writes: the best combinations of "Find best values" as CSV, and the
-// progress bar of the search.
+// ostrelic-cli optimize: the search of the command line over the loaded measurements, what it
+// writes (the best ladders as CSV), and the progress bar of the search.
+#include <optional>
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/args.h"
 #include "form/form.h"
 #include "matching/search.h"
 
 namespace ostrelic::cli {
 
-inline constexpr std::string_view kOptimizeHeader = "rank,ladder,worst_vswr,mean_vswr";
+inline constexpr std::string_view kOptimizeHeader =
+    "rank,ladder,worst_vswr,mean_vswr,parts,worst_delivered,mean_delivered,robust_worst";
 
-// The header and one row per combination, best first, its ladder in the --ladder syntax with
-// each value as the form's list shows the entry (quoted: it holds commas).
+// The points of a loaded measurement the search scores: those within the edges of its bands
+// that are on; nullopt when a band that is on holds none of them, with bandRefusal saying so.
+std::optional<SearchMeasurement> searchedMeasurement(const Form1& form);
+std::string bandRefusal(const Form1& form, const Arguments& arguments, const std::string& file);
+
+// The slots of KINDS, each kind with every number of its value list (the form's, as started);
+// without KINDS, the slots of the form that are on (a session's).
+SearchInput optimizeSearch(const Form1& form, const Arguments& arguments);
+
+// The header and one row per ladder, best first, in the --ladder syntax with each value as the
+// list shows its entry, a fixed part's in its shortest form (quoted: it holds commas).
 void writeBestValues(std::ostream& out, const Form1& form, const std::vector<Combination>& best);
 
 // "[#####.....] 50%" on err, redrawn in place; clearProgress wipes it.

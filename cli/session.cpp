@@ -97,15 +97,6 @@ std::optional<std::string> Session::applyBand(int band, const BandEdges& edges) 
     return std::nullopt;
 }
 
-void Session::applyKinds(const std::vector<PartKind>& kinds) {
-    for (std::size_t m = 0; m < kinds.size() && m < form_.Match.size(); ++m) {
-        form_.Match[m].setValue(1);
-        // A new kind refills the slot's value list from the kind's list, as in the window.
-        form_.Component[m].setListIndex(listIndexOf(kinds[m]));
-    }
-    if (!kinds.empty()) switchOffFrom(kinds.size());
-}
-
 void Session::pickDisplay(Display display) { form_.Option1Group.userPick(static_cast<int>(display)); }
 
 std::optional<RunFailure> Session::run(const Arguments& arguments, std::vector<std::string> folders) {
@@ -128,7 +119,6 @@ std::optional<RunFailure> Session::run(const Arguments& arguments, std::vector<s
     if (!fromSession || partsGiven) form_.partModels = arguments.parts;
     if (!fromSession || arguments.ladder) applyLadder(arguments.ladder.value_or(Ladder{}));
     else if (partsGiven) form_.RefreshAll();
-    applyKinds(arguments.kinds);
     if (!fromSession || arguments.display) pickDisplay(arguments.display.value_or(Display::Smith));
     for (int b = 0; b < 2; ++b) {
         if (const auto& edges = arguments.bands[static_cast<std::size_t>(b)])

@@ -54,12 +54,10 @@ public:
     // Switches the band on and types its edges into its boxes, each checked as its box is
     // left. The window's message when it refuses an edge, with the file's range.
     std::optional<std::string> applyBand(int band, const BandEdges& edges);
-    // Switches slots 0.. on with these kinds, each with its kind's value list.
-    void applyKinds(const std::vector<PartKind>& kinds);
     void pickDisplay(Display display);
 
     // start (from the values folder alone when the command line names one), load the file or
-    // open the session, then ladder, kinds, display and bands as the command line gives them.
+    // open the session, then ladder, display and bands as the command line gives them.
     // The table and the export take every value from the ladder and start without the value
     // lists, unless a session is to be opened: its values are entries of the lists.
     std::optional<RunFailure> run(const Arguments& arguments,

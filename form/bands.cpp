@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "form/form.h"
@@ -47,6 +48,17 @@ void Form1::Check1_Click(int b) {
     pullTo(upper, highestMHz, Beyond::Above, locale);
     setBandEdgeIndexes();
     RefreshAll();
+}
+
+std::array<std::optional<BandEdgesGHz>, 2> Form1::bandEdgesOn() const {
+    std::array<std::optional<BandEdgesGHz>, 2> bands;
+    const auto edge = [&](int box) {
+        const auto mhz = strictParse(Text1[static_cast<std::size_t>(box)].Text(), locale);
+        return mhz ? *mhz / 1000 : std::numeric_limits<double>::quiet_NaN();
+    };
+    for (int b = 0; b < 2; ++b)
+        if (bandOn(b)) bands[static_cast<std::size_t>(b)] = {edge(2 * b), edge(2 * b + 1)};
+    return bands;
 }
 
 void Form1::setBandEdgeIndexes() {

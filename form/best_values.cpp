@@ -20,6 +20,8 @@ std::vector<Entry> shownEntries(const ComboList& list) {
 std::optional<std::string> bestValuesUnavailable(const Form1& form) {
     if (pointCount(form.state) == 0) return "No data: load a measurement first.";
     if (slotsOn(form) == 0) return "No matching slot is on: switch on the slots to search.";
+    if (const auto band = scoredPoints(loadedPoints(form.state, form.state.Freq), form.bandEdgesOn()).emptyBand)
+        return std::string(*band == 0 ? "BAND I" : "BAND II") + " holds no point of the measurement: nothing to score there.";
     return std::nullopt;
 }
 
@@ -30,15 +32,13 @@ SearchInput bestValuesSearch(const Form1& form, std::size_t best, unsigned threa
         const auto points = loadedPoints(s, a);
         return std::vector<double>(points.begin(), points.end());
     };
-    in.omega = copy(s.Omega);
-    in.r = copy(s.RMeas[0]);
-    in.x = copy(s.XMeas[0]);
-    in.targets = targetPoints(form.bandsOn(), s.BandIdx, pointCount(s));
+    in.measurements.push_back({copy(s.Omega), copy(s.RMeas[0]), copy(s.XMeas[0]),
+                               scoredPoints(loadedPoints(s, s.Freq), form.bandEdgesOn()).positions});
     for (std::size_t m = 0; m < slotsOn(form); ++m) {
-        const auto kind = form.kindAt(static_cast<int>(m));
         // A slot without a kind applies no part, whatever its value: there is nothing to choose.
-        in.ladder.push_back({kind.value_or(PartKind::SeriesL),
-                            kind ? candidatesOf(shownEntries(form.Value[m]), form.locale) : std::vector<Candidate>{}});
+        SearchSlot& slot = in.ladder.emplace_back();
+        if (const auto kind = form.kindAt(static_cast<int>(m)))
+            slot.kinds.push_back({*kind, candidatesOf(shownEntries(form.Value[m]), form.locale)});
     }
     in.best = best;
     in.threads = threads;
@@ -49,13 +49,21 @@ std::optional<std::string> searchInputsChanged(const SearchInput& was, const Sea
     const auto changed = [](const char* what) {
         return std::optional<std::string>(std::string(what) + " changed while the search ran: it was cancelled.");
     };
-    if (was.omega != now.omega || was.r != now.r || was.x != now.x) return changed("The loaded measurement");
+    // The window searches one measurement, each slot of one kind.
+    const auto measurement = [](const SearchInput& in) -> const SearchMeasurement& { return in.measurements.at(0); };
+    const auto kinds = [](const SearchSlot& slot) {
+        std::vector<PartKind> out;
+        for (const KindValues& k : slot.kinds) out.push_back(k.kind);
+        return out;
+    };
+    const SearchMeasurement &a = measurement(was), &b = measurement(now);
+    if (a.omega != b.omega || a.r != b.r || a.x != b.x) return changed("The loaded measurement");
     if (was.ladder.size() != now.ladder.size()) return changed("The slots that are on");
     for (std::size_t m = 0; m < was.ladder.size(); ++m)
-        if (was.ladder[m].kind != now.ladder[m].kind) return changed("A slot's kind");
+        if (kinds(was.ladder[m]) != kinds(now.ladder[m])) return changed("A slot's kind");
     for (std::size_t m = 0; m < was.ladder.size(); ++m)
-        if (was.ladder[m].candidates != now.ladder[m].candidates) return changed("A slot's value list");
-    if (was.targets != now.targets) return changed("The bands");
+        if (was.ladder[m].kinds != now.ladder[m].kinds) return changed("A slot's value list");
+    if (a.targets != b.targets) return changed("The bands");
     return std::nullopt;
 }
 
@@ -64,7 +72,8 @@ void chooseBestValues(Form1& form, const Combination& combination) {
         ComboList& list = form.Value[m];
         // An entry already chosen raises no Click of its own; its value may still be the one
         // start-up put there, so the list is clicked as a person would click it.
-        if (list.ListIndex() != combination.ladder[m].entry) list.setListIndex(combination.ladder[m].entry);
+        const int entry = combination.ladder[m].candidate.entry;
+        if (list.ListIndex() != entry) list.setListIndex(entry);
         else if (list.Click) list.Click();
     }
 }

@@ -10,11 +10,13 @@
 
 namespace ostrelic {
 
-// Why there is nothing to search, for the menu entry's tooltip; nullopt when there is.
+// Why there is nothing to search, for the menu entry's tooltip (a band that is on but holds no
+// point among the reasons); nullopt when there is.
 std::optional<std::string> bestValuesUnavailable(const Form1& form);
 
 // The search over the slots that are on, each over the entries of its Value list, scored at
-// the points of the bands that are on (every point when none is).
+// the points within the edges of the bands that are on (every point when none is), by the
+// lowest worst exact VSWR.
 SearchInput bestValuesSearch(const Form1& form, std::size_t best = 10, unsigned threads = 0);
 
 // Why the window no longer holds the inputs `was` was made from, as one line for the person who

@@ -18,6 +18,7 @@
 #include "import/measurement.h"
 #include "matching/ladder.h"
 #include "matching/lossy.h"
+#include "matching/search_points.h"
 
 namespace ostrelic {
 
@@ -155,6 +156,9 @@ public:
     std::optional<std::int16_t> edgeIndex(int box) const;
     // All four BandIdx from the edge boxes; an edge that is not a number lies outside the data.
     void setBandEdgeIndexes();
+    // The edges of each band that is on, in GHz as the boxes give them (NaN for no number):
+    // what the search scores and the readout's band figures cover.
+    std::array<std::optional<BandEdgesGHz>, 2> bandEdgesOn() const;
     // The entries of a slot's value list for a kind, as Component_Click fills it.
     std::vector<std::string> valueListTexts(std::optional<PartKind> kind) const;
     void EnableGridLabels(bool flag);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "charts/display.h"
@@ -128,22 +129,25 @@ std::vector<BandFigures> bandFigures(const Form1& form) {
     const WindowState& s = form.state;
     const int n = pointCount(s);
     if (n == 0) return {};
-    auto figuresOf = [&](std::string name, int first, int last) {
-        BandFigures band{std::move(name), first, last, std::nullopt, std::nullopt};
-        // An edge outside the data has index 0; a band typed upside down holds no point.
-        if (first < 1 || last > n || first > last) return band;
-        const auto from = at(first), count = at(last - first + 1);
-        const auto freq = std::span<const double>(s.Freq).subspan(from, count);
-        band.measured = stretchFigures(freq, std::span<const double>(s.SwrMeas[0]).subspan(from, count));
-        band.matched = stretchFigures(freq, std::span<const double>(s.SwrMatched[0]).subspan(from, count));
+    const auto freq = loadedPoints(s, s.Freq);
+    // The points within the band's edges, both included: the points the search scores.
+    auto figuresOf = [&](std::string name, const BandEdgesGHz& edges) {
+        const PointRun run = pointsWithin(freq, edges);
+        BandFigures band{std::move(name), static_cast<int>(run.first) + 1, static_cast<int>(run.first + run.count),
+                         std::nullopt, std::nullopt};
+        if (run.count == 0) return band;
+        const auto inside = [&](const PointArray& a) { return loadedPoints(s, a).subspan(run.first, run.count); };
+        band.measured = stretchFigures(freq.subspan(run.first, run.count), inside(s.SwrMeas[0]));
+        band.matched = stretchFigures(freq.subspan(run.first, run.count), inside(s.SwrMatched[0]));
         return band;
     };
     std::vector<BandFigures> bands;
     const char* const names[] = {"BAND I", "BAND II"};
-    for (int b = 0; b < 2; ++b)
-        if (form.bandOn(b))
-            bands.push_back(figuresOf(names[b], s.BandIdx[at(2 * b)], s.BandIdx[at(2 * b + 1)]));
-    if (bands.empty()) bands.push_back(figuresOf("Whole sweep", 1, n));
+    const auto on = form.bandEdgesOn();
+    for (std::size_t b = 0; b < 2; ++b)
+        if (on[b]) bands.push_back(figuresOf(names[b], *on[b]));
+    if (bands.empty()) bands.push_back(figuresOf("Whole sweep", {-std::numeric_limits<double>::infinity(),
+                                                                 std::numeric_limits<double>::infinity()}));
     return bands;
 }
 

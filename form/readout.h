@@ -61,7 +61,7 @@ struct BandFigures {
     int first = 0, last = 0;                          // the points inside, first..last
     std::optional<StretchFigures> measured, matched;  // nullopt: no point lies inside
 };
-// One entry per band that is on, from its lower to its upper edge point, or the whole sweep
+// One entry per band that is on, over the points within its edges (both included), or the whole sweep
 // when no band is on; nothing without data.
 std::vector<BandFigures> bandFigures(const Form1& form);
 

@@ -1,5 +1,6 @@
 // The refresh: the ladder applied to every loaded point, then the chart drawn whole from the
 // state.
+#include <algorithm>
 #include <vector>
 
 #include "charts/plots.h"
@@ -21,11 +22,12 @@ void fillPlotted(const WindowState& s, const SlotPointArray& swr, SlotPointArray
         for (int k = 1; k <= pointCount(s); ++k) plot[slot][k] = plottedValue(swr[slot][k], s.PlotKind);
 }
 
-// The plotted values of one slot's VSWR, for a trace that is drawn but not kept.
-PointArray plottedOf(const WindowState& s, const PointArray& swr) {
-    PointArray plot{};
-    for (int k = 1; k <= pointCount(s); ++k) plot[k] = plottedValue(swr[k], s.PlotKind);
-    return plot;
+// The plotted values of one slot's VSWR at points first..last, for a trace that is drawn but
+// not kept. The Smith display plots reflections, so it needs none.
+void plotInto(PointArray& plot, const WindowState& s, const PointArray& swr, int first, int last) {
+    if (s.DisplayMode == Display::Smith) return;
+    for (int k = std::max(first, 1); k <= std::min(last, pointCount(s)); ++k)
+        plot[k] = plottedValue(swr[k], s.PlotKind);
 }
 
 Trace traceOf(const WindowState& s, const PointArray& gamRe, const PointArray& gamIm, const PointArray& plotted) {
@@ -85,16 +87,20 @@ void Form1::PlotMeasured() {
 }
 
 void Form1::PlotMatched() {
-    const PointArray plotted = plottedOf(state, state.SwrMatched[0]);
+    PointArray plotted{};
+    plotInto(plotted, state, state.SwrMatched[0], 1, pointCount(state));
     drawMatched(Picture1_0, state.DisplayMode, traceOf(state, state.GamReMatched[0], state.GamImMatched[0], plotted));
 }
 
 // The segments follow the matched reflection in the Smith display and the given VSWR in the
-// rectangular ones.
+// rectangular ones; only the points of the bands that are on are worked out.
 void Form1::PlotBands(const SlotPointArray& swr) {
-    const PointArray plotted = plottedOf(state, swr[0]);
-    drawBands(Picture1_0, state.DisplayMode, traceOf(state, state.GamReMatched[0], state.GamImMatched[0], plotted),
-              bandsOn(), state.BandIdx);
+    const std::array<bool, 2> on = bandsOn();
+    PointArray plotted{};
+    for (std::size_t b = 0; b < 2; ++b)
+        if (on[b]) plotInto(plotted, state, swr[0], state.BandIdx[2 * b], state.BandIdx[2 * b + 1]);
+    drawBands(Picture1_0, state.DisplayMode, traceOf(state, state.GamReMatched[0], state.GamImMatched[0], plotted), on,
+              state.BandIdx);
 }
 
 }  // namespace ostrelic

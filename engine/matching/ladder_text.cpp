@@ -74,14 +74,31 @@ KindsResult parseKinds(std::string_view text) {
     const auto slots = slotsOf(text, result.error);
     if (result.error) return result;
     for (const auto slot : slots) {
+        KindSlot parsed;
         if (slot.empty()) result.error = SyntaxError{"empty slot", std::string(text)};
-        else if (slot.find('=') != std::string_view::npos) result.error = SyntaxError{"expected KIND without a value", std::string(slot)};
-        else if (const auto kind = kindOfWord(slot)) result.kinds.push_back(*kind);
-        else result.error = SyntaxError{"unknown component kind", std::string(slot)};
+        else if (slot.find('=') != std::string_view::npos) {
+            LadderPart part;
+            result.error = parseSlot(slot, text, part);
+            parsed = {{part.kind}, part.value};
+        } else if (trimBlanks(slot) == "any") {
+            parsed.kinds.assign(kPartKinds.begin(), kPartKinds.end());
+        } else {
+            for (std::size_t at = 0; at <= slot.size() && !result.error;) {
+                const auto bar = std::min(slot.find('|', at), slot.size());
+                const std::string_view word = trimBlanks(slot.substr(at, bar - at));
+                if (word.empty()) result.error = SyntaxError{"empty kind in a set", std::string(slot)};
+                else if (const auto kind = kindOfWord(word)) parsed.kinds.push_back(*kind);
+                else result.error = SyntaxError{"unknown component kind", std::string(word)};
+                at = bar + 1;
+            }
+            std::sort(parsed.kinds.begin(), parsed.kinds.end());
+            parsed.kinds.erase(std::unique(parsed.kinds.begin(), parsed.kinds.end()), parsed.kinds.end());
+        }
         if (result.error) {
-            result.kinds.clear();
+            result.kindSlots.clear();
             return result;
         }
+        result.kindSlots.push_back(std::move(parsed));
     }
     return result;
 }

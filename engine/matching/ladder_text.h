@@ -37,10 +37,17 @@ struct LadderResult {
 
 LadderResult parseLadder(std::string_view text);
 
-// The kinds of a ladder without values, e.g. "series-l,shunt-c".
+// The slots of a search: each a kind ("series-l"), a set of kinds ("series-l|shunt-c"), "any"
+// (all four) or a fixed part ("series-l=3.9"), e.g. "any,shunt-c,series-l=3.9".
+struct KindSlot {
+    std::vector<PartKind> kinds;  // in list order, each once; one for a fixed part
+    std::optional<double> fixed;  // the fixed part's value
+    bool operator==(const KindSlot&) const = default;
+};
+
 struct KindsResult {
-    std::vector<PartKind> kinds;       // valid when error is empty
-    std::optional<SyntaxError> error;  // set when the text is not a list of kinds
+    std::vector<KindSlot> kindSlots;   // valid when error is empty
+    std::optional<SyntaxError> error;  // set when the text is not a list of slots
     bool ok() const { return !error.has_value(); }
 };
 

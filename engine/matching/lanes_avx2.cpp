@@ -13,6 +13,10 @@ typedef long long M __attribute__((vector_size(32)));
 
 // Comparing 64-bit lanes is native here: a mask is just the comparison's result.
 inline M asMask(M m) { return m; }
+// The choice in one instruction, by the sign of each lane of the mask.
+inline V select(M c, V a, V b) { return (V)_mm256_blendv_pd((__m256d)b, (__m256d)a, (__m256d)c); }
+// The sign bit of each lane.
+inline unsigned bitsOf(M m) { return static_cast<unsigned>(_mm256_movemask_pd((__m256d)m)); }
 inline V sqrtOf(V v) { return (V)_mm256_sqrt_pd((__m256d)v); }
 // x − s·s in one rounding, which is exact for a correctly rounded root s of x.
 inline V residualOf(V s, V x) { return (V)_mm256_fmadd_pd((__m256d)(-s), (__m256d)s, (__m256d)x); }

@@ -17,6 +17,10 @@ inline M asMask(M m) {
     __asm__("" : "+x"(m));
     return m;
 }
+// SSE2 has no blend: the bitwise choice.
+inline V select(M c, V a, V b) { return (V)((c & (M)a) | (~c & (M)b)); }
+// The sign bit of each lane.
+inline unsigned bitsOf(M m) { return static_cast<unsigned>(_mm_movemask_pd((__m128d)m)); }
 inline V sqrtOf(V v) { return (V)_mm_sqrt_pd((__m128d)v); }
 // x − s·s without a fused multiply-add, which SSE2 lacks: Dekker's exact product s·s = p + e
 // (s split into halves of 26 bits) gives x − s² = (x − p) − e, where x − p is exact because p

@@ -13,18 +13,23 @@ namespace ostrelic {
 inline constexpr double kOpenResistance = std::numeric_limits<double>::max();
 
 // x^0.5 exactly as the general power operation std::pow(x, 0.5) gives it, at the cost of a
-// square root. The correctly rounded root s is also what pow returns unless the exact root
-// lies within a few hundredths of a unit in the last place of a rounding midpoint (pow is
-// accurate to 0.52 of that unit): s·s leaves the residual x − s² exactly, the residual over
-// 2s is the root's distance from s, and only a root closer than 0.45 units to the midpoint
-// (one in ten) goes to pow. Zero, subnormal, huge and negative x go to pow too.
+// square root. The correctly rounded root s is pow's result too unless the exact root lies
+// very near a rounding midpoint s ± u/2 (u the unit in the last place of s). s·s leaves the
+// residual x − s² exactly, and the residual over 2s is the root's distance from s. Where that
+// distance is below 0.475 u, every other double lies more than 0.525 u from the exact root,
+// and pow, accurate to about 0.52 u (glibc bounds it by its exp's 0.509 u plus its log's share,
+// which for roots between 2^-500 and 2^500 stays below 0.014 u), cannot return one: it returns
+// s. Only the roots within 0.025 u of a midpoint (one in twenty) go to pow itself, and so do
+// zero, subnormal, huge and negative x. (A root s = 2^k has no neighbour half a unit below it
+// to worry about: no x below 4^k rounds up to it.) Checked against pow on 600 million arguments
+// by tests/engine/reflection_test.cpp's long run; three million on every test run.
 inline double powHalf(double x) {
     const double s = std::sqrt(x);
     if (!(s > 0x1p-500 && s < 0x1p500)) return std::pow(x, 0.5);
     const double residual = std::fma(-s, s, x);
     const double unit =  // the unit in the last place of s, a power of two
         std::bit_cast<double>((std::bit_cast<std::uint64_t>(s) & 0x7FF0000000000000ull) - (52ull << 52));
-    return std::fabs(residual) < 0.9 * (s * unit) ? s : std::pow(x, 0.5);
+    return std::fabs(residual) < 0.95 * (s * unit) ? s : std::pow(x, 0.5);
 }
 
 // v² as the power operation with the constant exponent 2 gives it in an optimised build: the

@@ -6,7 +6,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <limits>
+#include <map>
 #include <mutex>
+#include <queue>
+#include <system_error>
 #include <thread>
 
 #if defined(__linux__)
@@ -16,6 +19,7 @@
 #include "core/valuelist.h"
 #include "matching/ladder.h"
 #include "matching/lanes.h"
+#include "matching/lossy.h"
 
 namespace ostrelic {
 
@@ -26,116 +30,310 @@ std::vector<Candidate> candidatesOf(std::span<const Entry> list, const NumberLoc
     return out;
 }
 
-std::vector<std::size_t> targetPoints(const std::array<bool, 2>& bandOn, const std::array<std::int16_t, 4>& bandIdx,
-                                      int pointCount) {
-    std::vector<bool> in(static_cast<std::size_t>(std::max(pointCount, 0)), false);
-    for (std::size_t b = 0; b < 2; ++b) {
-        if (!bandOn[b]) continue;
-        // As the band segments are drawn: an edge outside the data, or reversed edges, give none.
-        const int lo = bandIdx[2 * b], hi = bandIdx[2 * b + 1];
-        if (lo < 1 || hi > pointCount) continue;
-        for (int k = lo; k <= hi; ++k) in[static_cast<std::size_t>(k - 1)] = true;
-    }
-    std::vector<std::size_t> targets;
-    for (std::size_t k = 0; k < in.size(); ++k)
-        if (in[k]) targets.push_back(k);
-    if (targets.empty())
-        for (std::size_t k = 0; k < in.size(); ++k) targets.push_back(k);
-    return targets;
-}
-
 namespace {
 
 constexpr std::size_t kMaxSlots = 4;
-using Choice = std::array<int, kMaxSlots>;  // candidate index per slot
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+template <class T>
+using PerSlot = std::array<T, kMaxSlots>;
 
-struct Scored {
-    Figures figures;
-    Choice choice{};
+bool isSeries(PartKind kind) { return kind == PartKind::SeriesL || kind == PartKind::SeriesC; }
+
+// An impedance at the ladder's input and the share of the power entering it that reaches the
+// antenna (the accepted share of the antenna times each part's).
+struct Reached {
+    Impedance z;
+    double eta = 1;
 };
 
-// Candidates are in list order, so comparing their indexes compares the entries.
-bool better(const Scored& a, const Scored& b) {
-    if (a.figures.worst != b.figures.worst) return a.figures.worst < b.figures.worst;
-    if (a.figures.mean != b.figures.mean) return a.figures.mean < b.figures.mean;
-    return a.choice < b.choice;
+double vswrOf(const Reflection& g) { return exactVswrOfMagnitude(magnitudeOf(g.re, g.im)); }
+
+// Lower is better: the exact VSWR, or the delivered power negated (exact, so the order holds).
+double badnessOf(Objective objective, const Reached& at) {
+    const Reflection g = reflectionOf(at.z);
+    return objective == Objective::Vswr ? vswrOf(g) : -powerFractions(g, at.eta).delivered;
 }
 
-// The best few seen so far, best first.
+// One kind a slot may hold and its distinct values. Equal values (bit for bit) give equal
+// ladders, so each is scored once, and its entries, ascending, are expanded in the answer.
+struct Option {
+    PartKind kind = PartKind::SeriesL;
+    std::vector<double> values;
+    std::vector<std::vector<int>> entries;  // per value
+    std::vector<int> allowed;               // every entry, ascending
+};
+
+Option optionOf(const KindValues& k) {
+    Option o{k.kind, {}, {}, {}};
+    std::map<std::uint64_t, std::size_t> seen;
+    for (const Candidate& c : k.candidates) {
+        const auto [at, added] = seen.try_emplace(std::bit_cast<std::uint64_t>(c.value), o.values.size());
+        if (added) {
+            o.values.push_back(c.value);
+            o.entries.emplace_back();
+        }
+        o.entries[at->second].push_back(c.entry);
+        o.allowed.push_back(c.entry);
+    }
+    for (auto& e : o.entries) std::sort(e.begin(), e.end());
+    std::sort(o.allowed.begin(), o.allowed.end());
+    return o;
+}
+
+// A part as the order of a run compares it: its kind in list order, then its entry.
+struct PartKey {
+    int kind = 0, entry = 0;
+    auto operator<=>(const PartKey&) const = default;
+};
+
+// A ladder shape: how many slots it uses and which kind each holds.
+struct Topology {
+    std::size_t size = 0;
+    PerSlot<int> option{};     // per slot, the index of its Option
+    PerSlot<std::size_t> runStart{};  // the first slot of the run of series (or shunt) parts it lies in
+    PerSlot<bool> closesRun{};        // the slot is the last of its run
+};
+
+struct Problem {
+    Objective objective;
+    std::vector<double> w;      // per target, every measurement's in turn
+    std::vector<Impedance> z0;  // measured, settled, per target
+    PartModels models;
+    std::vector<PointLoss> loss;  // per target, for lossy parts
+    std::vector<double> accepted; // per target: the antenna's accepted share
+    std::vector<std::vector<Option>> slots;
+    std::vector<Topology> topologies;
+    std::array<std::optional<Tolerance>, 2> tolerance;  // inductors, capacitors
+    // per slot, per option: the leaf parameter of each target and value, target-major
+    std::vector<std::vector<std::vector<double>>> leafTables;
+    std::size_t best = 0;
+
+    const Option& option(const Topology& t, std::size_t m) const { return slots[m][static_cast<std::size_t>(t.option[m])]; }
+    PartKind kind(const Topology& t, std::size_t m) const { return option(t, m).kind; }
+    std::size_t targets() const { return w.size(); }
+    bool lossy() const { return !models.ideal(); }
+
+    // A part on what the slots before it reach at target t.
+    Reached apply(PartKind kind, const Reached& before, std::size_t t, double value) const {
+        if (!lossy()) return {applyPart(kind, before.z, w[t], value), before.eta};
+        double step = 1;
+        const Impedance z = applyLossyPart(kind, before.z, w[t], value, loss[t], step);
+        return {z, before.eta * step};
+    }
+    Reached start(std::size_t t) const { return {z0[t], accepted[t]}; }
+    const std::optional<Tolerance>& toleranceOf(PartKind k) const { return tolerance[isCapacitor(k) ? 1 : 0]; }
+
+    // Whether the slot may hold the part.
+    bool allows(std::size_t m, PartKey part) const {
+        for (const Option& o : slots[m])
+            if (listIndexOf(o.kind) == part.kind) return std::binary_search(o.allowed.begin(), o.allowed.end(), part.entry);
+        return false;
+    }
+};
+
+// Whether no order of the run's parts that the slots allow comes before theirs.
+bool firstOrder(const Problem& p, std::size_t first, std::size_t last, const PerSlot<PartKey>& parts) {
+    PerSlot<std::size_t> perm{};
+    for (std::size_t i = first; i <= last; ++i) perm[i] = i;
+    while (std::next_permutation(perm.begin() + static_cast<std::ptrdiff_t>(first),
+                                 perm.begin() + static_cast<std::ptrdiff_t>(last) + 1)) {
+        bool allowed = true;
+        for (std::size_t i = first; i <= last && allowed; ++i) allowed = p.allows(i, parts[perm[i]]);
+        if (!allowed) continue;
+        for (std::size_t i = first; i <= last; ++i) {
+            if (parts[perm[i]] == parts[i]) continue;
+            if (parts[perm[i]] < parts[i]) return false;
+            break;
+        }
+    }
+    return true;
+}
+
+// The first (in entry order) of the entries behind the values chosen for slots first..last of a
+// run that is in its first order; nullopt when none is.
+std::optional<PerSlot<int>> firstEntries(const Problem& p, const Topology& t, std::size_t first, std::size_t last,
+                                         const PerSlot<int>& values) {
+    PerSlot<std::size_t> at{};
+    PerSlot<PartKey> parts{};
+    PerSlot<const std::vector<int>*> groups{};
+    for (std::size_t m = first; m <= last; ++m) groups[m] = &p.option(t, m).entries[static_cast<std::size_t>(values[m])];
+    while (true) {
+        for (std::size_t m = first; m <= last; ++m) parts[m] = {listIndexOf(p.kind(t, m)), (*groups[m])[at[m]]};
+        if (firstOrder(p, first, last, parts)) {
+            PerSlot<int> entries{};
+            for (std::size_t m = first; m <= last; ++m) entries[m] = parts[m].entry;
+            return entries;
+        }
+        std::size_t m = last + 1;
+        while (m-- > first && ++at[m] == groups[m]->size()) at[m] = 0;
+        if (m + 1 == first) return std::nullopt;
+    }
+}
+
+// A shape some of whose ladders are in their first order: none is when two neighbours of a
+// run hold kinds out of list order that the slots would also take swapped, with every value.
+bool mayHoldFirstOrders(const Problem& p, const Topology& t) {
+    const auto covers = [&](std::size_t m, const Option& o) {
+        return std::all_of(o.allowed.begin(), o.allowed.end(),
+                           [&](int e) { return p.allows(m, {listIndexOf(o.kind), e}); });
+    };
+    for (std::size_t m = 0; m + 1 < t.size; ++m) {
+        if (t.closesRun[m]) continue;
+        const Option &a = p.option(t, m), &b = p.option(t, m + 1);
+        if (listIndexOf(a.kind) > listIndexOf(b.kind) && covers(m, b) && covers(m + 1, a)) return false;
+    }
+    return true;
+}
+
+Topology shapeOf(const Problem& p, std::size_t size, const PerSlot<int>& option) {
+    Topology t;
+    t.size = size;
+    t.option = option;
+    for (std::size_t m = 0; m < size; ++m) {
+        const bool joins = m > 0 && isSeries(p.kind(t, m)) == isSeries(p.kind(t, m - 1));
+        t.runStart[m] = joins ? t.runStart[m - 1] : m;
+        if (joins) t.closesRun[m - 1] = false;
+        t.closesRun[m] = true;
+    }
+    return t;
+}
+
+// Every shape of the space: the kinds each slot allows, for each length tried. The longer
+// ones first: they usually reach the lowest worst figures, which tightens the shared bound
+// early for all the others. The order changes no answer, only how soon the bound falls.
+std::vector<Topology> shapesOf(const Problem& p, bool fewer) {
+    std::vector<Topology> out;
+    const std::size_t n = p.slots.size();
+    for (std::size_t size = n; size >= (fewer ? 1 : n) && size > 0; --size) {
+        PerSlot<int> option{};
+        while (true) {
+            const Topology t = shapeOf(p, size, option);
+            if (mayHoldFirstOrders(p, t)) out.push_back(t);
+            std::size_t m = size;
+            while (m-- > 0 && ++option[m] == static_cast<int>(p.slots[m].size())) option[m] = 0;
+            if (m == static_cast<std::size_t>(-1)) break;
+        }
+    }
+    return out;
+}
+
+Problem problemOf(const SearchInput& in) {
+    Problem p{in.objective, {}, {}, in.models, {}, {}, {}, {}, {in.inductorTolerance, in.capacitorTolerance}, {},
+              std::min(in.best, kMaxBest)};
+    for (const SearchMeasurement& meas : in.measurements)
+        for (std::size_t t : meas.targets) {
+            p.w.push_back(meas.omega[t]);
+            p.z0.push_back(settled({meas.r[t], meas.x[t]}));
+            p.loss.push_back(pointLossAt(in.models, meas.omega[t]));
+            p.accepted.push_back(acceptedShare(p.z0.back()));
+        }
+    for (const SearchSlot& slot : in.ladder) {
+        p.slots.emplace_back();
+        for (const KindValues& k : slot.kinds)
+            if (!k.candidates.empty()) p.slots.back().push_back(optionOf(k));
+    }
+    // A slot that can hold nothing ends every ladder there.
+    const auto empty = std::find_if(p.slots.begin(), p.slots.end(), [](const auto& s) { return s.empty(); });
+    const bool cut = empty != p.slots.end();
+    p.slots.erase(empty, p.slots.end());
+    if (p.slots.empty() || (cut && !in.fewer)) {
+        p.slots.clear();
+        return p;
+    }
+    p.topologies = shapesOf(p, in.fewer);
+    for (std::size_t m = 0; m < p.slots.size(); ++m) {
+        p.leafTables.emplace_back();
+        for (const Option& o : p.slots[m]) {
+            auto& table = p.leafTables.back().emplace_back();
+            for (double wt : p.w)
+                for (double v : o.values) table.push_back(leafParameter(o.kind, wt, v));
+        }
+    }
+    return p;
+}
+
+// A ladder as the search ranks it: its figures in the objective's terms (lower better), its
+// shape and its first entries; which shape and distinct values it is.
+struct Scored {
+    double worst = 0, mean = 0;  // worst: the robust worst with a tolerance
+    std::size_t parts = 0;
+    PerSlot<int> kinds{}, entries{};  // unused slots hold 0
+    std::size_t topology = 0;
+    PerSlot<int> values{};
+};
+
+// The order of the answer: worst, fewer parts, mean, kinds, entries. Two ladders of the
+// same kinds and entries are the same ladder, so this is a total order.
+bool better(const Scored& a, const Scored& b) {
+    if (a.worst != b.worst) return a.worst < b.worst;
+    if (a.parts != b.parts) return a.parts < b.parts;
+    if (a.mean != b.mean) return a.mean < b.mean;
+    if (a.kinds != b.kinds) return a.kinds < b.kinds;
+    return a.entries < b.entries;
+}
+
+// The best few seen so far in a heap whose top is the worst of them: an offer costs the
+// logarithm of their number, however many are kept.
 class Best {
 public:
     explicit Best(std::size_t size) : size_(size) {}
-    bool full() const { return kept_.size() == size_; }
-    // The worst VSWR of the last kept: a combination worse than that cannot be among the best.
-    double bound() const { return full() ? kept_.back().figures.worst : std::numeric_limits<double>::infinity(); }
+    bool full() const { return heap_.size() == size_; }
+    // The worst figure of the last kept: a ladder worse than that cannot be among the best.
+    double bound() const { return full() ? heap_.top().worst : kInfinity; }
     void offer(const Scored& s) {
-        if (full() && !better(s, kept_.back())) return;
-        kept_.insert(std::upper_bound(kept_.begin(), kept_.end(), s, better), s);
-        if (kept_.size() > size_) kept_.pop_back();
+        if (full() && !better(s, heap_.top())) return;
+        heap_.push(s);
+        if (heap_.size() > size_) heap_.pop();
     }
-    const std::vector<Scored>& kept() const { return kept_; }
+    std::vector<Scored> take() {
+        std::vector<Scored> out;
+        for (; !heap_.empty(); heap_.pop()) out.push_back(heap_.top());
+        return out;
+    }
 
 private:
     std::size_t size_;
-    std::vector<Scored> kept_;
+    std::priority_queue<Scored, std::vector<Scored>, decltype(&better)> heap_{&better};
 };
 
-// Which squared reflection magnitudes surely give a VSWR above a bound, which surely do not,
-// and which must be worked out. The VSWR rises with the magnitude a up to a = 1.001 and is
-// the floor beyond; the computed one never falls as a rises (each of its roundings keeps the
-// order), so above the bound lie exactly the a in (A, 1.001), A the largest with a VSWR within
-// the bound. The power operation's root lies within one unit in the last place of the exact
-// one, so squared magnitudes a relative 1e-14 away from A² and 1.001² are decided by the
-// square alone.
+// Which squared reflection magnitudes m2 surely give a figure above a bound, which surely do
+// not, and which must be worked out. Both figures never fall as m2 rises (the VSWR's every
+// rounding keeps the order; 1 − m2 is one rounded subtraction), so the m2 within the bound
+// are those up to the largest such, M. The root's rounding moves the VSWR's M by far less than
+// a relative 1e-14, so m2 that far from M are decided by the square alone.
 struct Thresholds {
-    double bound = std::numeric_limits<double>::infinity();
-    lanes::LeafLimits limits{std::numeric_limits<double>::infinity(), 0, std::numeric_limits<double>::infinity(), 0};
+    double bound = kInfinity;
+    lanes::LeafLimits limits{kInfinity, 0, kInfinity, 0};
 
-    static Thresholds forBound(double bound) {
+    static Thresholds forBound(Objective objective, double bound) {
         Thresholds t;
         t.bound = bound;
-        if (bound == std::numeric_limits<double>::infinity()) return t;
-        std::uint64_t lo = 0, hi = std::bit_cast<std::uint64_t>(1.001);  // the largest a below 1.001 within the bound
+        if (bound == kInfinity) return t;
+        const auto within = [&](double m2) {
+            if (objective == Objective::Vswr) return exactVswrOfMagnitude(powHalf(m2)) <= bound;
+            const double entering = m2 < 1 ? 1 - m2 : 0;  // as powerFractions forms it, with η = 1
+            return -(entering * 1.0) <= bound;
+        };
+        if (!within(0)) {
+            t.limits = {-1, kInfinity, -1, kInfinity};  // nothing passes; NaN is worked out
+            return t;
+        }
+        // Every m2 of a passive load lies below 4; a screen only has to reject soundly, since
+        // a value that passes is scored exactly at every point.
+        if (within(4.0)) return t;
+        std::uint64_t lo = 0, hi = std::bit_cast<std::uint64_t>(4.0);
         while (hi - lo > 1) {
             const std::uint64_t mid = lo + (hi - lo) / 2;
-            (vswrOfMagnitude(std::bit_cast<double>(mid)) <= bound ? lo : hi) = mid;
+            (within(std::bit_cast<double>(mid)) ? lo : hi) = mid;
         }
-        const double a = std::bit_cast<double>(lo), top = 1.001;
-        t.limits = {a * a * (1 + 1e-14), top * top * (1 - 1e-14), a * a * (1 - 1e-14), top * top * (1 + 1e-14)};
+        const double m = std::bit_cast<double>(lo);
+        t.limits = {m * (1 + 1e-14), kInfinity, m * (1 - 1e-14), kInfinity};
         return t;
     }
 };
 
-// What every worker reads: the target points and the slots' values.
-struct Problem {
-    std::vector<double> w;      // per target
-    std::vector<Impedance> z0;  // measured, settled, per target
-    std::vector<PartKind> kinds;
-    std::vector<std::vector<double>> values;  // per slot, per candidate
-    std::vector<double> leafTable;            // per target, per candidate of the last slot: its parameter
-    std::size_t leafCount = 0;
-    std::size_t best = 0;
-
-    explicit Problem(const SearchInput& in) : best(in.best) {
-        for (std::size_t t : in.targets) {
-            w.push_back(in.omega[t]);
-            z0.push_back(settled({in.r[t], in.x[t]}));
-        }
-        for (const SearchSlot& slot : in.ladder) {
-            kinds.push_back(slot.kind);
-            values.emplace_back();
-            for (const Candidate& c : slot.candidates) values.back().push_back(c.value);
-        }
-        leafCount = values.back().size();
-        for (double wt : w)
-            for (double v : values.back()) leafTable.push_back(leafParameter(kinds.back(), wt, v));
-    }
-    std::size_t slotCount() const { return kinds.size(); }
-    std::size_t targets() const { return w.size(); }
-};
-
-// The smallest of the bounds every worker has reached: each is the worst VSWR of a combination
-// that some kept ones beat, so a combination above it is beaten by enough others anywhere.
+// The smallest of the bounds every worker has reached: each is the worst figure of a ladder
+// that enough kept ones beat, so a ladder above it is beaten by enough others anywhere.
 class SharedBound {
 public:
     double get() const { return value_.load(std::memory_order_relaxed); }
@@ -146,96 +344,169 @@ public:
     }
 
 private:
-    std::atomic<double> value_{std::numeric_limits<double>::infinity()};
+    std::atomic<double> value_{kInfinity};
+};
+
+// The work of one shape split over the values of its first slots (all but the last, at most
+// two), one piece per choice of them.
+struct Pieces {
+    struct Span {
+        std::size_t topology, fixed, count;
+        PerSlot<std::size_t> sizes;
+    };
+    std::vector<Span> spans;
+    std::vector<std::size_t> ends;  // cumulative counts
+    std::size_t count = 0;
+
+    explicit Pieces(const Problem& p) {
+        for (std::size_t i = 0; i < p.topologies.size(); ++i) {
+            const Topology& t = p.topologies[i];
+            Span s{i, std::min<std::size_t>(t.size - 1, 2), 1, {}};
+            for (std::size_t m = 0; m < s.fixed; ++m) s.count *= (s.sizes[m] = p.option(t, m).values.size());
+            spans.push_back(s);
+            ends.push_back(count += s.count);
+        }
+    }
+    // Which shape, how many slots chosen, and their values.
+    std::pair<const Span*, PerSlot<int>> piece(std::size_t n) const {
+        const auto at = static_cast<std::size_t>(std::upper_bound(ends.begin(), ends.end(), n) - ends.begin());
+        const Span& s = spans[at];
+        std::size_t local = n - (ends[at] - s.count);
+        PerSlot<int> c{};
+        for (std::size_t m = s.fixed; m-- > 0;) {
+            c[m] = static_cast<int>(local % s.sizes[m]);
+            local /= s.sizes[m];
+        }
+        return {&s, c};
+    }
 };
 
 class Worker {
 public:
     Worker(const Problem& p, SharedBound& shared) : p_(p), shared_(shared), best_(p.best) {
-        for (std::size_t m = 0; m + 1 < p.slotCount(); ++m) {
+        for (std::size_t m = 0; m + 1 < kMaxSlots; ++m) {
             cache_[m].resize(p.targets());
             stamp_[m].assign(p.targets(), 0);
         }
         for (std::size_t t = 0; t < p.targets(); ++t) order_.push_back(t);
-        survivors_.resize(p.leafCount);
-        params_.resize(p.leafCount);
-        m2_.resize(p.leafCount);
-        verdict_.resize(p.leafCount);
+        std::size_t widest = 0;
+        for (const auto& slot : p.slots)
+            for (const Option& o : slot) widest = std::max(widest, o.values.size());
+        survivors_.resize(widest);
+        params_.resize(widest);
+        m2_.resize(widest);
+        verdict_.resize(widest);
+        leafEntries_.resize(widest);
     }
 
-    // Every combination whose first `fixed` slots are those of `choice`.
-    void run(const Choice& choice, std::size_t fixed) {
-        for (std::size_t m = 0; m < fixed; ++m) choose(m, choice[m]);
+    // Every ladder of the shape whose first `fixed` slots take these values.
+    void run(std::size_t topology, const PerSlot<int>& values, std::size_t fixed) {
+        if (topology != topology_ || !started_) {
+            started_ = true;
+            topology_ = topology;
+            t_ = &p_.topologies[topology];
+            primed_ = {};
+            for (auto& g : generation_) ++g;
+        }
+        for (std::size_t m = 0; m < fixed; ++m)
+            if (!choose(m, values[m])) return;
         walk(fixed);
     }
-    const Best& best() const { return best_; }
+    std::vector<Scored> take() { return best_.take(); }
 
 private:
-    void choose(std::size_t m, int index) {
-        if (choice_[m] == index && primed_[m]) return;
-        primed_[m] = true;
-        choice_[m] = index;
-        for (std::size_t later = m; later + 1 < p_.slotCount(); ++later) ++generation_[later];
+    // Sets slot m's value; false when the run it closes is in no first order.
+    bool choose(std::size_t m, int index) {
+        if (choice_[m] != index || !primed_[m]) {
+            primed_[m] = true;
+            choice_[m] = index;
+            for (std::size_t later = m; later + 1 < kMaxSlots; ++later) ++generation_[later];
+        }
+        if (!t_->closesRun[m]) return true;
+        const auto entries = firstEntries(p_, *t_, t_->runStart[m], m, choice_);
+        if (!entries) return false;
+        for (std::size_t i = t_->runStart[m]; i <= m; ++i) entries_[i] = (*entries)[i];
+        return true;
     }
 
     void walk(std::size_t m) {
-        if (m + 1 == p_.slotCount()) return leaf();
-        for (std::size_t i = 0; i < p_.values[m].size(); ++i) {
-            choose(m, static_cast<int>(i));
-            walk(m + 1);
-        }
+        if (m + 1 == t_->size) return leaf();
+        for (std::size_t i = 0; i < p_.option(*t_, m).values.size(); ++i)
+            if (choose(m, static_cast<int>(i))) walk(m + 1);
     }
 
+    double value(std::size_t m) const { return p_.option(*t_, m).values[static_cast<std::size_t>(choice_[m])]; }
+
     // The impedance at target t after slots 0..m, worked out once per choice of those slots.
-    const Impedance& prefix(std::size_t m, std::size_t t) {
+    const Reached& prefix(std::size_t m, std::size_t t) {
         if (stamp_[m][t] != generation_[m]) {
-            const Impedance before = m == 0 ? p_.z0[t] : prefix(m - 1, t);
-            cache_[m][t] = applyPart(p_.kinds[m], before, p_.w[t], p_.values[m][static_cast<std::size_t>(choice_[m])]);
+            const Reached before = m == 0 ? p_.start(t) : prefix(m - 1, t);
+            cache_[m][t] = p_.apply(p_.kind(*t_, m), before, t, value(m));
             stamp_[m][t] = generation_[m];
         }
         return cache_[m][t];
     }
-    const Impedance& beforeLeaf(std::size_t t) {
-        return p_.slotCount() == 1 ? p_.z0[t] : prefix(p_.slotCount() - 2, t);
-    }
-    double leafVswr(std::size_t t, std::size_t j) {
-        return vswrOf(applyPart(p_.kinds.back(), beforeLeaf(t), p_.w[t], p_.values.back()[j]));
+    Reached beforeLeaf(std::size_t t) { return t_->size == 1 ? p_.start(t) : prefix(t_->size - 2, t); }
+    double leafBadness(std::size_t t, std::size_t j) {
+        const Option& o = p_.option(*t_, t_->size - 1);
+        return badnessOf(p_.objective, p_.apply(o.kind, beforeLeaf(t), t, o.values[j]));
     }
 
     void refreshBound() {
         const double bound = std::min(best_.bound(), shared_.get());
-        if (bound != thresholds_.bound) thresholds_ = Thresholds::forBound(bound);
+        if (bound != thresholds_.bound) thresholds_ = Thresholds::forBound(p_.objective, bound);
+    }
+
+    // The values of the last slot whose run is in a first order with the slots before, and
+    // their first entries.
+    std::size_t orderedLeaves() {
+        const std::size_t last = t_->size - 1, count = p_.option(*t_, last).values.size();
+        std::size_t n = 0;
+        for (std::size_t j = 0; j < count; ++j) {
+            choice_[last] = static_cast<int>(j);
+            const auto entries = firstEntries(p_, *t_, t_->runStart[last], last, choice_);
+            if (!entries) continue;
+            survivors_[n] = j;
+            leafEntries_[j] = *entries;
+            ++n;
+        }
+        return n;
     }
 
     // All values of the last slot behind the chosen ones: each target point, those that failed
     // most lately first, drops the values already beaten there, until none or no point is left.
     void leaf() {
         refreshBound();
-        survivorCount_ = p_.leafCount;
-        for (std::size_t j = 0; j < survivorCount_; ++j) survivors_[j] = j;
+        survivorCount_ = orderedLeaves();
+        const std::size_t all = survivorCount_;
         std::size_t mostRejected = 0, mostAt = 0;
         for (std::size_t pos = 0; pos < order_.size() && survivorCount_ > 0; ++pos) {
             const std::size_t before = survivorCount_;
-            screen(order_[pos]);
+            screen(order_[pos], survivorCount_ == all && all == p_.option(*t_, t_->size - 1).values.size());
             if (before - survivorCount_ > mostRejected) mostRejected = before - survivorCount_, mostAt = pos;
         }
         if (mostAt > 0) std::rotate(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(mostAt),
                                     order_.begin() + static_cast<std::ptrdiff_t>(mostAt) + 1);
-        for (std::size_t i = 0; i < survivorCount_; ++i) score(survivors_[i]);
+        const std::size_t n = survivorCount_;
+        for (std::size_t i = 0; i < n; ++i) score(survivors_[i]);
     }
 
-    // Keeps the survivors whose VSWR at target t is within the bound.
-    void screen(std::size_t t) {
-        const Impedance& z = beforeLeaf(t);
-        const std::size_t n = survivorCount_;
-        const double* row = &p_.leafTable[t * p_.leafCount];
+    // Keeps the survivors whose figure at target t is within the bound.
+    void screen(std::size_t t, bool whole) {
+        const Reached before = beforeLeaf(t);
+        const Impedance& z = before.z;
+        const std::size_t last = t_->size - 1, n = survivorCount_;
+        const Option& o = p_.option(*t_, last);
+        const double* row = &p_.leafTables[last][static_cast<std::size_t>(t_->option[last])][t * o.values.size()];
         const double* params = row;
-        if (n != p_.leafCount) {
+        if (!whole) {
             for (std::size_t i = 0; i < n; ++i) params_[i] = row[survivors_[i]];
             params = params_.data();
         }
-        if (z.open) std::fill_n(verdict_.begin(), n, lanes::kLeafExact);
-        else lanes::active().leaf(listIndexOf(p_.kinds.back()), z.r, z.x, params, n, thresholds_.limits, m2_.data(),
+        // The kernel knows the ideal parts only, and a power that does not hang on |Γ| alone.
+        if (z.open || p_.lossy() || (p_.objective == Objective::Power && before.eta != 1))
+            std::fill_n(verdict_.begin(), n, lanes::kLeafExact);
+        else lanes::active().leaf(listIndexOf(o.kind), z.r, z.x, params, n, thresholds_.limits, m2_.data(),
                                   verdict_.data());
         std::size_t kept = 0;
         for (std::size_t i = 0; i < n; ++i) {
@@ -243,23 +514,60 @@ private:
             survivors_[kept] = j;
             kept += verdict_[i] == lanes::kLeafPass ? 1 : 0;
             if (verdict_[i] == lanes::kLeafExact) [[unlikely]]
-                kept += leafVswr(t, j) <= thresholds_.bound ? 1 : 0;
+                kept += leafBadness(t, j) <= thresholds_.bound ? 1 : 0;
         }
         survivorCount_ = kept;
     }
 
-    // The exact figures of one combination over every target point, abandoned at the first
-    // point above the bound.
-    void score(std::size_t j) {
-        double worst = 0, sum = 0;
-        for (std::size_t t = 0; t < p_.targets(); ++t) {
-            const double swr = leafVswr(t, j);
-            if (swr > thresholds_.bound) return;
-            worst = std::max(worst, swr);
-            sum += swr;
+    // The worst figure over the corners of the tolerance grid, abandoned above the bound. A
+    // part without a tolerance has one corner: its three would be the same ladder.
+    double robustWorst(std::size_t j) {
+        const std::size_t n = t_->size;
+        PerSlot<std::array<double, 3>> corner{};
+        PerSlot<std::size_t> ways{};
+        for (std::size_t m = 0; m < n; ++m) {
+            const PartKind kind = p_.kind(*t_, m);
+            const double v = m + 1 == n ? p_.option(*t_, m).values[j] : value(m);
+            const auto& tol = p_.toleranceOf(kind);
+            const double d = tol ? tol->of(v) : 0;
+            corner[m] = {v, v - d < 0 ? 0 : v - d, v + d};
+            ways[m] = d == 0 ? 1 : 3;
         }
-        Scored s{{worst, sum / static_cast<double>(p_.targets())}, choice_};
-        s.choice[p_.slotCount() - 1] = static_cast<int>(j);
+        double worst = -kInfinity;
+        PerSlot<std::size_t> at{};
+        while (true) {
+            for (std::size_t t = 0; t < p_.targets(); ++t) {
+                Reached z = p_.start(t);
+                for (std::size_t m = 0; m < n; ++m) z = p_.apply(p_.kind(*t_, m), z, t, corner[m][at[m]]);
+                const double b = badnessOf(p_.objective, z);
+                if (b > thresholds_.bound) return b;
+                worst = std::max(worst, b);
+            }
+            std::size_t m = n;
+            while (m-- > 0 && ++at[m] == ways[m]) at[m] = 0;
+            if (m == static_cast<std::size_t>(-1)) return worst;
+        }
+    }
+
+    // The exact figures of one ladder over every target point, abandoned at the first point
+    // above the bound; with a tolerance, the corners only for a ladder whose nominal figures
+    // pass, since the nominal ladder is one of its corners.
+    void score(std::size_t j) {
+        double worst = -kInfinity, sum = 0;
+        for (std::size_t t = 0; t < p_.targets(); ++t) {
+            const double b = leafBadness(t, j);
+            if (b > thresholds_.bound) return;
+            worst = std::max(worst, b);
+            sum += b;
+        }
+        const bool tolerant = p_.tolerance[0] || p_.tolerance[1];
+        if (tolerant && (worst = robustWorst(j)) > thresholds_.bound) return;
+        Scored s{worst, sum / static_cast<double>(p_.targets()), t_->size, {}, entries_, topology_, choice_};
+        const std::size_t last = t_->size - 1;
+        s.values[last] = static_cast<int>(j);
+        for (std::size_t m = t_->runStart[last]; m <= last; ++m) s.entries[m] = leafEntries_[j][m];
+        for (std::size_t m = 0; m < t_->size; ++m) s.kinds[m] = listIndexOf(p_.kind(*t_, m));
+        for (std::size_t m = t_->size; m < kMaxSlots; ++m) s.entries[m] = s.values[m] = 0;
         best_.offer(s);
         if (best_.full()) shared_.lower(best_.bound());
         refreshBound();
@@ -268,38 +576,20 @@ private:
     const Problem& p_;
     SharedBound& shared_;
     Best best_;
-    Choice choice_{};
-    std::array<bool, kMaxSlots> primed_{};  // choice_[m] has been made
-    std::array<std::uint32_t, kMaxSlots> generation_{1, 1, 1, 1};  // the stamps start at 0: nothing cached
-    std::array<std::vector<Impedance>, kMaxSlots - 1> cache_;
+    bool started_ = false;
+    std::size_t topology_ = 0;
+    const Topology* t_ = nullptr;
+    PerSlot<int> choice_{}, entries_{};
+    PerSlot<bool> primed_{};  // choice_[m] has been made
+    PerSlot<std::uint32_t> generation_{1, 1, 1, 1};  // the stamps start at 0: nothing cached
+    std::array<std::vector<Reached>, kMaxSlots - 1> cache_;
     std::array<std::vector<std::uint32_t>, kMaxSlots - 1> stamp_;
     std::vector<std::size_t> order_, survivors_;  // survivors_: the first survivorCount_ are the values left
     std::size_t survivorCount_ = 0;
     std::vector<double> params_, m2_;
     std::vector<std::int64_t> verdict_;
+    std::vector<PerSlot<int>> leafEntries_;  // per value of the last slot
     Thresholds thresholds_;
-};
-
-// The work is split over the values of the first slots (all but the last, at most two), one
-// piece per choice of them, handed out in turn to whichever thread is free.
-struct Pieces {
-    std::size_t fixed = 0, count = 1;
-    std::array<std::size_t, kMaxSlots> sizes{};
-
-    explicit Pieces(const Problem& p) : fixed(std::min<std::size_t>(p.slotCount() - 1, 2)) {
-        for (std::size_t m = 0; m < fixed; ++m) {
-            sizes[m] = p.values[m].size();
-            count *= sizes[m];
-        }
-    }
-    Choice choice(std::size_t piece) const {
-        Choice c{};
-        for (std::size_t m = fixed; m-- > 0;) {
-            c[m] = static_cast<int>(piece % sizes[m]);
-            piece /= sizes[m];
-        }
-        return c;
-    }
 };
 
 // The cores this process may run on (a taskset can leave it fewer than the machine has).
@@ -311,15 +601,104 @@ unsigned usableCores() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-std::vector<Combination> answerOf(const SearchInput& in, std::vector<Scored> all, std::size_t best) {
+// Threads for a search: a thread costs about as much to start as some 10^6 evaluations of a
+// part at a point, so a small search keeps to fewer than it could use.
+std::size_t threadsFor(const Problem& p, const Pieces& pieces, unsigned asked) {
+    double work = 0;
+    for (const Topology& t : p.topologies) {
+        double n = static_cast<double>(p.targets());
+        for (std::size_t m = 0; m < t.size; ++m) n *= static_cast<double>(p.option(t, m).values.size());
+        work += n;
+    }
+    const auto worth = static_cast<std::size_t>(std::max(1.0, work / 4e6));
+    const std::size_t cores = asked ? asked : std::min<std::size_t>(usableCores(), worth);
+    return std::max<std::size_t>(1, std::min(cores, pieces.count));
+}
+
+Figures figuresOf(const Problem& p, const Scored& s) {
+    const Topology& t = p.topologies[s.topology];
+    Figures f{0, 0, kInfinity, 0, std::nullopt};
+    double sumVswr = 0, sumDelivered = 0;
+    for (std::size_t k = 0; k < p.targets(); ++k) {
+        Reached z = p.start(k);
+        for (std::size_t m = 0; m < t.size; ++m)
+            z = p.apply(p.kind(t, m), z, k, p.option(t, m).values[static_cast<std::size_t>(s.values[m])]);
+        const Reflection g = reflectionOf(z.z);
+        const double vswr = vswrOf(g), delivered = powerFractions(g, z.eta).delivered;
+        f.worstVswr = std::max(f.worstVswr, vswr);
+        f.worstDelivered = std::min(f.worstDelivered, delivered);
+        sumVswr += vswr;
+        sumDelivered += delivered;
+    }
+    f.meanVswr = sumVswr / static_cast<double>(p.targets());
+    f.meanDelivered = sumDelivered / static_cast<double>(p.targets());
+    if (p.tolerance[0] || p.tolerance[1]) f.robustWorst = p.objective == Objective::Vswr ? s.worst : -s.worst;
+    return f;
+}
+
+// The ladders behind one scored choice of values, in entry order, those in their first
+// order only: every entry of each equal value, slot 0 first.
+class Expansion {
+public:
+    Expansion(const Problem& p, const Scored& s) : p_(p), s_(s), t_(p.topologies[s.topology]) {
+        for (std::size_t m = 0; m < t_.size; ++m) {
+            const auto& g = group(m);
+            at_[m] = static_cast<std::size_t>(std::lower_bound(g.begin(), g.end(), s.entries[m]) - g.begin());
+        }
+    }
+    const Scored& current() const { return s_; }
+    // Moves to the next ladder; false when there is none.
+    bool next() {
+        while (true) {
+            std::size_t m = t_.size;
+            while (m-- > 0 && ++at_[m] == group(m).size()) at_[m] = 0;
+            if (m == static_cast<std::size_t>(-1)) return false;
+            PerSlot<PartKey> parts{};
+            for (std::size_t i = 0; i < t_.size; ++i) parts[i] = {s_.kinds[i], group(i)[at_[i]]};
+            bool first = true;
+            for (std::size_t i = 0; i < t_.size && first; ++i)
+                if (t_.closesRun[i]) first = firstOrder(p_, t_.runStart[i], i, parts);
+            if (!first) continue;
+            for (std::size_t i = 0; i < t_.size; ++i) s_.entries[i] = parts[i].entry;
+            return true;
+        }
+    }
+
+private:
+    const std::vector<int>& group(std::size_t m) const {
+        return p_.option(t_, m).entries[static_cast<std::size_t>(s_.values[m])];
+    }
+    const Problem& p_;
+    Scored s_;
+    const Topology& t_;
+    PerSlot<std::size_t> at_{};
+};
+
+std::vector<Combination> answerOf(const Problem& p, std::vector<Scored> all) {
     std::sort(all.begin(), all.end(), better);
-    if (all.size() > best) all.resize(best);
+    if (all.size() > p.best) all.resize(p.best);
+    // Each choice stands for its ladders of equal figures; the best p.best of those are merged
+    // in the order of the answer. A choice ranks as its first ladder, so the best p.best
+    // ladders all come from the best p.best choices.
+    std::vector<Expansion> streams;
+    for (const Scored& s : all) streams.emplace_back(p, s);
+    const auto later = [&](std::size_t a, std::size_t b) { return better(streams[b].current(), streams[a].current()); };
+    std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(later)> queue(later);
+    for (std::size_t i = 0; i < streams.size(); ++i) queue.push(i);
+    std::vector<Figures> figures(streams.size());
+    std::vector<bool> known(streams.size(), false);
     std::vector<Combination> out;
-    for (const Scored& s : all) {
-        Combination c{{}, s.figures};
-        for (std::size_t m = 0; m < in.ladder.size(); ++m)
-            c.ladder.push_back(in.ladder[m].candidates[static_cast<std::size_t>(s.choice[m])]);
+    while (!queue.empty() && out.size() < p.best) {
+        const std::size_t i = queue.top();
+        queue.pop();
+        const Scored& s = streams[i].current();
+        const Topology& t = p.topologies[s.topology];
+        if (!known[i]) figures[i] = figuresOf(p, s), known[i] = true;
+        Combination c{{}, figures[i]};
+        for (std::size_t m = 0; m < t.size; ++m)
+            c.ladder.push_back({p.kind(t, m), {s.entries[m], p.option(t, m).values[static_cast<std::size_t>(s.values[m])]}});
         out.push_back(std::move(c));
+        if (streams[i].next()) queue.push(i);
     }
     return out;
 }
@@ -328,41 +707,58 @@ std::vector<Combination> answerOf(const SearchInput& in, std::vector<Scored> all
 
 std::optional<std::vector<Combination>> findBestValues(const SearchInput& in, std::stop_token stop,
                                                        const SearchProgress& progress) {
-    const bool empty = in.ladder.empty() || in.ladder.size() > kMaxSlots || in.targets.empty() || in.best == 0 ||
-                       std::any_of(in.ladder.begin(), in.ladder.end(), [](const SearchSlot& s) { return s.candidates.empty(); });
-    if (empty) return std::vector<Combination>{};
-    const Problem problem(in);
+    if (in.ladder.empty() || in.ladder.size() > kMaxSlots || in.best == 0) return std::vector<Combination>{};
+    const Problem problem = problemOf(in);
+    if (problem.topologies.empty() || problem.targets() == 0) return std::vector<Combination>{};
     const Pieces pieces(problem);
     SharedBound shared;
     std::atomic<std::size_t> next{0}, done{0};
     std::mutex mutex;
     std::condition_variable finished;
-    const unsigned cores = in.threads ? in.threads : usableCores();
-    const std::size_t threads = std::min<std::size_t>(cores, pieces.count);
+    const std::size_t threads = threadsFor(problem, pieces, in.threads);
     std::vector<std::vector<Scored>> kept(threads);
+    using Clock = std::chrono::steady_clock;
+    const auto work = [&](std::size_t i, bool reports) {
+        Worker worker(problem, shared);
+        auto lastReport = Clock::now();
+        for (std::size_t piece; !stop.stop_requested() && (piece = next++) < pieces.count;) {
+            const auto [span, values] = pieces.piece(piece);
+            worker.run(span->topology, values, span->fixed);
+            ++done;
+            if (reports && progress && Clock::now() - lastReport > std::chrono::milliseconds(50)) {
+                lastReport = Clock::now();
+                progress(static_cast<double>(done.load()) / static_cast<double>(pieces.count));
+            }
+        }
+        kept[i] = worker.take();
+    };
     {
         std::vector<std::jthread> pool;
-        for (std::size_t i = 0; i < threads; ++i)
-            pool.emplace_back([&, i] {
-                Worker worker(problem, shared);
-                for (std::size_t piece; !stop.stop_requested() && (piece = next++) < pieces.count;) {
-                    worker.run(pieces.choice(piece), pieces.fixed);
-                    ++done;
-                }
-                kept[i] = worker.best().kept();
-                std::lock_guard lock(mutex);
-                finished.notify_all();
-            });
-        std::unique_lock lock(mutex);
-        const auto allDone = [&] { return done.load() == pieces.count || stop.stop_requested(); };
-        while (!finished.wait_for(lock, std::chrono::milliseconds(50), allDone))
-            if (progress) progress(static_cast<double>(done.load()) / static_cast<double>(pieces.count));
+        // A process that may start no more threads (a limit on its processes) searches on
+        // those it could start, or on the calling thread.
+        try {
+            for (std::size_t i = 0; i < threads; ++i)
+                pool.emplace_back([&, i] {
+                    work(i, false);
+                    std::lock_guard lock(mutex);
+                    finished.notify_all();
+                });
+        } catch (const std::system_error&) {
+        }
+        if (pool.empty()) {
+            work(0, true);
+        } else {
+            std::unique_lock lock(mutex);
+            const auto allDone = [&] { return done.load() == pieces.count || stop.stop_requested(); };
+            while (!finished.wait_for(lock, std::chrono::milliseconds(50), allDone))
+                if (progress) progress(static_cast<double>(done.load()) / static_cast<double>(pieces.count));
+        }
     }
     if (stop.stop_requested() && done.load() < pieces.count) return std::nullopt;
     if (progress) progress(1.0);
     std::vector<Scored> all;
     for (const auto& k : kept) all.insert(all.end(), k.begin(), k.end());
-    return answerOf(in, std::move(all), in.best);
+    return answerOf(problem, std::move(all));
 }
 
 }  // namespace ostrelic

@@ -1,7 +1,23 @@
 #pragma once
-// The search for the best standard values: every combination of the slots' value lists tried
-// with the ladder's own arithmetic, the best few kept. Exact and exhaustive; it is made quick
-// only by methods that cannot change the answer.
+// The search for the best standard values: every ladder of the space below tried with the
+// ladder's own arithmetic, the best few kept. Exact and exhaustive; it is made quick only by
+// methods that cannot change the answer.
+//
+// The space: each slot may hold any of a set of kinds, each kind with its values (a fixed part
+// is a slot of one kind and one value); with `fewer`, the ladders of the first m slots,
+// m = 1..N, are tried too. Adjacent series parts commute, and so do adjacent shunt parts, so
+// of the orders of such a run of parts that the slots allow only the first is in the space,
+// comparing slot by slot the kind in list order, then the entry.
+//
+// The figures: over the scored points of every measurement (each at its own frequencies), the
+// worst over all of them, the mean over all their points in measurement order, then point
+// order. The objective `Vswr` ranks by the lowest worst exact VSWR (1 + |Γ|)/(1 − |Γ|), ties
+// to the lower mean; `Power` by the highest worst delivered power (the share of the available
+// power the antenna receives, as powerFractions gives it: 1 − |Γ|² with ideal parts), ties to
+// the higher mean. With a tolerance each part is also tried at value − t and value + t (a value below 0
+// taken as 0), every corner of that grid; the robust worst, over every corner and point, then
+// ranks in place of the worst. Remaining ties go to fewer parts (before the mean), then to the
+// kinds in list order, slot 0 first, then to the earlier entries, slot 0 first.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -13,6 +29,7 @@
 #include "core/entry.h"
 #include "core/numtext.h"
 #include "matching/kind.h"
+#include "matching/part_model.h"
 
 namespace ostrelic {
 
@@ -23,39 +40,76 @@ struct Candidate {
     bool operator==(const Candidate&) const = default;
 };
 
+// The entry of a fixed part, which comes from no list.
+inline constexpr int kFixedEntry = -1;
+
 // The entries of a value list as the ladder would use them once chosen: the list shows an entry
 // as listText and the chosen text is read by the strict parse, so that is the value scored.
 // Entries that give no number (empty ones, texts) are left out.
 std::vector<Candidate> candidatesOf(std::span<const Entry> list, const NumberLocale& locale);
 
-// The points scored, as positions 0.. of the loaded points: those of each band that is on,
-// from its lower edge index to its upper one, both included (the points its thick segment is
-// drawn over), each point once and in order; every point when no band gives one.
-std::vector<std::size_t> targetPoints(const std::array<bool, 2>& bandOn, const std::array<std::int16_t, 4>& bandIdx,
-                                      int pointCount);
-
-struct SearchSlot {
+// One kind a slot may hold, with the values it may take in list order (entries ascending).
+struct KindValues {
     PartKind kind = PartKind::SeriesL;
     std::vector<Candidate> candidates;
+    bool operator==(const KindValues&) const = default;
 };
+
+struct SearchSlot {
+    std::vector<KindValues> kinds;  // each kind once, in list order
+    static SearchSlot fixedPart(PartKind kind, double value) { return {{{kind, {{kFixedEntry, value}}}}}; }
+    bool fixed() const { return kinds.size() == 1 && kinds[0].candidates.size() == 1 &&
+                                kinds[0].candidates[0].entry == kFixedEntry; }
+    bool operator==(const SearchSlot&) const = default;
+};
+
+// The points of one measurement and those of them that are scored.
+struct SearchMeasurement {
+    std::vector<double> omega, r, x;   // every point: rad/ns, measured impedance (an open as kOpenResistance)
+    std::vector<std::size_t> targets;  // positions scored, ascending
+};
+
+enum class Objective { Vswr, Power };
+
+// How far a part may lie from its value: an amount in nH or pF, or a percentage of the value.
+struct Tolerance {
+    double amount = 0;
+    bool percent = false;
+    double of(double value) const { return percent ? (value < 0 ? -value : value) * amount / 100 : amount; }
+    bool operator==(const Tolerance&) const = default;
+};
+
+// The most combinations a search returns; a larger `best` is taken as this.
+inline constexpr std::size_t kMaxBest = 100000;
 
 struct SearchInput {
-    std::vector<double> omega, r, x;      // every loaded point: rad/ns, measured impedance (an open as kOpenResistance)
-    std::vector<std::size_t> targets;     // positions scored, ascending
-    std::vector<SearchSlot> ladder;        // 1 to 4, slot 0 (at the antenna) first
-    std::size_t best = 10;                // how many combinations to return
-    unsigned threads = 0;                 // 0: one per core this process may run on
+    std::vector<SearchMeasurement> measurements;
+    std::vector<SearchSlot> ladder;  // 1 to 4, slot 0 (at the antenna) first
+    bool fewer = false;              // also the ladders of the first 1..N-1 slots
+    Objective objective = Objective::Vswr;
+    PartModels models;  // lossy parts, as the lossy ladder applies them; none: ideal parts
+    std::optional<Tolerance> inductorTolerance, capacitorTolerance;
+    std::size_t best = 10;  // how many combinations to return
+    unsigned threads = 0;   // 0: one per core this process may run on
 };
 
-// The figures of a combination over the target points: the worst VSWR, and the mean as the
-// sum in point order divided by the number of points.
+struct ChosenPart {
+    PartKind kind = PartKind::SeriesL;
+    Candidate candidate;
+    bool operator==(const ChosenPart&) const = default;
+};
+
+// The figures of a ladder over the scored points: worst and mean exact VSWR, worst and mean
+// delivered power (each mean the sum in point order divided by the number of points), and
+// with a tolerance the robust worst in the objective's terms (VSWR, or delivered power).
 struct Figures {
-    double worst = 0, mean = 0;
+    double worstVswr = 0, meanVswr = 0, worstDelivered = 0, meanDelivered = 0;
+    std::optional<double> robustWorst;
     bool operator==(const Figures&) const = default;
 };
 
 struct Combination {
-    std::vector<Candidate> ladder;  // the value chosen for each slot, slot 0 first
+    std::vector<ChosenPart> ladder;  // the parts the ladder uses, slot 0 first
     Figures figures;
     bool operator==(const Combination&) const = default;
 };
@@ -63,10 +117,10 @@ struct Combination {
 // Called now and then on the calling thread with the share of the work done, 0 to 1.
 using SearchProgress = std::function<void(double)>;
 
-// The best `best` combinations, best first: the lower worst VSWR first, then the lower mean,
-// then the earlier entries, slot 0 first; fewer when there are fewer combinations, none when
-// a slot has no candidate or there is no target point. nullopt when stopped before the end.
-// The answer is the same for any number of threads.
+// The best `best` combinations of the space, best first; fewer when there are fewer, none when
+// no slot can hold a part or no point is scored. nullopt when stopped before the end. The answer
+// is the same for any number of threads; when threads cannot be started it runs on those that
+// could, or on the calling thread.
 std::optional<std::vector<Combination>> findBestValues(const SearchInput& input, std::stop_token stop,
                                                        const SearchProgress& progress = {});
 

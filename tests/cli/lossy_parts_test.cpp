@@ -76,9 +76,6 @@ TEST(LossyPartsArguments, BadModelsExitTwoWithOneLineNamingTheOption) {
         {{"table", "a.s1p", "--power=yes"}, "ostrelic-cli: option takes no value: '--power'"},
         {{"render", "a.s1p", "--display", "smith", "--out", "c.png", "--power"},
          "ostrelic-cli: option not taken by render: '--power'"},
-        // The search scores ideal parts only (the measurement is never read: the refusal comes first).
-        {{"optimize", kDualBand, "--ladder", "series-l", "--capacitor-q", "200@1000"},
-         "ostrelic-cli: --capacitor-q: the search does not take lossy parts yet"},
     };
     for (const Refusal& c : cases) {
         const CliRun run = runCliInProcess(c.args);

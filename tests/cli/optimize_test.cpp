@@ -3,7 +3,10 @@
 // run can fail with its status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <sstream>
 
@@ -11,6 +14,7 @@
 #include "core/numtext.h"
 #include "cli/optimize.h"
 #include "cli/session.h"
+#include "form/power.h"
 #include "matching/search.h"
 #include "support/cli_run.h"
 
@@ -18,9 +22,10 @@ namespace ostrelic::testing {
 namespace {
 
 const std::string kExample = OSTRELIC_SOURCE_DIR "/assets/examples/dualband_antenna_ri.s1p";
+const std::string kSecond = OSTRELIC_SOURCE_DIR "/assets/examples/dualband_antenna_seg.cti";
 
 struct Row {
-    std::string rank, ladder, worst, mean;
+    std::string rank, ladder, worst, mean, parts, worstDelivered, meanDelivered, robust;
 };
 
 // The rows after the header; the ladder field is quoted.
@@ -36,49 +41,101 @@ std::vector<Row> rowsOf(const std::string& csv) {
         r.rank = line.substr(0, q1 - 1);
         r.ladder = line.substr(q1 + 1, q2 - q1 - 1);
         std::istringstream rest(line.substr(q2 + 2));
-        std::getline(rest, r.worst, ',');
-        std::getline(rest, r.mean, ',');
+        for (std::string* field : {&r.worst, &r.mean, &r.parts, &r.worstDelivered, &r.meanDelivered, &r.robust})
+            std::getline(rest, *field, ',');
         rows.push_back(r);
     }
     return rows;
 }
 
-// The worst and mean VSWR the tool's own refresh gives for a ladder, over the band points.
-Figures figuresOfLadder(const std::string& ladder, const std::array<std::optional<cli::BandEdges>, 2>& bands) {
-    cli::Arguments a;
-    a.file = kExample;
-    a.ladder = parseLadder(ladder).ladder;
-    a.bands = bands;
-    cli::DiscardingSurface surface;
-    cli::Session session(surface);
-    EXPECT_EQ(session.run(a), std::nullopt);
-    const WindowState& s = session.state();
-    const auto targets = targetPoints({bands[0].has_value(), bands[1].has_value()}, s.BandIdx, s.NPoints);
-    Figures f;
-    double sum = 0;
-    for (std::size_t t : targets) {
-        f.worst = std::max(f.worst, s.SwrMatched[0][t + 1]);
-        sum += s.SwrMatched[0][t + 1];
+// The figures the tool's own refresh gives for a ladder over the points within the band
+// edges of every file, in file order: the exact VSWR and 1 − |Γ|² of its matched reflection.
+Figures figuresOfLadder(const std::string& ladder, const std::vector<std::string>& files,
+                        const std::array<std::optional<cli::BandEdges>, 2>& bands, const PartModels& parts) {
+    Figures f{0, 0, std::numeric_limits<double>::infinity(), 0, std::nullopt};
+    double sumVswr = 0, sumDelivered = 0;
+    std::size_t count = 0;
+    for (const std::string& file : files) {
+        cli::Arguments a;
+        a.file = file;
+        a.ladder = parseLadder(ladder).ladder;
+        a.bands = bands;
+        a.parts = parts;
+        cli::DiscardingSurface surface;
+        cli::Session session(surface);
+        EXPECT_EQ(session.run(a), std::nullopt);
+        const WindowState& s = session.state();
+        for (int k = 1; k <= s.NPoints; ++k) {
+            const double mhz = s.Freq[k] * 1000;
+            const bool in = [&] {
+                bool any = false;
+                for (const auto& b : bands)
+                    if (b && (any = true, mhz >= std::stod(b->low) - 1e-9 && mhz <= std::stod(b->high) + 1e-9)) return true;
+                return !any;
+            }();
+            if (!in) continue;
+            const double re = s.GamReMatched[0][k], im = s.GamImMatched[0][k];
+            const double a = std::sqrt(re * re + im * im), vswr = (1 + a) / (1 - a);
+            const double delivered = matchedPower(session.form(), k).delivered;
+            f.worstVswr = std::max(f.worstVswr, vswr);
+            f.worstDelivered = std::min(f.worstDelivered, delivered);
+            sumVswr += vswr;
+            sumDelivered += delivered;
+            ++count;
+        }
     }
-    f.mean = sum / static_cast<double>(targets.size());
+    f.meanVswr = sumVswr / static_cast<double>(count);
+    f.meanDelivered = sumDelivered / static_cast<double>(count);
     return f;
 }
 
+// Two measurements at once, slots of a set, any and a fixed part, shorter ladders too, ideal
+// and lossy parts: each ladder printed, pasted back into the tool, gives the figures printed, to
+// the last digit or within a unit in the last place where the test takes its root another way.
 TEST(CliOptimize, BestLaddersPasteBackWithTheirFigures) {
     const std::array<std::optional<cli::BandEdges>, 2> bands = {cli::BandEdges{"824", "894"},
                                                                 cli::BandEdges{"1850", "1990"}};
-    const CliRun run = runCliInProcess(
-        {"optimize", kExample, "--ladder", "shunt-c,series-l,shunt-c", "--band1", "824:894", "--band2", "1850:1990", "--top", "4"});
+    const std::vector<std::string> files = {kExample, kSecond};
+    const PartModels lossy{PartModel{50, 900, 0.5}, PartModel{200, 1000, -1}};
+    for (const auto& [objective, parts] : {std::pair{std::string("vswr"), PartModels{}}, std::pair{std::string("power"), PartModels{}},
+                                           std::pair{std::string("power"), lossy}}) {
+        std::vector<std::string> args = {"optimize", kExample, kSecond, "--ladder", "shunt-c|series-l,any,series-l=3.9",
+                                         "--fewer", "--objective", objective, "--band1", "824:894", "--band2",
+                                         "1850:1990", "--top", "6"};
+        if (!parts.ideal()) args.insert(args.end(), {"--inductor-q", "50@900", "--capacitor-q", "200@1000"});
+        const CliRun run = runCliInProcess(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        const auto rows = rowsOf(run.out);
+        ASSERT_EQ(rows.size(), 6u);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            SCOPED_TRACE(objective + ": " + rows[i].ladder);
+            EXPECT_EQ(rows[i].rank, std::to_string(i + 1));
+            const Figures f = figuresOfLadder(rows[i].ladder, files, bands, parts);
+            EXPECT_NEAR(std::stod(rows[i].worst), f.worstVswr, 1e-12 * f.worstVswr);
+            EXPECT_NEAR(std::stod(rows[i].mean), f.meanVswr, 1e-12 * f.meanVswr);
+            EXPECT_EQ(rows[i].worstDelivered, roundTripText(f.worstDelivered));
+            EXPECT_EQ(rows[i].meanDelivered, roundTripText(f.meanDelivered));
+            EXPECT_EQ(rows[i].parts, std::to_string(std::count(rows[i].ladder.begin(), rows[i].ladder.end(), ',') + 1));
+            EXPECT_EQ(rows[i].robust, "");
+        }
+    }
+}
+
+// With a tolerance the robust worst is printed, never better than the nominal worst, and the
+// rows are ranked by it.
+TEST(CliOptimize, ToleranceRanksByTheRobustWorst) {
+    const CliRun run = runCliInProcess({"optimize", kExample, "--ladder", "shunt-c,series-l", "--tolerance-l", "2%",
+                                        "--tolerance-c", "0.05", "--band1", "824:894", "--top", "5"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
     const auto rows = rowsOf(run.out);
-    ASSERT_EQ(rows.size(), 4u);
+    ASSERT_EQ(rows.size(), 5u);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        SCOPED_TRACE(rows[i].ladder);
-        EXPECT_EQ(rows[i].rank, std::to_string(i + 1));
-        const Figures f = figuresOfLadder(rows[i].ladder, bands);
-        EXPECT_EQ(rows[i].worst, roundTripText(f.worst));
-        EXPECT_EQ(rows[i].mean, roundTripText(f.mean));
+        ASSERT_NE(rows[i].robust, "");
+        EXPECT_GE(std::stod(rows[i].robust), std::stod(rows[i].worst));
+        if (i > 0) {
+            EXPECT_GE(std::stod(rows[i].robust), std::stod(rows[i - 1].robust));
+        }
     }
 }
 
@@ -113,26 +170,45 @@ struct Failure {
     int status;
 };
 
+// Every refusal is one line, naming what is wrong, before the usage for a bad command line.
 TEST(CliOptimize, RefusesWithItsStatus) {
     const std::vector<Failure> failures = {
         {{"optimize", kExample}, 2},                                              // no kinds
         {{"optimize", kExample, "--ladder", "series-x"}, 2},                      // unknown kind
-        {{"optimize", kExample, "--ladder", "series-l=3"}, 2},                    // a value
+        {{"optimize", kExample, "--ladder", "series-l|shunt-x"}, 2},              // unknown kind in a set
+        {{"optimize", kExample, "--ladder", "series-l|"}, 2},                     // an empty set
+        {{"optimize", kExample, "--ladder", "series-l=abc"}, 2},                  // a fixed value that is no number
+        {{"optimize", kExample, "--ladder", "any=3"}, 2},                         // a fixed part of no one kind
         {{"optimize", kExample, "--ladder", "series-l,,shunt-c"}, 2},             // an empty slot
         {{"optimize", kExample, "--ladder", "series-l,series-l,series-l,series-l,series-l"}, 2},
+        {{"optimize", kExample, "--ladder", "series-l", "--tolerance-l", "-1"}, 2},
+        {{"optimize", kExample, "--ladder", "series-l", "--tolerance-c", "2%%"}, 2},
+        {{"optimize", kExample, "--ladder", "series-l", "--tolerance-c", "two"}, 2},
+        {{"optimize", kExample, "--ladder", "series-l=3.9,shunt-c=1", "--fewer"}, 2},  // nothing to leave out
+        {{"optimize", kExample, "--ladder", "series-l", "--fewer=1"}, 2},
+        {{"optimize", kExample, "--ladder", "series-l", "--objective", "gain"}, 2},
         {{"optimize", kExample, "--ladder", "series-l", "--top", "0"}, 2},
+        {{"optimize", kExample, "--ladder", "series-l", "--top", "100001"}, 2},
         {{"optimize", kExample, "--ladder", "series-l", "--threads", "two"}, 2},
         {{"optimize", kExample, "--ladder", "series-l", "--band1", "824:abc"}, 2},
         {{"optimize", kExample, "--ladder", "series-l", "--out", "x.csv"}, 2},    // not an option of optimize
         {{"optimize", kExample, "--ladder", "series-l", "--band2", "10:20"}, 2},  // an edge the window refuses
+        {{"optimize", kExample, "--ladder", "series-l", "--band1", "825:826"}, 2},  // a band without a point
+        {{"optimize", kExample, kSecond, "--ladder", "series-l", "--band1", "894:824"}, 2},
         {{"optimize", "no-such-file.s1p", "--ladder", "series-l"}, 1},
+        {{"optimize", kExample, "no-such-file.s1p", "--ladder", "series-l"}, 1},
         {{"optimize", kExample, "--ladder", "series-l", "--values-dir", "/no/such/folder"}, 1},
     };
     for (const Failure& f : failures) {
         const CliRun run = runCliInProcess(f.args);
         EXPECT_EQ(run.status, f.status) << f.args.back() << ": " << run.err;
         EXPECT_EQ(run.out, "");
-        EXPECT_NE(run.err, "");
+        ASSERT_NE(run.err, "");
+        EXPECT_TRUE(run.err.starts_with("ostrelic-cli: ")) << run.err;
+        const auto usage = run.err.find("\nUsage:");
+        EXPECT_EQ(std::count(run.err.begin(), run.err.begin() + static_cast<std::ptrdiff_t>(std::min(usage, run.err.size())), '\n'),
+                  usage == std::string::npos ? 1 : 0)
+            << run.err;
     }
 }
 

@@ -62,6 +62,9 @@ TEST(CliSession, GivesWhatTheSameCommandLineGivesAndOptionsOverrideIt) {
           {"--ladder", kLadder, "--display", "rl", "--band1", "830:880", "--band2", "1850:1990"}, true}},
         {&work, {"optimize", "the session's kinds", {"--top", "3"}, {"--ladder", "shunt-c,series-l", "--band1", "824:894", "--top", "3"}}},
         {&work, {"optimize", "other kinds", {"--ladder", "series-l", "--top", "2"}, {"--ladder", "series-l", "--band1", "824:894", "--top", "2"}}},
+        {&lossy,
+         {"optimize", "the session's parts", {"--objective", "power", "--top", "3"},
+          {"--ladder", "shunt-c,series-l", "--band1", "824:894", "--capacitor-q", "200@1000^-1", "--objective", "power", "--top", "3"}}},
     };
     for (const auto& [session, c] : cases) {
         SCOPED_TRACE(c.command + ": " + c.what);
@@ -101,7 +104,6 @@ TEST(CliSession, ASessionThatDoesNotOpenExitsOneAndABadCommandLineTwo) {
         {{"export", "--session", work.session.string(), "--out", work.session.string()}, 2, "it would be overwritten"},
         {{"export", "--session", work.session.string(), "--out", kExample}, 2, "it would be overwritten"},
         {{"table", kExample, "--session", work.session.string()}, 2, "give no FILE"},
-        {{"optimize", "--session", lossy.session.string()}, 2, "the session's part models: the search does not take lossy parts"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2]);

@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <random>
@@ -177,6 +178,31 @@ TEST_P(EveryPath, LeafEqualsScalarPartsOrFlagsThePoint) {
         }
     }
     EXPECT_GT(compared, 10 * flagged);
+}
+
+// The long run behind the width of the lanes' band of roots sent to pow: 100 million
+// magnitudes of random passive impedances, each lane's VSWR against the one of pow's root.
+// Run with --gtest_also_run_disabled_tests --gtest_filter='*LongRun*'.
+TEST_P(EveryPath, DISABLED_LongRunMagnitudesArePowsRoot) {
+    constexpr std::size_t kPoints = 1600, kRounds = 62'500;
+    std::mt19937_64 rng(14);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::vector<double> omega(kPoints, 1.0), r(kPoints), x(kPoints), mr(kPoints), mx(kPoints), re(kPoints),
+        im(kPoints), swr(kPoints);
+    long long mismatched = 0;
+    for (std::size_t round = 0; round < kRounds; ++round) {
+        for (std::size_t k = 0; k < kPoints; ++k) {
+            r[k] = 4 * unit(rng) * unit(rng);
+            x[k] = 8 * (unit(rng) - 0.5);
+        }
+        lanes::active().ladder(nullptr, 0, omega.data(), r.data(), x.data(),
+                               {mr.data(), mx.data(), re.data(), im.data(), swr.data()}, kPoints);
+        for (std::size_t k = 0; k < kPoints; ++k)
+            mismatched += sameBits(swr[k], vswrOfMagnitude(std::pow(sq(re[k]) + sq(im[k]), 0.5))) ? 0 : 1;
+    }
+    std::printf("%s lanes against pow: %zu magnitudes, %lld mismatches\n", lanes::active().name, kPoints * kRounds,
+                mismatched);
+    EXPECT_EQ(mismatched, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lanes, EveryPath, ::testing::Values(Path::Baseline, Path::Avx2, Path::Avx512),

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cfloat>
 #include <cstdint>
+#include <cstdio>
+#include <numeric>
 #include <random>
+#include <thread>
+#include <vector>
 
 namespace ostrelic {
 namespace {
@@ -26,20 +31,39 @@ TEST(PowHalf, GivesThePowerOperationsResultAtTheEdges) {
         expectSameBits(x);
 }
 
-// The squared magnitudes the program feeds it (sums of two squares up to a little over 1),
-// plain fractions, and doubles of every exponent.
-TEST(PowHalf, GivesThePowerOperationsResultBitForBit) {
-    std::mt19937_64 random(20261221);
+// Arguments on which powHalf differs from pow, out of 3 × rounds: the squared magnitudes the
+// program feeds it (sums of two squares up to a little over 1), plain fractions, and doubles
+// of every exponent.
+long long mismatchesOver(long long rounds, std::uint64_t seed) {
+    std::mt19937_64 random(seed);
     std::uniform_real_distribution<double> unit(0.0, 1.2);
-    int mismatches = 0;
-    for (int i = 0; i < 1'000'000; ++i) {
+    long long mismatches = 0;
+    for (long long i = 0; i < rounds; ++i) {
         const double a = unit(random), b = unit(random);
         const double any = std::bit_cast<double>(random() & 0x7FFFFFFFFFFFFFFFull);
         for (double x : {std::pow(a, 2) + std::pow(b, 2), a, any})
             mismatches += std::bit_cast<std::uint64_t>(powHalf(x)) != std::bit_cast<std::uint64_t>(std::pow(x, 0.5)) &&
                           !std::isnan(x);
     }
-    EXPECT_EQ(mismatches, 0);
+    return mismatches;
+}
+
+TEST(PowHalf, GivesThePowerOperationsResultBitForBit) { EXPECT_EQ(mismatchesOver(1'000'000, 20261221), 0); }
+
+// The long run behind the width of powHalf's band: 600 million arguments, over five threads
+// (about half a minute). Run with --gtest_also_run_disabled_tests --gtest_filter='*Long*'.
+TEST(PowHalf, DISABLED_LongRunGivesThePowerOperationsResultBitForBit) {
+    constexpr int kThreads = 5;
+    constexpr long long kRounds = 200'000'000 / kThreads;
+    std::array<long long, kThreads> mismatches{};
+    {
+        std::vector<std::jthread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([&mismatches, t] { mismatches[t] = mismatchesOver(kRounds, 1000 + t); });
+    }
+    const long long total = std::accumulate(mismatches.begin(), mismatches.end(), 0LL);
+    std::printf("powHalf against pow: %lld arguments, %lld mismatches\n", 3 * kRounds * kThreads, total);
+    EXPECT_EQ(total, 0);
 }
 
 }  // namespace

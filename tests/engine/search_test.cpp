@@ -1,6 +1,8 @@
-// The search for the best values against plain brute force: every combination run through
-// the ladder as CalcMatching runs it, scored and sorted. The same best ones with the same
-// figures, bit for bit, for any number of threads; a stopped search gives nothing.
+// The search for the best values against plain brute force: every ladder of the space built
+// slot by slot, each order of a run of series (or shunt) parts checked against every other
+// order the slots allow, every ladder run through the ladder as CalcMatching runs it, at every
+// corner of its tolerances, with ideal or lossy parts, scored and sorted. The same best ones with the same figures, bit
+// for bit, for any number of threads; a stopped search gives nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,99 +12,230 @@
 
 #include "core/valuelist.h"
 #include "matching/ladder.h"
+#include "matching/lossy.h"
 #include "matching/search.h"
+#include "matching/search_points.h"
 #include "support/fakes.h"
 
 namespace ostrelic::testing {
 namespace {
 
-// Every combination, each scored from the ladder's results at all points.
-std::vector<Combination> bruteForce(const SearchInput& in) {
-    std::vector<Combination> all;
-    std::vector<std::size_t> at(in.ladder.size(), 0);
-    const std::size_t n = in.r.size();
-    while (true) {
-        std::vector<LadderPart> ladder;
-        Combination c;
-        for (std::size_t m = 0; m < in.ladder.size(); ++m) {
-            c.ladder.push_back(in.ladder[m].candidates[at[m]]);
-            ladder.push_back({in.ladder[m].kind, c.ladder.back().value});
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+bool series(PartKind k) { return k == PartKind::SeriesL || k == PartKind::SeriesC; }
+
+bool allows(const SearchSlot& slot, const ChosenPart& part) {
+    for (const KindValues& k : slot.kinds)
+        if (k.kind == part.kind)
+            for (const Candidate& c : k.candidates)
+                if (c.entry == part.candidate.entry) return true;
+    return false;
+}
+
+// Whether some other order of a run of series (or shunt) parts that the slots allow comes
+// first, slot by slot, kind in list order, then entry.
+bool anotherOrderComesFirst(const SearchInput& in, const std::vector<ChosenPart>& ladder) {
+    for (std::size_t first = 0; first < ladder.size();) {
+        std::size_t end = first + 1;
+        while (end < ladder.size() && series(ladder[end].kind) == series(ladder[first].kind)) ++end;
+        std::vector<std::size_t> perm;
+        for (std::size_t i = first; i < end; ++i) perm.push_back(i);
+        while (std::next_permutation(perm.begin(), perm.end())) {
+            bool allowed = true;
+            for (std::size_t i = first; i < end; ++i) allowed = allowed && allows(in.ladder[i], ladder[perm[i - first]]);
+            if (!allowed) continue;
+            std::vector<std::pair<int, int>> mine, other;
+            for (std::size_t i = first; i < end; ++i) {
+                mine.push_back({listIndexOf(ladder[i].kind), ladder[i].candidate.entry});
+                const ChosenPart& p = ladder[perm[i - first]];
+                other.push_back({listIndexOf(p.kind), p.candidate.entry});
+            }
+            if (other < mine) return true;
         }
-        std::vector<double> r = in.r, x = in.x, re(n), im(n), swr(n);
-        applyLadder(ladder, {in.omega, in.r, in.x, r, x, re, im, swr});
-        double sum = 0;
-        for (std::size_t t : in.targets) {
-            c.figures.worst = std::max(c.figures.worst, swr[t]);
-            sum += swr[t];
-        }
-        c.figures.mean = sum / static_cast<double>(in.targets.size());
-        all.push_back(c);
-        std::size_t m = in.ladder.size();
-        while (m-- > 0 && ++at[m] == in.ladder[m].candidates.size()) at[m] = 0;
-        if (m == static_cast<std::size_t>(-1)) break;
+        first = end;
     }
-    std::stable_sort(all.begin(), all.end(), [](const Combination& a, const Combination& b) {
-        if (a.figures.worst != b.figures.worst) return a.figures.worst < b.figures.worst;
-        return a.figures.mean < b.figures.mean;  // stable: equal ones stay in entry order
-    });
-    all.resize(std::min(all.size(), in.best));
-    return all;
+    return false;
+}
+
+struct PointFigures {
+    double vswr, delivered;
+};
+
+// The figures of a ladder at every scored point of every measurement, in order.
+std::vector<PointFigures> pointFigures(const SearchInput& in, const std::vector<LadderPart>& ladder) {
+    std::vector<PointFigures> out;
+    for (const SearchMeasurement& m : in.measurements) {
+        const std::size_t n = m.r.size();
+        std::vector<double> r(n), x(n), re(n), im(n), swr(n), delivered(n), reflected(n), dissipated(n);
+        applyLossyLadder(ladder, in.models, {m.omega, m.r, m.x, r, x, re, im, swr}, {delivered, reflected, dissipated});
+        for (std::size_t t : m.targets) {
+            const double a = magnitudeOf(re[t], im[t]);
+            out.push_back({a < 1 ? (1 + a) / (1 - a) : kInf, delivered[t]});
+        }
+    }
+    return out;
+}
+
+struct Ranked {
+    Combination c;
+    double worst, mean;  // lower is better
+};
+
+// The ladder's figures, and its worst over every corner of the tolerances when there are any.
+Ranked rank(const SearchInput& in, const std::vector<ChosenPart>& parts) {
+    const bool vswr = in.objective == Objective::Vswr;
+    Ranked r{{parts, {0, 0, kInf, 0, std::nullopt}}, 0, 0};
+    std::vector<LadderPart> ladder;
+    for (const ChosenPart& p : parts) ladder.push_back({p.kind, p.candidate.value});
+    const auto nominal = pointFigures(in, ladder);
+    double sumV = 0, sumD = 0;
+    for (const PointFigures& f : nominal) {
+        r.c.figures.worstVswr = std::max(r.c.figures.worstVswr, f.vswr);
+        r.c.figures.worstDelivered = std::min(r.c.figures.worstDelivered, f.delivered);
+        sumV += f.vswr;
+        sumD += f.delivered;
+    }
+    r.c.figures.meanVswr = sumV / static_cast<double>(nominal.size());
+    r.c.figures.meanDelivered = sumD / static_cast<double>(nominal.size());
+    r.worst = vswr ? r.c.figures.worstVswr : -r.c.figures.worstDelivered;
+    r.mean = vswr ? r.c.figures.meanVswr : -r.c.figures.meanDelivered;
+    if (!in.inductorTolerance && !in.capacitorTolerance) return r;
+    double robust = vswr ? 0 : kInf;
+    for (std::size_t corner = 0, count = static_cast<std::size_t>(std::pow(3, parts.size())); corner < count; ++corner) {
+        std::vector<LadderPart> at = ladder;
+        for (std::size_t m = 0, c = corner; m < at.size(); ++m, c /= 3) {
+            const auto& tol = isCapacitor(at[m].kind) ? in.capacitorTolerance : in.inductorTolerance;
+            const double v = *at[m].value, d = !tol ? 0 : tol->percent ? std::abs(v) * tol->amount / 100 : tol->amount;
+            at[m].value = c % 3 == 0 ? v : c % 3 == 1 ? std::max(v - d, 0.0) : v + d;
+        }
+        for (const PointFigures& f : pointFigures(in, at))
+            robust = vswr ? std::max(robust, f.vswr) : std::min(robust, f.delivered);
+    }
+    r.c.figures.robustWorst = robust;
+    r.worst = vswr ? robust : -robust;
+    return r;
+}
+
+// Every ladder of the space, ranked as the search ranks them.
+std::vector<Combination> bruteForce(const SearchInput& in) {
+    std::vector<Ranked> all;
+    const std::size_t n = in.ladder.size();
+    for (std::size_t size = in.fewer ? 1 : n; size <= n; ++size) {
+        std::vector<std::vector<ChosenPart>> choices(size);
+        for (std::size_t m = 0; m < size; ++m)
+            for (const KindValues& k : in.ladder[m].kinds)
+                for (const Candidate& c : k.candidates) choices[m].push_back({k.kind, c});
+        if (std::any_of(choices.begin(), choices.end(), [](const auto& c) { return c.empty(); })) continue;
+        std::vector<std::size_t> at(size, 0);
+        while (true) {
+            std::vector<ChosenPart> ladder;
+            for (std::size_t m = 0; m < size; ++m) ladder.push_back(choices[m][at[m]]);
+            if (!anotherOrderComesFirst(in, ladder)) all.push_back(rank(in, ladder));
+            std::size_t m = size;
+            while (m-- > 0 && ++at[m] == choices[m].size()) at[m] = 0;
+            if (m == static_cast<std::size_t>(-1)) break;
+        }
+    }
+    const auto key = [](const Ranked& r) {
+        std::vector<int> kinds, entries;
+        for (const ChosenPart& p : r.c.ladder) kinds.push_back(listIndexOf(p.kind)), entries.push_back(p.candidate.entry);
+        return std::make_tuple(r.worst, r.c.ladder.size(), r.mean, kinds, entries);
+    };
+    std::sort(all.begin(), all.end(), [&](const Ranked& a, const Ranked& b) { return key(a) < key(b); });
+    std::vector<Combination> out;
+    for (std::size_t i = 0; i < all.size() && i < in.best; ++i) out.push_back(all[i].c);
+    return out;
 }
 
 // A random antenna: a smooth resonance with a few odd points (an open, a short, 0 Hz,
 // a reflection above 1).
-void randomSweep(std::mt19937_64& rng, SearchInput& in, std::size_t n) {
+SearchMeasurement randomSweep(std::mt19937_64& rng) {
+    SearchMeasurement m;
+    const std::size_t n = 2 + rng() % 20;
     std::uniform_real_distribution<double> u(0, 1);
     const double a = 0.2 + u(rng), b = 2 * u(rng), c = 1 + 4 * u(rng);
+    std::vector<double> freq;
     for (std::size_t k = 0; k < n; ++k) {
         const double f = 0.5 + 2.0 * static_cast<double>(k) / static_cast<double>(n);
-        in.omega.push_back(2 * kPi * f);
-        in.r.push_back(a + 0.3 * f);
-        in.x.push_back(b * std::sin(c * f));
+        freq.push_back(f);
+        m.omega.push_back(2 * kPi * f);
+        m.r.push_back(a + 0.3 * f);
+        m.x.push_back(b * std::sin(c * f));
     }
     switch (rng() % 5) {
-        case 0: in.r[rng() % n] = kOpenResistance; break;
-        case 1: in.r[rng() % n] = 0; break;
-        case 2: in.omega[0] = 0; break;
-        case 3: in.r[rng() % n] = -0.2; break;
+        case 0: m.r[rng() % n] = kOpenResistance; break;
+        case 1: m.r[rng() % n] = 0, m.x[rng() % n] = 0; break;
+        case 2: m.omega[0] = 0; break;
+        case 3: m.r[rng() % n] = -0.2; break;
         default: break;
     }
+    // Bands with edges on points, between points (one point inside) or none on.
+    std::array<std::optional<BandEdgesGHz>, 2> bands;
+    for (auto& band : bands)
+        if (rng() % 2 == 0) {
+            const double lo = freq[rng() % n] - (rng() % 2 ? 0.01 : 0), hi = lo + 0.1 * static_cast<double>(rng() % 8);
+            band = BandEdgesGHz{lo, hi};
+        }
+    ScoredPoints points = scoredPoints(freq, bands);
+    m.targets = points.emptyBand ? scoredPoints(freq, {}).positions : points.positions;
+    return m;
 }
 
 // A small list of values, with repeats (ties), a zero now and then, an entry that is text
 // and an empty one (both left out).
-std::vector<Entry> randomList(std::mt19937_64& rng) {
+std::vector<Candidate> randomList(std::mt19937_64& rng, std::size_t most) {
     std::vector<Entry> list;
-    const std::size_t n = 2 + rng() % 4;
+    const std::size_t n = 1 + rng() % most;
     for (std::size_t i = 0; i < n; ++i) {
         const auto roll = rng() % 10;
         if (roll == 0) list.push_back(Entry::of(std::string("n/a")));
         else if (roll == 1) list.push_back(Entry::empty());
-        else if (roll == 2 && !list.empty()) list.push_back(list.front());
-        else list.push_back(Entry::of(roll == 3 ? 0.0 : 0.1 * static_cast<double>(1 + rng() % 150)));
+        else if (roll <= 3 && !list.empty()) list.push_back(list[rng() % list.size()]);
+        else list.push_back(Entry::of(roll == 4 ? 0.0 : 0.1 * static_cast<double>(1 + rng() % 150)));
     }
-    return list;
+    return candidatesOf(list, NumberLocale{});
 }
 
-std::vector<std::size_t> randomTargets(std::mt19937_64& rng, std::size_t n) {
-    const int count = static_cast<int>(n);
-    std::array<std::int16_t, 4> idx{};
-    for (auto& i : idx) i = static_cast<std::int16_t>(1 + rng() % n);
-    if (rng() % 3 == 0) idx[1] = idx[0];  // a band that covers one point
-    std::sort(idx.begin(), idx.begin() + 2);
-    std::sort(idx.begin() + 2, idx.end());
-    return targetPoints({rng() % 2 == 0, rng() % 2 == 0}, idx, count);
+std::size_t spaceSize(const SearchInput& in) {
+    std::size_t total = 0;
+    for (std::size_t size = in.fewer ? 1 : in.ladder.size(); size <= in.ladder.size(); ++size) {
+        std::size_t n = 1;
+        for (std::size_t m = 0; m < size; ++m) {
+            std::size_t c = 0;
+            for (const KindValues& k : in.ladder[m].kinds) c += k.candidates.size();
+            n *= c;
+        }
+        total += n;
+    }
+    return total;
 }
 
+// Slots of a kind, a set, any or a fixed part; the lists of the inductors and capacitors
+// shared by the slots, as in the window, now and then one of a slot's own.
 SearchInput randomProblem(std::mt19937_64& rng) {
     SearchInput in;
-    randomSweep(rng, in, 3 + rng() % 40);
-    in.targets = randomTargets(rng, in.r.size());
-    for (std::size_t m = 0, slots = 1 + rng() % 4; m < slots; ++m) {
-        std::vector<Candidate> candidates;
-        while (candidates.empty()) candidates = candidatesOf(randomList(rng), NumberLocale{});
-        in.ladder.push_back({kPartKinds[rng() % 4], candidates});
+    for (std::size_t i = 0, n = 1 + rng() % 3; i < n; ++i) in.measurements.push_back(randomSweep(rng));
+    const std::size_t slots = 1 + rng() % 4, most = slots == 4 ? 3 : 5;
+    const std::vector<Candidate> lists[2] = {randomList(rng, most), randomList(rng, most)};
+    for (std::size_t m = 0; m < slots; ++m) {
+        SearchSlot slot;
+        const auto roll = rng() % 6;
+        if (roll == 0) {
+            slot = SearchSlot::fixedPart(kPartKinds[rng() % 4], 0.1 * static_cast<double>(rng() % 60));
+        } else {
+            for (PartKind k : kPartKinds)
+                if (roll == 1 || rng() % 3 == 0)
+                    slot.kinds.push_back({k, rng() % 8 == 0 ? randomList(rng, most) : lists[isCapacitor(k) ? 1 : 0]});
+            if (slot.kinds.empty()) slot.kinds.push_back({kPartKinds[rng() % 4], lists[rng() % 2]});
+        }
+        in.ladder.push_back(slot);
     }
+    in.fewer = rng() % 3 == 0;
+    in.objective = rng() % 2 ? Objective::Vswr : Objective::Power;
+    if (rng() % 3 == 0) in.models.inductor = PartModel{5.0 + static_cast<double>(rng() % 60), 900, rng() % 2 ? 0.5 : 0.0};
+    if (rng() % 3 == 0) in.models.capacitor = PartModel{20.0 + static_cast<double>(rng() % 200), 1800, -1};
+    if (rng() % 3 == 0) in.inductorTolerance = Tolerance{rng() % 2 ? 5.0 : 0.3, rng() % 2 == 0};
+    if (rng() % 3 == 0) in.capacitorTolerance = Tolerance{rng() % 2 ? 10.0 : 0.05, rng() % 2 == 0};
     in.best = 1 + rng() % 12;
     return in;
 }
@@ -111,6 +244,11 @@ TEST(Search, EqualsBruteForceForAnyNumberOfThreads) {
     std::mt19937_64 rng(2026);
     for (int i = 0; i < 300; ++i) {
         SearchInput in = randomProblem(rng);
+        const bool tolerant = in.inductorTolerance || in.capacitorTolerance;
+        if (spaceSize(in) > (tolerant ? 300u : 3000u)) {
+            --i;
+            continue;
+        }
         const auto expected = bruteForce(in);
         for (unsigned threads : {1u, 2u, 8u}) {
             in.threads = threads;
@@ -122,62 +260,88 @@ TEST(Search, EqualsBruteForceForAnyNumberOfThreads) {
     }
 }
 
-// The shipped examples, three slots of a few values each, over both bands.
+SearchMeasurement loaded(const std::filesystem::path& file) {
+    FormFixture fx;
+    EXPECT_TRUE(fx.form.openDataFile(file.string()));
+    const WindowState& s = fx.form.state;
+    SearchMeasurement m;
+    for (int k = 1; k <= s.NPoints; ++k) {
+        m.omega.push_back(s.Omega[k]);
+        m.r.push_back(s.RMeas[0][k]);
+        m.x.push_back(s.XMeas[0][k]);
+        if (k % 7 == 0) m.targets.push_back(static_cast<std::size_t>(k - 1));
+    }
+    return m;
+}
+
+std::vector<Candidate> spread(std::mt19937_64& rng, int count) {
+    std::vector<Candidate> values;
+    for (int i = 0; i < count; ++i) values.push_back({i, 0.2 + 0.7 * static_cast<double>(rng() % 40)});
+    return values;
+}
+
+// The shipped examples, three slots that take any kind, over every seventh point.
 TEST(Search, EqualsBruteForceOnTheShippedExamples) {
     std::mt19937_64 rng(7);
     for (const auto& file : std::filesystem::directory_iterator(OSTRELIC_SOURCE_DIR "/assets/examples")) {
-        FormFixture fx;
-        ASSERT_TRUE(fx.form.openDataFile(file.path().string()));
-        const WindowState& s = fx.form.state;
         SearchInput in;
-        for (int k = 1; k <= s.NPoints; ++k) {
-            in.omega.push_back(s.Omega[k]);
-            in.r.push_back(s.RMeas[0][k]);
-            in.x.push_back(s.XMeas[0][k]);
-        }
-        const auto n = static_cast<std::int16_t>(s.NPoints);
-        in.targets = targetPoints({true, true}, {static_cast<std::int16_t>(n / 5), static_cast<std::int16_t>(n / 4),
-                                                 static_cast<std::int16_t>(n / 2), static_cast<std::int16_t>(n / 2 + 9)},
-                                  n);
+        in.measurements.push_back(loaded(file.path()));
+        const auto inductors = spread(rng, 3), capacitors = spread(rng, 3);
         for (int m = 0; m < 3; ++m) {
-            std::vector<Candidate> values;
-            for (int i = 0; i < 5; ++i) values.push_back({i, 0.2 + 0.7 * static_cast<double>(rng() % 40)});
-            in.ladder.push_back({kPartKinds[rng() % 4], values});
+            SearchSlot& slot = in.ladder.emplace_back();
+            for (PartKind k : kPartKinds) slot.kinds.push_back({k, isCapacitor(k) ? capacitors : inductors});
         }
+        in.fewer = true;
         in.threads = 4;
         EXPECT_EQ(findBestValues(in, {}), bruteForce(in)) << file.path();
     }
 }
 
-TEST(Search, EveryKindAloneAndTiesGoToTheEarlierEntries) {
-    for (PartKind kind : kPartKinds) {
+// With lossless parts the delivered power is 1 − |Γ|², which falls as the VSWR rises: both
+// objectives put the same ladder first.
+TEST(Search, BothObjectivesPutTheSameLadderFirst) {
+    std::mt19937_64 rng(11);
+    for (const auto& file : std::filesystem::directory_iterator(OSTRELIC_SOURCE_DIR "/assets/examples")) {
         SearchInput in;
-        // A matched load: a part of 0 (or one that does nothing) ties with its repeat.
-        in.omega = {2 * kPi, 4 * kPi};
-        in.r = {1, 1};
-        in.x = {0, 0};
-        in.targets = {0, 1};
-        const std::vector<Entry> list = {Entry::of(5.0), Entry::of(std::string("x")), Entry::of(2.0), Entry::of(2.0)};
-        in.ladder = {{kind, candidatesOf(list, NumberLocale{})}};
-        const auto found = findBestValues(in, {});
-        ASSERT_TRUE(found.has_value());
-        const auto expected = bruteForce(in);
-        ASSERT_EQ(*found, expected);
-        ASSERT_EQ(found->size(), 3u);
-        // Entries 2 and 3 give the same figures: 2 ranks first.
-        const auto at2 = std::find_if(found->begin(), found->end(), [](const Combination& c) { return c.ladder[0].entry == 2; });
-        ASSERT_NE(at2 + 1, found->end());
-        EXPECT_EQ((at2 + 1)->ladder[0].entry, 3);
+        in.measurements.push_back(loaded(file.path()));
+        const auto inductors = spread(rng, 12), capacitors = spread(rng, 12);
+        in.ladder = {{{{PartKind::ShuntC, capacitors}, {PartKind::SeriesL, inductors}}},
+                     {{{PartKind::SeriesL, inductors}, {PartKind::ShuntC, capacitors}}}};
+        in.best = 1;
+        const auto vswr = findBestValues(in, {});
+        in.objective = Objective::Power;
+        const auto power = findBestValues(in, {});
+        ASSERT_EQ(vswr->size(), 1u);
+        EXPECT_EQ(vswr->front().ladder, power->front().ladder) << file.path();
+        EXPECT_EQ(vswr->front().figures, power->front().figures) << file.path();
     }
+}
+
+// Equal values are one ladder's figures: each is found, in list order, also when every value
+// of every slot is the same.
+TEST(Search, EqualValuesComeInListOrder) {
+    SearchInput in;
+    in.measurements.push_back({{2 * kPi, 4 * kPi}, {0.5, 2}, {0.3, -0.4}, {0, 1}});
+    std::vector<Candidate> same;
+    for (int i = 0; i < 6; ++i) same.push_back({i, 2.2});
+    for (PartKind k : {PartKind::SeriesL, PartKind::ShuntC, PartKind::SeriesL}) in.ladder.push_back({{{k, same}}});
+    in.best = 50;
+    const auto found = findBestValues(in, {});
+    ASSERT_EQ(*found, bruteForce(in));
+    ASSERT_EQ(found->size(), 50u);
+    EXPECT_EQ(found->at(7).ladder[1].candidate.entry, 1);
+    EXPECT_EQ(found->at(7).ladder[2].candidate.entry, 1);
 }
 
 TEST(Search, NothingToSearchGivesNoCombination) {
     SearchInput in;
-    in.omega = {1};
-    in.r = {1};
-    in.x = {0};
-    in.targets = {0};
-    in.ladder = {{PartKind::SeriesL, {}}};  // a list without a number
+    in.measurements.push_back({{1}, {1}, {0}, {0}});
+    in.ladder = {{{{PartKind::SeriesL, {}}}}};  // a list without a number
+    EXPECT_EQ(findBestValues(in, {}), std::vector<Combination>{});
+    in.ladder = {{}};  // a slot of no kind
+    EXPECT_EQ(findBestValues(in, {}), std::vector<Combination>{});
+    in.ladder = {{{{PartKind::SeriesL, {{0, 1.0}}}}}};
+    in.measurements[0].targets.clear();
     EXPECT_EQ(findBestValues(in, {}), std::vector<Combination>{});
 }
 
@@ -185,17 +349,18 @@ TEST(Search, NothingToSearchGivesNoCombination) {
 // nothing.
 TEST(Search, StoppedSearchReturnsNothing) {
     SearchInput in;
+    SearchMeasurement& m = in.measurements.emplace_back();
     for (int k = 0; k < 400; ++k) {
         const double f = 0.7 + 2.0 * k / 399;
-        in.omega.push_back(2 * kPi * f);
-        in.r.push_back(0.4 + 0.3 * f);
-        in.x.push_back(1.5 * std::sin(3 * f));
-        in.targets.push_back(static_cast<std::size_t>(k));
+        m.omega.push_back(2 * kPi * f);
+        m.r.push_back(0.4 + 0.3 * f);
+        m.x.push_back(1.5 * std::sin(3 * f));
+        m.targets.push_back(static_cast<std::size_t>(k));
     }
     std::vector<Candidate> values;
     for (int i = 0; i < 101; ++i) values.push_back({i, 0.5 + 0.2 * i});
     for (PartKind kind : {PartKind::SeriesL, PartKind::ShuntC, PartKind::SeriesL, PartKind::ShuntC})
-        in.ladder.push_back({kind, values});
+        in.ladder.push_back({{{kind, values}}});
     in.threads = 2;
     std::stop_source stop;
     stop.request_stop();
@@ -215,22 +380,35 @@ TEST(SearchCandidates, AreTheValuesTheListShowsWhenChosen) {
     EXPECT_EQ(candidatesOf(list, NumberLocale{}), (std::vector<Candidate>{{0, 2.2}, {3, 1.23456789012346}}));
 }
 
-struct TargetCase {
-    std::array<bool, 2> on;
-    std::array<std::int16_t, 4> idx;
+struct PointsCase {
+    std::array<std::optional<BandEdgesGHz>, 2> bands;
     std::vector<std::size_t> expected;
+    std::optional<std::size_t> emptyBand;
 };
 
-TEST(SearchTargets, AreThePointsTheBandSegmentsAreDrawnOver) {
-    const std::vector<TargetCase> cases = {
-        {{false, false}, {2, 3, 4, 5}, {0, 1, 2, 3, 4, 5}},  // no band on: every point
-        {{true, false}, {2, 3, 4, 5}, {1, 2}},               // edges included
-        {{true, true}, {2, 4, 3, 6}, {1, 2, 3, 4, 5}},       // overlapping bands: each point once
-        {{false, true}, {2, 3, 5, 5}, {4}},                  // one point
-        {{true, false}, {0, 3, 4, 5}, {0, 1, 2, 3, 4, 5}},   // an edge outside the data draws nothing
-        {{true, false}, {4, 2, 4, 5}, {0, 1, 2, 3, 4, 5}},   // reversed edges draw nothing
+TEST(SearchPoints, AreThoseWithinTheEdges) {
+    const std::vector<double> freq = {0.80, 0.81, 0.82, 0.83, 0.84, 0.85};
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const auto on = [](double lo, double hi) { return std::optional<BandEdgesGHz>(BandEdgesGHz{lo, hi}); };
+    const std::optional<BandEdgesGHz> off;
+    const std::optional<std::size_t> none, first = 0, second = 1;
+    const std::vector<PointsCase> cases = {
+        {{off, off}, {0, 1, 2, 3, 4, 5}, none},                      // no band on: every point
+        {{on(0.81, 0.83), off}, {1, 2, 3}, none},                    // edges on points: both included
+        {{on(0.805, 0.835), off}, {1, 2, 3}, none},                  // the point below the edge is not
+        {{on(0.80, 0.82), on(0.82, 0.84)}, {0, 1, 2, 3, 4}, none},   // each point once
+        {{off, on(0.845, 0.85)}, {5}, none},                         // one point
+        {{on(0.811, 0.819), on(0.8, 0.9)}, {}, first},               // between two points: refused
+        {{on(0.8, 0.9), on(0.84, 0.82)}, {}, second},                // reversed edges hold none
+        {{on(nan, 0.82), off}, {}, first},                           // an edge that is no number
     };
-    for (const TargetCase& c : cases) EXPECT_EQ(targetPoints(c.on, c.idx, 6), c.expected);
+    for (const PointsCase& c : cases) {
+        const ScoredPoints p = scoredPoints(freq, c.bands);
+        EXPECT_EQ(p.positions, c.expected);
+        EXPECT_EQ(p.emptyBand, c.emptyBand);
+    }
+    EXPECT_EQ(pointsWithin(freq, {0.815, 0.84}).first, 2u);
+    EXPECT_EQ(pointsWithin(freq, {0.815, 0.84}).count, 3u);
 }
 
 }  // namespace

@@ -173,8 +173,13 @@ protected:
         for (std::size_t b = 0; b < 2; ++b) {
             if (!GetParam().on[b]) continue;
             SCOPED_TRACE(bands[i].name);
-            EXPECT_EQ(bands[i].first, form.state.BandIdx[2 * b]);
-            EXPECT_EQ(bands[i].last, form.state.BandIdx[2 * b + 1]);
+            // The points within the edges, both included.
+            const double lo = std::stod(GetParam().edges[2 * b]), hi = std::stod(GetParam().edges[2 * b + 1]);
+            int first = 0, last = 0;
+            for (int k = 1; k <= form.state.NPoints; ++k)
+                if (form.state.Freq[k] >= lo / 1000 && form.state.Freq[k] <= hi / 1000) (first ? last : first) = k, last = k;
+            EXPECT_EQ(bands[i].first, first);
+            EXPECT_EQ(bands[i].last, last);
             ++i;
         }
         for (const BandFigures& band : bands) {
@@ -206,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BandCase{"BandOne", {true, false}, {"824", "894", "1850", "1990"}, {"BAND I"}},
                       BandCase{"BandTwo", {false, true}, {"824", "894", "1850", "1990"}, {"BAND II"}},
                       BandCase{"BothOverlapping", {true, true}, {"800", "1900", "1850", "1990"}, {"BAND I", "BAND II"}},
-                      BandCase{"OnePointBand", {true, false}, {"905", "909", "1850", "1990"}, {"BAND I"}}),
+                      BandCase{"OnePointBand", {true, false}, {"905", "910", "1850", "1990"}, {"BAND I"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BandsWithoutPoints, SayThatNoPointLiesInside) {
@@ -215,10 +220,10 @@ TEST(BandsWithoutPoints, SayThatNoPointLiesInside) {
     ASSERT_TRUE(testing::startWithFewValues(form));
     ASSERT_TRUE(form.openDataFile(kExample));
     form.Text1[0].setText("1500");  // the lower edge above the upper one
+    form.Text1[2].setText("1851");  // both edges between two points
+    form.Text1[3].setText("1859");
     form.Check1[0].userClick();
     form.Check1[1].userClick();
-    // An edge that a later load cannot find has index 0.
-    form.state.BandIdx[2] = 0;
     const auto bands = bandFigures(form);
     ASSERT_EQ(bands.size(), 2u);
     for (const auto& band : bands) EXPECT_FALSE(band.matched) << band.name;
@@ -266,7 +271,8 @@ TEST(ChartLabels, NameTheFileTheLadderTheDisplayAndTheBands) {
     EXPECT_EQ(lines[0], "File: " + kExample);
     EXPECT_EQ(lines[1], "Ladder: none");
     EXPECT_EQ(lines[2], "Display: Smith Chart");
-    EXPECT_EQ(lines[3].rfind("BAND I, 820.000 to 890.000 MHz", 0), 0u) << lines[3];
+    // 820 MHz lies below the band's edge at 824 MHz.
+    EXPECT_EQ(lines[3].rfind("BAND I, 830.000 to 890.000 MHz", 0), 0u) << lines[3];
     EXPECT_EQ(lines.size(), 3u + 6u);
 }
 

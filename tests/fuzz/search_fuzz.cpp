@@ -1,8 +1,9 @@
 // "Find best values" on tiny problems with extreme values, against brute force through the
 // window itself: every combination of the slots' list entries is chosen in the Value lists, as a
-// person would, and its figures read from the readout's band figures (the window's own
-// calculation). The search must give the best of them, in the same order, with the same
-// figures to the bit, on 1 and on 3 threads.
+// person would, and its exact VSWR worked out from the matched reflection the window computed,
+// over the points of the readout's band figures. Of the orders of neighbouring series (or
+// shunt) parts of one kind only the first, entries rising, is one network. The search must give
+// the best of them, in the same order, with the same figures to the bit, on 1 and on 3 threads.
 //
 // The input, a byte at a time (missing bytes read as 0): points (1..6), slots (1..3), bands on,
 // each slot's kind, the inductor and capacitor lists (1..4 entries each, from a table of extreme
@@ -52,8 +53,22 @@ std::string listOf(Bytes& in) {
 
 struct Ranked {
     std::vector<int> entries;
-    Figures figures;
+    double worst = 0, mean = 0;
 };
+
+bool isSeries(std::optional<PartKind> k) { return k == PartKind::SeriesL || k == PartKind::SeriesC; }
+
+// Whether the entries of each kind within a run of series (or shunt) slots rise, slot by slot:
+// any other order of them is the same network.
+bool firstOrder(const Form1& form, const std::vector<int>& entries) {
+    for (std::size_t a = 0; a < entries.size(); ++a)
+        for (std::size_t b = a + 1; b < entries.size(); ++b) {
+            if (isSeries(form.kindAt(static_cast<int>(b))) != isSeries(form.kindAt(static_cast<int>(b - 1)))) break;
+            if (form.kindAt(static_cast<int>(a)) == form.kindAt(static_cast<int>(b)) && entries[b] < entries[a])
+                return false;
+        }
+    return true;
+}
 
 // Every combination of the numbers in the slots' lists, chosen in the window one by one; the
 // figures are those the readout shows for the scored points. Stable: ties stay in entry order.
@@ -76,15 +91,22 @@ std::optional<std::vector<Ranked>> throughTheWindow(Form1& form, std::size_t slo
         const auto bands = bandFigures(form);
         require(bands.size() == 1, "a problem of this target scores one stretch");
         if (!bands[0].matched) return std::nullopt;  // a band that is on holds no point
-        r.figures = {bands[0].matched->worstVswr, bands[0].matched->meanVswr};
-        all.push_back(r);
+        double sum = 0;
+        for (int k = bands[0].first; k <= bands[0].last; ++k) {
+            const double vswr = exactVswrOfMagnitude(
+                magnitudeOf(form.state.GamReMatched[0][static_cast<std::size_t>(k)], form.state.GamImMatched[0][static_cast<std::size_t>(k)]));
+            r.worst = std::max(r.worst, vswr);
+            sum += vswr;
+        }
+        r.mean = sum / (bands[0].last - bands[0].first + 1);
+        if (firstOrder(form, r.entries)) all.push_back(r);
         std::size_t m = slots;
         while (m-- > 0 && ++at[m] == numbers[m].size()) at[m] = 0;
         if (m == static_cast<std::size_t>(-1)) break;
     }
     std::stable_sort(all.begin(), all.end(), [](const Ranked& a, const Ranked& b) {
-        if (a.figures.worst != b.figures.worst) return a.figures.worst < b.figures.worst;
-        return a.figures.mean < b.figures.mean;
+        if (a.worst != b.worst) return a.worst < b.worst;
+        return a.mean < b.mean;
     });
     return all;
 }
@@ -92,7 +114,7 @@ std::optional<std::vector<Ranked>> throughTheWindow(Form1& form, std::size_t slo
 std::string describe(const Ranked& r) {
     std::string text;
     for (int e : r.entries) text += std::to_string(e) + " ";
-    return text + roundTripText(r.figures.worst) + " " + roundTripText(r.figures.mean);
+    return text + roundTripText(r.worst) + " " + roundTripText(r.mean);
 }
 
 }  // namespace
@@ -148,9 +170,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(found->size() == expected.size(), std::to_string(threads) + " threads: " + std::to_string(found->size()) +
                                                      " combinations, brute force " + std::to_string(expected.size()));
         for (std::size_t i = 0; i < expected.size(); ++i) {
-            Ranked got{{}, (*found)[i].figures};
-            for (const Candidate& c : (*found)[i].ladder) got.entries.push_back(c.entry);
-            require(got.entries == expected[i].entries && got.figures == expected[i].figures,
+            Ranked got{{}, (*found)[i].figures.worstVswr, (*found)[i].figures.meanVswr};
+            for (const ChosenPart& c : (*found)[i].ladder) got.entries.push_back(c.candidate.entry);
+            require(got.entries == expected[i].entries && got.worst == expected[i].worst && got.mean == expected[i].mean,
                     std::to_string(threads) + " threads, rank " + std::to_string(i + 1) + ": " + describe(got) +
                         ", brute force " + describe(expected[i]));
         }

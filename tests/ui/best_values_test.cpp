@@ -337,7 +337,7 @@ TEST_P(BestValuesInterference, AppliesOnlyAnAnswerForTheInputsShown) {
     EXPECT_EQ(answers.messages, *c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
     if (c.end == SearchRun::End::Found) {
         for (std::size_t m = 0; m < 2; ++m) {
-            const Candidate chosen = best->front().ladder[m];
+            const Candidate chosen = best->front().ladder[m].candidate;
             EXPECT_EQ(form().Value[m].ListIndex(), chosen.entry) << m;
             EXPECT_EQ(form().VScroll1[m].Value(), chosen.entry) << m;
             EXPECT_EQ(form().state.CompValue[m], Entry::of(form().Value[m].Text())) << m;

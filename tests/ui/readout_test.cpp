@@ -169,7 +169,7 @@ TEST_F(ReadoutWindowTest, BandFiguresFollowEveryRefresh) {
     window.chartTools().setReadoutOpen(true);
     auto expected = [&] { return QString::fromStdString(bandText(form.state, bandFigures(form))); };
     EXPECT_EQ(readout().bandText(), expected());
-    EXPECT_TRUE(readout().bandText().startsWith(QStringLiteral("BAND I, 820.000 to 890.000 MHz")));
+    EXPECT_TRUE(readout().bandText().startsWith(QStringLiteral("BAND I, 830.000 to 890.000 MHz")));  // within 824..894
     const QString before = readout().bandText();
     form.Match[0].userClick();
     form.Component[0].userPick(3);
