@@ -225,6 +225,7 @@ SessionOpening openSession(Form1& form, const SessionFile& session, const std::s
     if (!form.openDataFile(ok.measurementPath)) return {"The measurement could not be loaded.", {}};
     // The parts' models first, so that every refresh below uses them.
     form.partModels = session.parts;
+    form.searchOptions = session.search;
     if (!applyAdded(form, session, ok.addedPaths)) return {"An added measurement could not be loaded.", {}};
     applyBands(form, session);
     applyLadder(form, session, ok.entries);
@@ -291,6 +292,7 @@ std::variant<SessionFile, SessionProblem> workOfForm(const Form1& form) {
     }
     session.display = s.DisplayMode;
     session.parts = form.partModels;
+    session.search = form.searchOptions;
     for (const AddedMeasurement& added : form.addedMeasurements)
         session.added.push_back({fs::absolute(added.path).lexically_normal().string(), "", added.label, added.on});
     return session;

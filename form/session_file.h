@@ -11,6 +11,7 @@
 
 #include "charts/display.h"
 #include "matching/kind.h"
+#include "form/search_options.h"
 #include "matching/part_model.h"
 
 namespace ostrelic {
@@ -59,6 +60,7 @@ struct SessionFile {
     Display display = Display::Smith;
     PartModels parts;  // ideal unless the file names a model
     std::vector<SessionAdded> added;  // "measurements", in the order they were added
+    SearchOptions search;             // the Search window's options
     bool operator==(const SessionFile&) const = default;
 };
 

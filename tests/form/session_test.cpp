@@ -98,6 +98,9 @@ void workOn(Form1& form, const std::string& file, const std::string& edge = "900
     ASSERT_TRUE(addMeasurement(form, (fs::path(file).parent_path() / "hand.s1p").string()));
     setMeasurementLabel(form, 0, "in the hand");
     setMeasurementOn(form, 0, false);
+    form.searchOptions.slotOptions[0] = {SlotOption::Mode::AnyKind, PartKind::SeriesL};
+    form.searchOptions.capacitorTolerance = "0.1";
+    form.searchOptions.results = 3;
 }
 
 std::string save(const Form1& form, const fs::path& path) {
@@ -119,6 +122,13 @@ TEST(SessionText, ReadsBackTheSameSessionWithEveryNumberExact) {
     session.parts.inductor = PartModel{50, 900, 0.5};
     session.parts.capacitor = PartModel{1.0 / 3, 1e3, -1.25};
     session.added = {{"hand.s1p", "/home/rf/data/hand.s1p", "hand", false}, {"head.s1p", "", "", true}};
+    session.search.slotOptions[1] = {SlotOption::Mode::Kind, PartKind::ShuntL};
+    session.search.slotOptions[2] = {SlotOption::Mode::Keep, PartKind::SeriesL};
+    session.search.fewer = true;
+    session.search.objective = SearchObjective::Power;
+    session.search.inductorTolerance = "5%";
+    session.search.allMeasurements = false;
+    session.search.results = 1000;
     const auto back = parseSession(sessionText(session));
     ASSERT_TRUE(std::holds_alternative<SessionFile>(back)) << std::get<SessionProblem>(back).reason;
     EXPECT_EQ(std::get<SessionFile>(back), session);
@@ -153,6 +163,7 @@ TEST(SessionRoundTrip, WindowToFileToWindowLeavesEveryPieceOfStateEqual) {
         EXPECT_EQ(seen(after.form), seen(before.form));
         EXPECT_EQ(after.form.state.FileName, before.measurement());
         EXPECT_EQ(after.form.partModels, before.form.partModels);
+        EXPECT_EQ(after.form.searchOptions, before.form.searchOptions);
         EXPECT_EQ(stateViolations(after.form), std::vector<std::string>{});
     }
 }
@@ -315,6 +326,11 @@ TEST(SessionRefusal, EachHostileSessionIsRefusedNamingItsKeyAndChangesNothing) {
          "\"measurements\" holds more than 8"},
         {"value missing", session(R"(, "ladder": [{"kind": "series-l"}])"), "\"ladder[0].value\" is missing"},
         {"search an array", session(R"(, "search": [])"), "\"search\" must be an object"},
+        {"unknown objective", session(R"(, "search": {"objective": "cost"})"), "\"search.objective\" must be one of vswr, power"},
+        {"no results", session(R"(, "search": {"results": 0})"), "\"search.results\" must be a whole number from 1"},
+        {"unknown slot mode", session(R"(, "search": {"slots": [{"mode": "maybe"}]})"), "\"search.slots[0].mode\""},
+        {"kind mode without kind", session(R"(, "search": {"slots": [{"mode": "kind"}]})"), "\"search.slots[0].kind\" is missing"},
+        {"bad tolerance", session(R"(, "search": {"inductor_tolerance": "lots"})"), "\"search.inductor_tolerance\" must be a tolerance"},
     };
     Desk desk;
     writeFile(desk.folder / "other.s1p", measurementText(0.05));
