@@ -470,8 +470,6 @@ public:
         m2_.resize(widest);
         verdict_.resize(widest);
         leafEntries_.resize(widest);
-        mark_.resize(widest);
-        inside_.resize(widest);
     }
 
     // Every ladder of the shape whose first `fixed` slots take these values.
@@ -514,8 +512,12 @@ private:
         if (m + 2 == t_->size && !p_.lossy()) {
             refreshBound();
             markBeforeLeaf(m);
-            for (std::size_t i = 0; i < count; ++i)
-                if (mark_[i] && choose(m, static_cast<int>(i))) walk(m + 1);
+            const Ranges kept = kept_;  // the walk below changes the bound, not what was kept here
+            for (std::size_t i = 0; i < p_.option(*t_, m).firstPositive; ++i)
+                if (choose(m, static_cast<int>(i))) walk(m + 1);
+            for (std::size_t r = 0; r < kept.n; ++r)
+                for (std::size_t i = kept.r[r].first; i < kept.r[r].second; ++i)
+                    if (choose(m, static_cast<int>(i))) walk(m + 1);
             return;
         }
         for (std::size_t i = 0; i < count; ++i)
@@ -612,28 +614,32 @@ private:
     // for v + s in at most two intervals; one of the same orientation leaves it as it is. At the
     // first few target points the values of this slot outside them are dropped, taken as for the
     // leaf interval on a slightly larger disc and widened; values of 0 or below always stay.
+    // The ranges of value indexes kept, positive values only, in kept_ (rising, disjoint).
     void markBeforeLeaf(std::size_t m) {
         const Option& o = p_.option(*t_, m);
         const std::size_t all = o.values.size();
-        std::fill_n(mark_.begin(), all, char{1});
+        kept_ = {};
+        kept_.add({o.firstPositive, all});
         const double rho = std::sqrt(thresholds_.m2) * (1 + 1e-7) + 1e-10;
         if (!(thresholds_.m2 >= 0) || !(rho < 0.999)) return;
         const double k = (1 + rho) / (1 - rho);
         const bool slotSeries = isSeries(o.kind), leafSeries = isSeries(p_.kind(*t_, m + 1));
-        for (std::size_t pos = 0; pos < std::min<std::size_t>(order_.size(), kIntervalPoints); ++pos) {
+        for (std::size_t pos = 0; pos < std::min<std::size_t>(order_.size(), kIntervalPoints) && kept_.n > 0; ++pos) {
             const std::size_t t = order_[pos];
             const Impedance z = m == 0 ? p_.z0[t] : prefix(m - 1, t).z;
             if (z.open || !(p_.w[t] > 0) || !(z.r > 1e-6) || !(z.r < 1e6) || !(std::fabs(z.x) < 1e6)) continue;
             const double mm = z.r * z.r + z.x * z.x;
             const double u = slotSeries ? z.r : z.r / mm, v = slotSeries ? z.x : -z.x / mm;
-            std::fill_n(inside_.begin(), all, char{0});
+            std::array<std::pair<std::size_t, std::size_t>, 2> here{};  // empty ranges
             if (slotSeries == leafSeries) {
                 if (u >= (1 / k) * (1 - 1e-7) && u <= k * (1 + 1e-7)) continue;
             } else if (const double h1sq = u * k - u * u; h1sq >= -1e-9 * (u * k + 1)) {
                 const double h2sq = u / k - u * u, eps = 1e-7 * (std::fabs(v) + std::sqrt(std::max(h1sq, 0.0)) + 1);
                 const double h1 = std::sqrt(std::max(h1sq, 0.0)) + eps;
                 const double h2 = h2sq > 0 ? std::max(std::sqrt(h2sq) - eps, 0.0) : 0.0;
-                for (const auto& [a, b] : {std::pair{-h1, -h2}, std::pair{h2, h1}}) {
+                const std::pair<double, double> sides[2] = {{-h1, -h2}, {h2, h1}};
+                for (std::size_t side = 0; side < 2; ++side) {
+                    const auto [a, b] = sides[side];
                     // v + s in [a, b]: the slot's parameter
                     double lo = a - v, hi = b - v;  // series L: t = s; shunt C: b = s
                     if (o.kind == PartKind::SeriesC) lo = v - b, hi = v - a;  // s = −20/(W·V)
@@ -641,12 +647,18 @@ private:
                         if (v - a <= 0) continue;
                         lo = 1 / (v - a), hi = v - b > 0 ? 1 / (v - b) : kInfinity;
                     }
-                    const auto [i0, i1] = valuesWithin(m, t, lo, hi);
-                    std::fill(inside_.begin() + static_cast<std::ptrdiff_t>(i0), inside_.begin() + static_cast<std::ptrdiff_t>(i1),
-                              char{1});
+                    here[side] = valuesWithin(m, t, lo, hi);
                 }
             }
-            for (std::size_t i = o.firstPositive; i < all; ++i) mark_[i] = static_cast<char>(mark_[i] & inside_[i]);
+            // The kept ranges rise and are disjoint; the two sides rise too (the first begins no
+            // later than the second), so the pieces come out in rising order of their starts.
+            Ranges next;
+            for (std::size_t i = 0; i < kept_.n; ++i)
+                for (const auto& [c, d] : here) {
+                    const auto [a, b] = kept_.r[i];
+                    if (std::max(a, c) < std::min(b, d)) next.add({std::max(a, c), std::min(b, d)});
+                }
+            kept_ = next;
         }
     }
 
@@ -708,34 +720,37 @@ private:
         survivorCount_ = kept;
     }
 
-    // The worst figure over the corners of the tolerance grid, abandoned above the bound. A
-    // part without a tolerance has one corner: its three would be the same ladder.
+    // The worst figure over the corners of the tolerance grid, abandoned above the bound: the
+    // points that dropped the most lately first, at each the corners as a tree, each choice of
+    // the first slots' corners applied once. A part without a tolerance has one corner: its
+    // three would be the same ladder.
     double robustWorst(std::size_t j) {
         const std::size_t n = t_->size;
-        PerSlot<std::array<double, 3>> corner{};
-        PerSlot<std::size_t> ways{};
         for (std::size_t m = 0; m < n; ++m) {
             const PartKind kind = p_.kind(*t_, m);
             const double v = m + 1 == n ? p_.option(*t_, m).values[j] : value(m);
             const auto& tol = p_.toleranceOf(kind);
             const double d = tol ? tol->of(v) : 0;
-            corner[m] = {v, v - d < 0 ? 0 : v - d, v + d};
-            ways[m] = d == 0 ? 1 : 3;
+            corner_[m] = {v, v - d < 0 ? 0 : v - d, v + d};
+            ways_[m] = d == 0 ? 1 : 3;
         }
         double worst = -kInfinity;
-        PerSlot<std::size_t> at{};
-        while (true) {
-            for (std::size_t t = 0; t < p_.targets(); ++t) {
-                Reached z = p_.start(t);
-                for (std::size_t m = 0; m < n; ++m) z = p_.apply(p_.kind(*t_, m), z, t, corner[m][at[m]]);
-                const double b = badnessOf(p_.objective, z);
-                if (b > thresholds_.bound) return b;
-                worst = std::max(worst, b);
+        for (std::size_t t : order_)
+            if (!corners(0, p_.start(t), t, worst)) return worst;
+        return worst;
+    }
+    // false once a corner is above the bound (worst then holds its figure)
+    bool corners(std::size_t m, const Reached& before, std::size_t t, double& worst) {
+        for (std::size_t c = 0; c < ways_[m]; ++c) {
+            const Reached at = p_.apply(p_.kind(*t_, m), before, t, corner_[m][c]);
+            if (m + 1 < t_->size) {
+                if (!corners(m + 1, at, t, worst)) return false;
+                continue;
             }
-            std::size_t m = n;
-            while (m-- > 0 && ++at[m] == ways[m]) at[m] = 0;
-            if (m == static_cast<std::size_t>(-1)) return worst;
+            worst = std::max(worst, badnessOf(p_.objective, at));
+            if (worst > thresholds_.bound) return false;
         }
+        return true;
     }
 
     // The exact figures of one ladder over every target point, abandoned at the first point
@@ -780,7 +795,19 @@ private:
     std::vector<double> params_, m2_;
     std::vector<std::int64_t> verdict_;
     std::vector<PerSlot<int>> leafEntries_;  // per value of the last slot
-    std::vector<char> mark_, inside_;         // per value of the slot before last
+    // Rising, disjoint ranges of value indexes; one range is cut into at most two by each of
+    // kIntervalPoints points, and two touching or overlapping ones are joined.
+    struct Ranges {
+        std::array<std::pair<std::size_t, std::size_t>, 2 * kIntervalPoints + 2> r{};
+        std::size_t n = 0;
+        void add(std::pair<std::size_t, std::size_t> range) {
+            if (n > 0 && range.first <= r[n - 1].second) r[n - 1].second = std::max(r[n - 1].second, range.second);
+            else r[n++] = range;
+        }
+    };
+    Ranges kept_;  // of the slot before last
+    PerSlot<std::array<double, 3>> corner_{};  // the values of a tolerance corner, nominal first
+    PerSlot<std::size_t> ways_{};
     Thresholds thresholds_;
 };
 
@@ -928,8 +955,9 @@ std::optional<std::vector<Combination>> findBestValues(const SearchInput& in, st
         std::vector<std::jthread> pool;
         // A process that may start no more threads (a limit on its processes) searches on
         // those it could start, or on the calling thread.
+        // A search for one thread runs on the calling one: starting one would only add its cost.
         try {
-            for (std::size_t i = 0; i < threads; ++i)
+            for (std::size_t i = 0; i < threads && threads > 1; ++i)
                 pool.emplace_back([&, i] {
                     work(i, false);
                     std::lock_guard lock(mutex);
