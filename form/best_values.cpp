@@ -77,15 +77,4 @@ std::optional<std::string> searchInputsChanged(const SearchInput& was, const Sea
     return std::nullopt;
 }
 
-void chooseBestValues(Form1& form, const Combination& combination) {
-    for (std::size_t m = 0; m < combination.ladder.size() && m < form.Value.size(); ++m) {
-        ComboList& list = form.Value[m];
-        // An entry already chosen raises no Click of its own; its value may still be the one
-        // start-up put there, so the list is clicked as a person would click it.
-        const int entry = combination.ladder[m].candidate.entry;
-        if (list.ListIndex() != entry) list.setListIndex(entry);
-        else if (list.Click) list.Click();
-    }
-}
-
 }  // namespace ostrelic

@@ -26,8 +26,4 @@ SearchInput bestValuesSearch(const Form1& form, std::size_t best = 10, unsigned 
 // only the very inputs it was computed for.
 std::optional<std::string> searchInputsChanged(const SearchInput& was, const SearchInput& now);
 
-// Chooses the combination's entries in the Value lists, slot 0 first; each choice runs the
-// list's Click handler, which sets CompValue, moves the scroll bar and refreshes the chart.
-void chooseBestValues(Form1& form, const Combination& combination);
-
 }  // namespace ostrelic
