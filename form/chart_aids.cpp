@@ -45,7 +45,7 @@ void drawAddedTraces(const Form1& form, const Scale& scale, QPainter& p) {
     for (std::size_t i = 0; i < form.addedMeasurements.size(); ++i) {
         const AddedMeasurement& m = form.addedMeasurements[i];
         if (!m.on) continue;
-        const AddedTrace t = addedTrace(m, ladder);
+        const AddedTrace t = addedTrace(m, ladder, form.partModels);
         std::vector<QPoint> measured, matched;
         for (std::size_t k = 0; k < t.freq.size(); ++k) {
             measured.push_back(placeOf(form, scale, t.freq[k], t.gamReMeas[k], t.gamImMeas[k], t.swrMeas[k]));

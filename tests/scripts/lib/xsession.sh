@@ -31,14 +31,28 @@ start_session() {
   done
   [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(cat "$work/display")"
+  # On a busy machine the server may name its display before it takes connections.
+  for i in $(seq 100); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer: $(cat "$work/xvfb.log")"
   # The window's settings (readout window, dialog folders) stay in the scratch folder.
   export XDG_CONFIG_HOME="$work/config"
   unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 }
 
 end_session() {
-  [ -n "${window_pid:-}" ] && kill "$window_pid" 2>/dev/null
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
+  local pid i
+  for pid in ${window_pid:-} ${xvfb_pid:-}; do kill "$pid" 2>/dev/null || true; done
+  # A process that does not end on TERM within 5 s is killed, so the script never hangs here.
+  for pid in ${window_pid:-} ${xvfb_pid:-}; do
+    for i in $(seq 50); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+  done
+  for pid in ${window_pid:-} ${xvfb_pid:-}; do kill -9 "$pid" 2>/dev/null || true; done
   wait 2>/dev/null
   # OSTRELIC_SHOTS names a folder that keeps the screenshots for a look afterwards.
   if [ -n "${OSTRELIC_SHOTS:-}" ]; then mkdir -p "$OSTRELIC_SHOTS" && cp "$work"/*.png "$OSTRELIC_SHOTS"/ 2>/dev/null; fi
