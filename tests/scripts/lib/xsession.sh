@@ -21,7 +21,8 @@ fail() {
 # Starts Xvfb on a free display and a scratch folder; both go when the script ends.
 start_session() {
   work=$(mktemp -d)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  # -noreset: a window started after the last one has gone finds the server, not a reset.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   trap end_session EXIT
   local i
