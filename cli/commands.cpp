@@ -145,8 +145,13 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
     }
     SearchInput search = optimizeSearch(first, arguments);
     search.measurements = std::move(measurements);
-    const auto best = findBestValues(search, {}, errIsTerminal ? progressBar(err) : SearchProgress{});
+    SearchNotes notes;
+    const auto best = findBestValues(search, {}, errIsTerminal ? progressBar(err) : SearchProgress{}, &notes);
     if (errIsTerminal) clearProgress(err);
+    // A process that may start no threads still gets the answer, and is told.
+    if (!notes.fewerThreads.empty())
+        report(err, "searched '" + (arguments.file.empty() ? sessions.front()->state().FileName : arguments.file) +
+                        "' on " + notes.fewerThreads);
     std::ostringstream text;
     writeBestValues(text, sessions.front()->form(), *best);  // nothing stops the search, so it has an answer
     return deliver(std::string(kStandardOutput), text.str(), {}, out, err);

@@ -16,6 +16,7 @@
 #include <sched.h>
 #endif
 
+#include "core/system_reason.h"
 #include "core/valuelist.h"
 #include "matching/ladder.h"
 #include "matching/lanes.h"
@@ -925,7 +926,7 @@ std::vector<Combination> answerOf(const Problem& p, std::vector<Scored> all) {
 }  // namespace
 
 std::optional<std::vector<Combination>> findBestValues(const SearchInput& in, std::stop_token stop,
-                                                       const SearchProgress& progress) {
+                                                       const SearchProgress& progress, SearchNotes* notes) {
     if (in.ladder.empty() || in.ladder.size() > kMaxSlots || in.best == 0) return std::vector<Combination>{};
     const Problem problem = problemOf(in);
     if (problem.topologies.empty() || problem.targets() == 0) return std::vector<Combination>{};
@@ -963,7 +964,11 @@ std::optional<std::vector<Combination>> findBestValues(const SearchInput& in, st
                     std::lock_guard lock(mutex);
                     finished.notify_all();
                 });
-        } catch (const std::system_error&) {
+        } catch (const std::system_error& e) {
+            if (notes)
+                notes->fewerThreads = (pool.empty() ? std::string("the calling thread alone")
+                                                    : std::to_string(pool.size()) + " of " + std::to_string(threads) + " threads") +
+                                      ": " + systemReason(e.code().value());
         }
         if (pool.empty()) {
             work(0, true);

@@ -24,6 +24,7 @@
 #include <optional>
 #include <span>
 #include <stop_token>
+#include <string>
 #include <vector>
 
 #include "core/entry.h"
@@ -117,11 +118,19 @@ struct Combination {
 // Called now and then on the calling thread with the share of the work done, 0 to 1.
 using SearchProgress = std::function<void(double)>;
 
+// What the search did otherwise than asked, for a front end to tell: why it ran on fewer threads
+// than it meant to (e.g. "2 of 8 threads: Resource temporarily unavailable."); empty when it ran
+// on all of them. The answer is the same either way.
+struct SearchNotes {
+    std::string fewerThreads;
+};
+
 // The best `best` combinations of the space, best first; fewer when there are fewer, none when
 // no slot can hold a part or no point is scored. nullopt when stopped before the end. The answer
 // is the same for any number of threads; when threads cannot be started it runs on those that
 // could, or on the calling thread.
 std::optional<std::vector<Combination>> findBestValues(const SearchInput& input, std::stop_token stop,
-                                                       const SearchProgress& progress = {});
+                                                       const SearchProgress& progress = {},
+                                                       SearchNotes* notes = nullptr);
 
 }  // namespace ostrelic
