@@ -1,5 +1,7 @@
-// The speed of "Find best values" on the benchmarks' sweep, both bands on: lists of 101 values
-// for 2, 3 and 4 slots (series L, shunt C, series L, shunt C), and the shipped lists for 4.
+// The speed of the search on the benchmarks' sweep, both bands on (824..894 and 1850..1990 MHz):
+// lists of 101 values for 2, 3 and 4 slots of fixed kinds (series L, shunt C, series L, shunt C),
+// the shipped lists, 101 equal values, every shape of 3 and 4 slots of any kind with fewer parts,
+// three measurements at once, lossy parts with the power objective, and tolerance corners.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -33,41 +35,111 @@ std::vector<Candidate> shippedList(const std::string& name) {
     return candidatesOf(std::span<const Entry>(values).first(static_cast<std::size_t>(read.count)), NumberLocale{});
 }
 
-// The sweep with slots 0..n-1 on as series L, shunt C, series L, shunt C.
-SearchInput problem(int slotCount, const std::vector<Candidate>& inductors, const std::vector<Candidate>& capacitors) {
+const std::vector<Candidate>& inductors() {
+    static const auto list = valueLadder(0.5, 100);
+    return list;
+}
+const std::vector<Candidate>& capacitors() {
+    static const auto list = valueLadder(0.1, 20);
+    return list;
+}
+
+// The sweep with slots 0..n-1 on as series L, shunt C, series L, shunt C, as the window sets
+// the search up; each measurement after the first is the sweep with its resistance and
+// reactance scaled (a hand, a head).
+SearchInput problem(int slotCount, const std::vector<Candidate>& l, const std::vector<Candidate>& c, int measurements = 1) {
     bench::Sweep sweep(1601);
+    const char* edges[] = {"824", "894", "1850", "1990"};
+    for (std::size_t i = 0; i < 4; ++i) sweep.form.Text1[i].setText(edges[i]);
     for (int m = 0; m < 4; ++m) {
         sweep.form.Component[static_cast<std::size_t>(m)].setListIndex(m % 2 == 0 ? 0 : 3);
         sweep.form.Match[static_cast<std::size_t>(m)].setValue(m < slotCount ? 1 : 0);
     }
     SearchInput in = bestValuesSearch(sweep.form);
-    for (std::size_t m = 0; m < in.ladder.size(); ++m) in.ladder[m].kinds[0].candidates = m % 2 == 0 ? inductors : capacitors;
+    for (std::size_t m = 0; m < in.ladder.size(); ++m) in.ladder[m].kinds[0].candidates = m % 2 == 0 ? l : c;
+    for (int k = 1; k < measurements; ++k) {
+        SearchMeasurement other = in.measurements[0];
+        for (std::size_t p = 0; p < other.r.size(); ++p) {
+            other.r[p] *= 1 + 0.15 * k;
+            other.x[p] *= 1 - 0.1 * k;
+        }
+        in.measurements.push_back(other);
+    }
+    return in;
+}
+
+// n slots of any kind, each kind with its list, and the ladders of fewer slots too.
+SearchInput anyKinds(int slotCount) {
+    SearchInput in = problem(slotCount, inductors(), capacitors());
+    for (SearchSlot& slot : in.ladder) {
+        slot.kinds.clear();
+        for (PartKind k : kPartKinds) slot.kinds.push_back({k, isCapacitor(k) ? capacitors() : inductors()});
+    }
+    in.fewer = true;
     return in;
 }
 
 void run(benchmark::State& st, const SearchInput& in) {
-    for (const SearchSlot& s : in.ladder)
-        if (s.kinds.empty() || s.kinds[0].candidates.empty()) return st.SkipWithError("a slot has no values to try");
+    double combinations = 0;
+    for (std::size_t size = in.fewer ? 1 : in.ladder.size(); size <= in.ladder.size(); ++size) {
+        double n = 1;
+        for (std::size_t m = 0; m < size; ++m) {
+            double c = 0;
+            for (const KindValues& k : in.ladder[m].kinds) c += static_cast<double>(k.candidates.size());
+            n *= c;
+        }
+        combinations += n;
+    }
+    if (combinations == 0) return st.SkipWithError("a slot has no values to try");
     std::size_t found = 0;
     for (auto _ : st) found = findBestValues(in, {})->size();
-    st.counters["combinations"] = [&] {
-        double n = 1;
-        for (const SearchSlot& s : in.ladder) n *= static_cast<double>(s.kinds[0].candidates.size());
-        return n;
-    }();
-    st.counters["targets"] = static_cast<double>(in.measurements[0].targets.size());
+    st.counters["combinations"] = combinations;
+    double targets = 0;
+    for (const SearchMeasurement& m : in.measurements) targets += static_cast<double>(m.targets.size());
+    st.counters["targets"] = targets;
     benchmark::DoNotOptimize(found);
 }
 
-void BM_Search(benchmark::State& st) {
-    run(st, problem(static_cast<int>(st.range(0)), valueLadder(0.5, 100), valueLadder(0.1, 20)));
-}
+void BM_Search(benchmark::State& st) { run(st, problem(static_cast<int>(st.range(0)), inductors(), capacitors())); }
 BENCHMARK(BM_Search)->Arg(4)->Arg(3)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Search_ShippedLists(benchmark::State& st) {
     run(st, problem(static_cast<int>(st.range(0)), shippedList("L_value.txt"), shippedList("C_value.txt")));
 }
 BENCHMARK(BM_Search_ShippedLists)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 101 equal values in every slot: one distinct ladder, listed in entry order.
+void BM_Search_EqualValues(benchmark::State& st) {
+    std::vector<Candidate> same;
+    for (int i = 0; i <= 100; ++i) same.push_back({i, 2.2});
+    run(st, problem(static_cast<int>(st.range(0)), same, same));
+}
+BENCHMARK(BM_Search_EqualValues)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SearchTopology(benchmark::State& st) { run(st, anyKinds(static_cast<int>(st.range(0)))); }
+BENCHMARK(BM_SearchTopology)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SearchJoint(benchmark::State& st) {
+    run(st, problem(4, inductors(), capacitors(), static_cast<int>(st.range(0))));
+}
+BENCHMARK(BM_SearchJoint)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SearchPower(benchmark::State& st) {
+    SearchInput in = problem(static_cast<int>(st.range(0)), inductors(), capacitors());
+    in.objective = Objective::Power;
+    in.models = {PartModel{50, 900, 0.5}, PartModel{200, 1000, -1}};
+    run(st, in);
+}
+BENCHMARK(BM_SearchPower)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Three slots, ±2 % on the inductors and ±0.05 pF on the capacitors: 27 corners.
+void BM_SearchTolerance(benchmark::State& st) {
+    SearchInput in = problem(static_cast<int>(st.range(0)), inductors(), capacitors());
+    in.inductorTolerance = Tolerance{2, true};
+    in.capacitorTolerance = Tolerance{0.05, false};
+    run(st, in);
+}
+BENCHMARK(BM_SearchTolerance)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace ostrelic

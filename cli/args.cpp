@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/numtext.h"
+#include "matching/tolerance_text.h"
 
 namespace ostrelic::cli {
 namespace {
@@ -73,12 +74,8 @@ std::optional<SyntaxError> parseBand(std::string_view word, std::optional<BandEd
 
 // N% or a number of nH or pF, neither below 0.
 std::optional<SyntaxError> parseTolerance(std::string_view word, std::optional<Tolerance>& out) {
-    const bool percent = word.ends_with('%');
-    const std::string_view number = percent ? word.substr(0, word.size() - 1) : word;
-    const auto value = wholeNumber(trimBlanks(number));
-    if (!value || value->outOfRange || value->value < 0)
-        return fail("a tolerance must be N% or a number of nH or pF, not below 0", word);
-    out = Tolerance{value->value, percent};
+    out = toleranceOfText(word);
+    if (!out) return fail("a tolerance must be N% or a number of nH or pF, not below 0", word);
     return std::nullopt;
 }
 

@@ -95,41 +95,25 @@ AddedTrace addedTrace(const AddedMeasurement& measurement, std::span<const Ladde
     return t;
 }
 
-std::vector<BandEdges> bandEdgesOn(const Form1& form) {
-    std::vector<BandEdges> bands;
-    const char* const names[] = {"BAND I", "BAND II"};
-    for (std::size_t b = 0; b < 2; ++b) {
-        if (form.Check1[b].Value() != 1) continue;
-        const auto lo = strictParse(form.Text1[2 * b].Text(), form.locale);
-        const auto hi = strictParse(form.Text1[2 * b + 1].Text(), form.locale);
-        BandEdges band{names[b], std::nullopt, std::nullopt};
-        if (lo && hi) band.lowGHz = *lo / 1000, band.highGHz = *hi / 1000;
-        bands.push_back(band);
-    }
-    return bands;
+bool covers(std::span<const double> freqGHz, const BandEdgesGHz& band) {
+    return !freqGHz.empty() && freqGHz.front() <= band.low && freqGHz.back() >= band.high;
 }
 
-bool covers(std::span<const double> freqGHz, const BandEdges& band) {
-    return band.lowGHz && !freqGHz.empty() && freqGHz.front() <= *band.lowGHz && freqGHz.back() >= *band.highGHz;
-}
-
-std::vector<std::size_t> pointsWithin(std::span<const double> freqGHz, const BandEdges& band) {
-    std::vector<std::size_t> inside;
-    if (!band.lowGHz) return inside;
-    for (std::size_t k = 0; k < freqGHz.size(); ++k)
-        if (freqGHz[k] >= *band.lowGHz && freqGHz[k] <= *band.highGHz) inside.push_back(k);
-    return inside;
+std::vector<double> frequenciesOf(const AddedMeasurement& measurement) {
+    std::vector<double> freq;
+    for (const MeasuredPoint& p : measurement.points) freq.push_back(p.Freq);
+    return freq;
 }
 
 std::vector<std::string> measurementsShortOfBands(const Form1& form) {
     std::vector<std::string> names;
-    const auto bands = bandEdgesOn(form);
+    const auto bands = form.bandEdgesOn();
+    const char* const bandNames[] = {"BAND I", "BAND II"};
     for (const AddedMeasurement& m : form.addedMeasurements) {
         if (!m.on) continue;
-        std::vector<double> freq;
-        for (const MeasuredPoint& p : m.points) freq.push_back(p.Freq);
-        for (const BandEdges& band : bands)
-            if (!covers(freq, band)) names.push_back(m.label + " (" + band.name + ")");
+        const std::vector<double> freq = frequenciesOf(m);
+        for (std::size_t b = 0; b < 2; ++b)
+            if (bands[b] && !covers(freq, *bands[b])) names.push_back(m.label + " (" + bandNames[b] + ")");
     }
     return names;
 }

@@ -9,6 +9,7 @@
 #include "charts/surface.h"
 #include "import/measurement.h"
 #include "matching/ladder.h"
+#include "matching/search_points.h"
 
 namespace ostrelic {
 
@@ -43,19 +44,11 @@ struct AddedTrace {
 };
 AddedTrace addedTrace(const AddedMeasurement& measurement, std::span<const LadderPart> ladder);
 
-// The band edges of the bands that are on, in GHz as typed in their boxes; a band whose edges
-// are no numbers has none. Every band off: no entry.
-struct BandEdges {
-    std::string name;  // "BAND I" or "BAND II"
-    std::optional<double> lowGHz, highGHz;
-};
-std::vector<BandEdges> bandEdgesOn(const Form1& form);
-
 // Whether a sweep of these frequencies (GHz, rising) reaches both edges of the band.
-bool covers(std::span<const double> freqGHz, const BandEdges& band);
+bool covers(std::span<const double> freqGHz, const BandEdgesGHz& band);
 
-// The points of a sweep within the band's edges, both included, as positions from 0.
-std::vector<std::size_t> pointsWithin(std::span<const double> freqGHz, const BandEdges& band);
+// The frequencies of a measurement's points, GHz.
+std::vector<double> frequenciesOf(const AddedMeasurement& measurement);
 
 // The labels of the added measurements that are on and do not reach a band that is on, each
 // with the band, e.g. "hand (BAND II)".

@@ -49,33 +49,32 @@ std::optional<std::string> searchInputsChanged(const SearchInput& was, const Sea
     const auto changed = [](const char* what) {
         return std::optional<std::string>(std::string(what) + " changed while the search ran: it was cancelled.");
     };
-    // The window searches one measurement, each slot of one kind.
-    const auto measurement = [](const SearchInput& in) -> const SearchMeasurement& { return in.measurements.at(0); };
+    const auto samePoints = [](const SearchMeasurement& a, const SearchMeasurement& b) {
+        return a.omega == b.omega && a.r == b.r && a.x == b.x;
+    };
     const auto kinds = [](const SearchSlot& slot) {
         std::vector<PartKind> out;
         for (const KindValues& k : slot.kinds) out.push_back(k.kind);
         return out;
     };
-    const SearchMeasurement &a = measurement(was), &b = measurement(now);
-    if (a.omega != b.omega || a.r != b.r || a.x != b.x) return changed("The loaded measurement");
+    // The first measurement is the loaded one; any after it were added beside it.
+    if (was.measurements.empty() != now.measurements.empty() ||
+        (!was.measurements.empty() && !samePoints(was.measurements[0], now.measurements[0])))
+        return changed("The loaded measurement");
+    if (was.measurements.size() != now.measurements.size() ||
+        !std::equal(was.measurements.begin(), was.measurements.end(), now.measurements.begin(), samePoints))
+        return changed("The added measurements");
     if (was.ladder.size() != now.ladder.size()) return changed("The slots that are on");
     for (std::size_t m = 0; m < was.ladder.size(); ++m)
         if (kinds(was.ladder[m]) != kinds(now.ladder[m])) return changed("A slot's kind");
-    for (std::size_t m = 0; m < was.ladder.size(); ++m)
-        if (was.ladder[m].kinds != now.ladder[m].kinds) return changed("A slot's value list");
-    if (a.targets != b.targets) return changed("The bands");
+    if (was.ladder != now.ladder) return changed("A slot's value list");
+    for (std::size_t i = 0; i < was.measurements.size(); ++i)
+        if (was.measurements[i].targets != now.measurements[i].targets) return changed("The bands");
+    if (was.models != now.models) return changed("The parts' losses");
+    if (was.fewer != now.fewer || was.objective != now.objective || was.inductorTolerance != now.inductorTolerance ||
+        was.capacitorTolerance != now.capacitorTolerance || was.best != now.best)
+        return changed("The search's options");
     return std::nullopt;
-}
-
-void chooseBestValues(Form1& form, const Combination& combination) {
-    for (std::size_t m = 0; m < combination.ladder.size() && m < form.Value.size(); ++m) {
-        ComboList& list = form.Value[m];
-        // An entry already chosen raises no Click of its own; its value may still be the one
-        // start-up put there, so the list is clicked as a person would click it.
-        const int entry = combination.ladder[m].candidate.entry;
-        if (list.ListIndex() != entry) list.setListIndex(entry);
-        else if (list.Click) list.Click();
-    }
 }
 
 }  // namespace ostrelic

@@ -21,12 +21,9 @@ SearchInput bestValuesSearch(const Form1& form, std::size_t best = 10, unsigned 
 
 // Why the window no longer holds the inputs `was` was made from, as one line for the person who
 // asked for the search; nullopt when `now` (the inputs as the window holds them now) is the same
-// problem: the same measurement, slots, kinds, value lists and scored points. A search's answer
-// fits only the very inputs it was computed for.
+// problem: the same measurements, slots, kinds, value lists, scored points, part losses and
+// options (the thread count aside, which does not change the answer). A search's answer fits
+// only the very inputs it was computed for.
 std::optional<std::string> searchInputsChanged(const SearchInput& was, const SearchInput& now);
-
-// Chooses the combination's entries in the Value lists, slot 0 first; each choice runs the
-// list's Click handler, which sets CompValue, moves the scroll bar and refreshes the chart.
-void chooseBestValues(Form1& form, const Combination& combination);
 
 }  // namespace ostrelic

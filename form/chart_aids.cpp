@@ -189,7 +189,7 @@ std::vector<LegendEntry> legendEntries(const Form1& form) {
     std::vector<LegendEntry> entries{{"Measured", kMeasuredColour}, {"Matched", kMatchedColour}};
     const char* const names[] = {"BAND I", "BAND II"};
     for (std::size_t b = 0; b < 2; ++b)
-        if (form.Check1[b].Value() == 1) entries.push_back({names[b], kBandColours[b]});
+        if (form.bandOn(static_cast<int>(b))) entries.push_back({names[b], kBandColours[b]});
     for (std::size_t i = 0; i < form.addedMeasurements.size(); ++i)
         if (form.addedMeasurements[i].on) entries.push_back({form.addedMeasurements[i].label, addedColour(i)});
     if (smith(form) && form.chartAids.targetCircle)

@@ -14,6 +14,7 @@
 #include "form/chart_aids.h"
 #include "form/controls.h"
 #include "form/ladder_choice.h"
+#include "form/search_options.h"
 #include "form/state.h"
 #include "import/measurement.h"
 #include "matching/ladder.h"
@@ -91,6 +92,8 @@ public:
     ChartAids chartAids;
     // The ladders from before each result applied, the last one last, for undo.
     std::vector<LadderChoice> ladderUndo;
+    // What the Search window searches, and Find best values with it.
+    SearchOptions searchOptions;
 
     // Start-up. Returns false when the window cannot start (a message has been shown).
     bool Form_Load();

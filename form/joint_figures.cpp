@@ -31,7 +31,11 @@ std::vector<JointBand> jointBandFigures(const Form1& form) {
         if (m.on) labels.push_back(m.label);
 
     const auto loadedBands = bandFigures(form);
-    const auto edges = bandEdgesOn(form);
+    // The bands that are on, in the order bandFigures gives them; every point when none is.
+    std::vector<BandEdgesGHz> edges;
+    for (const auto& band : form.bandEdgesOn())
+        if (band) edges.push_back(*band);
+    const bool wholeSweep = edges.empty();
     std::vector<JointBand> bands;
     for (std::size_t b = 0; b < loadedBands.size(); ++b) {
         const BandFigures& loaded = loadedBands[b];
@@ -46,12 +50,10 @@ std::vector<JointBand> jointBandFigures(const Form1& form) {
             }
         for (std::size_t i = 0; i < traces.size(); ++i) {
             const AddedTrace& t = traces[i];
-            const bool wholeSweep = edges.empty();
             MeasurementRow row{labels[i], std::nullopt, wholeSweep || covers(t.freq, edges[b])};
-            std::vector<double> f, v;
-            for (std::size_t k = 0; k < t.freq.size(); ++k)
-                if (wholeSweep || (edges[b].lowGHz && t.freq[k] >= *edges[b].lowGHz && t.freq[k] <= *edges[b].highGHz))
-                    f.push_back(t.freq[k]), v.push_back(t.swr[k]);
+            const PointRun run = wholeSweep ? PointRun{0, t.freq.size()} : pointsWithin(t.freq, edges[b]);
+            const std::span<const double> f = std::span<const double>(t.freq).subspan(run.first, run.count);
+            const std::span<const double> v = std::span<const double>(t.swr).subspan(run.first, run.count);
             row.matched = stretchFigures(f, v);
             if (row.covers) {
                 freq.insert(freq.end(), f.begin(), f.end());

@@ -220,7 +220,7 @@ std::variant<SessionFile, SessionProblem> workOfForm(const Form1& form) {
     session.measurement.path = fs::absolute(form.loadedFile).lexically_normal().string();
     for (std::size_t m = 0; m < form.Match.size(); ++m) {
         SessionSlot slot;
-        slot.kind = partKindAt(form.Component[m].ListIndex()).value_or(PartKind::SeriesL);
+        slot.kind = form.kindAt(static_cast<int>(m)).value_or(PartKind::SeriesL);
         slot.on = form.Match[m].Value() == 1;
         const Entry& value = s.CompValue[m];
         if (value.isNumber()) slot.value = value.number;
@@ -231,7 +231,7 @@ std::variant<SessionFile, SessionProblem> workOfForm(const Form1& form) {
     }
     for (std::size_t b = 0; b < kBands; ++b) {
         SessionBand band;
-        band.on = form.Check1[b].Value() == 1;
+        band.on = form.bandOn(static_cast<int>(b));
         for (const std::size_t box : {2 * b, 2 * b + 1}) {
             const std::string& text = form.Text1[box].Text();
             const auto mhz = strictParse(text, form.locale);

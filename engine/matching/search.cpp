@@ -56,26 +56,38 @@ double badnessOf(Objective objective, const Reached& at) {
 
 // One kind a slot may hold and its distinct values. Equal values (bit for bit) give equal
 // ladders, so each is scored once, and its entries, ascending, are expanded in the answer.
+// The values are held in rising order (which value comes first changes no answer: the ranking
+// goes by entries), so that at every point the parameters of the positive ones rise, or for the
+// series capacitor fall, with their index.
 struct Option {
     PartKind kind = PartKind::SeriesL;
     std::vector<double> values;
     std::vector<std::vector<int>> entries;  // per value
     std::vector<int> allowed;               // every entry, ascending
+    std::size_t firstPositive = 0;          // values[firstPositive..] are above 0
+    bool single = true;                     // every value has one entry
 };
 
 Option optionOf(const KindValues& k) {
-    Option o{k.kind, {}, {}, {}};
-    std::map<std::uint64_t, std::size_t> seen;
+    std::map<double, std::vector<int>> byValue;  // NaN never comes: every candidate is a number
+    std::map<std::uint64_t, double> seen;        // equal bit for bit: -0 is not 0
+    Option o{k.kind, {}, {}, {}, 0, true};
     for (const Candidate& c : k.candidates) {
-        const auto [at, added] = seen.try_emplace(std::bit_cast<std::uint64_t>(c.value), o.values.size());
-        if (added) {
-            o.values.push_back(c.value);
-            o.entries.emplace_back();
-        }
-        o.entries[at->second].push_back(c.entry);
+        seen.try_emplace(std::bit_cast<std::uint64_t>(c.value), c.value);
         o.allowed.push_back(c.entry);
     }
-    for (auto& e : o.entries) std::sort(e.begin(), e.end());
+    std::vector<double> distinct;
+    for (const auto& [bits, v] : seen) distinct.push_back(v);
+    std::stable_sort(distinct.begin(), distinct.end());
+    for (double v : distinct) {
+        o.values.push_back(v);
+        auto& e = o.entries.emplace_back();
+        for (const Candidate& c : k.candidates)
+            if (std::bit_cast<std::uint64_t>(c.value) == std::bit_cast<std::uint64_t>(v)) e.push_back(c.entry);
+        std::sort(e.begin(), e.end());
+        o.single = o.single && e.size() == 1;
+        if (!(v > 0)) ++o.firstPositive;
+    }
     std::sort(o.allowed.begin(), o.allowed.end());
     return o;
 }
@@ -123,16 +135,21 @@ struct Problem {
     Reached start(std::size_t t) const { return {z0[t], accepted[t]}; }
     const std::optional<Tolerance>& toleranceOf(PartKind k) const { return tolerance[isCapacitor(k) ? 1 : 0]; }
 
-    // Whether the slot may hold the part.
+    // Whether the slot may hold the part: per slot and kind, a flag per entry (a fixed part's
+    // first).
+    std::vector<std::array<std::vector<char>, 4>> allowTable;
     bool allows(std::size_t m, PartKey part) const {
-        for (const Option& o : slots[m])
-            if (listIndexOf(o.kind) == part.kind) return std::binary_search(o.allowed.begin(), o.allowed.end(), part.entry);
-        return false;
+        const auto& flags = allowTable[m][static_cast<std::size_t>(part.kind)];
+        const auto at = static_cast<std::size_t>(part.entry + 1);
+        return at < flags.size() && flags[at];
     }
 };
 
 // Whether no order of the run's parts that the slots allow comes before theirs.
 bool firstOrder(const Problem& p, std::size_t first, std::size_t last, const PerSlot<PartKey>& parts) {
+    if (first == last) return true;
+    if (last == first + 1)  // the one other order: the two swapped
+        return !(parts[last] < parts[first] && p.allows(first, parts[last]) && p.allows(last, parts[first]));
     PerSlot<std::size_t> perm{};
     for (std::size_t i = first; i <= last; ++i) perm[i] = i;
     while (std::next_permutation(perm.begin() + static_cast<std::ptrdiff_t>(first),
@@ -219,7 +236,7 @@ std::vector<Topology> shapesOf(const Problem& p, bool fewer) {
 
 Problem problemOf(const SearchInput& in) {
     Problem p{in.objective, {}, {}, in.models, {}, {}, {}, {}, {in.inductorTolerance, in.capacitorTolerance}, {},
-              std::min(in.best, kMaxBest)};
+              std::min(in.best, kMaxBest), {}};
     for (const SearchMeasurement& meas : in.measurements)
         for (std::size_t t : meas.targets) {
             p.w.push_back(meas.omega[t]);
@@ -239,6 +256,14 @@ Problem problemOf(const SearchInput& in) {
     if (p.slots.empty() || (cut && !in.fewer)) {
         p.slots.clear();
         return p;
+    }
+    for (const auto& slot : p.slots) {
+        auto& table = p.allowTable.emplace_back();
+        for (const Option& o : slot) {
+            auto& flags = table[static_cast<std::size_t>(listIndexOf(o.kind))];
+            flags.assign(static_cast<std::size_t>(o.allowed.back() + 2), 0);
+            for (int e : o.allowed) flags[static_cast<std::size_t>(e + 1)] = 1;
+        }
     }
     p.topologies = shapesOf(p, in.fewer);
     for (std::size_t m = 0; m < p.slots.size(); ++m) {
@@ -304,6 +329,7 @@ private:
 struct Thresholds {
     double bound = kInfinity;
     lanes::LeafLimits limits{kInfinity, 0, kInfinity, 0};
+    double m2 = kInfinity;  // M: every square above it is beyond the bound (slack included)
 
     static Thresholds forBound(Objective objective, double bound) {
         Thresholds t;
@@ -316,6 +342,7 @@ struct Thresholds {
         };
         if (!within(0)) {
             t.limits = {-1, kInfinity, -1, kInfinity};  // nothing passes; NaN is worked out
+            t.m2 = -1;
             return t;
         }
         // Every m2 of a passive load lies below 4; a screen only has to reject soundly, since
@@ -328,6 +355,7 @@ struct Thresholds {
         }
         const double m = std::bit_cast<double>(lo);
         t.limits = {m * (1 + 1e-14), kInfinity, m * (1 - 1e-14), kInfinity};
+        t.m2 = m * (1 + 1e-14);
         return t;
     }
 };
@@ -381,6 +409,44 @@ struct Pieces {
     }
 };
 
+// How many target points the leaf interval is taken at before the kernel goes on.
+constexpr std::size_t kIntervalPoints = 6;
+
+// The leaf interval. A lossless last part moves the impedance along a line: a series part
+// changes only the reactance x, a shunt one only the susceptance of y = 1/z. |Γ|² ≤ M is, in
+// either plane, the disc (u − C)² + v² ≤ C² − 1 with C = (1 + M)/(1 − M) (Γ of y is −Γ of z),
+// so at a point the part's parameter that can pass lies in one closed-form interval: for a
+// resistance (conductance) u that leaves h² = C² − 1 − (u − C)² < 0 none at all (no series
+// part brings such a point below VSWR max(u, 1/u)). The interval is taken for a slightly larger
+// disc (relative 1e-7 on |Γ|, far beyond the rounding of the ladder's arithmetic, about 1e-15)
+// and widened a little more, so that every value the exact arithmetic would pass lies inside;
+// the values inside are still judged by it. It is none (nullopt) where it does not hold soundly:
+// an open, a resistance not above 0, a point at 0 Hz, an impedance far from the line's.
+std::optional<std::pair<double, double>> leafInterval(PartKind kind, Impedance z, double w, double m2) {
+    if (!(m2 >= 0)) return std::pair{kInfinity, -kInfinity};  // nothing passes
+    const double rho = std::sqrt(m2) * (1 + 1e-7) + 1e-10;
+    if (z.open || !(w > 0) || !(rho < 0.999) || !(z.r > 1e-6) || !(z.r < 1e6) || !(std::fabs(z.x) < 1e6))
+        return std::nullopt;
+    const double c = (1 + rho * rho) / (1 - rho * rho);
+    const bool series = isSeries(kind);
+    const double m = z.r * z.r + z.x * z.x;
+    const double u = series ? z.r : z.r / m, v = series ? z.x : -z.x / m;  // resistance and reactance, or y
+    const double h2 = c * c - 1 - (u - c) * (u - c);
+    if (h2 < -1e-9 * c * c) return std::pair{kInfinity, -kInfinity};
+    const double h = std::sqrt(std::max(h2, 0.0)), slack = 1e-7 * (std::fabs(v) + h + 1);
+    // The new reactance (susceptance) v + s must lie in [−h, h].
+    const double lo = -h - v - slack, hi = h - v + slack;
+    switch (kind) {
+        case PartKind::SeriesL: return std::pair{lo, hi};  // s = t
+        case PartKind::SeriesC: return std::pair{-hi, -lo};  // s = −20/(W·V)
+        case PartKind::ShuntC: return std::pair{lo, hi};  // s = b
+        case PartKind::ShuntL:  // s = −1/t, t > 0: 1/t in [−hi, −lo]
+            if (-lo <= 0) return std::pair{kInfinity, -kInfinity};
+            return std::pair{1 / -lo, -hi > 0 ? 1 / -hi : kInfinity};
+    }
+    return std::nullopt;
+}
+
 class Worker {
 public:
     Worker(const Problem& p, SharedBound& shared) : p_(p), shared_(shared), best_(p.best) {
@@ -423,6 +489,10 @@ private:
             for (std::size_t later = m; later + 1 < kMaxSlots; ++later) ++generation_[later];
         }
         if (!t_->closesRun[m]) return true;
+        if (t_->runStart[m] == m) {  // alone in its run: in its first order with any value
+            entries_[m] = p_.option(*t_, m).entries[static_cast<std::size_t>(index)].front();
+            return true;
+        }
         const auto entries = firstEntries(p_, *t_, t_->runStart[m], m, choice_);
         if (!entries) return false;
         for (std::size_t i = t_->runStart[m]; i <= m; ++i) entries_[i] = (*entries)[i];
@@ -457,32 +527,81 @@ private:
         if (bound != thresholds_.bound) thresholds_ = Thresholds::forBound(p_.objective, bound);
     }
 
-    // The values of the last slot whose run is in a first order with the slots before, and
-    // their first entries.
-    std::size_t orderedLeaves() {
-        const std::size_t last = t_->size - 1, count = p_.option(*t_, last).values.size();
-        std::size_t n = 0;
-        for (std::size_t j = 0; j < count; ++j) {
-            choice_[last] = static_cast<int>(j);
-            const auto entries = firstEntries(p_, *t_, t_->runStart[last], last, choice_);
-            if (!entries) continue;
-            survivors_[n] = j;
-            leafEntries_[j] = *entries;
-            ++n;
+    // Keeps the survivors whose run is in a first order with the slots before, with their
+    // first entries. A last slot alone in its run is in its first order with every value.
+    void keepFirstOrders() {
+        const std::size_t last = t_->size - 1, first = t_->runStart[last];
+        if (first == last) return;
+        const Option& leafOption = p_.option(*t_, last);
+        bool single = leafOption.single;
+        PerSlot<PartKey> parts{};
+        for (std::size_t m = first; m < last; ++m) {
+            const auto& group = p_.option(*t_, m).entries[static_cast<std::size_t>(choice_[m])];
+            single = single && group.size() == 1;
+            parts[m] = {listIndexOf(p_.kind(*t_, m)), group.front()};
         }
-        return n;
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < survivorCount_; ++i) {
+            const std::size_t j = survivors_[i];
+            if (single) {  // one ladder per value: its order is the only one to check
+                parts[last] = {listIndexOf(leafOption.kind), leafOption.entries[j].front()};
+                if (!firstOrder(p_, first, last, parts)) continue;
+                for (std::size_t m = first; m <= last; ++m) leafEntries_[j][m] = parts[m].entry;
+            } else {
+                choice_[last] = static_cast<int>(j);
+                const auto entries = firstEntries(p_, *t_, first, last, choice_);
+                if (!entries) continue;
+                leafEntries_[j] = *entries;
+            }
+            survivors_[n++] = j;
+        }
+        survivorCount_ = n;
     }
 
-    // All values of the last slot behind the chosen ones: each target point, those that failed
-    // most lately first, drops the values already beaten there, until none or no point is left.
+    // The values of the last slot that can pass at target t, as a range of their indexes (a
+    // superset of them): the closed-form interval of the leaf below, or every value where it
+    // does not hold.
+    std::pair<std::size_t, std::size_t> passing(std::size_t t) {
+        const std::size_t last = t_->size - 1;
+        const Option& o = p_.option(*t_, last);
+        const std::size_t all = o.values.size();
+        const Reached before = beforeLeaf(t);
+        if (p_.objective == Objective::Power && before.eta != 1) return {o.firstPositive, all};
+        const auto range = leafInterval(o.kind, before.z, p_.w[t], thresholds_.m2);
+        if (!range) return {o.firstPositive, all};
+        const double* row = &p_.leafTables[last][static_cast<std::size_t>(t_->option[last])][t * all];
+        const double *from = row + o.firstPositive, *to = row + all;
+        // The parameters rise with the value, the series capacitor's 20/(W·V) falls.
+        const bool falls = o.kind == PartKind::SeriesC;
+        const auto lo = falls ? std::lower_bound(from, to, range->second, std::greater<>())
+                              : std::lower_bound(from, to, range->first);
+        const auto hi = falls ? std::upper_bound(lo, to, range->first, std::greater<>())
+                              : std::upper_bound(lo, to, range->second);
+        return {static_cast<std::size_t>(lo - row), static_cast<std::size_t>(hi - row)};
+    }
+
+    // All values of the last slot behind the chosen ones. The leaf interval at the first few
+    // target points (those that dropped the most lately first) keeps the values that can pass
+    // there, values of 0 or below always; then each target point drops the values already
+    // beaten there, until none or no point is left.
     void leaf() {
         refreshBound();
-        survivorCount_ = orderedLeaves();
+        const Option& o = p_.option(*t_, t_->size - 1);
+        std::size_t lo = o.firstPositive, hi = o.values.size();
+        if (!p_.lossy() && thresholds_.m2 < kInfinity)
+            for (std::size_t pos = 0; pos < std::min<std::size_t>(order_.size(), kIntervalPoints) && lo < hi; ++pos) {
+                const auto [a, b] = passing(order_[pos]);
+                lo = std::max(lo, a), hi = std::min(hi, b);
+            }
+        survivorCount_ = 0;
+        for (std::size_t j = 0; j < o.firstPositive; ++j) survivors_[survivorCount_++] = j;
+        for (std::size_t j = lo; j < hi; ++j) survivors_[survivorCount_++] = j;
+        keepFirstOrders();
         const std::size_t all = survivorCount_;
         std::size_t mostRejected = 0, mostAt = 0;
         for (std::size_t pos = 0; pos < order_.size() && survivorCount_ > 0; ++pos) {
             const std::size_t before = survivorCount_;
-            screen(order_[pos], survivorCount_ == all && all == p_.option(*t_, t_->size - 1).values.size());
+            screen(order_[pos], survivorCount_ == all && all == o.values.size());
             if (before - survivorCount_ > mostRejected) mostRejected = before - survivorCount_, mostAt = pos;
         }
         if (mostAt > 0) std::rotate(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(mostAt),
@@ -565,7 +684,9 @@ private:
         Scored s{worst, sum / static_cast<double>(p_.targets()), t_->size, {}, entries_, topology_, choice_};
         const std::size_t last = t_->size - 1;
         s.values[last] = static_cast<int>(j);
-        for (std::size_t m = t_->runStart[last]; m <= last; ++m) s.entries[m] = leafEntries_[j][m];
+        if (t_->runStart[last] == last) s.entries[last] = p_.option(*t_, last).entries[j].front();
+        else
+            for (std::size_t m = t_->runStart[last]; m <= last; ++m) s.entries[m] = leafEntries_[j][m];
         for (std::size_t m = 0; m < t_->size; ++m) s.kinds[m] = listIndexOf(p_.kind(*t_, m));
         for (std::size_t m = t_->size; m < kMaxSlots; ++m) s.entries[m] = s.values[m] = 0;
         best_.offer(s);

@@ -345,8 +345,8 @@ TEST(Search, NothingToSearchGivesNoCombination) {
     EXPECT_EQ(findBestValues(in, {}), std::vector<Combination>{});
 }
 
-// A search of 10^8 combinations stopped at its first report of progress ends at once with
-// nothing.
+// A search of every shape of four slots stopped at its first report of progress ends at once
+// with nothing.
 TEST(Search, StoppedSearchReturnsNothing) {
     SearchInput in;
     SearchMeasurement& m = in.measurements.emplace_back();
@@ -359,8 +359,11 @@ TEST(Search, StoppedSearchReturnsNothing) {
     }
     std::vector<Candidate> values;
     for (int i = 0; i < 101; ++i) values.push_back({i, 0.5 + 0.2 * i});
-    for (PartKind kind : {PartKind::SeriesL, PartKind::ShuntC, PartKind::SeriesL, PartKind::ShuntC})
-        in.ladder.push_back({{{kind, values}}});
+    for (int m = 0; m < 4; ++m) {
+        SearchSlot& slot = in.ladder.emplace_back();
+        for (PartKind kind : kPartKinds) slot.kinds.push_back({kind, values});
+    }
+    in.fewer = true;
     in.threads = 2;
     std::stop_source stop;
     stop.request_stop();

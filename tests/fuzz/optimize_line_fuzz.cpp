@@ -1,14 +1,17 @@
 // The tool's command line on arbitrary `optimize` lines: the input is the arguments after
 // `optimize FILE --values-dir DIR`, one per line. A line the parser refuses gets one line that
 // names the word at fault; one it takes runs, on a small measurement and small value lists,
-// and ends with a known status: on success the CSV of the best ladders, ranked 1.., best first,
-// each ladder pasting back into the ladder syntax.
+// and ends with a known status: on success the CSV of the best ladders, ranked 1.., best first
+// by the figure they are ranked by (the robust worst with a tolerance, else the worst VSWR or
+// the worst delivered power), each ladder pasting back into the ladder syntax.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 #include "cli/args.h"
 #include "cli/commands.h"
+#include "cli/optimize.h"
 #include "fuzz/fuzz_support.h"
 
 using namespace ostrelic;
@@ -26,27 +29,43 @@ std::vector<std::string> linesOf(std::string_view text) {
     return lines;
 }
 
-// "1,\"series-l=2.2,shunt-c=1\",1.5,1.2" → its rank, ladder and worst VSWR.
-void checkRow(const std::string& row, std::size_t rank, double& previousWorst) {
+// The fields after the quoted ladder: worst_vswr, mean_vswr, parts, worst_delivered,
+// mean_delivered, robust_worst (empty without a tolerance).
+std::vector<std::string> fieldsAfter(const std::string& text) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
+        fields.push_back(text.substr(start, comma - start));
+    fields.push_back(text.substr(start));
+    return fields;
+}
+
+// A row ranked `rank`, whose ladder pastes back and whose figure of the ranking (the robust
+// worst with a tolerance, else the worst VSWR or the worst delivered power) is no better than
+// the row before's.
+void checkRow(const std::string& row, std::size_t rank, Objective objective, std::optional<double>& previous) {
     const std::string head = std::to_string(rank) + ",\"";
     require(row.starts_with(head), "row " + std::to_string(rank) + " is ranked otherwise: " + row);
     const std::size_t close = row.find('"', head.size());
     require(close != std::string::npos && row.size() > close + 1 && row[close + 1] == ',', "a ladder that is not quoted: " + row);
     const LadderResult ladder = parseLadder(row.substr(head.size(), close - head.size()));
     require(ladder.ok(), "a ladder that does not paste back: " + row);
-    const std::string rest = row.substr(close + 2);
-    const double worst = std::stod(rest.substr(0, rest.find(',')));
-    require(worst >= 1 && worst >= previousWorst, "the rows are not best first: " + row);
-    previousWorst = worst;
+    const auto fields = fieldsAfter(row.substr(close + 2));
+    require(fields.size() == 6, "a row without its six figures: " + row);
+    const std::string& ranking = !fields[5].empty() ? fields[5] : objective == Objective::Vswr ? fields[0] : fields[3];
+    const double figure = std::stod(ranking);
+    const bool lowerIsBetter = objective == Objective::Vswr;
+    require(!previous || (lowerIsBetter ? figure >= *previous : figure <= *previous), "the rows are not best first: " + row);
+    previous = figure;
 }
 
-void checkOutput(const std::string& out, std::size_t top) {
+void checkOutput(const std::string& out, const cli::Arguments& a) {
     const auto lines = linesOf(out);
-    require(!lines.empty() && lines[0].starts_with("rank,ladder,worst_vswr,mean_vswr"), "no header: " + out);
+    require(!lines.empty() && lines[0] == cli::kOptimizeHeader, "no header: " + out);
     require(lines.back().empty(), "the output does not end with a line end");
-    require(lines.size() - 2 <= top, "more rows than --top");
-    double worst = 1;
-    for (std::size_t i = 1; i + 1 < lines.size(); ++i) checkRow(lines[i], i, worst);
+    require(lines.size() - 2 <= a.top, "more rows than --top");
+    std::optional<double> previous;
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i) checkRow(lines[i], i, a.objective, previous);
 }
 
 }  // namespace
@@ -65,8 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const cli::Arguments& a = parsed.arguments;
     require(a.command == cli::Command::Optimize || a.command == cli::Command::Help || a.command == cli::Command::Version,
             "an optimize line was read as another command");
-    // Only the small problem of this target runs: its lists, a few threads, a short answer.
-    if (a.command != cli::Command::Optimize || a.valuesDir != ordinaryValueLists() || a.threads > 4 || a.top > 1000)
+    // Only the small problem of this target runs: its measurement and lists, no session, a few
+    // threads, a short answer.
+    const bool ownFiles = std::all_of(a.files.begin(), a.files.end(), [](const std::string& f) { return f == referenceMeasurement(); });
+    if (a.command != cli::Command::Optimize || !ownFiles || !a.session.empty() || a.valuesDir != ordinaryValueLists() ||
+        a.threads > 4 || a.top > 1000)
         return 0;
 
     std::ostringstream out, err;
@@ -80,6 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     require(err.str().empty(), "a success that says something: " + err.str());
-    checkOutput(out.str(), a.top);
+    checkOutput(out.str(), a);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "form/best_values.h"
+#include "form/search_options.h"
 #include "ui/qt/plot_view.h"
 
 namespace ostrelic {
@@ -13,7 +14,7 @@ BestValues::BestValues(Form1& form, PlotView& plot)
     : QObject(&plot), form_(form), window_(plot.window()), action_(new QAction(QString::fromLatin1(kText), this)),
       dialog_(new QProgressDialog(QStringLiteral("Trying every combination of the value lists..."),
                                   QStringLiteral("Cancel"), 0, 1000, window_)),
-      search_(new SearchRun(form, [this] { return bestValuesSearch(form_); }, this)) {
+      search_(new SearchRun(form, [this] { return searchInputOf(form_, options_); }, this)) {
     action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     connect(action_, &QAction::triggered, this, [this] { run(); });
     plot.addAction(action_);
@@ -46,14 +47,19 @@ bool BestValues::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void BestValues::update() {
-    const auto why = bestValuesUnavailable(form_);
+    const auto why = searchUnavailable(form_, form_.searchOptions);
     action_->setEnabled(!why);
     action_->setToolTip(QString::fromStdString(why.value_or("Search every combination of the value lists of "
                                                               "the slots that are on, over the bands that are on")));
 }
 
 void BestValues::run() {
-    if (search_->running() || bestValuesUnavailable(form_)) return;
+    if (search_->running()) return;
+    if (const auto why = searchUnavailable(form_, form_.searchOptions)) {
+        if (onStatus) onStatus(*why);
+        return;
+    }
+    options_ = form_.searchOptions;
     search_->start();
     if (search_->running()) dialog_->setValue(0);  // the dialog shows once the search has taken a while
 }
@@ -62,9 +68,17 @@ void BestValues::ended(const SearchRun::Outcome& outcome) {
     dialog_->reset();
     dialog_->hide();
     switch (outcome.end) {
-        case SearchRun::End::Found:
-            if (!outcome.found.empty()) chooseBestValues(form_, outcome.found.front());
+        case SearchRun::End::Found: {
+            if (outcome.found.empty()) break;
+            // The end comes before anything else can change the inputs: they are the searched ones.
+            const SearchInput input = searchInputOf(form_, options_);
+            if (const auto why = applyResult(form_, ladderOf(input, outcome.found.front()))) {
+                form_.services.MsgBox(*why);
+                break;
+            }
+            if (onStatus) onStatus(std::string(kText) + ": " + resultLine(input, outcome.found.front()));
             break;
+        }
         case SearchRun::End::Stale:
         case SearchRun::End::Failed: form_.services.MsgBox(outcome.why); break;
         case SearchRun::End::Cancelled: break;

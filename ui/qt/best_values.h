@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QProgressDialog>
 #include <QWidget>
+#include <functional>
+#include <string>
 
 #include "form/form.h"
 #include "ui/qt/search_run.h"
@@ -28,6 +30,8 @@ public:
     // the best combination is chosen when it ends, unless it was cancelled or its inputs changed
     // (then the window says so). Returns at once.
     void run();
+    // A short line on the result applied, or on why nothing was searched.
+    std::function<void(const std::string&)> onStatus;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -40,6 +44,7 @@ private:
     QAction* action_;
     QProgressDialog* dialog_;
     SearchRun* search_;
+    SearchOptions options_;  // those of the search that runs
 };
 
 }  // namespace ostrelic

@@ -2,9 +2,11 @@
 
 #include <QEvent>
 
+#include "ui/qt/best_values.h"
 #include "ui/qt/chart_aids_menu.h"
 #include "ui/qt/measurements_window.h"
 #include "ui/qt/plot_view.h"
+#include "ui/qt/search_window.h"
 #include "ui/qt/settings.h"
 
 namespace ostrelic {
@@ -14,9 +16,13 @@ QString placeKey(const QWidget& companion) { return companion.objectName() + QSt
 
 }  // namespace
 
-Companions::Companions(Form1& form, PlotView& plot, const ImageSurface& surface, QWidget& window)
+Companions::Companions(Form1& form, PlotView& plot, const ImageSurface& surface, QWidget& window,
+                       BestValues& bestValues)
     : QObject(&window), form_(form), plot_(plot), window_(window),
-      chartAids_(new ChartAidsMenu(form, plot, surface)), measurements_(new MeasurementsWindow(form, &window)) {
+      chartAids_(new ChartAidsMenu(form, plot, surface)), measurements_(new MeasurementsWindow(form, &window)),
+      search_(new SearchWindow(form, &window)) {
+    addAction("searchAction", QStringLiteral("Search…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
+              [this] { showBeside(*search_); });
     addAction("measurementsAction", QStringLiteral("Measurements\u2026"), QKeySequence(Qt::CTRL | Qt::Key_M),
               [this] { showBeside(*measurements_); });
     undo_ = addAction("undoAction", QStringLiteral("Undo applied result"), QKeySequence(QKeySequence::Undo),
@@ -27,6 +33,16 @@ Companions::Companions(Form1& form, PlotView& plot, const ImageSurface& surface,
 
     form_.addRefreshListener([this] { afterRefresh(); });
     measurements_->installEventFilter(this);
+    search_->installEventFilter(this);
+
+    // The target VSWR is set in the Search window and drawn by the chart aids.
+    search_->onTargetVswr = [this](double vswr) { chartAids_->setTargetVswr(vswr); };
+    search_->showTargetVswr(form_.chartAids.targetVswr);
+    bestValues.onStatus = [this](const std::string& line) { search_->setStatus(QString::fromStdString(line)); };
+    // Undo, Copy ladder and Find best values work in the Search window as in the main window.
+    search_->addAction(undo_);
+    search_->addAction(bestValues.action());
+    if (auto* copy = plot_.findChild<QAction*>(QStringLiteral("copyLadderAction"))) search_->addAction(copy);
     afterRefresh();
 }
 

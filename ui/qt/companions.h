@@ -1,7 +1,7 @@
 #pragma once
 // What the window offers beyond its own controls besides the chart tools: the chart aids, the
-// Measurements window, undo of an applied result and the shortcuts for Load File; all from the
-// chart's context menu or a shortcut, none of it a control of the window's layout.
+// Search and Measurements windows, undo of an applied result and the shortcut for Load File;
+// all from the chart's context menu or a shortcut, none of it a control of the window's layout.
 #include <QAction>
 #include <QObject>
 
@@ -10,16 +10,19 @@
 
 namespace ostrelic {
 
+class BestValues;
 class ChartAidsMenu;
 class MeasurementsWindow;
 class PlotView;
+class SearchWindow;
 
 class Companions : public QObject {
 public:
-    Companions(Form1& form, PlotView& plot, const ImageSurface& surface, QWidget& window);
+    Companions(Form1& form, PlotView& plot, const ImageSurface& surface, QWidget& window, BestValues& bestValues);
 
     ChartAidsMenu& chartAids() { return *chartAids_; }
     MeasurementsWindow& measurements() { return *measurements_; }
+    SearchWindow& searchWindow() { return *search_; }
     QAction* undoAction() const { return undo_; }
     // Restores the ladder from before the last applied result; false when there is none.
     bool undo();
@@ -38,6 +41,7 @@ private:
     QWidget& window_;
     ChartAidsMenu* chartAids_;
     MeasurementsWindow* measurements_;
+    SearchWindow* search_;
     QAction* undo_ = nullptr;
 };
 

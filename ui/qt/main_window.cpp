@@ -76,7 +76,7 @@ MainWindow::MainWindow(NumberLocale locale)
     sessionTools_ = new SessionTools(form_, *plot_, *chartTools_, *this);
     new FileDropFilter(form_, *this, [this](const QString& path) { return sessionTools_->openSession(path); });
     bestValues_ = new BestValues(form_, *plot_);
-    companions_ = new Companions(form_, *plot_, surface_, *this);
+    companions_ = new Companions(form_, *plot_, surface_, *this, *bestValues_);
     form_.onFocusRequest = [this](Control& control) { showFocus(control); };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { noteFocus(now); });
 }

@@ -75,9 +75,16 @@ start_window() {
   settle
 }
 
-# The id of the first visible window whose title matches, waiting for it up to 20 s.
+# The id of the first visible window whose title matches, waiting for it up to 20 s. A search
+# that fails at once (the server still busy on a loaded machine) is tried again until then.
 find_window() {
-  timeout 20 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1
+  local id deadline=$((SECONDS + 20))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    id=$(timeout 5 xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.2
+  done
+  return 1
 }
 
 # Lets the program handle what it was sent and paint.

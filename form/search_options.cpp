@@ -1,0 +1,132 @@
+#include "form/search_options.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "form/best_values.h"
+#include "form/form.h"
+#include "form/readout.h"
+#include "matching/tolerance_text.h"
+
+namespace ostrelic {
+namespace {
+
+std::size_t slotsOn(const Form1& form) { return form.checkedLadder(form.state.CompValue).size(); }
+
+// The candidates of a kind's list as the slot's Value list shows it once the kind is chosen.
+KindValues valuesOf(const Form1& form, PartKind kind) {
+    std::vector<Entry> entries;
+    for (const std::string& text : form.valueListTexts(kind)) entries.push_back(Entry::of(text));
+    return {kind, candidatesOf(entries, form.locale)};
+}
+
+// The value slot m holds now, as the ladder applies it.
+std::optional<double> keptValue(const Form1& form, std::size_t m) {
+    const auto ladder = form.checkedLadder(form.state.CompValue);
+    return m < ladder.size() ? ladder[m].value : std::nullopt;
+}
+
+std::optional<std::string> toleranceProblem(const std::string& text, const char* part, const char* unit) {
+    if (text.empty() || toleranceOfText(text)) return std::nullopt;
+    return std::string("The ") + part + " tolerance must be N% or a number of " + unit + ", not below 0: '" + text + "'.";
+}
+
+std::optional<Tolerance> toleranceOf(const std::string& text) {
+    return text.empty() ? std::nullopt : toleranceOfText(text);
+}
+
+bool anyAddedOn(const Form1& form) {
+    return std::any_of(form.addedMeasurements.begin(), form.addedMeasurements.end(),
+                       [](const AddedMeasurement& m) { return m.on; });
+}
+
+std::string slotName(std::size_t m) { return "Slot " + std::to_string(m); }
+
+// Delivered power as a share, in dB.
+std::string decibels(double share) { return fixedDecimals(10 * std::log10(share), 3); }
+
+}  // namespace
+
+std::optional<std::string> searchUnavailable(const Form1& form, const SearchOptions& options) {
+    if (auto why = bestValuesUnavailable(form)) return why;
+    for (std::size_t m = 0; m < slotsOn(form); ++m) {
+        const SlotOption::Mode mode = options.slotOptions[m].mode;
+        if (mode == SlotOption::Mode::Keep && !keptValue(form, m))
+            return slotName(m) + " has no part to keep: choose its kind and value first.";
+    }
+    if (auto why = toleranceProblem(options.inductorTolerance, "inductor", "nH")) return why;
+    if (auto why = toleranceProblem(options.capacitorTolerance, "capacitor", "pF")) return why;
+    if (options.results < 1 || options.results > kMaxResults)
+        return "The number of results must lie between 1 and " + std::to_string(kMaxResults) + ".";
+    // A measurement that does not reach a band would be scored at fewer points than the others.
+    if (options.allMeasurements && anyAddedOn(form))
+        if (const auto shortOf = measurementsShortOfBands(form); !shortOf.empty())
+            return "Not every measurement reaches the bands that are on: " + shortOf.front() +
+                   ". Switch it off or search the loaded measurement alone.";
+    return std::nullopt;
+}
+
+SearchInput searchInputOf(const Form1& form, const SearchOptions& options, unsigned threads) {
+    SearchInput in = bestValuesSearch(form, options.results, threads);
+    for (std::size_t m = 0; m < in.ladder.size(); ++m) {
+        const SlotOption& option = options.slotOptions[m];
+        switch (option.mode) {
+            case SlotOption::Mode::AsWindow: break;
+            case SlotOption::Mode::Kind: in.ladder[m].kinds = {valuesOf(form, option.kind)}; break;
+            case SlotOption::Mode::AnyKind:
+                in.ladder[m].kinds.clear();
+                for (PartKind kind : kPartKinds) in.ladder[m].kinds.push_back(valuesOf(form, kind));
+                break;
+            case SlotOption::Mode::Keep: {
+                const auto kind = form.kindAt(static_cast<int>(m));
+                const auto value = keptValue(form, m);
+                if (kind && value) in.ladder[m] = SearchSlot::fixedPart(*kind, *value);
+                break;
+            }
+        }
+    }
+    in.fewer = options.fewer;
+    in.objective = options.objective == SearchObjective::Power ? Objective::Power : Objective::Vswr;
+    in.models = form.partModels;
+    in.inductorTolerance = toleranceOf(options.inductorTolerance);
+    in.capacitorTolerance = toleranceOf(options.capacitorTolerance);
+    if (options.allMeasurements)
+        for (const AddedMeasurement& added : form.addedMeasurements) {
+            if (!added.on) continue;
+            SearchMeasurement& m = in.measurements.emplace_back();
+            for (const MeasuredPoint& p : added.points) {
+                m.omega.push_back(p.Omega);
+                m.r.push_back(p.R);
+                m.x.push_back(p.X);
+            }
+            m.targets = scoredPoints(frequenciesOf(added), form.bandEdgesOn()).positions;
+        }
+    return in;
+}
+
+Ladder ladderOf(const SearchInput&, const Combination& combination) {
+    Ladder ladder;
+    for (const ChosenPart& part : combination.ladder) ladder.push_back({part.kind, part.candidate.value});
+    return ladder;
+}
+
+std::array<std::string, 8> resultCells(const SearchInput& input, const Combination& combination, std::size_t rank) {
+    const Ladder ladder = ladderOf(input, combination);
+    const Figures& f = combination.figures;
+    std::string robust;
+    if (f.robustWorst)
+        robust = input.objective == Objective::Power ? decibels(*f.robustWorst) + " dB" : fixedDecimals(*f.robustWorst, 3);
+    return {std::to_string(rank),          ladderText(ladder),        std::to_string(ladder.size()),
+            fixedDecimals(f.worstVswr, 3), fixedDecimals(f.meanVswr, 3), decibels(f.worstDelivered),
+            decibels(f.meanDelivered),     robust};
+}
+
+std::string resultLine(const SearchInput& input, const Combination& combination) {
+    const auto cells = resultCells(input, combination, 1);
+    std::string line = cells[1] + ": worst VSWR " + cells[3] + ", mean " + cells[4] + "; worst delivered " + cells[5] +
+                       " dB, mean " + cells[6] + " dB";
+    if (!cells[7].empty()) line += "; robust worst " + cells[7];
+    return line;
+}
+
+}  // namespace ostrelic

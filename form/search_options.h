@@ -1,0 +1,61 @@
+#pragma once
+// The options of the Search window as plain state, and the one mapping of them (with what the
+// main window shows: the slots that are on, their kinds and lists, the bands that are on, the
+// measurements) to the engine's search input. "Find best values" runs the same options.
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "matching/kind.h"
+#include "matching/ladder_text.h"
+#include "matching/search.h"
+
+namespace ostrelic {
+
+class Form1;
+
+// What the search may put in one slot that is on.
+struct SlotOption {
+    enum class Mode { AsWindow, Kind, AnyKind, Keep };
+    Mode mode = Mode::AsWindow;    // AsWindow: the kind the slot has in the main window
+    PartKind kind = PartKind::SeriesL;  // for Kind
+    bool operator==(const SlotOption&) const = default;
+};
+
+enum class SearchObjective { Vswr, Power };
+
+struct SearchOptions {
+    std::array<SlotOption, 4> slotOptions{};
+    bool fewer = false;  // also the ladders of the first slots alone
+    SearchObjective objective = SearchObjective::Vswr;
+    // A part's tolerance: empty for none, "N%" of its value or an amount in nH / pF.
+    std::string inductorTolerance, capacitorTolerance;
+    bool allMeasurements = true;  // the added measurements that are on as well as the loaded one
+    std::size_t results = 10;
+    bool operator==(const SearchOptions&) const = default;
+};
+
+inline constexpr std::size_t kMaxResults = 1000;
+
+// Why these options cannot be searched in the window as it is (no data, no slot on, a bad
+// tolerance, an added measurement that does not reach a band…), as one line; nullopt when
+// they can.
+std::optional<std::string> searchUnavailable(const Form1& form, const SearchOptions& options);
+
+// The engine's input for the options and the window as it is now.
+SearchInput searchInputOf(const Form1& form, const SearchOptions& options, unsigned threads = 0);
+
+// The ladder a combination of that input stands for, in the terms of the ladder text.
+Ladder ladderOf(const SearchInput& input, const Combination& combination);
+
+// A row of the results table: rank, the ladder text, the parts, worst and mean VSWR, worst and
+// mean delivered power in dB, the robust worst (empty without a tolerance).
+inline constexpr std::array<const char*, 8> kResultColumns = {
+    "Rank", "Ladder", "Parts", "Worst VSWR", "Mean VSWR", "Worst delivered (dB)", "Mean delivered (dB)", "Robust worst"};
+std::array<std::string, 8> resultCells(const SearchInput& input, const Combination& combination, std::size_t rank);
+
+// One line on a result applied: its ladder and figures.
+std::string resultLine(const SearchInput& input, const Combination& combination);
+
+}  // namespace ostrelic

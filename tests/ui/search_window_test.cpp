@@ -1,0 +1,225 @@
+// The Search window on the real widgets: opened by its shortcut beside a main window that stays
+// usable; a search's results are the tool's for the same options, the first one selected with
+// the focus; Enter applies a row so that the window's matched values are the tool's table of
+// that ladder at every point, and undo brings the ladder back exactly; a cancel changes nothing
+// and a file loaded meanwhile cancels the search and says why.
+#include <gtest/gtest.h>
+
+// Before any Qt header, whose "slots" keyword would reach into it.
+#include "support/snapshot.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QSettings>
+#include <thread>
+
+#include "core/numtext.h"
+#include "support/cli_run.h"
+#include "support/modal.h"
+#include "ui/qt/best_values.h"
+#include "ui/qt/companions.h"
+#include "ui/qt/main_window.h"
+#include "ui/qt/plot_view.h"
+#include "ui/qt/search_window.h"
+
+namespace ostrelic {
+namespace {
+
+const std::string kAssets = OSTRELIC_SOURCE_DIR "/assets";
+const std::string kExample = kAssets + "/examples/dualband_antenna_ri.s1p";
+const std::string kOther = kAssets + "/examples/dualband_antenna_ma.s1p";
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    for (std::size_t start = 0; start < text.size();) {
+        const auto end = text.find('\n', start);
+        out.push_back(text.substr(start, end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return out;
+}
+
+// The fields of a CSV line, a quoted field taken whole.
+std::vector<std::string> fields(const std::string& line) {
+    std::vector<std::string> out{""};
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') quoted = !quoted;
+        else if (c == ',' && !quoted) out.emplace_back();
+        else out.back() += c;
+    }
+    return out;
+}
+
+class SearchWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QSettings(QStringLiteral("ostrelic"), QStringLiteral("ostrelic")).clear();
+        form.valueListFolders = {kAssets};
+        ASSERT_TRUE(form.Form_Load());
+        window.show();
+        ASSERT_TRUE(form.openDataFile(kExample));
+        form.Match[0].userClick();
+        form.Match[1].userClick();
+        form.Component[0].userPick(3);  // shunt C
+        form.Component[1].userPick(0);  // series L
+        form.Text1[0].setText("824");
+        form.Text1[1].setText("894");
+        form.Check1[0].userClick();
+    }
+    void TearDown() override { QSettings(QStringLiteral("ostrelic"), QStringLiteral("ostrelic")).clear(); }
+
+    SearchWindow& search() { return window.companions().searchWindow(); }
+    QAction* action(const char* name) {
+        return window.findChild<PlotView*>(QStringLiteral("Picture1_0"))->findChild<QAction*>(QLatin1String(name));
+    }
+    void settle(SearchRun& run) {
+        QElapsedTimer clock;
+        clock.start();
+        while (run.running() && clock.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents();
+    }
+    // A search that only ends when it is stopped, as a long one would.
+    void searchUntilStopped() {
+        search().search().search = [](const SearchInput&, std::stop_token stop, const SearchProgress&) {
+            while (!stop.stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return std::optional<std::vector<Combination>>();
+        };
+    }
+    void press(QWidget* widget, int key) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(widget, &down);
+    }
+
+    testing::ModalAnswers answers;
+    MainWindow window;
+    Form1& form = window.form();
+};
+
+TEST_F(SearchWindowTest, OpensOnItsShortcutBesideAUsableMainWindow) {
+    QAction* open = action("searchAction");
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F")));
+    EXPECT_EQ(open->text(), QStringLiteral("Search\u2026"));
+    open->trigger();
+    EXPECT_TRUE(search().isVisible());
+    EXPECT_EQ(search().windowTitle(), QStringLiteral("Ostrelic Search"));
+    EXPECT_FALSE(search().isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    auto* button = search().findChild<QPushButton*>(QStringLiteral("searchButton"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isDefault()) << "Enter runs the search";
+    for (const char* name : {"undoAction", "copyLadderAction"})
+        EXPECT_TRUE(search().actions().contains(action(name))) << name << " works in the Search window too";
+}
+
+TEST_F(SearchWindowTest, ResultsAreTheToolsAndEnterAppliesARowAsTheToolsTableSays) {
+    action("searchAction")->trigger();
+    const testing::FormSnapshot before = testing::snapshot(form);
+    search().startSearch();
+    settle(search().search());
+    const auto cli = testing::runCliProgram({"optimize", kExample, "--ladder", "shunt-c,series-l", "--band1", "824:894",
+                                             "--values-dir", kAssets, "--top", "10"});
+    ASSERT_EQ(cli.status, 0) << cli.err;
+    const auto rows = lines(cli.out);
+    QTableWidget* table = search().results();
+    ASSERT_EQ(table->rowCount(), 10);
+    ASSERT_EQ(rows.size(), 11u);
+    for (int r = 0; r < 10; ++r) {
+        const auto f = fields(rows[static_cast<std::size_t>(r + 1)]);
+        EXPECT_EQ(table->item(r, 0)->text().toStdString(), f[0]);
+        EXPECT_EQ(table->item(r, 1)->text().toStdString(), f[1]);
+        EXPECT_EQ(table->item(r, 3)->text(), QString::number(std::stod(f[2]), 'f', 3));
+        EXPECT_EQ(table->item(r, 4)->text(), QString::number(std::stod(f[3]), 'f', 3));
+    }
+    EXPECT_EQ(table->currentRow(), 0);
+    EXPECT_TRUE(table->item(0, 1)->isSelected());
+    EXPECT_EQ(search().focusWidget(), table);
+
+    table->setCurrentCell(2, 1);
+    press(table, Qt::Key_Return);
+    const std::string ladder = table->item(2, 1)->text().toStdString();
+    EXPECT_EQ(ladderText(form.checkedLadder(form.state.CompValue)), ladder);
+    const auto run = testing::runCliProgram({"table", kExample, "--ladder", ladder});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto points = lines(run.out);
+    ASSERT_EQ(points.size(), static_cast<std::size_t>(form.state.NPoints) + 1);
+    for (std::size_t k = 1; k < points.size(); ++k) {
+        const WindowState& s = form.state;
+        const std::string matched = "," + roundTripText(s.GamReMatched[0][k]) + "," + roundTripText(s.GamImMatched[0][k]) +
+                                    "," + roundTripText(s.SwrMatched[0][k]);
+        ASSERT_TRUE(points[k].ends_with(matched)) << k << ": " << points[k];
+    }
+    EXPECT_TRUE(search().status().startsWith(QStringLiteral("Applied rank 3: ")));
+
+    action("undoAction")->trigger();
+    testing::FormSnapshot after = testing::snapshot(form);
+    after.refreshCount = before.refreshCount;
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(action("undoAction")->isEnabled());
+}
+
+TEST_F(SearchWindowTest, EscCancelsAtOnceAndNothingChanges) {
+    action("searchAction")->trigger();
+    searchUntilStopped();
+    const testing::FormSnapshot before = testing::snapshot(form);
+    search().startSearch();
+    ASSERT_TRUE(search().search().running());
+    press(&search(), Qt::Key_Escape);
+    EXPECT_FALSE(search().search().running()) << "honoured at once";
+    settle(search().search());
+    EXPECT_EQ(search().status(), QStringLiteral("Cancelled."));
+    EXPECT_TRUE(search().isVisible()) << "Esc while searching cancels, it does not close";
+    EXPECT_EQ(search().results()->rowCount(), 0);
+    EXPECT_EQ(testing::snapshot(form), before);
+    press(&search(), Qt::Key_Escape);
+    EXPECT_FALSE(search().isVisible());
+}
+
+TEST_F(SearchWindowTest, ALoadWhileItRunsCancelsItAndSaysWhy) {
+    action("searchAction")->trigger();
+    searchUntilStopped();
+    search().startSearch();
+    ASSERT_TRUE(search().search().running());
+    ASSERT_TRUE(form.openDataFile(kOther));
+    settle(search().search());
+    EXPECT_EQ(search().status(),
+              QStringLiteral("The loaded measurement changed while the search ran: it was cancelled."));
+    EXPECT_EQ(search().results()->rowCount(), 0);
+    EXPECT_TRUE(answers.messages.empty());
+}
+
+TEST_F(SearchWindowTest, AValueNoLongerInTheListCannotBeApplied) {
+    action("searchAction")->trigger();
+    search().startSearch();
+    settle(search().search());
+    ASSERT_GT(search().results()->rowCount(), 0);
+    // The capacitor list loses every entry: no row's capacitor is in it any more.
+    form.state.CLast = -1;
+    const testing::FormSnapshot before = testing::snapshot(form);
+    EXPECT_FALSE(search().applyRow(0));
+    EXPECT_EQ(testing::snapshot(form), before);
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_NE(answers.messages[0].find("is not in the current list of Shunt C (pF)"), std::string::npos);
+    EXPECT_EQ(search().status().toStdString(), answers.messages[0]);
+}
+
+TEST_F(SearchWindowTest, FindBestValuesRunsTheWindowsOptionsAndSaysWhatItApplied) {
+    form.searchOptions.slotOptions[0] = {SlotOption::Mode::Kind, PartKind::ShuntL};
+    window.bestValues().action()->trigger();
+    settle(window.bestValues().search());
+    EXPECT_EQ(form.kindAt(0), PartKind::ShuntL);
+    EXPECT_EQ(form.kindAt(1), PartKind::SeriesL);
+    const auto cli = testing::runCliProgram({"optimize", kExample, "--ladder", "shunt-l,series-l", "--band1", "824:894",
+                                             "--values-dir", kAssets, "--top", "1"});
+    ASSERT_EQ(cli.status, 0) << cli.err;
+    EXPECT_EQ(ladderText(form.checkedLadder(form.state.CompValue)), fields(lines(cli.out)[1])[1]);
+    EXPECT_TRUE(search().status().startsWith(QStringLiteral("Find best values: ") +
+                                             QString::fromStdString(fields(lines(cli.out)[1])[1])));
+    EXPECT_TRUE(action("undoAction")->isEnabled());
+}
+
+}  // namespace
+}  // namespace ostrelic

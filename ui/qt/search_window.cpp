@@ -1,0 +1,282 @@
+#include "ui/qt/search_window.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+#include "form/search_options.h"
+
+namespace ostrelic {
+namespace {
+
+// The entries of a slot's box: first the main window's kind, then each kind, any kind, keep.
+constexpr const char* kAsWindow = "As in the window";
+constexpr const char* kAnyKind = "Any kind";
+constexpr const char* kKeep = "Keep this part";
+constexpr int kFirstKindEntry = 1, kAnyKindEntry = 5, kKeepEntry = 6;
+
+int entryOf(const SlotOption& option) {
+    switch (option.mode) {
+        case SlotOption::Mode::AsWindow: return 0;
+        case SlotOption::Mode::Kind: return kFirstKindEntry + listIndexOf(option.kind);
+        case SlotOption::Mode::AnyKind: return kAnyKindEntry;
+        case SlotOption::Mode::Keep: return kKeepEntry;
+    }
+    return 0;
+}
+
+SlotOption optionOf(int entry) {
+    if (entry == kAnyKindEntry) return {SlotOption::Mode::AnyKind, PartKind::SeriesL};
+    if (entry == kKeepEntry) return {SlotOption::Mode::Keep, PartKind::SeriesL};
+    if (const auto kind = partKindAt(entry - kFirstKindEntry)) return {SlotOption::Mode::Kind, *kind};
+    return {};
+}
+
+}  // namespace
+
+SearchWindow::SearchWindow(Form1& form, QWidget* parent)
+    : QDialog(parent, Qt::Tool), form_(form),
+      run_(new SearchRun(form, [this] { return searchInputOf(form_, running_); }, this)) {
+    setObjectName(QStringLiteral("searchWindow"));
+    setWindowTitle(QLatin1String(kTitle));
+    setModal(false);
+
+    auto* options = new QFormLayout;
+    buildOptions(options);
+
+    searchButton_ = new QPushButton(QStringLiteral("Search"), this);
+    searchButton_->setObjectName(QStringLiteral("searchButton"));
+    searchButton_->setDefault(true);
+    cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton_->setEnabled(false);
+    cancelButton_->setAutoDefault(false);
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("searchProgress"));
+    progress_->setRange(0, 1000);
+    progress_->setValue(0);
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("searchStatus"));
+    status_->setWordWrap(true);
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    table_ = new QTableWidget(0, static_cast<int>(kResultColumns.size()), this);
+    table_->setObjectName(QStringLiteral("searchResults"));
+    QStringList headers;
+    for (const char* column : kResultColumns) headers << QLatin1String(column);
+    table_->setHorizontalHeaderLabels(headers);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->verticalHeader()->hide();
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->installEventFilter(this);
+    table_->setMinimumSize(560, 200);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(searchButton_);
+    buttons->addWidget(cancelButton_);
+    buttons->addWidget(progress_, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(options);
+    layout->addLayout(buttons);
+    layout->addWidget(status_);
+    layout->addWidget(table_, 1);
+
+    connect(searchButton_, &QPushButton::clicked, this, [this] { startSearch(); });
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { cancelSearch(); });
+    connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { applyRow(row); });
+    run_->onProgress = [this](double share) { progress_->setValue(static_cast<int>(share * 1000)); };
+    run_->onEnd = [this](const SearchRun::Outcome& outcome) { ended(outcome); };
+    form_.addRefreshListener([this] { follow(); });
+    follow();
+}
+
+void SearchWindow::buildOptions(QFormLayout* layout) {
+    for (std::size_t m = 0; m < slotBoxes_.size(); ++m) {
+        auto* box = new QComboBox(this);
+        box->setObjectName(QStringLiteral("slotOption_%1").arg(m));
+        box->addItem(QLatin1String(kAsWindow));
+        for (int k = 0; k < 4; ++k) box->addItem(QString::fromStdString(form_.state.CompNames[static_cast<std::size_t>(k)]));
+        box->addItem(QLatin1String(kAnyKind));
+        box->addItem(QLatin1String(kKeep));
+        connect(box, &QComboBox::currentIndexChanged, this, [this] { takeOptions(); });
+        layout->addRow(QStringLiteral("Slot %1:").arg(m), box);
+        slotBoxes_[m] = box;
+    }
+    fewer_ = new QCheckBox(QStringLiteral("Also fewer parts"), this);
+    fewer_->setObjectName(QStringLiteral("fewerParts"));
+    layout->addRow(QString(), fewer_);
+    objective_ = new QComboBox(this);
+    objective_->setObjectName(QStringLiteral("objective"));
+    objective_->addItems({QStringLiteral("Lowest worst VSWR"), QStringLiteral("Highest worst delivered power")});
+    layout->addRow(QStringLiteral("Objective:"), objective_);
+    inductorTolerance_ = new QLineEdit(this);
+    inductorTolerance_->setObjectName(QStringLiteral("inductorTolerance"));
+    inductorTolerance_->setPlaceholderText(QStringLiteral("none (e.g. 2% or 0.1 nH)"));
+    layout->addRow(QStringLiteral("Inductor tolerance:"), inductorTolerance_);
+    capacitorTolerance_ = new QLineEdit(this);
+    capacitorTolerance_->setObjectName(QStringLiteral("capacitorTolerance"));
+    capacitorTolerance_->setPlaceholderText(QStringLiteral("none (e.g. 2% or 0.05 pF)"));
+    layout->addRow(QStringLiteral("Capacitor tolerance:"), capacitorTolerance_);
+    allMeasurements_ = new QCheckBox(QStringLiteral("All measurements (the added ones that are on too)"), this);
+    allMeasurements_->setObjectName(QStringLiteral("allMeasurements"));
+    layout->addRow(QString(), allMeasurements_);
+    count_ = new QSpinBox(this);
+    count_->setObjectName(QStringLiteral("resultCount"));
+    count_->setRange(1, static_cast<int>(kMaxResults));
+    layout->addRow(QStringLiteral("Results:"), count_);
+    target_ = new QDoubleSpinBox(this);
+    target_->setObjectName(QStringLiteral("targetVswr"));
+    target_->setRange(1.01, 20);
+    target_->setDecimals(2);
+    target_->setSingleStep(0.1);
+    layout->addRow(QStringLiteral("Target VSWR circle:"), target_);
+
+    connect(fewer_, &QCheckBox::toggled, this, [this] { takeOptions(); });
+    connect(objective_, &QComboBox::currentIndexChanged, this, [this] { takeOptions(); });
+    connect(inductorTolerance_, &QLineEdit::textChanged, this, [this] { takeOptions(); });
+    connect(capacitorTolerance_, &QLineEdit::textChanged, this, [this] { takeOptions(); });
+    connect(allMeasurements_, &QCheckBox::toggled, this, [this] { takeOptions(); });
+    connect(count_, &QSpinBox::valueChanged, this, [this] { takeOptions(); });
+    connect(target_, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        if (!filling_ && onTargetVswr) onTargetVswr(v);
+    });
+}
+
+// The widgets write the form's options; the form's options are what every search runs.
+void SearchWindow::takeOptions() {
+    if (filling_) return;
+    SearchOptions& o = form_.searchOptions;
+    for (std::size_t m = 0; m < slotBoxes_.size(); ++m) o.slotOptions[m] = optionOf(slotBoxes_[m]->currentIndex());
+    o.fewer = fewer_->isChecked();
+    o.objective = objective_->currentIndex() == 1 ? SearchObjective::Power : SearchObjective::Vswr;
+    o.inductorTolerance = inductorTolerance_->text().trimmed().toStdString();
+    o.capacitorTolerance = capacitorTolerance_->text().trimmed().toStdString();
+    o.allMeasurements = allMeasurements_->isChecked();
+    o.results = static_cast<std::size_t>(count_->value());
+}
+
+void SearchWindow::follow() {
+    filling_ = true;
+    const SearchOptions& o = form_.searchOptions;
+    const std::size_t on = form_.checkedLadder(form_.state.CompValue).size();
+    for (std::size_t m = 0; m < slotBoxes_.size(); ++m) {
+        slotBoxes_[m]->setCurrentIndex(entryOf(o.slotOptions[m]));
+        slotBoxes_[m]->setEnabled(m < on);
+        const auto kind = form_.kindAt(static_cast<int>(m));
+        slotBoxes_[m]->setItemText(0, QLatin1String(kAsWindow) +
+                                          (kind ? QStringLiteral(" (%1)").arg(QString::fromStdString(
+                                                      form_.state.CompNames[static_cast<std::size_t>(listIndexOf(*kind))]))
+                                                : QString()));
+    }
+    fewer_->setChecked(o.fewer);
+    objective_->setCurrentIndex(o.objective == SearchObjective::Power ? 1 : 0);
+    if (inductorTolerance_->text().trimmed().toStdString() != o.inductorTolerance)
+        inductorTolerance_->setText(QString::fromStdString(o.inductorTolerance));
+    if (capacitorTolerance_->text().trimmed().toStdString() != o.capacitorTolerance)
+        capacitorTolerance_->setText(QString::fromStdString(o.capacitorTolerance));
+    allMeasurements_->setChecked(o.allMeasurements);
+    count_->setValue(static_cast<int>(o.results));
+    target_->setValue(form_.chartAids.targetVswr);
+    filling_ = false;
+}
+
+void SearchWindow::showTargetVswr(double vswr) {
+    filling_ = true;
+    target_->setValue(vswr);
+    filling_ = false;
+}
+
+void SearchWindow::setStatus(const QString& text) { status_->setText(text); }
+
+void SearchWindow::startSearch() {
+    if (run_->running()) return;
+    takeOptions();
+    if (const auto why = searchUnavailable(form_, form_.searchOptions)) {
+        setStatus(QString::fromStdString(*why));
+        return;
+    }
+    running_ = form_.searchOptions;
+    progress_->setValue(0);
+    setStatus(QStringLiteral("Searching\u2026"));
+    searchButton_->setEnabled(false);
+    cancelButton_->setEnabled(true);
+    cancelButton_->setFocus();
+    run_->start();
+}
+
+void SearchWindow::cancelSearch() { run_->cancel(); }
+
+void SearchWindow::ended(const SearchRun::Outcome& outcome) {
+    searchButton_->setEnabled(true);
+    cancelButton_->setEnabled(false);
+    progress_->setValue(outcome.end == SearchRun::End::Found ? 1000 : 0);
+    switch (outcome.end) {
+        case SearchRun::End::Found:
+            shownInput_ = searchInputOf(form_, running_);
+            showResults(outcome.found);
+            setStatus(outcome.found.empty() ? QStringLiteral("No combination to show: a slot has no value to try.")
+                                            : QStringLiteral("%1 results, best first. Enter or a double-click applies one.")
+                                                  .arg(outcome.found.size()));
+            break;
+        case SearchRun::End::Cancelled: setStatus(QStringLiteral("Cancelled.")); break;
+        case SearchRun::End::Stale:
+        case SearchRun::End::Failed: setStatus(QString::fromStdString(outcome.why)); break;
+    }
+    if (outcome.end != SearchRun::End::Found || outcome.found.empty()) searchButton_->setFocus();
+}
+
+void SearchWindow::showResults(const std::vector<Combination>& found) {
+    shown_ = found;
+    table_->setRowCount(0);
+    table_->setRowCount(static_cast<int>(found.size()));
+    for (std::size_t r = 0; r < found.size(); ++r) {
+        const auto cells = resultCells(shownInput_, found[r], r + 1);
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(QString::fromStdString(cells[c]));
+            if (c != 1) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            table_->setItem(static_cast<int>(r), static_cast<int>(c), item);
+        }
+    }
+    if (found.empty()) return;
+    table_->selectRow(0);
+    table_->setCurrentCell(0, 1);
+    table_->setFocus();
+}
+
+bool SearchWindow::applyRow(int row) {
+    if (row < 0 || row >= static_cast<int>(shown_.size())) return false;
+    const auto why = applyResult(form_, ladderOf(shownInput_, shown_[static_cast<std::size_t>(row)]));
+    if (why) {
+        setStatus(QString::fromStdString(*why));
+        form_.services.MsgBox(*why);
+        return false;
+    }
+    setStatus(QStringLiteral("Applied rank %1: %2")
+                  .arg(row + 1)
+                  .arg(QString::fromStdString(resultLine(shownInput_, shown_[static_cast<std::size_t>(row)]))));
+    return true;
+}
+
+// Esc cancels a search at once; with none running it closes the window.
+void SearchWindow::reject() {
+    if (run_->running()) cancelSearch();
+    else QDialog::reject();
+}
+
+// Enter on the results applies the row there, rather than running the search again.
+bool SearchWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && table_->currentRow() >= 0) {
+            applyRow(table_->currentRow());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace ostrelic

@@ -1,0 +1,82 @@
+#pragma once
+// "Ostrelic Search": the search of the value lists with its options, its progress and its
+// results. Non-modal: the main window stays usable while it runs, and a change of what it
+// searches (the loaded file, the lists, the bands, the slots) cancels it and says why. Enter
+// runs the search (the default button), Esc cancels it at once; a result is applied by Enter or
+// a double-click on its row, through the main window's own handlers.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <array>
+#include <functional>
+
+#include "form/form.h"
+#include "ui/qt/search_run.h"
+
+namespace ostrelic {
+
+class SearchWindow : public QDialog {
+public:
+    static constexpr const char* kTitle = "Ostrelic Search";
+
+    SearchWindow(Form1& form, QWidget* parent);
+
+    // Runs a search with the options shown, unless one runs or the options cannot be searched
+    // (the status line says why).
+    void startSearch();
+    void cancelSearch();
+    // Applies result row (from 0) to the main window; false when it could not be applied (the
+    // status line and a message say why).
+    bool applyRow(int row);
+
+    SearchRun& search() { return *run_; }
+    QTableWidget* results() const { return table_; }
+    QString status() const { return status_->text(); }
+    void setStatus(const QString& text);
+    // The options shown anew from the form (the slots that are on, the options kept there).
+    void follow();
+
+    // Runs when the target VSWR is changed here.
+    std::function<void(double)> onTargetVswr;
+    void showTargetVswr(double vswr);
+
+protected:
+    void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildOptions(QFormLayout* layout);
+    void takeOptions();
+    void ended(const SearchRun::Outcome& outcome);
+    void showResults(const std::vector<Combination>& found);
+
+    Form1& form_;
+    std::array<QComboBox*, 4> slotBoxes_{};
+    QCheckBox* fewer_ = nullptr;
+    QComboBox* objective_ = nullptr;
+    QLineEdit* inductorTolerance_ = nullptr;
+    QLineEdit* capacitorTolerance_ = nullptr;
+    QCheckBox* allMeasurements_ = nullptr;
+    QSpinBox* count_ = nullptr;
+    QDoubleSpinBox* target_ = nullptr;
+    QPushButton* searchButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QLabel* status_ = nullptr;
+    QTableWidget* table_ = nullptr;
+    SearchRun* run_ = nullptr;
+    SearchOptions running_;  // the options of the search that runs
+    SearchInput shownInput_;  // the input the results shown were found for
+    std::vector<Combination> shown_;
+    bool filling_ = false;
+};
+
+}  // namespace ostrelic
