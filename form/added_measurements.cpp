@@ -73,7 +73,8 @@ Rgb lighterColour(Rgb c) {
     return {halfway(c.r), halfway(c.g), halfway(c.b)};
 }
 
-AddedTrace addedTrace(const AddedMeasurement& measurement, std::span<const LadderPart> ladder) {
+AddedTrace addedTrace(const AddedMeasurement& measurement, std::span<const LadderPart> ladder,
+                      const PartModels& parts) {
     AddedTrace t;
     const std::size_t n = measurement.points.size();
     std::vector<double> omega(n), r(n), x(n), matchedR(n), matchedX(n);
@@ -91,7 +92,10 @@ AddedTrace addedTrace(const AddedMeasurement& measurement, std::span<const Ladde
     t.gamRe.resize(n);
     t.gamIm.resize(n);
     t.swr.resize(n);
-    applyLadder(ladder, {omega, r, x, matchedR, matchedX, t.gamRe, t.gamIm, t.swr});
+    t.delivered.resize(n);
+    std::vector<double> reflected(n), dissipated(n);
+    applyLossyLadder(ladder, parts, {omega, r, x, matchedR, matchedX, t.gamRe, t.gamIm, t.swr},
+                     {t.delivered, reflected, dissipated});
     return t;
 }
 

@@ -9,6 +9,7 @@
 #include "charts/surface.h"
 #include "import/measurement.h"
 #include "matching/ladder.h"
+#include "matching/lossy.h"
 #include "matching/search_points.h"
 
 namespace ostrelic {
@@ -38,11 +39,14 @@ void setMeasurementLabel(Form1& form, std::size_t index, std::string label);
 Rgb addedColour(std::size_t index);
 Rgb lighterColour(Rgb colour);
 
-// One added measurement through the ladder of the slots that are on: one element per point.
+// One added measurement through the ladder of the slots that are on, with the parts of the
+// models: one element per point; delivered is the share of the available power that reaches
+// the antenna.
 struct AddedTrace {
-    std::vector<double> freq, gamReMeas, gamImMeas, swrMeas, gamRe, gamIm, swr;
+    std::vector<double> freq, gamReMeas, gamImMeas, swrMeas, gamRe, gamIm, swr, delivered;
 };
-AddedTrace addedTrace(const AddedMeasurement& measurement, std::span<const LadderPart> ladder);
+AddedTrace addedTrace(const AddedMeasurement& measurement, std::span<const LadderPart> ladder,
+                      const PartModels& parts = {});
 
 // Whether a sweep of these frequencies (GHz, rising) reaches both edges of the band.
 bool covers(std::span<const double> freqGHz, const BandEdgesGHz& band);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "form/form.h"
+#include "form/power.h"
 
 namespace ostrelic {
 namespace {
@@ -25,7 +26,7 @@ std::vector<JointBand> jointBandFigures(const Form1& form) {
     const auto ladder = form.checkedLadder(s.CompValue);
     std::vector<AddedTrace> traces;
     for (const AddedMeasurement& m : form.addedMeasurements)
-        if (m.on) traces.push_back(addedTrace(m, ladder));
+        if (m.on) traces.push_back(addedTrace(m, ladder, form.partModels));
     std::vector<std::string> labels;
     for (const AddedMeasurement& m : form.addedMeasurements)
         if (m.on) labels.push_back(m.label);
@@ -42,26 +43,33 @@ std::vector<JointBand> jointBandFigures(const Form1& form) {
         JointBand band{loaded.name, {{"Loaded", loaded.matched, true}}, std::nullopt};
         // Every point of every measurement that reaches the band, the loaded one first, in
         // point order: the worst and the mean over all of them.
-        std::vector<double> freq, swr;
+        std::vector<double> freq, magnitude, delivered;
         if (loaded.matched)
             for (int k = loaded.first; k <= loaded.last; ++k) {
-                freq.push_back(s.Freq[static_cast<std::size_t>(k)]);
-                swr.push_back(s.SwrMatched[0][static_cast<std::size_t>(k)]);
+                const auto i = static_cast<std::size_t>(k);
+                freq.push_back(s.Freq[i]);
+                magnitude.push_back(magnitudeOf(s.GamReMatched[0][i], s.GamImMatched[0][i]));
+                delivered.push_back(matchedPower(form, k).delivered);
             }
         for (std::size_t i = 0; i < traces.size(); ++i) {
             const AddedTrace& t = traces[i];
             MeasurementRow row{labels[i], std::nullopt, wholeSweep || covers(t.freq, edges[b])};
             const PointRun run = wholeSweep ? PointRun{0, t.freq.size()} : pointsWithin(t.freq, edges[b]);
             const std::span<const double> f = std::span<const double>(t.freq).subspan(run.first, run.count);
-            const std::span<const double> v = std::span<const double>(t.swr).subspan(run.first, run.count);
-            row.matched = stretchFigures(f, v);
+            std::vector<double> a, p;
+            for (std::size_t k = run.first; k < run.first + run.count; ++k) {
+                a.push_back(magnitudeOf(t.gamRe[k], t.gamIm[k]));
+                p.push_back(t.delivered[k]);
+            }
+            row.matched = stretchFigures(f, a, p);
             if (row.covers) {
                 freq.insert(freq.end(), f.begin(), f.end());
-                swr.insert(swr.end(), v.begin(), v.end());
+                magnitude.insert(magnitude.end(), a.begin(), a.end());
+                delivered.insert(delivered.end(), p.begin(), p.end());
             }
             band.rows.push_back(std::move(row));
         }
-        band.all = stretchFigures(freq, swr);
+        band.all = stretchFigures(freq, magnitude, delivered);
         bands.push_back(std::move(band));
     }
     return bands;

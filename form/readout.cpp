@@ -7,6 +7,7 @@
 
 #include "charts/display.h"
 #include "form/form.h"
+#include "form/power.h"
 #include "form/joint_figures.h"
 #include "matching/reflection.h"
 
@@ -59,7 +60,7 @@ std::string padded(std::string text, std::size_t width) {
 // One line of the band table: a caption, then the measured and the matched figure.
 std::string row(const char* caption, const BandFigures& band, double StretchFigures::*field, double scale,
                 int decimals) {
-    std::string line = padded(caption, 16);
+    std::string line = padded(caption, 18);
     for (const auto* figures : {&band.measured, &band.matched})
         line += padded(fixed((**figures).*field * scale, decimals), 12);
     while (!line.empty() && line.back() == ' ') line.pop_back();
@@ -96,32 +97,43 @@ PixelPoint matchedPixel(const WindowState& s, const Scale& scale, int k) {
 
 // The matched impedance is what the refresh left in RWork and XWork: the window calculates
 // trace slot 0 alone.
-PointFigures pointFigures(const WindowState& s, int k) {
+PointFigures pointFigures(const Form1& form, int k) {
+    const WindowState& s = form.state;
     const auto i = at(k);
     const double re = s.GamReMatched[0][i], im = s.GamImMatched[0][i];
+    const double a = magnitudeOf(re, im);
     return {k,
             pointCount(s),
             s.Freq[i] * 1000,
             ohmsOf(s.RMeas[0][i], s.XMeas[0][i]),
             ohmsOf(s.RWork[i], s.XWork[i]),
-            magnitudeOf(re, im),
+            a,
             std::atan2(im, re) * 180 / std::numbers::pi,
-            s.SwrMatched[0][i],
-            returnLossOfVswr(s.SwrMatched[0][i])};
+            exactVswrOfMagnitude(a),
+            s11DbOfMagnitude(a),
+            matchedPower(form, k),
+            form.partModels.ideal() ? std::string() : partsLine(form.partModels)};
 }
 
-std::optional<StretchFigures> stretchFigures(std::span<const double> freq, std::span<const double> swr) {
-    if (swr.empty()) return std::nullopt;
-    StretchFigures f{swr[0], 0, 0, freq[0]};
-    double sum = 0;
-    for (std::size_t k = 0; k < swr.size(); ++k) {
-        sum += swr[k];
-        if (swr[k] > f.worstVswr) f.worstVswr = swr[k], f.worstFreqGHz = freq[k];
+std::optional<StretchFigures> stretchFigures(std::span<const double> freq, std::span<const double> magnitude,
+                                             std::span<const double> delivered) {
+    if (magnitude.empty()) return std::nullopt;
+    double worstMagnitude = magnitude[0], vswrSum = 0, deliveredSum = 0, leastDelivered = delivered[0];
+    StretchFigures f;
+    f.worstFreqGHz = freq[0];
+    for (std::size_t k = 0; k < magnitude.size(); ++k) {
+        vswrSum += exactVswrOfMagnitude(magnitude[k]);
+        deliveredSum += delivered[k];
+        if (magnitude[k] > worstMagnitude) worstMagnitude = magnitude[k], f.worstFreqGHz = freq[k];
+        leastDelivered = std::min(leastDelivered, delivered[k]);
     }
-    f.meanVswr = sum / static_cast<double>(swr.size());
-    // The return loss rises towards 0 dB as the VSWR rises: the worst VSWR has the worst
-    // return loss, and one logarithm serves the whole stretch.
-    f.worstReturnLossDb = returnLossOfVswr(f.worstVswr);
+    // The VSWR and the return loss rise with the magnitude: the largest magnitude gives both
+    // worst figures.
+    f.worstVswr = exactVswrOfMagnitude(worstMagnitude);
+    f.meanVswr = vswrSum / static_cast<double>(magnitude.size());
+    f.worstReturnLossDb = s11DbOfMagnitude(worstMagnitude);
+    f.worstDeliveredDb = 10 * std::log10(leastDelivered);
+    f.meanDeliveredDb = 10 * std::log10(deliveredSum / static_cast<double>(delivered.size()));
     return f;
 }
 
@@ -136,9 +148,16 @@ std::vector<BandFigures> bandFigures(const Form1& form) {
         BandFigures band{std::move(name), static_cast<int>(run.first) + 1, static_cast<int>(run.first + run.count),
                          std::nullopt, std::nullopt};
         if (run.count == 0) return band;
-        const auto inside = [&](const PointArray& a) { return loadedPoints(s, a).subspan(run.first, run.count); };
-        band.measured = stretchFigures(freq.subspan(run.first, run.count), inside(s.SwrMeas[0]));
-        band.matched = stretchFigures(freq.subspan(run.first, run.count), inside(s.SwrMatched[0]));
+        std::vector<double> measuredMagnitude, matchedMagnitude, measuredDelivered, matchedDelivered;
+        for (int k = band.first; k <= band.last; ++k) {
+            measuredMagnitude.push_back(magnitudeOf(s.GamReMeas[0][at(k)], s.GamImMeas[0][at(k)]));
+            matchedMagnitude.push_back(magnitudeOf(s.GamReMatched[0][at(k)], s.GamImMatched[0][at(k)]));
+            measuredDelivered.push_back(measuredPower(s, k).delivered);
+            matchedDelivered.push_back(matchedPower(form, k).delivered);
+        }
+        const auto inBand = freq.subspan(run.first, run.count);
+        band.measured = stretchFigures(inBand, measuredMagnitude, measuredDelivered);
+        band.matched = stretchFigures(inBand, matchedMagnitude, matchedDelivered);
         return band;
     };
     std::vector<BandFigures> bands;
@@ -152,10 +171,14 @@ std::vector<BandFigures> bandFigures(const Form1& form) {
 }
 
 std::string pointText(const PointFigures& f) {
-    return "Point " + std::to_string(f.index) + " of " + std::to_string(f.count) + ", " + fixed(f.freqMHz, 3) +
-           " MHz\n" + "Measured Z:  " + ohmsText(f.measured) + "\n" + "Matched Z:   " + ohmsText(f.matched) + "\n" +
-           "Matched \u0393:   " + fixed(f.gamMag, 4) + " \u2220 " + fixed(f.gamDeg, 1) + "\u00B0\n" +
-           "VSWR:        " + fixed(f.vswr, 3) + "\n" + "Return loss: " + fixed(f.returnLossDb, 2) + " dB";
+    const PowerDb db = powerInDb(f.power);
+    return (f.parts.empty() ? std::string() : f.parts + "\n") + "Point " + std::to_string(f.index) + " of " +
+           std::to_string(f.count) + ", " + fixed(f.freqMHz, 3) + " MHz\n" + "Measured Z:  " + ohmsText(f.measured) +
+           "\n" + "Matched Z:   " + ohmsText(f.matched) + "\n" + "Matched \u0393:   " + fixed(f.gamMag, 4) + " \u2220 " +
+           fixed(f.gamDeg, 1) + "\u00B0\n" + "VSWR:        " + fixed(f.vswr, 3) + "\n" +
+           "Return loss: " + fixed(f.returnLossDb, 2) + " dB\n" + "Delivered power:  " + fixed(db.delivered, 2) +
+           " dB (" + fixed(100 * f.power.delivered, 1) + " %)\n" + "Mismatch loss:    " + fixed(db.mismatchLoss, 2) +
+           " dB\n" + "Dissipative loss: " + fixed(db.dissipativeLoss, 2) + " dB";
 }
 
 std::string bandText(const WindowState& s, const std::vector<BandFigures>& bands) {
@@ -169,11 +192,13 @@ std::string bandText(const WindowState& s, const std::vector<BandFigures>& bands
         }
         text += band.name + ", " + mhz(s.Freq[at(band.first)]) + " to " + mhz(s.Freq[at(band.last)]) + " MHz (" +
                 std::to_string(band.last - band.first + 1) + " points)\n";
-        text += padded("", 16) + padded("Measured", 12) + "Matched\n";
+        text += padded("", 18) + padded("Measured", 12) + "Matched\n";
         text += row("Worst VSWR", band, &StretchFigures::worstVswr, 1, 3);
         text += row("Mean VSWR", band, &StretchFigures::meanVswr, 1, 3);
         text += row("Worst RL (dB)", band, &StretchFigures::worstReturnLossDb, 1, 2);
         text += row("Worst at (MHz)", band, &StretchFigures::worstFreqGHz, 1000, 3);
+        text += row("Worst power (dB)", band, &StretchFigures::worstDeliveredDb, 1, 2);
+        text += row("Mean power (dB)", band, &StretchFigures::meanDeliveredDb, 1, 2);
     }
     text.pop_back();
     return text;
@@ -196,6 +221,7 @@ std::vector<std::string> chartLabelLines(const Form1& form) {
     const std::string ladder = ladderText(ladderOn(form));
     std::vector<std::string> lines{"File: " + form.loadedFile,
                                    "Ladder: " + (ladder.empty() ? std::string("none") : ladder),
+                                   partsLine(form.partModels),
                                    "Display: " + form.Label2.Caption()};
     std::string bands = bandsWithMeasurementsText(form);
     for (std::size_t start = 0; start <= bands.size();) {

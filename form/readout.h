@@ -9,6 +9,7 @@
 
 #include "charts/scale.h"
 #include "form/state.h"
+#include "matching/lossy.h"
 #include "matching/ladder_text.h"
 
 namespace ostrelic {
@@ -41,20 +42,26 @@ struct PointFigures {
     double freqMHz = 0;
     Ohms measured, matched;
     double gamMag = 0, gamDeg = 0;  // the matched reflection, magnitude and angle in degrees
-    double vswr = 0;                // matched
-    double returnLossDb = 0;        // matched, as the return-loss display draws it (0 dB or below)
+    double vswr = 0;                // matched, exact: (1 + |Γ|)/(1 − |Γ|), +inf from |Γ| = 1 on
+    double returnLossDb = 0;        // matched, 20·log10|Γ| (0 dB or below)
+    PowerFractions power;           // matched
+    std::string parts;              // what the parts are, when they are lossy; else empty
 };
-PointFigures pointFigures(const WindowState& state, int k);
+PointFigures pointFigures(const Form1& form, int k);
 
-// The figures of a stretch of points: the worst (largest) and the mean VSWR, the worst
-// return loss (the one nearest 0 dB, as the return-loss display draws it: that of the worst
-// VSWR) and the frequency of the first point with the worst VSWR.
+// The figures of a stretch of points: the worst (largest) and the mean exact VSWR, the worst
+// return loss (the one nearest 0 dB: that of the worst VSWR), the frequency of the first point
+// with the worst VSWR, and the worst (least) and the mean share of the power delivered to the
+// antenna, in dB.
 struct StretchFigures {
     double worstVswr = 0, meanVswr = 0, worstReturnLossDb = 0, worstFreqGHz = 0;
+    double worstDeliveredDb = 0, meanDeliveredDb = 0;
     bool operator==(const StretchFigures&) const = default;
 };
-// freq and swr have the same length; nullopt when they are empty.
-std::optional<StretchFigures> stretchFigures(std::span<const double> freq, std::span<const double> swr);
+// The points' frequency, reflection magnitude and delivered share, all of the same length;
+// nullopt when they are empty.
+std::optional<StretchFigures> stretchFigures(std::span<const double> freq, std::span<const double> magnitude,
+                                             std::span<const double> delivered);
 
 struct BandFigures {
     std::string name;                                 // "BAND I", "BAND II" or "Whole sweep"

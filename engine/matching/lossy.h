@@ -156,6 +156,20 @@ inline PowerFractions idealPowerFractions(Impedance antenna, Reflection in) {
     return {shares.delivered, shares.reflected, 0};  // no tiny remainder where nothing enters
 }
 
+// The shares in dB as a person reads them: the power delivered (0 dB or below), and the two
+// losses behind it (0 dB or above), by mismatch (what does not enter the ladder) and in the
+// parts, which add up to the delivered power's dB. Nothing lost in the parts is 0 dB even
+// where nothing enters.
+struct PowerDb {
+    double delivered = 0, mismatchLoss = 0, dissipativeLoss = 0;
+};
+inline PowerDb powerInDb(const PowerFractions& p) {
+    const double entering = p.reflected < 1 ? 1 - p.reflected : 0;
+    // 0 − x rather than −x: no loss reads 0, not −0.
+    return {10 * std::log10(p.delivered), 0 - 10 * std::log10(entering),
+            p.dissipated == 0 ? 0 : 0 - 10 * std::log10(p.delivered / entering)};
+}
+
 // Where the power figures of n points go.
 struct PowerPoints {
     std::span<double> delivered, reflected, dissipated;

@@ -412,37 +412,44 @@ struct Pieces {
 // How many target points the leaf interval is taken at before the kernel goes on.
 constexpr std::size_t kIntervalPoints = 6;
 
-// The leaf interval. A lossless last part moves the impedance along a line: a series part
-// changes only the reactance x, a shunt one only the susceptance of y = 1/z. |Γ|² ≤ M is, in
-// either plane, the disc (u − C)² + v² ≤ C² − 1 with C = (1 + M)/(1 − M) (Γ of y is −Γ of z),
-// so at a point the part's parameter that can pass lies in one closed-form interval: for a
-// resistance (conductance) u that leaves h² = C² − 1 − (u − C)² < 0 none at all (no series
-// part brings such a point below VSWR max(u, 1/u)). The interval is taken for a slightly larger
-// disc (relative 1e-7 on |Γ|, far beyond the rounding of the ladder's arithmetic, about 1e-15)
-// and widened a little more, so that every value the exact arithmetic would pass lies inside;
-// the values inside are still judged by it. It is none (nullopt) where it does not hold soundly:
-// an open, a resistance not above 0, a point at 0 Hz, an impedance far from the line's.
-std::optional<std::pair<double, double>> leafInterval(PartKind kind, Impedance z, double w, double m2) {
-    if (!(m2 >= 0)) return std::pair{kInfinity, -kInfinity};  // nothing passes
+// The leaf interval. A last part moves the impedance along a straight line: a series part of
+// parameter s > 0 adds s·(δ ± j) to z, a shunt one s·(δ ± j) to y = 1/z (δ = 1/Q, 0 for an
+// ideal part; the sign that of its reactance or susceptance). |Γ|² ≤ M is, in either plane, the
+// disc (u − C)² + v² ≤ C² − 1 with C = (1 + M)/(1 − M) (Γ of y is −Γ of z), so at a point the
+// parameter that can pass lies in one closed-form interval, the roots of a quadratic in s; none
+// when it has none (with ideal parts: no series part brings a resistance u below VSWR
+// max(u, 1/u)). The interval is taken for a slightly larger disc (relative 1e-7 on |Γ|, far
+// beyond the rounding of the ladder's arithmetic, about 1e-15) and widened a little more, so
+// that every value the exact arithmetic would pass lies inside; the values inside are still
+// judged by it. It is none (nullopt) where it does not hold soundly: an open, a resistance not
+// above 0, a point at 0 Hz, an impedance far from the line's, a loss without bound.
+std::optional<std::pair<double, double>> leafInterval(PartKind kind, Impedance z, double w, double m2,
+                                                      const FamilyLoss& loss) {
+    constexpr std::pair<double, double> kNone{kInfinity, -kInfinity};
+    if (!(m2 >= 0)) return kNone;  // nothing passes
     const double rho = std::sqrt(m2) * (1 + 1e-7) + 1e-10;
-    if (z.open || !(w > 0) || !(rho < 0.999) || !(z.r > 1e-6) || !(z.r < 1e6) || !(std::fabs(z.x) < 1e6))
+    if (z.open || !(w > 0) || !(rho < 0.999) || !(z.r > 1e-6) || !(z.r < 1e6) || !(std::fabs(z.x) < 1e6) ||
+        !(loss.delta >= 0 && loss.delta < 1e3) || !(loss.k > 0))
         return std::nullopt;
     const double c = (1 + rho * rho) / (1 - rho * rho);
     const bool series = isSeries(kind);
     const double m = z.r * z.r + z.x * z.x;
-    const double u = series ? z.r : z.r / m, v = series ? z.x : -z.x / m;  // resistance and reactance, or y
-    const double h2 = c * c - 1 - (u - c) * (u - c);
-    if (h2 < -1e-9 * c * c) return std::pair{kInfinity, -kInfinity};
-    const double h = std::sqrt(std::max(h2, 0.0)), slack = 1e-7 * (std::fabs(v) + h + 1);
-    // The new reactance (susceptance) v + s must lie in [−h, h].
-    const double lo = -h - v - slack, hi = h - v + slack;
+    const double u = series ? z.r : z.r / m, v = series ? z.x : -z.x / m;  // z, or y
+    const double dir = kind == PartKind::SeriesL || kind == PartKind::ShuntC ? 1 : -1;
+    // |(u − C) + s·δ + j(v + s·dir)|² ≤ C² − 1: a·s² + 2·b·s + q ≤ 0.
+    const double a = loss.delta * loss.delta + 1, b = (u - c) * loss.delta + v * dir;
+    const double q = (u - c) * (u - c) + v * v - (c * c - 1);
+    const double disc = b * b - a * q;
+    if (disc < -1e-9 * (b * b + std::fabs(a * q) + 1)) return kNone;
+    const double root = std::sqrt(std::max(disc, 0.0)), slack = 1e-7 * (std::fabs(b) + root + a) / a;
+    const double lo = (-b - root) / a - slack, hi = (-b + root) / a + slack;
     switch (kind) {
-        case PartKind::SeriesL: return std::pair{lo, hi};  // s = t
-        case PartKind::SeriesC: return std::pair{-hi, -lo};  // s = −20/(W·V)
-        case PartKind::ShuntC: return std::pair{lo, hi};  // s = b
-        case PartKind::ShuntL:  // s = −1/t, t > 0: 1/t in [−hi, −lo]
-            if (-lo <= 0) return std::pair{kInfinity, -kInfinity};
-            return std::pair{1 / -lo, -hi > 0 ? 1 / -hi : kInfinity};
+        case PartKind::SeriesL:  // s = t
+        case PartKind::SeriesC: return std::pair{lo, hi};  // s = 20/(W·V)
+        case PartKind::ShuntC: return std::pair{lo / loss.k, hi / loss.k};  // s = b·k
+        case PartKind::ShuntL:  // s = k/t
+            if (hi <= 0) return kNone;
+            return std::pair{loss.k / hi, lo > 0 ? loss.k / lo : kInfinity};
     }
     return std::nullopt;
 }
@@ -501,7 +508,19 @@ private:
 
     void walk(std::size_t m) {
         if (m + 1 == t_->size) return leaf();
-        for (std::size_t i = 0; i < p_.option(*t_, m).values.size(); ++i)
+        const std::size_t count = p_.option(*t_, m).values.size();
+        if (m + 2 == t_->size && !p_.lossy()) {
+            refreshBound();
+            markBeforeLeaf(m);
+            const Ranges kept = kept_;  // the walk below changes the bound, not what was kept here
+            for (std::size_t i = 0; i < p_.option(*t_, m).firstPositive; ++i)
+                if (choose(m, static_cast<int>(i))) walk(m + 1);
+            for (std::size_t r = 0; r < kept.n; ++r)
+                for (std::size_t i = kept.r[r].first; i < kept.r[r].second; ++i)
+                    if (choose(m, static_cast<int>(i))) walk(m + 1);
+            return;
+        }
+        for (std::size_t i = 0; i < count; ++i)
             if (choose(m, static_cast<int>(i))) walk(m + 1);
     }
 
@@ -565,19 +584,82 @@ private:
         const std::size_t last = t_->size - 1;
         const Option& o = p_.option(*t_, last);
         const std::size_t all = o.values.size();
-        const Reached before = beforeLeaf(t);
-        if (p_.objective == Objective::Power && before.eta != 1) return {o.firstPositive, all};
-        const auto range = leafInterval(o.kind, before.z, p_.w[t], thresholds_.m2);
+        // For the power the square's bound holds whatever the parts lose: the antenna never
+        // receives more than enters the ladder.
+        const PointLoss& loss = p_.loss[t];
+        const auto range = leafInterval(o.kind, beforeLeaf(t).z, p_.w[t], thresholds_.m2,
+                                        isCapacitor(o.kind) ? loss.capacitor : loss.inductor);
         if (!range) return {o.firstPositive, all};
-        const double* row = &p_.leafTables[last][static_cast<std::size_t>(t_->option[last])][t * all];
+        return valuesWithin(last, t, range->first, range->second);
+    }
+
+    // The positive values of slot m whose parameter at target t lies in [lo, hi], as a range
+    // of their indexes: the parameters rise with the value, the series capacitor's 20/(W·V)
+    // falls.
+    std::pair<std::size_t, std::size_t> valuesWithin(std::size_t m, std::size_t t, double lo, double hi) const {
+        const Option& o = p_.option(*t_, m);
+        const std::size_t all = o.values.size();
+        const double* row = &p_.leafTables[m][static_cast<std::size_t>(t_->option[m])][t * all];
         const double *from = row + o.firstPositive, *to = row + all;
-        // The parameters rise with the value, the series capacitor's 20/(W·V) falls.
         const bool falls = o.kind == PartKind::SeriesC;
-        const auto lo = falls ? std::lower_bound(from, to, range->second, std::greater<>())
-                              : std::lower_bound(from, to, range->first);
-        const auto hi = falls ? std::upper_bound(lo, to, range->first, std::greater<>())
-                              : std::upper_bound(lo, to, range->second);
-        return {static_cast<std::size_t>(lo - row), static_cast<std::size_t>(hi - row)};
+        const auto a = falls ? std::lower_bound(from, to, hi, std::greater<>()) : std::lower_bound(from, to, lo);
+        const auto b = falls ? std::upper_bound(a, to, lo, std::greater<>()) : std::upper_bound(a, to, hi);
+        return {static_cast<std::size_t>(a - row), static_cast<std::size_t>(b - row)};
+    }
+
+    // The slot before last, ideal parts: the last part moves the point along its constant-R
+    // (series) or constant-G (shunt) circle, so it can reach |Γ| ≤ ρ only where that resistance
+    // or conductance lies in [1/K, K], K = (1 + ρ)/(1 − ρ). A part of the other orientation in
+    // this slot sets it to u/(u² + (v + s)²) from the u + jv it acts on, which lies in [1/K, K]
+    // for v + s in at most two intervals; one of the same orientation leaves it as it is. At the
+    // first few target points the values of this slot outside them are dropped, taken as for the
+    // leaf interval on a slightly larger disc and widened; values of 0 or below always stay.
+    // The ranges of value indexes kept, positive values only, in kept_ (rising, disjoint).
+    void markBeforeLeaf(std::size_t m) {
+        const Option& o = p_.option(*t_, m);
+        const std::size_t all = o.values.size();
+        kept_ = {};
+        kept_.add({o.firstPositive, all});
+        const double rho = std::sqrt(thresholds_.m2) * (1 + 1e-7) + 1e-10;
+        if (!(thresholds_.m2 >= 0) || !(rho < 0.999)) return;
+        const double k = (1 + rho) / (1 - rho);
+        const bool slotSeries = isSeries(o.kind), leafSeries = isSeries(p_.kind(*t_, m + 1));
+        for (std::size_t pos = 0; pos < std::min<std::size_t>(order_.size(), kIntervalPoints) && kept_.n > 0; ++pos) {
+            const std::size_t t = order_[pos];
+            const Impedance z = m == 0 ? p_.z0[t] : prefix(m - 1, t).z;
+            if (z.open || !(p_.w[t] > 0) || !(z.r > 1e-6) || !(z.r < 1e6) || !(std::fabs(z.x) < 1e6)) continue;
+            const double mm = z.r * z.r + z.x * z.x;
+            const double u = slotSeries ? z.r : z.r / mm, v = slotSeries ? z.x : -z.x / mm;
+            std::array<std::pair<std::size_t, std::size_t>, 2> here{};  // empty ranges
+            if (slotSeries == leafSeries) {
+                if (u >= (1 / k) * (1 - 1e-7) && u <= k * (1 + 1e-7)) continue;
+            } else if (const double h1sq = u * k - u * u; h1sq >= -1e-9 * (u * k + 1)) {
+                const double h2sq = u / k - u * u, eps = 1e-7 * (std::fabs(v) + std::sqrt(std::max(h1sq, 0.0)) + 1);
+                const double h1 = std::sqrt(std::max(h1sq, 0.0)) + eps;
+                const double h2 = h2sq > 0 ? std::max(std::sqrt(h2sq) - eps, 0.0) : 0.0;
+                const std::pair<double, double> sides[2] = {{-h1, -h2}, {h2, h1}};
+                for (std::size_t side = 0; side < 2; ++side) {
+                    const auto [a, b] = sides[side];
+                    // v + s in [a, b]: the slot's parameter
+                    double lo = a - v, hi = b - v;  // series L: t = s; shunt C: b = s
+                    if (o.kind == PartKind::SeriesC) lo = v - b, hi = v - a;  // s = −20/(W·V)
+                    if (o.kind == PartKind::ShuntL) {  // s = −1/t, t > 0
+                        if (v - a <= 0) continue;
+                        lo = 1 / (v - a), hi = v - b > 0 ? 1 / (v - b) : kInfinity;
+                    }
+                    here[side] = valuesWithin(m, t, lo, hi);
+                }
+            }
+            // The kept ranges rise and are disjoint; the two sides rise too (the first begins no
+            // later than the second), so the pieces come out in rising order of their starts.
+            Ranges next;
+            for (std::size_t i = 0; i < kept_.n; ++i)
+                for (const auto& [c, d] : here) {
+                    const auto [a, b] = kept_.r[i];
+                    if (std::max(a, c) < std::min(b, d)) next.add({std::max(a, c), std::min(b, d)});
+                }
+            kept_ = next;
+        }
     }
 
     // All values of the last slot behind the chosen ones. The leaf interval at the first few
@@ -588,7 +670,7 @@ private:
         refreshBound();
         const Option& o = p_.option(*t_, t_->size - 1);
         std::size_t lo = o.firstPositive, hi = o.values.size();
-        if (!p_.lossy() && thresholds_.m2 < kInfinity)
+        if (thresholds_.m2 < kInfinity)
             for (std::size_t pos = 0; pos < std::min<std::size_t>(order_.size(), kIntervalPoints) && lo < hi; ++pos) {
                 const auto [a, b] = passing(order_[pos]);
                 lo = std::max(lo, a), hi = std::min(hi, b);
@@ -622,9 +704,9 @@ private:
             for (std::size_t i = 0; i < n; ++i) params_[i] = row[survivors_[i]];
             params = params_.data();
         }
-        // The kernel knows the ideal parts only, and a power that does not hang on |Γ| alone.
-        if (z.open || p_.lossy() || (p_.objective == Objective::Power && before.eta != 1))
-            std::fill_n(verdict_.begin(), n, lanes::kLeafExact);
+        // The kernel knows the ideal parts only. Its rejections are sound for the power too, for
+        // any share the antenna takes (see passing); what passes is scored exactly.
+        if (z.open || p_.lossy()) std::fill_n(verdict_.begin(), n, lanes::kLeafExact);
         else lanes::active().leaf(listIndexOf(o.kind), z.r, z.x, params, n, thresholds_.limits, m2_.data(),
                                   verdict_.data());
         std::size_t kept = 0;
@@ -638,34 +720,37 @@ private:
         survivorCount_ = kept;
     }
 
-    // The worst figure over the corners of the tolerance grid, abandoned above the bound. A
-    // part without a tolerance has one corner: its three would be the same ladder.
+    // The worst figure over the corners of the tolerance grid, abandoned above the bound: the
+    // points that dropped the most lately first, at each the corners as a tree, each choice of
+    // the first slots' corners applied once. A part without a tolerance has one corner: its
+    // three would be the same ladder.
     double robustWorst(std::size_t j) {
         const std::size_t n = t_->size;
-        PerSlot<std::array<double, 3>> corner{};
-        PerSlot<std::size_t> ways{};
         for (std::size_t m = 0; m < n; ++m) {
             const PartKind kind = p_.kind(*t_, m);
             const double v = m + 1 == n ? p_.option(*t_, m).values[j] : value(m);
             const auto& tol = p_.toleranceOf(kind);
             const double d = tol ? tol->of(v) : 0;
-            corner[m] = {v, v - d < 0 ? 0 : v - d, v + d};
-            ways[m] = d == 0 ? 1 : 3;
+            corner_[m] = {v, v - d < 0 ? 0 : v - d, v + d};
+            ways_[m] = d == 0 ? 1 : 3;
         }
         double worst = -kInfinity;
-        PerSlot<std::size_t> at{};
-        while (true) {
-            for (std::size_t t = 0; t < p_.targets(); ++t) {
-                Reached z = p_.start(t);
-                for (std::size_t m = 0; m < n; ++m) z = p_.apply(p_.kind(*t_, m), z, t, corner[m][at[m]]);
-                const double b = badnessOf(p_.objective, z);
-                if (b > thresholds_.bound) return b;
-                worst = std::max(worst, b);
+        for (std::size_t t : order_)
+            if (!corners(0, p_.start(t), t, worst)) return worst;
+        return worst;
+    }
+    // false once a corner is above the bound (worst then holds its figure)
+    bool corners(std::size_t m, const Reached& before, std::size_t t, double& worst) {
+        for (std::size_t c = 0; c < ways_[m]; ++c) {
+            const Reached at = p_.apply(p_.kind(*t_, m), before, t, corner_[m][c]);
+            if (m + 1 < t_->size) {
+                if (!corners(m + 1, at, t, worst)) return false;
+                continue;
             }
-            std::size_t m = n;
-            while (m-- > 0 && ++at[m] == ways[m]) at[m] = 0;
-            if (m == static_cast<std::size_t>(-1)) return worst;
+            worst = std::max(worst, badnessOf(p_.objective, at));
+            if (worst > thresholds_.bound) return false;
         }
+        return true;
     }
 
     // The exact figures of one ladder over every target point, abandoned at the first point
@@ -710,6 +795,19 @@ private:
     std::vector<double> params_, m2_;
     std::vector<std::int64_t> verdict_;
     std::vector<PerSlot<int>> leafEntries_;  // per value of the last slot
+    // Rising, disjoint ranges of value indexes; one range is cut into at most two by each of
+    // kIntervalPoints points, and two touching or overlapping ones are joined.
+    struct Ranges {
+        std::array<std::pair<std::size_t, std::size_t>, 2 * kIntervalPoints + 2> r{};
+        std::size_t n = 0;
+        void add(std::pair<std::size_t, std::size_t> range) {
+            if (n > 0 && range.first <= r[n - 1].second) r[n - 1].second = std::max(r[n - 1].second, range.second);
+            else r[n++] = range;
+        }
+    };
+    Ranges kept_;  // of the slot before last
+    PerSlot<std::array<double, 3>> corner_{};  // the values of a tolerance corner, nominal first
+    PerSlot<std::size_t> ways_{};
     Thresholds thresholds_;
 };
 
@@ -857,8 +955,9 @@ std::optional<std::vector<Combination>> findBestValues(const SearchInput& in, st
         std::vector<std::jthread> pool;
         // A process that may start no more threads (a limit on its processes) searches on
         // those it could start, or on the calling thread.
+        // A search for one thread runs on the calling one: starting one would only add its cost.
         try {
-            for (std::size_t i = 0; i < threads; ++i)
+            for (std::size_t i = 0; i < threads && threads > 1; ++i)
                 pool.emplace_back([&, i] {
                     work(i, false);
                     std::lock_guard lock(mutex);

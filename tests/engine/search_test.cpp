@@ -260,6 +260,28 @@ TEST(Search, EqualsBruteForceForAnyNumberOfThreads) {
     }
 }
 
+// Long lists of close values and a tight bound (the best one to three): the prunes that drop
+// a value on a closed form (the leaf interval, the slot before last) decide near their edges.
+TEST(Search, EqualsBruteForceWithCloseValues) {
+    std::mt19937_64 rng(31);
+    for (int i = 0; i < 16; ++i) {
+        SearchInput in;
+        in.measurements.push_back(randomSweep(rng));
+        std::vector<Candidate> close;
+        const double start = 0.05 * static_cast<double>(1 + rng() % 20), step = 0.01 * static_cast<double>(1 + rng() % 20);
+        for (int e = 0; e < 24; ++e) close.push_back({e, start + step * e});
+        for (std::size_t m = 0, slots = 2 + rng() % 2; m < slots; ++m) in.ladder.push_back({{{kPartKinds[rng() % 4], close}}});
+        in.objective = rng() % 2 ? Objective::Vswr : Objective::Power;
+        if (rng() % 3 == 0) in.models.inductor = PartModel{20, 900, 0.5};
+        in.best = 1 + rng() % 3;
+        const auto expected = bruteForce(in);
+        for (unsigned threads : {1u, 2u}) {
+            in.threads = threads;
+            ASSERT_EQ(findBestValues(in, {}), expected) << "problem " << i << ", " << threads << " threads";
+        }
+    }
+}
+
 SearchMeasurement loaded(const std::filesystem::path& file) {
     FormFixture fx;
     EXPECT_TRUE(fx.form.openDataFile(file.string()));

@@ -3,6 +3,8 @@
 // the loaded one's and over all of them; and the added ones that do not reach a band named.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -137,15 +139,18 @@ TEST_F(Added, BandRowsPerMeasurementAndAllOverEveryPoint) {
     ASSERT_TRUE(addMeasurement(form, exampleUpTo(900)));
     bands = jointBandFigures(form);
     ASSERT_EQ(bands[0].rows.size(), 3u);
+    // The exact VSWR, (1 + |Γ|)/(1 − |Γ|), of the matched reflections.
+    const auto vswr = [](double re, double im) { return (1 + std::hypot(re, im)) / (1 - std::hypot(re, im)); };
     double sum = 0, worst = 0;
     int count = 0;
-    for (int k = 1; k <= form.state.NPoints; ++k) sum += form.state.SwrMatched[0][k], ++count;
-    for (int k = 1; k <= form.state.NPoints; ++k) sum += form.state.SwrMatched[0][k], ++count;  // the copy
+    const WindowState& s = form.state;
+    for (int k = 1; k <= s.NPoints; ++k) sum += vswr(s.GamReMatched[0][k], s.GamImMatched[0][k]), ++count;
+    for (int k = 1; k <= s.NPoints; ++k) sum += vswr(s.GamReMatched[0][k], s.GamImMatched[0][k]), ++count;  // the copy
     const AddedTrace shortOne = addedTrace(form.addedMeasurements[1], form.checkedLadder(form.state.CompValue));
-    for (double v : shortOne.swr) sum += v, ++count;
-    for (int k = 1; k <= form.state.NPoints; ++k) worst = std::max(worst, form.state.SwrMatched[0][k]);
-    EXPECT_EQ(bands[0].all->meanVswr, sum / count);
-    EXPECT_EQ(bands[0].all->worstVswr, worst);
+    for (std::size_t k = 0; k < shortOne.swr.size(); ++k) sum += vswr(shortOne.gamRe[k], shortOne.gamIm[k]), ++count;
+    for (int k = 1; k <= s.NPoints; ++k) worst = std::max(worst, vswr(s.GamReMatched[0][k], s.GamImMatched[0][k]));
+    EXPECT_NEAR(bands[0].all->meanVswr, sum / count, 1e-12 * worst);
+    EXPECT_NEAR(bands[0].all->worstVswr, worst, 1e-12 * worst);
     const std::string text = jointBandText(bands);
     EXPECT_NE(text.find("All"), std::string::npos);
     EXPECT_NE(text.find("short"), std::string::npos);

@@ -79,29 +79,53 @@ TEST_P(PointTexts, ReadAsWritten) { EXPECT_EQ(pointText(GetParam().figures), Get
 INSTANTIATE_TEST_SUITE_P(
     Figures, PointTexts,
     ::testing::Values(TextCase{"Ordinary",
-                               {17, 151, 860, {23.456, 12.344}, {49.996, -0.526}, 0.00534, -45.67, 1.0117, -45.446},
+                               {17, 151, 860, {23.456, 12.344}, {49.996, -0.526}, 0.00534, -45.67, 1.0117, -45.446,
+                                {0.9999715, 2.85e-5, 0}, ""},
                                "Point 17 of 151, 860.000 MHz\n"
                                "Measured Z:  23.46 + j12.34 \u03A9\n"
                                "Matched Z:   50.00 - j0.53 \u03A9\n"
                                "Matched \u0393:   0.0053 \u2220 -45.7\u00B0\n"
                                "VSWR:        1.012\n"
-                               "Return loss: -45.45 dB"},
+                               "Return loss: -45.45 dB\n"
+                               "Delivered power:  -0.00 dB (100.0 %)\n"
+                               "Mismatch loss:    0.00 dB\n"
+                               "Dissipative loss: 0.00 dB"},
+                      TextCase{"Lossy",
+                               {5, 151, 900, {23.456, 12.344}, {30, 10}, 0.3873, 20, 2.2643, -8.239, {0.8, 0.15, 0.05},
+                                "Lossy parts: inductors Q 50@900^0.5, capacitors ideal"},
+                               "Lossy parts: inductors Q 50@900^0.5, capacitors ideal\n"
+                               "Point 5 of 151, 900.000 MHz\n"
+                               "Measured Z:  23.46 + j12.34 \u03A9\n"
+                               "Matched Z:   30.00 + j10.00 \u03A9\n"
+                               "Matched \u0393:   0.3873 \u2220 20.0\u00B0\n"
+                               "VSWR:        2.264\n"
+                               "Return loss: -8.24 dB\n"
+                               "Delivered power:  -0.97 dB (80.0 %)\n"
+                               "Mismatch loss:    0.71 dB\n"
+                               "Dissipative loss: 0.26 dB"},
                       TextCase{"Open",
-                               {1, 2, 1000, {0, 0, true}, {0, 0, true}, 1, 0, 2000, -0.0043},
+                               {1, 2, 1000, {0, 0, true}, {0, 0, true}, 1, 0, std::numeric_limits<double>::infinity(),
+                                0, {0, 1, 0}, ""},
                                "Point 1 of 2, 1000.000 MHz\n"
                                "Measured Z:  open\n"
                                "Matched Z:   open\n"
                                "Matched \u0393:   1.0000 \u2220 0.0\u00B0\n"
-                               "VSWR:        2000.000\n"
-                               "Return loss: -0.00 dB"},
+                               "VSWR:        inf\n"
+                               "Return loss: 0.00 dB\n"
+                               "Delivered power:  -inf dB (0.0 %)\n"
+                               "Mismatch loss:    inf dB\n"
+                               "Dissipative loss: 0.00 dB"},
                       TextCase{"HugeResistance",
-                               {3, 3, 2500, {5e12, -0.0}, {0, 1e10}, 0.99, 180, 199, -0.087},
+                               {3, 3, 2500, {5e12, -0.0}, {0, 1e10}, 0.99, 180, 199, -0.087, {0.0199, 0.9801, 0}, ""},
                                "Point 3 of 3, 2500.000 MHz\n"
                                "Measured Z:  5.000e+12 - j0.00 \u03A9\n"
                                "Matched Z:   0.00 + j1.000e+10 \u03A9\n"
                                "Matched \u0393:   0.9900 \u2220 180.0\u00B0\n"
                                "VSWR:        199.000\n"
-                               "Return loss: -0.09 dB"}),
+                               "Return loss: -0.09 dB\n"
+                               "Delivered power:  -17.01 dB (2.0 %)\n"
+                               "Mismatch loss:    17.01 dB\n"
+                               "Dissipative loss: 0.00 dB"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The figures of a point against the measured file's own numbers: the point's reflection
@@ -111,7 +135,7 @@ TEST(PointFiguresOfTheExample, AgreeWithTheDataLine) {
     ASSERT_TRUE(testing::startWithFewValues(f.form));
     ASSERT_TRUE(f.form.openDataFile(kExample));
     // Data line 22: 910 MHz, -0.157352 + j0.291626 (no slot on: matched = measured).
-    const PointFigures p = pointFigures(f.form.state, 22);
+    const PointFigures p = pointFigures(f.form, 22);
     const std::complex<double> g(-0.157352, 0.291626), z = 50.0 * (1.0 + g) / (1.0 - g);
     EXPECT_EQ(p.freqMHz, 910);
     EXPECT_NEAR(p.measured.r, z.real(), 1e-9);
@@ -120,32 +144,43 @@ TEST(PointFiguresOfTheExample, AgreeWithTheDataLine) {
     EXPECT_NEAR(p.matched.x, z.imag(), 1e-9);
     EXPECT_NEAR(p.gamMag, std::abs(g), 1e-12);
     EXPECT_NEAR(p.gamDeg, std::arg(g) * 180 / std::numbers::pi, 1e-9);
-    EXPECT_EQ(p.vswr, f.form.state.SwrMatched[0][22]);
-    EXPECT_NEAR(p.returnLossDb, 20 * std::log10((p.vswr - 1) / (p.vswr + 1)), 1e-12);
+    EXPECT_NEAR(p.vswr, (1 + std::abs(g)) / (1 - std::abs(g)), 1e-12);
+    EXPECT_NEAR(p.returnLossDb, 20 * std::log10(std::abs(g)), 1e-12);
+    EXPECT_NEAR(p.power.delivered, 1 - std::norm(g), 1e-12);
+    EXPECT_EQ(p.power.dissipated, 0);
+    EXPECT_EQ(p.parts, "");
 }
 
-// The band figures, worked out by a plain scan of the state's arrays.
+// The band figures, worked out by a plain scan of the state's reflections: the exact VSWR
+// from the magnitude as std::hypot gives it, and for ideal parts the share 1 − |Γ|² delivered.
 struct Scan {
     double worst = 0, sum = 0, worstFreq = 0, worstRl = -std::numeric_limits<double>::infinity();
+    double leastDelivered = 1, deliveredSum = 0;
     int count = 0;
 };
-Scan scan(const WindowState& s, const SlotPointArray& swr, int first, int last) {
+Scan scan(const WindowState& s, const SlotPointArray& gamRe, const SlotPointArray& gamIm, int first, int last) {
     Scan r;
     for (int k = first; k <= last; ++k) {
-        const double v = swr[0][static_cast<std::size_t>(k)];
-        if (v > r.worst) r.worst = v, r.worstFreq = s.Freq[static_cast<std::size_t>(k)];
+        const auto i = static_cast<std::size_t>(k);
+        const double a = std::hypot(gamRe[0][i], gamIm[0][i]), v = (1 + a) / (1 - a);
+        if (v > r.worst) r.worst = v, r.worstFreq = s.Freq[i];
         r.sum += v;
-        r.worstRl = std::max(r.worstRl, 20 * std::log10((v - 1) / (v + 1)));
+        r.worstRl = std::max(r.worstRl, 20 * std::log10(a));
+        const double delivered = 1 - a * a;
+        r.leastDelivered = std::min(r.leastDelivered, delivered);
+        r.deliveredSum += delivered;
         ++r.count;
     }
     return r;
 }
 
 void expectScan(const StretchFigures& f, const Scan& r) {
-    EXPECT_EQ(f.worstVswr, r.worst);
-    EXPECT_EQ(f.meanVswr, r.sum / r.count);
+    EXPECT_NEAR(f.worstVswr, r.worst, 1e-12 * r.worst);
+    EXPECT_NEAR(f.meanVswr, r.sum / r.count, 1e-12 * r.worst);
     EXPECT_EQ(f.worstFreqGHz, r.worstFreq);
     EXPECT_NEAR(f.worstReturnLossDb, r.worstRl, 1e-12);
+    EXPECT_NEAR(f.worstDeliveredDb, 10 * std::log10(r.leastDelivered), 1e-12);
+    EXPECT_NEAR(f.meanDeliveredDb, 10 * std::log10(r.deliveredSum / r.count), 1e-12);
 }
 
 struct BandCase {
@@ -185,8 +220,9 @@ protected:
         for (const BandFigures& band : bands) {
             EXPECT_EQ(band.name, GetParam().names[static_cast<std::size_t>(&band - bands.data())]);
             ASSERT_TRUE(band.measured && band.matched);
-            expectScan(*band.measured, scan(form.state, form.state.SwrMeas, band.first, band.last));
-            expectScan(*band.matched, scan(form.state, form.state.SwrMatched, band.first, band.last));
+            expectScan(*band.measured, scan(form.state, form.state.GamReMeas, form.state.GamImMeas, band.first, band.last));
+            expectScan(*band.matched,
+                       scan(form.state, form.state.GamReMatched, form.state.GamImMatched, band.first, band.last));
         }
     }
 
@@ -236,14 +272,17 @@ TEST(BandText, SetsMeasuredAndMatchedSideBySide) {
     FormFixture f;
     ASSERT_TRUE(testing::startWithFewValues(f.form));
     ASSERT_TRUE(f.form.openDataFile(kExample));
-    BandFigures band{"BAND I", 13, 20, StretchFigures{3.5, 2.25, -5.1, 0.82}, StretchFigures{1.5, 1.25, -14, 0.89}};
+    BandFigures band{"BAND I", 13, 20, StretchFigures{3.5, 2.25, -5.1, 0.82, -3.216, -1.5},
+                     StretchFigures{1.5, 1.25, -14, 0.89, -0.177, -0.05}};
     EXPECT_EQ(bandText(f.form.state, {band}),
               "BAND I, 820.000 to 890.000 MHz (8 points)\n"
-              "                Measured    Matched\n"
-              "Worst VSWR      3.500       1.500\n"
-              "Mean VSWR       2.250       1.250\n"
-              "Worst RL (dB)   -5.10       -14.00\n"
-              "Worst at (MHz)  820.000     890.000");
+              "                  Measured    Matched\n"
+              "Worst VSWR        3.500       1.500\n"
+              "Mean VSWR         2.250       1.250\n"
+              "Worst RL (dB)     -5.10       -14.00\n"
+              "Worst at (MHz)    820.000     890.000\n"
+              "Worst power (dB)  -3.22       -0.18\n"
+              "Mean power (dB)   -1.50       -0.05");
 }
 
 TEST(LadderOn, IsTheRunOfCheckedSlotsWithoutThoseWithoutAValue) {
@@ -270,10 +309,13 @@ TEST(ChartLabels, NameTheFileTheLadderTheDisplayAndTheBands) {
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[0], "File: " + kExample);
     EXPECT_EQ(lines[1], "Ladder: none");
-    EXPECT_EQ(lines[2], "Display: Smith Chart");
+    EXPECT_EQ(lines[2], "Ideal parts");
+    EXPECT_EQ(lines[3], "Display: Smith Chart");
     // 820 MHz lies below the band's edge at 824 MHz.
-    EXPECT_EQ(lines[3].rfind("BAND I, 830.000 to 890.000 MHz", 0), 0u) << lines[3];
-    EXPECT_EQ(lines.size(), 3u + 6u);
+    EXPECT_EQ(lines[4].rfind("BAND I, 830.000 to 890.000 MHz", 0), 0u) << lines[4];
+    EXPECT_EQ(lines.size(), 4u + 8u);
+    form.partModels.inductor = PartModel{50, 900, 0.5};
+    EXPECT_EQ(chartLabelLines(form)[2], "Lossy parts: inductors Q 50@900^0.5, capacitors ideal");
 }
 
 }  // namespace

@@ -38,10 +38,14 @@ bool sameBits(double a, double b) { return std::signbit(a) == std::signbit(b) &&
 void checkReadout(const Form1& form) {
     const WindowState& s = form.state;
     for (int k = 1; k <= pointCount(s); ++k) {
-        const PointFigures p = pointFigures(s, k);
+        const PointFigures p = pointFigures(form, k);
         require(p.index == k && p.count == pointCount(s), "a point's readout names another point");
         require(!std::isnan(p.vswr) && p.vswr >= 1, "a point's VSWR reads " + std::to_string(p.vswr));
-        require(!std::isnan(p.returnLossDb) && p.returnLossDb <= 0, "a point's return loss is above 0 dB");
+        // 20·log10|Γ| lies above 0 dB only for a reflection above 1, which a negative resistance gives.
+        require(!std::isnan(p.returnLossDb) && (p.returnLossDb <= 0 || p.gamMag > 1), "a point's return loss is above 0 dB");
+        const double shares = p.power.delivered + p.power.reflected + p.power.dissipated;
+        require(p.power.delivered >= 0 && p.power.dissipated >= 0 && (p.power.reflected > 1 || std::fabs(shares - 1) < 1e-12),
+                "a point's power shares do not add up");
         require(!std::isnan(p.gamMag) && !std::isnan(p.gamDeg), "a point's reflection reads NaN");
     }
     for (const BandFigures& band : bandFigures(form))

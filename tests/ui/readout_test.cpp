@@ -142,16 +142,20 @@ TEST_P(HoverReadout, ShowsThePointNearestTheMouse) {
 
     const FilePoint& p = points[best];
     const std::complex<double> g = matchedGamma(p);
-    const double a = std::abs(g), swr = (1 + a) / (1.001 - a);
+    const double a = std::abs(g), swr = (1 + a) / (1 - a), delivered = 1 - a * a;
     const QStringList lines = cursorLines();
-    ASSERT_EQ(lines.size(), 6);
+    ASSERT_EQ(lines.size(), 9);
     EXPECT_EQ(lines[0], QStringLiteral("Point %1 of 151, %2 MHz").arg(best + 1).arg(fixed(p.mhz, 3)));
     EXPECT_EQ(lines[1], "Measured Z:  " + ohms(50.0 * (1.0 + p.gamma) / (1.0 - p.gamma)));
     EXPECT_EQ(lines[2], "Matched Z:   " + ohms(matchedZ(p)));
     EXPECT_EQ(lines[3], "Matched \u0393:   " + fixed(a, 4) + " \u2220 " + fixed(std::arg(g) * 180 / std::numbers::pi, 1) +
                             "\u00B0");
     EXPECT_EQ(lines[4], "VSWR:        " + fixed(swr, 3));
-    EXPECT_EQ(lines[5], "Return loss: " + fixed(20 * std::log10((swr - 1) / (swr + 1)), 2) + " dB");
+    EXPECT_EQ(lines[5], "Return loss: " + fixed(20 * std::log10(a), 2) + " dB");
+    EXPECT_EQ(lines[6], "Delivered power:  " + fixed(10 * std::log10(delivered), 2) + " dB (" + fixed(100 * delivered, 1) +
+                            " %)");
+    EXPECT_EQ(lines[7], "Mismatch loss:    " + fixed(-10 * std::log10(delivered), 2) + " dB");
+    EXPECT_EQ(lines[8], "Dissipative loss: 0.00 dB");
     ASSERT_TRUE(plot()->marker());
 }
 

@@ -4,6 +4,7 @@
 
 #include "ui/qt/app_icon.h"
 #include "ui/qt/best_values.h"
+#include "ui/qt/parts_window.h"
 #include "ui/qt/chart_tools.h"
 #include "ui/qt/companions.h"
 #include "ui/qt/file_opening.h"
@@ -76,6 +77,7 @@ MainWindow::MainWindow(NumberLocale locale)
     sessionTools_ = new SessionTools(form_, *plot_, *chartTools_, *this);
     new FileDropFilter(form_, *this, [this](const QString& path) { return sessionTools_->openSession(path); });
     bestValues_ = new BestValues(form_, *plot_);
+    partsWindow_ = new PartsWindow(form_, *plot_, *this);
     companions_ = new Companions(form_, *plot_, surface_, *this, *bestValues_);
     form_.onFocusRequest = [this](Control& control) { showFocus(control); };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { noteFocus(now); });

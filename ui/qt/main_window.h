@@ -16,6 +16,7 @@ namespace ostrelic {
 
 class BestValues;
 class ChartTools;
+class PartsWindow;
 class Companions;
 class PlotView;
 class SessionTools;
@@ -32,6 +33,7 @@ public:
     Form1& form() { return form_; }
     BestValues& bestValues() { return *bestValues_; }
     ChartTools& chartTools() { return *chartTools_; }
+    PartsWindow& partsWindow() { return *partsWindow_; }
     Companions& companions() { return *companions_; }
     SessionTools& sessionTools() { return *sessionTools_; }
     // A file handed to the window: a session is opened, any other file loaded.
@@ -58,6 +60,7 @@ private:
     PlotView* plot_ = nullptr;
     BestValues* bestValues_ = nullptr;
     ChartTools* chartTools_ = nullptr;
+    PartsWindow* partsWindow_ = nullptr;
     Companions* companions_ = nullptr;
     SessionTools* sessionTools_ = nullptr;
     std::vector<TextBoxEdit*> textBoxes_;

@@ -26,7 +26,6 @@ ReadoutWindow::ReadoutWindow(const Form1& form, QWidget* parent)
     : QWidget(parent, Qt::Tool), form_(form), cursor_(figureLabel(QStringLiteral("cursorReadout"), this)),
       bands_(figureLabel(QStringLiteral("bandFigures"), this)) {
     setObjectName(QStringLiteral("readoutWindow"));
-    setWindowTitle(QLatin1String(kTitle));
     auto* rule = new QFrame(this);
     rule->setFrameShape(QFrame::HLine);
     rule->setFrameShadow(QFrame::Sunken);
@@ -44,11 +43,13 @@ void ReadoutWindow::setPoint(std::optional<int> k) {
 }
 
 void ReadoutWindow::refresh() {
+    // Nobody should take a lossy trace for an ideal one.
+    setWindowTitle(QLatin1String(kTitle) + (form_.partModels.ideal() ? QString() : QStringLiteral(" (lossy parts)")));
     const WindowState& s = form_.state;
     const int n = pointCount(s);
     if (point_ && *point_ > n) point_.reset();  // a new load with fewer points
     std::string cursor = kNoDataText;
-    if (n > 0) cursor = point_ ? pointText(pointFigures(s, *point_)) : kHoverHintText;
+    if (n > 0) cursor = point_ ? pointText(pointFigures(form_, *point_)) : kHoverHintText;
     cursor_->setText(QString::fromStdString(cursor));
     bands_->setText(QString::fromStdString(bandsWithMeasurementsText(form_)));
 }
