@@ -169,12 +169,13 @@ std::vector<FrequencyMark> frequencyMarks(const Form1& form) {
     if (!form.chartAids.frequencyMarks || !smith(form) || pointCount(form.state) == 0) return marks;
     const WindowState& s = form.state;
     const Scale scale = form.Picture1_0.scale();
-    const int n = pointCount(s);
-    for (std::size_t b = 0; b < 2; ++b) {
-        if (form.Check1[b].Value() != 1) continue;
-        for (const int k : {static_cast<int>(s.BandIdx[2 * b]), static_cast<int>(s.BandIdx[2 * b + 1])}) {
-            if (k < 1 || k > n) continue;
-            const auto i = static_cast<std::size_t>(k);
+    const auto freq = loadedPoints(s, s.Freq);
+    for (const auto& band : form.bandEdgesOn()) {
+        if (!band) continue;
+        // The band's scored points: those within its edges.
+        const PointRun run = pointsWithin(freq, *band);
+        if (run.count == 0) continue;
+        for (const std::size_t i : {run.first + 1, run.first + run.count}) {
             for (const auto* trace : {&s.GamReMeas, &s.GamReMatched}) {
                 const auto& im = trace == &s.GamReMeas ? s.GamImMeas : s.GamImMatched;
                 marks.push_back({scale.toPixelX(toSingle((*trace)[0][i])), scale.toPixelY(toSingle(im[0][i])),

@@ -10,7 +10,7 @@ level=${1:-build}
 # see whether its X display answers before Qt is started.
 packages=(cmake ninja-build g++ make qt6-base-dev libgl-dev libxcb1-dev fonts-dejavu-core fonts-liberation)
 case "$level" in
-  test|fuzz) packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick) ;;
+  test|fuzz) packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick xclip) ;;
 esac
 case "$level" in
   fuzz) packages+=(clang libclang-rt-14-dev) ;;

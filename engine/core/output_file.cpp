@@ -31,6 +31,7 @@ constexpr std::array<int, 3> kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
 // What the handler reads: the name of the temporary file while it exists, and the action each
 // signal had before the write. Writes run one at a time, so one slot serves.
 std::atomic<const char*> gTemporary{nullptr};
+static_assert(std::atomic<const char*>::is_always_lock_free, "the signal handler reads it");
 std::array<struct sigaction, kEndingSignals.size()> gPrevious{};
 
 void removeTemporaryThenResignal(int signal) {

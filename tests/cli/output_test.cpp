@@ -1,7 +1,6 @@
 // Where `ostrelic-cli` puts its results: never over the measurement, a file replaced whole or
 // not at all with the system's reason, nothing that blocks, an image in the format its name
 // asks for, standard output for "-", and a reason when standard output fails.
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <fstream>
 
 #include "support/cli_run.h"
+#include "support/full_folder.h"
 
 namespace ostrelic::testing {
 namespace {
@@ -88,26 +88,15 @@ TEST(CliOutput, ThroughALinkTheFileItNamesIsReplacedAndTheLinkStays) {
     EXPECT_EQ(readWholeFile(folder + "/real/chart.png").substr(0, 4), "\x89PNG");
 }
 
-// A folder whose disk is full: a tmpfs of a few pages, filled up. Only root may mount it.
+// A folder whose disk is full, holding an earlier result of each kind.
 class FullFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (::geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
-        folder = makeTempFolder();
-        if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "no tmpfs mount here";
-        mounted = true;
-        writeText(folder + "/matched.s1p", "the earlier file\n");
-        writeText(folder + "/chart.png", "the earlier chart\n");
-        std::ofstream filler(folder + "/filler", std::ios::binary);
-        const std::string block(4096, 'f');
-        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
-        }
+        if (!full.unavailable.empty()) GTEST_SKIP() << full.unavailable;
+        folder = full.folder;
     }
-    void TearDown() override {
-        if (mounted) ::umount(folder.c_str());
-    }
+    FilledTmpfs full{{{"matched.s1p", "the earlier file\n"}, {"chart.png", "the earlier chart\n"}}};
     std::string folder;
-    bool mounted = false;
 };
 
 TEST_F(FullFolder, AFailedWriteLeavesTheEarlierFileAndNothingElse) {

@@ -163,8 +163,10 @@ TEST_F(Aids, FrequencyMarksStandAtTheBandEdgesWithTheirMHz) {
     aids().aidAction(1)->setChecked(true);
     const auto marks = frequencyMarks(form);
     ASSERT_EQ(marks.size(), 4u) << "two edges on the measured and on the matched trace";
-    EXPECT_EQ(marks[0].freqMHz, 1000 * form.state.Freq[static_cast<std::size_t>(form.state.BandIdx[0])]);
-    EXPECT_EQ(marks[3].freqMHz, 1000 * form.state.Freq[static_cast<std::size_t>(form.state.BandIdx[1])]);
+    // The band's first and last points within 824..894 MHz: 830 and 890 on the 10 MHz grid.
+    EXPECT_EQ(marks[0].freqMHz, 830);
+    EXPECT_EQ(marks[1].freqMHz, 830);
+    EXPECT_EQ(marks[3].freqMHz, 890);
     const QImage shown = chart();
     for (const FrequencyMark& m : marks) {
         bool found = false;

@@ -22,6 +22,7 @@
 #include "form/readout.h"
 #include "support/cli_run.h"
 #include "support/fakes.h"
+#include "support/full_folder.h"
 #include "support/loaded.h"
 #include "support/started_window.h"
 #include "support/modal.h"
@@ -335,6 +336,18 @@ TEST_F(Results, WhatCannotHoldTheResultIsRefusedWithTheReason) {
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
     EXPECT_TRUE(fs::is_fifo(pipe));
     EXPECT_TRUE(fs::is_fifo(imagePipe));
+}
+
+// A full disk is named as the tool names it, and the earlier file stays.
+TEST_F(Results, AFullDiskSaysSoAndLeavesTheEarlierFile) {
+    const testing::FilledTmpfs full(std::map<std::string, std::string>{{"matched.s1p", "the earlier file\n"}});
+    if (!full.unavailable.empty()) GTEST_SKIP() << full.unavailable;
+    const std::string target = full.folder + "/matched.s1p";
+    EXPECT_FALSE(tools().exportMatchedTouchstone(QString::fromStdString(target)));
+    EXPECT_EQ(answers.messages,
+              std::vector<std::string>{"The file cannot be written: " + target + "\nNo space left on device."});
+    EXPECT_EQ(testing::readWholeFile(target), "the earlier file\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(full.folder), fs::directory_iterator()), 2) << "and nothing else";
 }
 
 // A link to a name not there yet gets the file it names, and stays a link, as in the tool.

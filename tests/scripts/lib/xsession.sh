@@ -21,7 +21,8 @@ fail() {
 # Starts Xvfb on a free display and a scratch folder; both go when the script ends.
 start_session() {
   work=$(mktemp -d)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  # -noreset: a window started after the last one has gone finds the server, not a reset.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   trap end_session EXIT
   local i
@@ -31,14 +32,28 @@ start_session() {
   done
   [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(cat "$work/display")"
+  # On a busy machine the server may name its display before it takes connections.
+  for i in $(seq 100); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer: $(cat "$work/xvfb.log")"
   # The window's settings (readout window, dialog folders) stay in the scratch folder.
   export XDG_CONFIG_HOME="$work/config"
   unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 }
 
 end_session() {
-  [ -n "${window_pid:-}" ] && kill "$window_pid" 2>/dev/null
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
+  local pid i
+  for pid in ${window_pid:-} ${xvfb_pid:-}; do kill "$pid" 2>/dev/null || true; done
+  # A process that does not end on TERM within 5 s is killed, so the script never hangs here.
+  for pid in ${window_pid:-} ${xvfb_pid:-}; do
+    for i in $(seq 50); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+  done
+  for pid in ${window_pid:-} ${xvfb_pid:-}; do kill -9 "$pid" 2>/dev/null || true; done
   wait 2>/dev/null
   # OSTRELIC_SHOTS names a folder that keeps the screenshots for a look afterwards.
   if [ -n "${OSTRELIC_SHOTS:-}" ]; then mkdir -p "$OSTRELIC_SHOTS" && cp "$work"/*.png "$OSTRELIC_SHOTS"/ 2>/dev/null; fi
