@@ -14,6 +14,7 @@
 #include "cli/session.h"
 #include "form/power.h"
 #include "form/readout.h"
+#include "form/search_options.h"
 #include "form/session.h"
 #include "form/writers.h"
 
@@ -132,7 +133,17 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
         }
         measurements.push_back(std::move(*measurement));
     }
-    SearchInput search = optimizeSearch(sessions.front()->form(), arguments);
+    // A session's added measurements that are on are scored beside its loaded one.
+    const Form1& first = sessions.front()->form();
+    if (!arguments.session.empty()) {
+        if (const auto short_ = measurementsShortOfBands(first); !short_.empty()) {
+            report(err, "an added measurement of the session does not reach a band that is on: " + short_.front());
+            return kExitUsage;
+        }
+        for (const AddedMeasurement& added : first.addedMeasurements)
+            if (added.on) measurements.push_back(searchedMeasurementOf(first, added));
+    }
+    SearchInput search = optimizeSearch(first, arguments);
     search.measurements = std::move(measurements);
     const auto best = findBestValues(search, {}, errIsTerminal ? progressBar(err) : SearchProgress{});
     if (errIsTerminal) clearProgress(err);

@@ -47,6 +47,14 @@ void restoreChoice(Form1& form, const LadderChoice& choice) {
     }
 }
 
+std::optional<int> entryOf(const Form1& form, PartKind kind, double value) {
+    std::vector<Entry> shown;
+    for (const std::string& item : form.valueListTexts(kind)) shown.push_back(Entry::of(item));
+    for (const Candidate& candidate : candidatesOf(shown, form.locale))
+        if (candidate.value == value) return candidate.entry;
+    return std::nullopt;
+}
+
 ChoiceOrWhy choiceOf(const Form1& form, const Ladder& ladder) {
     if (ladder.size() > 4) return {std::nullopt, "A ladder has at most four parts."};
     LadderChoice c = currentChoice(form);
@@ -55,14 +63,7 @@ ChoiceOrWhy choiceOf(const Form1& form, const Ladder& ladder) {
         if (m >= ladder.size()) continue;
         const LadderPart& slot = ladder[m];
         if (!slot.value) return {std::nullopt, "A part of the result has no value: it cannot be applied."};
-        std::vector<Entry> shown;
-        for (const std::string& item : form.valueListTexts(slot.kind)) shown.push_back(Entry::of(item));
-        std::optional<int> entry;
-        for (const Candidate& candidate : candidatesOf(shown, form.locale))
-            if (candidate.value == *slot.value) {
-                entry = candidate.entry;
-                break;
-            }
+        const std::optional<int> entry = entryOf(form, slot.kind, *slot.value);
         if (!entry)
             return {std::nullopt, "The value " + roundTripText(*slot.value) + " is not in the current list of " +
                                       kindCaption(form, slot.kind) + ": the result cannot be applied."};

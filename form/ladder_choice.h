@@ -26,6 +26,10 @@ LadderChoice currentChoice(const Form1& form);
 // Sets the controls to the choice: slots on or off, kinds, then entries.
 void restoreChoice(Form1& form, const LadderChoice& choice);
 
+// The first entry of the kind's value list that reads as value, as the ladder would use it
+// once the entry is chosen; nullopt when no entry does.
+std::optional<int> entryOf(const Form1& form, PartKind kind, double value);
+
 // The choice that makes the window apply the ladder: its slots on with their kinds, every
 // further slot off, each value at the first entry of its kind's list that reads as it.
 // The message for the user when a value is not in the current list.

@@ -34,4 +34,16 @@ PartsReading readPartsEntry(const PartsEntry& entry) {
     return reading;
 }
 
+PartsEntry partsEntryOf(const PartModels& models, PartsEntry shown) {
+    shown.ideal = models.ideal();
+    if (shown.ideal) return shown;
+    const auto fill = [](std::array<std::string, 3>& fields, const std::optional<PartModel>& model) {
+        if (!model) fields[0].clear();
+        else fields = {roundTripText(model->q0), roundTripText(model->f0MHz), roundTripText(model->exponent)};
+    };
+    fill(shown.inductor, models.inductor);
+    fill(shown.capacitor, models.capacitor);
+    return shown;
+}
+
 }  // namespace ostrelic

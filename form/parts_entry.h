@@ -23,4 +23,9 @@ struct PartsReading {
 
 PartsReading readPartsEntry(const PartsEntry& entry);
 
+// The fields that read as these models (a session's, say), each number in its shortest exact
+// text; what `shown` holds stays where the models say nothing (the fields of ideal parts, the
+// f0 and exponent of a family left ideal).
+PartsEntry partsEntryOf(const PartModels& models, PartsEntry shown);
+
 }  // namespace ostrelic

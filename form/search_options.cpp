@@ -91,17 +91,20 @@ SearchInput searchInputOf(const Form1& form, const SearchOptions& options, unsig
     in.inductorTolerance = toleranceOf(options.inductorTolerance);
     in.capacitorTolerance = toleranceOf(options.capacitorTolerance);
     if (options.allMeasurements)
-        for (const AddedMeasurement& added : form.addedMeasurements) {
-            if (!added.on) continue;
-            SearchMeasurement& m = in.measurements.emplace_back();
-            for (const MeasuredPoint& p : added.points) {
-                m.omega.push_back(p.Omega);
-                m.r.push_back(p.R);
-                m.x.push_back(p.X);
-            }
-            m.targets = scoredPoints(frequenciesOf(added), form.bandEdgesOn()).positions;
-        }
+        for (const AddedMeasurement& added : form.addedMeasurements)
+            if (added.on) in.measurements.push_back(searchedMeasurementOf(form, added));
     return in;
+}
+
+SearchMeasurement searchedMeasurementOf(const Form1& form, const AddedMeasurement& added) {
+    SearchMeasurement m;
+    for (const MeasuredPoint& p : added.points) {
+        m.omega.push_back(p.Omega);
+        m.r.push_back(p.R);
+        m.x.push_back(p.X);
+    }
+    m.targets = scoredPoints(frequenciesOf(added), form.bandEdgesOn()).positions;
+    return m;
 }
 
 Ladder ladderOf(const SearchInput&, const Combination& combination) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "form/added_measurements.h"
 #include "matching/kind.h"
 #include "matching/ladder_text.h"
 #include "matching/search.h"
@@ -42,6 +43,9 @@ inline constexpr std::size_t kMaxResults = 1000;
 // tolerance, an added measurement that does not reach a band…), as one line; nullopt when
 // they can.
 std::optional<std::string> searchUnavailable(const Form1& form, const SearchOptions& options);
+
+// An added measurement as the search scores it: its points, and those within the bands on.
+SearchMeasurement searchedMeasurementOf(const Form1& form, const AddedMeasurement& added);
 
 // The engine's input for the options and the window as it is now.
 SearchInput searchInputOf(const Form1& form, const SearchOptions& options, unsigned threads = 0);

@@ -9,7 +9,6 @@
 #include "core/numtext.h"
 #include "form/captions.h"
 #include "matching/ladder_text.h"
-#include "core/numtext.h"
 #include "matching/freqindex.h"
 
 namespace ostrelic {
@@ -24,25 +23,45 @@ std::string quoted(const std::string& key) { return "\"" + key + "\""; }
 
 std::string indexed(const char* key, std::size_t i) { return std::string(key) + "[" + std::to_string(i) + "]"; }
 
-// The file the session's measurement is: the path (against the session's folder when it is
-// relative), else the absolute path recorded beside it, so that a folder moved whole with its
-// measurements still opens.
-std::variant<fs::path, std::string> findMeasurement(const SessionMeasurement& m, const std::string& folder) {
+// The file a session names: its path (against the session's folder when it is relative),
+// else the absolute path recorded beside it, so that a folder moved whole with its
+// measurements still opens. The problem names the key.
+std::variant<fs::path, std::string> findFile(const std::string& path, const std::string& absolute,
+                                             const std::string& folder, const std::string& key) {
     std::vector<fs::path> tried;
-    const fs::path path(m.path);
-    tried.push_back((path.is_absolute() ? path : fs::path(folder) / path).lexically_normal());
-    if (!m.absolute.empty()) tried.push_back(m.absolute);
+    const fs::path given(path);
+    tried.push_back((given.is_absolute() ? given : fs::path(folder) / given).lexically_normal());
+    if (!absolute.empty()) tried.push_back(absolute);
     std::string names;
     for (const fs::path& candidate : tried) {
         std::error_code ec;
         if (fs::exists(candidate, ec)) return candidate;
         names += (names.empty() ? "'" : " nor '") + candidate.string() + "'";
     }
-    return quoted("measurement.path") + ": there is no file " + names + ".";
+    return quoted(key) + ": there is no file " + names + ".";
+}
+
+// A file of the session, found and read as a load reads it.
+struct Located {
+    std::string path;
+    Measurement data;
+};
+
+std::variant<Located, std::string> locate(const std::string& path, const std::string& absolute,
+                                          const std::string& folder, const std::string& key) {
+    auto found = findFile(path, absolute, folder, key);
+    if (const auto* problem = std::get_if<std::string>(&found)) return *problem;
+    Located located{std::get<fs::path>(found).string(), {}};
+    auto data = Form1::readMeasurement(located.path);
+    if (const auto* failure = std::get_if<LoadFailure>(&data))
+        return quoted(key) + ": '" + located.path + "' does not load: " + failure->message;
+    located.data = std::get<Measurement>(std::move(data));
+    return located;
 }
 
 struct Checked {
     std::string measurementPath;
+    std::vector<std::string> addedPaths;
     std::vector<int> entries;  // per slot of the session: the entry to pick, -1 for none
 };
 
@@ -64,71 +83,93 @@ std::optional<std::string> bandProblem(const Form1& form, const SessionFile& ses
     return std::nullopt;
 }
 
-// The entry of each slot's list whose value, read as the list is read, is the slot's value.
+// The entry of each slot's list whose value, read as the list is read, is the slot's value;
+// -1 for a slot whose list has none, which holds no value.
 std::variant<std::vector<int>, std::string> ladderEntries(const Form1& form, const SessionFile& session) {
     std::vector<int> entries;
     for (std::size_t m = 0; m < session.ladder.size(); ++m) {
         const SessionSlot& slot = session.ladder[m];
-        const std::vector<std::string> texts = form.valueListTexts(slot.kind);
-        int entry = -1;
-        for (std::size_t i = 0; slot.value && i < texts.size() && entry < 0; ++i)
-            if (strictParse(texts[i], form.locale) == *slot.value) entry = static_cast<int>(i);
-        if (slot.value && entry < 0) {
-            const bool capacitor = isCapacitor(slot.kind);
-            return quoted(indexed("ladder", m) + ".value") + ": " + roundTripText(*slot.value) +
-                   (capacitor ? " pF is no entry of the capacitor list (C_value.txt)."
-                              : " nH is no entry of the inductor list (L_value.txt).");
+        const std::string key = quoted(indexed("ladder", m) + ".value");
+        const bool listEmpty = form.valueListTexts(slot.kind).empty();
+        if (!slot.value) {
+            if (!listEmpty) return "The key " + key + " is missing.";
+            entries.push_back(-1);
+            continue;
         }
-        entries.push_back(entry);
+        const auto entry = entryOf(form, slot.kind, *slot.value);
+        if (!entry)
+            return key + ": " + roundTripText(*slot.value) +
+                   (isCapacitor(slot.kind) ? " pF is no entry of the capacitor list (C_value.txt)."
+                                           : " nH is no entry of the inductor list (L_value.txt).");
+        entries.push_back(*entry);
     }
     return entries;
 }
 
 std::variant<Checked, std::string> check(const Form1& form, const SessionFile& session, const std::string& folder) {
-    auto found = findMeasurement(session.measurement, folder);
-    if (const auto* problem = std::get_if<std::string>(&found)) return *problem;
-    Checked checked{std::get<fs::path>(found).string(), {}};
-    const auto data = Form1::readMeasurement(checked.measurementPath);
-    if (const auto* failure = std::get_if<LoadFailure>(&data))
-        return quoted("measurement.path") + ": '" + checked.measurementPath + "' does not load: " + failure->message;
-    if (auto problem = bandProblem(form, session, std::get<Measurement>(data))) return *problem;
+    const auto measurement = locate(session.measurement.path, session.measurement.absolute, folder, "measurement.path");
+    if (const auto* problem = std::get_if<std::string>(&measurement)) return *problem;
+    Checked checked{std::get<Located>(measurement).path, {}, {}};
+    if (auto problem = bandProblem(form, session, std::get<Located>(measurement).data)) return *problem;
+    for (std::size_t i = 0; i < session.added.size(); ++i) {
+        const SessionAdded& added = session.added[i];
+        const auto file = locate(added.path, added.absolute, folder, indexed("measurements", i) + ".path");
+        if (const auto* problem = std::get_if<std::string>(&file)) return *problem;
+        checked.addedPaths.push_back(std::get<Located>(file).path);
+    }
     auto entries = ladderEntries(form, session);
     if (const auto* problem = std::get_if<std::string>(&entries)) return *problem;
     checked.entries = std::get<std::vector<int>>(std::move(entries));
     return checked;
 }
 
+// A band the session leaves out is switched off, its edges as they are.
 void applyBands(Form1& form, const SessionFile& session) {
     for (std::size_t b = 0; b < kBands; ++b) {
-        const SessionBand band = b < session.bands.size() ? session.bands[b] : SessionBand{};
-        const bool given = b < session.bands.size();
+        if (b >= session.bands.size()) {
+            form.Check1[b].setValue(0);
+            continue;
+        }
+        const SessionBand& band = session.bands[b];
         form.Check1[b].setValue(band.on ? 1 : 0);
         for (const std::size_t box : {2 * b, 2 * b + 1}) {
-            if (!given) continue;
-            const double mhz = box % 2 == 0 ? band.lowMHz : band.highMHz;
-            form.Text1[box].setText(plainNumberText(mhz, form.locale));
+            form.Text1[box].setText(plainNumberText(box % 2 == 0 ? band.lowMHz : band.highMHz, form.locale));
             // Typed into the box of a band that is on and left, as a person does; the boxes of
             // a band that is off take their text as a load finds it.
             if (band.on) form.Text1_LostFocus(static_cast<int>(box));
         }
-        if (given && !band.on) form.setBandEdgeIndexes();
+        if (!band.on) form.setBandEdgeIndexes();
     }
 }
 
-// The slots of the session switched on in order, kinds and entries picked, then the run of
-// slots that is on cut where the session's first slot that is off stands.
+// The session's slots as a choice of the controls, set through their handlers; a slot the
+// session leaves out is off. A slot that keeps its kind and entry keeps its value, as no
+// click of a person would change it.
 void applyLadder(Form1& form, const SessionFile& session, const std::vector<int>& entries) {
-    const std::size_t count = session.ladder.size();
-    for (std::size_t m = 0; m < count; ++m) form.Match[m].setValue(1);
-    // A person picks only what is not shown already.
-    for (std::size_t m = 0; m < count; ++m) {
+    LadderChoice choice = currentChoice(form);
+    for (std::size_t m = 0; m < choice.on.size(); ++m) {
+        choice.on[m] = m < session.ladder.size() && session.ladder[m].on ? 1 : 0;
+        if (m >= session.ladder.size()) continue;
         const int kind = listIndexOf(session.ladder[m].kind);
-        if (form.Component[m].ListIndex() != kind) form.Component[m].userPick(kind);
-        if (entries[m] >= 0 && form.Value[m].ListIndex() != entries[m]) form.Value[m].userPick(entries[m]);
+        if (kind == choice.kind[m] && entries[m] == choice.entry[m]) continue;
+        choice.kind[m] = kind;
+        choice.entry[m] = entries[m];
+        choice.value[m] = entries[m] < 0 ? Entry::empty()
+                                          : Entry::of(form.valueListTexts(session.ladder[m].kind)[static_cast<std::size_t>(entries[m])]);
     }
-    std::size_t on = 0;
-    while (on < count && session.ladder[on].on) ++on;
-    if (on < form.Match.size()) form.Match[on].setValue(0);
+    restoreChoice(form, choice);
+}
+
+// The added measurements of the window replaced by the session's, each added as the
+// Measurements window adds a file; false when one fails to load now (its reason is shown).
+bool applyAdded(Form1& form, const SessionFile& session, const std::vector<std::string>& paths) {
+    while (!form.addedMeasurements.empty()) removeMeasurement(form, form.addedMeasurements.size() - 1);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (!addMeasurement(form, paths[i])) return false;
+        if (!session.added[i].label.empty()) setMeasurementLabel(form, i, session.added[i].label);
+        setMeasurementOn(form, i, session.added[i].on);
+    }
+    return true;
 }
 
 std::string changedWarning(const std::string& path) {
@@ -184,6 +225,8 @@ SessionOpening openSession(Form1& form, const SessionFile& session, const std::s
     if (!form.openDataFile(ok.measurementPath)) return {"The measurement could not be loaded.", {}};
     // The parts' models first, so that every refresh below uses them.
     form.partModels = session.parts;
+    form.searchOptions = session.search;
+    if (!applyAdded(form, session, ok.addedPaths)) return {"An added measurement could not be loaded.", {}};
     applyBands(form, session);
     applyLadder(form, session, ok.entries);
     form.Option1Group.userPick(static_cast<int>(session.display));
@@ -200,12 +243,17 @@ std::variant<SessionFile, SessionProblem> sessionOfForm(const Form1& form, const
     auto work = workOfForm(form);
     auto* session = std::get_if<SessionFile>(&work);
     if (!session) return work;
-    const fs::path measurement = session->measurement.path;
     const fs::path folder = fs::absolute(sessionPath).lexically_normal().parent_path();
-    const fs::path relative = measurement.lexically_relative(folder);
-    session->measurement.path = relative.empty() ? measurement.string() : relative.string();
-    session->measurement.absolute = measurement.string();
-    if (const auto digest = digestOf(measurement.string())) {
+    // Relative to the session's folder, so that the folder can move whole.
+    const auto place = [&folder](std::string& path, std::string& absolute) {
+        absolute = path;
+        const fs::path relative = fs::path(path).lexically_relative(folder);
+        if (!relative.empty()) path = relative.string();
+    };
+    place(session->measurement.path, session->measurement.absolute);
+    for (SessionAdded& added : session->added) place(added.path, added.absolute);
+    const std::string measurement = session->measurement.absolute;
+    if (const auto digest = digestOf(measurement)) {
         session->measurement.size = digest->size;
         session->measurement.sha256 = digest->sha256;
     }
@@ -244,6 +292,9 @@ std::variant<SessionFile, SessionProblem> workOfForm(const Form1& form) {
     }
     session.display = s.DisplayMode;
     session.parts = form.partModels;
+    session.search = form.searchOptions;
+    for (const AddedMeasurement& added : form.addedMeasurements)
+        session.added.push_back({fs::absolute(added.path).lexically_normal().string(), "", added.label, added.on});
     return session;
 }
 

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "matching/ladder_text.h"
 #include "core/numtext.h"
+#include "form/added_measurements.h"
+#include "matching/ladder_text.h"
+#include "matching/tolerance_text.h"
 
 namespace ostrelic {
 namespace {
@@ -77,6 +79,8 @@ QJsonObject element(const QJsonValue& value, const std::string& path) {
     if (!value.isObject()) refuse(path, "must be an object");
     return value.toObject();
 }
+
+QJsonValue jsonText(const std::string& s) { return QString::fromStdString(s); }
 
 std::string indexed(std::string_view key, qsizetype i) { return std::string(key) + "[" + std::to_string(i) + "]"; }
 
@@ -185,22 +189,93 @@ PartModels readParts(const QJsonObject& root) {
     return models;
 }
 
-// Keys whose content later versions of the window fill in: their shape is checked, so that a
-// broken file is refused whole rather than opened in part.
-void checkLaterKeys(const QJsonObject& root) {
-    const QJsonArray added = array(root, "measurements", 64);
-    for (qsizetype i = 0; i < added.size(); ++i) {
+std::vector<SessionAdded> readAdded(const QJsonObject& root) {
+    std::vector<SessionAdded> added;
+    const QJsonArray items = array(root, "measurements", static_cast<int>(kMaxAddedMeasurements));
+    for (qsizetype i = 0; i < items.size(); ++i) {
         const std::string path = indexed("measurements", i);
-        const QJsonObject object = element(added[i], path);
-        if (text(required(object, "path", path + ".path", QJsonValue::String, "a string")).empty())
-            refuse(path + ".path", "must name a file");
-        optionalText(object, "label", path + ".label");
-        flag(object, "on", path + ".on", true);
+        const QJsonObject object = element(items[i], path);
+        SessionAdded a;
+        a.path = text(required(object, "path", path + ".path", QJsonValue::String, "a string"));
+        if (a.path.empty()) refuse(path + ".path", "must name a file");
+        a.absolute = optionalText(object, "absolute", path + ".absolute").value_or("");
+        a.label = optionalText(object, "label", path + ".label").value_or("");
+        a.on = flag(object, "on", path + ".on", true);
+        added.push_back(std::move(a));
     }
-    member(root, "search", "search", QJsonValue::Object, "an object");
+    return added;
 }
 
-QJsonValue jsonText(const std::string& s) { return QString::fromStdString(s); }
+constexpr std::array<std::string_view, 4> kSlotModeWords = {"as-window", "kind", "any-kind", "keep"};
+constexpr std::array<std::string_view, 2> kObjectiveWords = {"vswr", "power"};
+
+// The position of the word in words, refused naming the choices when it is none of them.
+template <std::size_t N>
+std::size_t wordAt(const std::array<std::string_view, N>& words, const std::string& word, const std::string& path) {
+    const auto known = std::find(words.begin(), words.end(), word);
+    if (known != words.end()) return static_cast<std::size_t>(known - words.begin());
+    std::string choices;
+    for (const auto w : words) choices += (choices.empty() ? "" : ", ") + std::string(w);
+    refuse(path, "must be one of " + choices + ", not \"" + word + "\"");
+}
+
+SlotOption readSlotOption(const QJsonObject& object, const std::string& path) {
+    SlotOption option;
+    if (const auto mode = optionalText(object, "mode", path + ".mode"))
+        option.mode = static_cast<SlotOption::Mode>(wordAt(kSlotModeWords, *mode, path + ".mode"));
+    if (option.mode == SlotOption::Mode::Kind || object.contains(QStringLiteral("kind")))
+        option.kind = kindOf(object, path + ".kind");
+    return option;
+}
+
+std::string readTolerance(const QJsonObject& object, const char* key) {
+    const std::string path = std::string("search.") + key;
+    const std::string tolerance = optionalText(object, key, path).value_or("");
+    if (!tolerance.empty() && !toleranceOfText(tolerance))
+        refuse(path, "must be a tolerance such as \"5%\" or an amount in nH or pF, not \"" + tolerance + "\"");
+    return tolerance;
+}
+
+SearchOptions readSearch(const QJsonObject& root) {
+    SearchOptions options;
+    const auto search = member(root, "search", "search", QJsonValue::Object, "an object");
+    if (!search) return options;
+    const QJsonObject object = search->toObject();
+    const auto slots_ = member(object, "slots", "search.slots", QJsonValue::Array, "an array");
+    const QJsonArray items = slots_ ? slots_->toArray() : QJsonArray{};
+    if (items.size() > static_cast<qsizetype>(options.slotOptions.size())) refuse("search.slots", "holds more than 4 entries");
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const std::string path = indexed("search.slots", i);
+        options.slotOptions[static_cast<std::size_t>(i)] = readSlotOption(element(items[i], path), path);
+    }
+    options.fewer = flag(object, "fewer", "search.fewer", false);
+    if (const auto objective = optionalText(object, "objective", "search.objective"))
+        options.objective = static_cast<SearchObjective>(wordAt(kObjectiveWords, *objective, "search.objective"));
+    options.inductorTolerance = readTolerance(object, "inductor_tolerance");
+    options.capacitorTolerance = readTolerance(object, "capacitor_tolerance");
+    options.allMeasurements = flag(object, "all_measurements", "search.all_measurements", true);
+    if (object.contains(QStringLiteral("results"))) {
+        const double results = number(object, "results", "search.results");
+        if (!(results >= 1 && results <= static_cast<double>(kMaxResults)) || std::floor(results) != results)
+            refuse("search.results", "must be a whole number from 1 to " + std::to_string(kMaxResults));
+        options.results = static_cast<std::size_t>(results);
+    }
+    return options;
+}
+
+QJsonObject searchObject(const SearchOptions& options) {
+    QJsonArray slots_;
+    for (const SlotOption& option : options.slotOptions)
+        slots_.append(QJsonObject{{"mode", jsonText(std::string(kSlotModeWords[static_cast<std::size_t>(option.mode)]))},
+                                  {"kind", jsonText(std::string(kindWord(option.kind)))}});
+    return {{"slots", slots_},
+            {"fewer", options.fewer},
+            {"objective", jsonText(std::string(kObjectiveWords[static_cast<std::size_t>(options.objective)]))},
+            {"inductor_tolerance", jsonText(options.inductorTolerance)},
+            {"capacitor_tolerance", jsonText(options.capacitorTolerance)},
+            {"all_measurements", options.allMeasurements},
+            {"results", static_cast<qint64>(options.results)}};
+}
 
 }  // namespace
 
@@ -223,7 +298,8 @@ std::variant<SessionFile, SessionProblem> parseSession(std::string_view bytes) {
         session.bands = readBands(root);
         session.display = readDisplay(root);
         session.parts = readParts(root);
-        checkLaterKeys(root);
+        session.added = readAdded(root);
+        session.search = readSearch(root);
         return session;
     } catch (const Refusal& refusal) {
         return SessionProblem{refusal.reason};
@@ -253,6 +329,7 @@ std::string sessionText(const SessionFile& session) {
         {"ladder", ladder},
         {"bands", bands},
         {"display", jsonText(std::string(kDisplayWords[static_cast<std::size_t>(session.display)]))},
+        {"search", searchObject(session.search)},
     };
     if (!session.parts.ideal()) {
         QJsonObject parts;
@@ -260,6 +337,16 @@ std::string sessionText(const SessionFile& session) {
         for (const auto& [key, family] : kPartKeys)
             if (const auto& model = modelOf(models, family)) parts[key] = jsonText(partModelText(*model));
         root["parts"] = parts;
+    }
+    if (!session.added.empty()) {
+        QJsonArray added;
+        for (const SessionAdded& a : session.added) {
+            QJsonObject object{{"path", jsonText(a.path)}, {"on", a.on}};
+            if (!a.absolute.empty()) object["absolute"] = jsonText(a.absolute);
+            if (!a.label.empty()) object["label"] = jsonText(a.label);
+            added.append(object);
+        }
+        root["measurements"] = added;
     }
     return QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString();
 }

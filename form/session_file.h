@@ -11,6 +11,7 @@
 
 #include "charts/display.h"
 #include "matching/kind.h"
+#include "form/search_options.h"
 #include "matching/part_model.h"
 
 namespace ostrelic {
@@ -43,12 +44,23 @@ struct SessionBand {
     bool operator==(const SessionBand&) const = default;
 };
 
+// A measurement added beside the loaded one.
+struct SessionAdded {
+    std::string path;      // relative to the session's folder, or absolute
+    std::string absolute;  // "" when not recorded
+    std::string label;     // "" when not recorded: named after its file
+    bool on = true;
+    bool operator==(const SessionAdded&) const = default;
+};
+
 struct SessionFile {
     SessionMeasurement measurement;
     std::vector<SessionSlot> ladder;  // slot 0 first, at most four
     std::vector<SessionBand> bands;   // BAND I first, at most two
     Display display = Display::Smith;
     PartModels parts;  // ideal unless the file names a model
+    std::vector<SessionAdded> added;  // "measurements", in the order they were added
+    SearchOptions search;             // the Search window's options
     bool operator==(const SessionFile&) const = default;
 };
 

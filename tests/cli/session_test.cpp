@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "form/session.h"
 #include "support/cli_run.h"
 
 namespace ostrelic::testing {
@@ -14,6 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kExample = std::string(OSTRELIC_SOURCE_DIR) + "/assets/examples/dualband_antenna_ri.s1p";
+const std::string kSecondExample = std::string(OSTRELIC_SOURCE_DIR) + "/assets/examples/dualband_antenna_seg.cti";
 
 // The shipped lists, in the folder the program runs in.
 std::map<std::string, std::string> shippedLists() {
@@ -37,6 +39,13 @@ struct Work {
         EXPECT_EQ(made.status, 0) << made.err;
     }
     std::string out(const char* name) const { return (folder / name).string(); }
+    // The session with a measurement added beside the loaded one.
+    void add(const std::string& file) const {
+        auto read = readSessionFile(session.string());
+        SessionFile& s = std::get<SessionFile>(read);
+        s.added.push_back({file, "", "free space", true});
+        std::ofstream(session) << sessionText(s);
+    }
 };
 
 struct Same {
@@ -48,7 +57,8 @@ struct Same {
 };
 
 TEST(CliSession, GivesWhatTheSameCommandLineGivesAndOptionsOverrideIt) {
-    const Work work, lossy({"--capacitor-q", "200@1000^-1"});
+    const Work work, lossy({"--capacitor-q", "200@1000^-1"}), two;
+    two.add(kSecondExample);
     const std::vector<std::pair<const Work*, Same>> cases = {
         {&work, {"table", "the session", {}, {"--ladder", kLadder}}},
         {&work, {"table", "another ladder", {"--ladder", "series-l=10"}, {"--ladder", "series-l=10"}}},
@@ -62,6 +72,8 @@ TEST(CliSession, GivesWhatTheSameCommandLineGivesAndOptionsOverrideIt) {
           {"--ladder", kLadder, "--display", "rl", "--band1", "830:880", "--band2", "1850:1990"}, true}},
         {&work, {"optimize", "the session's kinds", {"--top", "3"}, {"--ladder", "shunt-c,series-l", "--band1", "824:894", "--top", "3"}}},
         {&work, {"optimize", "other kinds", {"--ladder", "series-l", "--top", "2"}, {"--ladder", "series-l", "--band1", "824:894", "--top", "2"}}},
+        {&two, {"optimize", "the added measurement", {"--top", "3"},
+                {kSecondExample, "--ladder", "shunt-c,series-l", "--band1", "824:894", "--top", "3"}}},
         {&lossy,
          {"optimize", "the session's parts", {"--objective", "power", "--top", "3"},
           {"--ladder", "shunt-c,series-l", "--band1", "824:894", "--capacitor-q", "200@1000^-1", "--objective", "power", "--top", "3"}}},

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "form/session.h"
 #include "form/writers.h"
@@ -36,13 +37,15 @@ struct Seen {
     int display = 0, option = 0;
     std::string title;
     std::vector<double> matched;
+    std::vector<std::tuple<std::string, std::string, bool, std::size_t>> added;  // path, label, on, points
     bool operator==(const Seen&) const = default;
 };
 
 Seen seen(const Form1& form) {
     Seen s{snapshot(form), snapshotMeasured(form), static_cast<int>(form.state.DisplayMode), form.Option1Group.chosen(),
-           form.Label2.Caption(), {}};
+           form.Label2.Caption(), {}, {}};
     s.controls.refreshCount = 0;
+    for (const AddedMeasurement& a : form.addedMeasurements) s.added.emplace_back(a.path, a.label, a.on, a.points.size());
     for (int k = 1; k <= form.state.NPoints; ++k) {
         s.matched.push_back(form.state.GamReMatched[0][static_cast<std::size_t>(k)]);
         s.matched.push_back(form.state.GamImMatched[0][static_cast<std::size_t>(k)]);
@@ -60,6 +63,7 @@ struct Desk {
     explicit Desk(NumberLocale locale = {}) : fixture(locale) {
         EXPECT_TRUE(startWithFewValues(form));
         writeFile(folder / "ant.s1p", measurementText());
+        writeFile(folder / "hand.s1p", measurementText(-0.1));
     }
     FormFixture fixture;
     Form1& form = fixture.form;
@@ -91,6 +95,12 @@ void workOn(Form1& form, const std::string& file, const std::string& edge = "900
     form.Option1Group.userPick(1);
     form.partModels.inductor = PartModel{50, 900, 0.5};
     form.RefreshAll();
+    ASSERT_TRUE(addMeasurement(form, (fs::path(file).parent_path() / "hand.s1p").string()));
+    setMeasurementLabel(form, 0, "in the hand");
+    setMeasurementOn(form, 0, false);
+    form.searchOptions.slotOptions[0] = {SlotOption::Mode::AnyKind, PartKind::SeriesL};
+    form.searchOptions.capacitorTolerance = "0.1";
+    form.searchOptions.results = 3;
 }
 
 std::string save(const Form1& form, const fs::path& path) {
@@ -111,6 +121,14 @@ TEST(SessionText, ReadsBackTheSameSessionWithEveryNumberExact) {
     session.display = Display::ReturnLoss;
     session.parts.inductor = PartModel{50, 900, 0.5};
     session.parts.capacitor = PartModel{1.0 / 3, 1e3, -1.25};
+    session.added = {{"hand.s1p", "/home/rf/data/hand.s1p", "hand", false}, {"head.s1p", "", "", true}};
+    session.search.slotOptions[1] = {SlotOption::Mode::Kind, PartKind::ShuntL};
+    session.search.slotOptions[2] = {SlotOption::Mode::Keep, PartKind::SeriesL};
+    session.search.fewer = true;
+    session.search.objective = SearchObjective::Power;
+    session.search.inductorTolerance = "5%";
+    session.search.allMeasurements = false;
+    session.search.results = 1000;
     const auto back = parseSession(sessionText(session));
     ASSERT_TRUE(std::holds_alternative<SessionFile>(back)) << std::get<SessionProblem>(back).reason;
     EXPECT_EQ(std::get<SessionFile>(back), session);
@@ -145,6 +163,7 @@ TEST(SessionRoundTrip, WindowToFileToWindowLeavesEveryPieceOfStateEqual) {
         EXPECT_EQ(seen(after.form), seen(before.form));
         EXPECT_EQ(after.form.state.FileName, before.measurement());
         EXPECT_EQ(after.form.partModels, before.form.partModels);
+        EXPECT_EQ(after.form.searchOptions, before.form.searchOptions);
         EXPECT_EQ(stateViolations(after.form), std::vector<std::string>{});
     }
 }
@@ -154,6 +173,7 @@ TEST(SessionRoundTrip, MovedFolderOpensByTheRelativePathAndAMovedSessionByTheAbs
     Desk before;
     fs::create_directory(before.folder / "data");
     fs::rename(before.folder / "ant.s1p", before.folder / "data" / "ant.s1p");
+    fs::rename(before.folder / "hand.s1p", before.folder / "data" / "hand.s1p");
     workOn(before.form, (before.folder / "data" / "ant.s1p").string());
     const std::string text = save(before.form, before.folder / "work.ostrelic");
     EXPECT_NE(text.find("\"path\": \"data/ant.s1p\""), std::string::npos) << text;
@@ -164,6 +184,8 @@ TEST(SessionRoundTrip, MovedFolderOpensByTheRelativePathAndAMovedSessionByTheAbs
     const SessionOpening opening = openSessionFile(after.form, (moved / "work.ostrelic").string());
     ASSERT_FALSE(opening.refusal) << *opening.refusal;
     EXPECT_EQ(after.form.state.FileName, (moved / "data" / "ant.s1p").string());
+    ASSERT_EQ(after.form.addedMeasurements.size(), 1u);
+    EXPECT_EQ(after.form.addedMeasurements[0].path, (moved / "data" / "hand.s1p").string());
 
     // Back in place, then the session alone elsewhere: the relative path finds nothing.
     fs::rename(moved, before.folder);
@@ -293,7 +315,22 @@ TEST(SessionRefusal, EachHostileSessionIsRefusedNamingItsKeyAndChangesNothing) {
         {"part model a number", session(R"(, "parts": {"inductor_q": 50})"), "\"parts.inductor_q\" must be a string"},
         {"no part model", session(R"(, "parts": {"capacitor_q": "200"})"), "\"parts.capacitor_q\" is no part model"},
         {"added without path", session(R"(, "measurements": [{"label": "hand"}])"), "\"measurements[0].path\" is missing"},
+        {"added not there", session(R"(, "measurements": [{"path": "ant.s1p"}, {"path": "gone.s1p"}])"),
+         "\"measurements[1].path\": there is no file"},
+        {"added not a measurement", session(R"(, "measurements": [{"path": "notes.txt"}])"),
+         "\"measurements[0].path\": '"},
+        {"added label a number", session(R"(, "measurements": [{"path": "ant.s1p", "label": 3}])"),
+         "\"measurements[0].label\" must be a string"},
+        {"nine added", session(R"(, "measurements": [{"path": "a"}, {"path": "a"}, {"path": "a"}, {"path": "a"},
+            {"path": "a"}, {"path": "a"}, {"path": "a"}, {"path": "a"}, {"path": "a"}])"),
+         "\"measurements\" holds more than 8"},
+        {"value missing", session(R"(, "ladder": [{"kind": "series-l"}])"), "\"ladder[0].value\" is missing"},
         {"search an array", session(R"(, "search": [])"), "\"search\" must be an object"},
+        {"unknown objective", session(R"(, "search": {"objective": "cost"})"), "\"search.objective\" must be one of vswr, power"},
+        {"no results", session(R"(, "search": {"results": 0})"), "\"search.results\" must be a whole number from 1"},
+        {"unknown slot mode", session(R"(, "search": {"slots": [{"mode": "maybe"}]})"), "\"search.slots[0].mode\""},
+        {"kind mode without kind", session(R"(, "search": {"slots": [{"mode": "kind"}]})"), "\"search.slots[0].kind\" is missing"},
+        {"bad tolerance", session(R"(, "search": {"inductor_tolerance": "lots"})"), "\"search.inductor_tolerance\" must be a tolerance"},
     };
     Desk desk;
     writeFile(desk.folder / "other.s1p", measurementText(0.05));

@@ -20,7 +20,9 @@ void openOverWork(SessionFile session) {
     f.form.Check1[0].userClick();
     const testing::FormSnapshot before = testing::snapshot(f.form);
     const testing::MeasuredSnapshot measured = testing::snapshotMeasured(f.form);
+    // Only the reference file is opened, whatever the paths say.
     session.measurement.path = referenceMeasurement();
+    for (SessionAdded& added : session.added) added.path = referenceMeasurement();
     const SessionOpening opening = openSession(f.form, session, scratchFolder());
     requireNoViolations(f, "opening a session");
     if (opening.refusal) {

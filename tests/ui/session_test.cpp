@@ -23,6 +23,7 @@
 #include "support/modal.h"
 #include "ui/qt/chart_tools.h"
 #include "ui/qt/main_window.h"
+#include "ui/qt/parts_window.h"
 #include "ui/qt/plot_view.h"
 #include "ui/qt/session_tools.h"
 
@@ -87,6 +88,8 @@ protected:
         form.Match[1].userClick();
         form.Value[1].userPick(2);
         form.Option1Group.userPick(2);
+        form.partModels.inductor = PartModel{40, 900, 0.5};
+        form.RefreshAll();
     }
 
     std::string lists_ = testing::writeValueLists(testing::kFewInductors, testing::kFewCapacitors);
@@ -109,11 +112,16 @@ TEST_F(SessionWindowTest, SavedAndOpenedFromTheMenuGivesTheSameWindowAndChart) {
 
     Started after(lists_);
     EXPECT_EQ(after.window.windowTitle(), QStringLiteral("Ostrelic " OSTRELIC_VERSION));
+    after.window.partsWindow().setEntry(PartsEntry{});  // ideal parts, as typed
+    EXPECT_TRUE(after.form.partModels.ideal());
     after.sessions.askOpenPath = [&](const QString&) { return QString::fromStdString(file.string()); };
     after.trigger("openSessionAction", "Ctrl+Shift+O");
     EXPECT_EQ(after.window.windowTitle(), before.window.windowTitle());
     EXPECT_FALSE(after.window.isWindowModified());
     EXPECT_EQ(seen(after.form), seen(before.form));
+    EXPECT_EQ(after.form.partModels, before.form.partModels);
+    EXPECT_EQ(readPartsEntry(after.window.partsWindow().entry()).models, before.form.partModels)
+        << "the Parts window shows the session's parts";
     EXPECT_EQ(after.chart(), before.chart());
     EXPECT_TRUE(answers_.messages.empty());
 

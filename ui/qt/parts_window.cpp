@@ -84,6 +84,13 @@ PartsWindow::PartsWindow(Form1& form, PlotView& plot, QWidget& window)
     for (auto* edit : inductor_) connect(edit, &QLineEdit::textChanged, this, [this] { changed(); });
     for (auto* edit : capacitor_) connect(edit, &QLineEdit::textChanged, this, [this] { changed(); });
     window_.installEventFilter(this);
+    form_.addRefreshListener([this] { followForm(); });
+}
+
+void PartsWindow::followForm() {
+    const PartsReading reading = readPartsEntry(entry());
+    if (!reading.problem.empty() || reading.models == form_.partModels) return;
+    setEntry(partsEntryOf(form_.partModels, entry()));
 }
 
 void PartsWindow::open() {

@@ -42,6 +42,8 @@ protected:
 private:
     void changed();
     void enableFields();
+    // Models set from elsewhere (a session opened) show in the fields.
+    void followForm();
 
     Form1& form_;
     QWidget& window_;
