@@ -134,6 +134,11 @@ void ImageSurface::Pen::segment(double ax, double ay, double bx, double by, bool
     const int ex = corner(bx), ey = corner(by);
     const int dx = std::abs(ex - x), dy = -std::abs(ey - y);
     const int sx = x < ex ? 1 : -1, sy = y < ey ? 1 : -1;
+    if (dx == 0 || dy == 0) {  // a row or a column (the grid): Bresenham moves one pixel along it a step
+        const int ux = dx == 0 ? 0 : sx, uy = dy == 0 ? 0 : sy;
+        for (int step = 0; step <= dx - dy; step += dotted ? kDotPeriod : 1) plot(x + ux * step, y + uy * step);
+        return;
+    }
     int err = dx + dy;
     for (int step = 0;; ++step) {
         if (!dotted || step % kDotPeriod == 0) plot(x, y);

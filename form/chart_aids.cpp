@@ -58,10 +58,9 @@ void drawAddedTraces(const Form1& form, const Scale& scale, QPainter& p) {
 
 QPointF smithCentre(const Scale& scale) { return {scale.toPixelX(0), scale.toPixelY(0)}; }
 
-// Constant-conductance circles and constant-susceptance arcs inside the unit circle, drawn
-// where the chart is white.
-void drawAdmittanceGrid(const Scale& scale, QImage& image) {
-    QImage grid(image.size(), QImage::Format_ARGB32);
+// Constant-conductance circles and constant-susceptance arcs inside the unit circle.
+QImage admittanceGrid(const Scale& scale, QSize size) {
+    QImage grid(size, QImage::Format_ARGB32);
     grid.fill(Qt::transparent);
     {
         QPainter p(&grid);
@@ -82,6 +81,16 @@ void drawAdmittanceGrid(const Scale& scale, QImage& image) {
                 p.drawEllipse(QPointF(c.x() - unit, c.y() + yScale * unit * sign * r), unit * r, unit * r);
             }
     }
+    return grid;
+}
+
+// The grid drawn where the chart is white. It depends on the scale alone, which changes only
+// with the display, so the last one drawn is kept for the refreshes that follow.
+void drawAdmittanceGrid(const Scale& scale, QImage& image) {
+    static Scale kept;
+    static QImage keptGrid;
+    if (keptGrid.size() != image.size() || !(kept == scale)) keptGrid = admittanceGrid(scale, image.size()), kept = scale;
+    const QImage& grid = keptGrid;
     for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         const auto* over = reinterpret_cast<const QRgb*>(grid.constScanLine(y));

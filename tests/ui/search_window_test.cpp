@@ -178,6 +178,16 @@ TEST_F(SearchWindowTest, EscCancelsAtOnceAndNothingChanges) {
     EXPECT_FALSE(search().isVisible());
 }
 
+TEST_F(SearchWindowTest, ClosingTheWindowStopsItsSearch) {
+    action("searchAction")->trigger();
+    searchUntilStopped();
+    search().startSearch();
+    ASSERT_TRUE(search().search().running());
+    search().close();
+    EXPECT_FALSE(search().search().running());
+    EXPECT_FALSE(search().isVisible());
+}
+
 TEST_F(SearchWindowTest, ALoadWhileItRunsCancelsItAndSaysWhy) {
     action("searchAction")->trigger();
     searchUntilStopped();

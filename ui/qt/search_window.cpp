@@ -2,6 +2,7 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -265,6 +266,12 @@ bool SearchWindow::applyRow(int row) {
 void SearchWindow::reject() {
     if (run_->running()) cancelSearch();
     else QDialog::reject();
+}
+
+// Closing the window stops its search first.
+void SearchWindow::closeEvent(QCloseEvent* event) {
+    cancelSearch();
+    QDialog::closeEvent(event);
 }
 
 // Enter on the results applies the row there, rather than running the search again.

@@ -50,6 +50,7 @@ public:
 
 protected:
     void reject() override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
