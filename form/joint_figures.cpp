@@ -13,7 +13,8 @@ std::string threeDecimals(double v) { return fixedDecimals(v, 3); }
 
 std::string figuresRow(const std::string& label, const std::optional<StretchFigures>& f) {
     if (!f) return padded(label, 16) + "no point in the band\n";
-    return padded(label, 16) + padded(threeDecimals(f->worstVswr), 10) + threeDecimals(f->meanVswr) + '\n';
+    return padded(label, 16) + padded(threeDecimals(f->worstVswr), 10) + padded(threeDecimals(f->meanVswr), 10) +
+           padded(fixedDecimals(f->worstDeliveredDb, 2), 10) + fixedDecimals(f->meanDeliveredDb, 2) + '\n';
 }
 
 }  // namespace
@@ -79,8 +80,8 @@ std::string jointBandText(const std::vector<JointBand>& bands) {
     std::string text;
     for (const JointBand& band : bands) {
         if (!text.empty()) text += '\n';
-        text += band.name + ", matched VSWR of each measurement\n";
-        text += padded("", 16) + padded("Worst", 10) + "Mean\n";
+        text += band.name + ", matched, each measurement (VSWR; delivered power in dB)\n";
+        text += padded("", 16) + padded("Worst", 10) + padded("Mean", 10) + padded("Worst dB", 10) + "Mean dB\n";
         for (const MeasurementRow& row : band.rows)
             text += row.covers ? figuresRow(row.label, row.matched)
                                : padded(row.label, 16) + "does not cover the band\n";

@@ -152,7 +152,8 @@ TEST_F(Added, BandRowsPerMeasurementAndAllOverEveryPoint) {
     EXPECT_NEAR(bands[0].all->meanVswr, sum / count, 1e-12 * worst);
     EXPECT_NEAR(bands[0].all->worstVswr, worst, 1e-12 * worst);
     const std::string text = jointBandText(bands);
-    EXPECT_NE(text.find("All"), std::string::npos);
+    EXPECT_NE(text.find("Worst     Mean      Worst dB  Mean dB\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nAll             " + fixedDecimals(bands[0].all->worstVswr, 3)), std::string::npos) << text;
     EXPECT_NE(text.find("short"), std::string::npos);
 }
 
