@@ -1,9 +1,12 @@
 // The ladder with lossy parts (a model for the inductors and one for the capacitors) on the
 // benchmarks' sweep, four slots on: the work of every step of a value stepper then, beside
-// BM_CalcMatching's ideal ladder in the same run; and the window's whole refresh.
+// BM_CalcMatching's ideal ladder in the same run; and the window's whole refresh with the
+// readout open over a point, whose power figures follow.
 #include <benchmark/benchmark.h>
 
 #include "sweep_fixture.h"
+#include "ui/qt/chart_tools.h"
+#include "ui/qt/main_window.h"
 
 namespace ostrelic {
 namespace {
@@ -20,6 +23,18 @@ void BM_CalcMatching_Lossy(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_CalcMatching_Lossy)->Arg(1601)->Unit(benchmark::kMicrosecond);
+
+void BM_RefreshAll_Window_Lossy(benchmark::State& st) {
+    MainWindow window;
+    bench::setUpSweep(window.form(), static_cast<int>(st.range(0)));
+    useLossyParts(window.form());
+    window.form().Option1_Click(0);
+    window.chartTools().setReadoutOpen(true);
+    window.chartTools().readout().setPoint(800);
+    for (auto _ : st) window.form().RefreshAll();
+    benchmark::DoNotOptimize(window.form().refreshCount);
+}
+BENCHMARK(BM_RefreshAll_Window_Lossy)->Arg(1601)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ostrelic

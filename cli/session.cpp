@@ -114,9 +114,15 @@ std::optional<RunFailure> Session::run(const Arguments& arguments, std::vector<s
     } else if (auto failure = load(arguments.file)) {
         return RunFailure{RunFailure::Kind::NotLoaded, *failure};
     }
-    // The parts given take the place of a session's, before the ladder's refresh.
+    // A part model given takes the place of the session's for its family only, before the
+    // ladder's refresh; the other family keeps the session's model.
     const bool partsGiven = !arguments.parts.ideal();
-    if (!fromSession || partsGiven) form_.partModels = arguments.parts;
+    if (!fromSession) {
+        form_.partModels = arguments.parts;
+    } else {
+        if (arguments.parts.inductor) form_.partModels.inductor = arguments.parts.inductor;
+        if (arguments.parts.capacitor) form_.partModels.capacitor = arguments.parts.capacitor;
+    }
     if (!fromSession || arguments.ladder) applyLadder(arguments.ladder.value_or(Ladder{}));
     else if (partsGiven) form_.RefreshAll();
     if (!fromSession || arguments.display) pickDisplay(arguments.display.value_or(Display::Smith));
