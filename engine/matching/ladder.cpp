@@ -12,8 +12,9 @@ Impedance evaluateLadder(std::span<const LadderPart> ladder, Impedance z, double
     return z;
 }
 
-// The points go through the lane kernels of the processor, in blocks, slot after slot, so
-// that the divisions of neighbouring points overlap; every result is that of the scalar parts.
+// The points go through the lane kernels of the processor, several vectors of points at once
+// through every slot, so that the divisions of neighbouring points overlap; every result is
+// that of the scalar parts.
 void applyLadder(std::span<const LadderPart> ladder, const LadderPoints& points) {
     thread_local std::vector<lanes::Part> parts;  // kept between calls: no allocation per step
     parts.clear();
