@@ -703,39 +703,70 @@ private:
         const Option& o = p_.option(*t_, m);
         const double rho = std::sqrt(thresholds_.m2) * (1 + 1e-7) + 1e-10;
         if (!(thresholds_.m2 >= 0) || !(rho < 0.999)) return;
-        const double k = (1 + rho) / (1 - rho);
+        const double k = (1 + rho) / (1 - rho), c = (1 + rho * rho) / (1 - rho * rho);
         const bool slotSeries = isSeries(o.kind);
+        const int toward = m + 2 == t_->size ? leafDirection() : 0;
         for (std::size_t pos = 0; pos < std::min<std::size_t>(order_.size(), kIntervalPoints) && kept.n > 0; ++pos) {
             const std::size_t t = order_[pos];
             const Impedance z = m == 0 ? p_.z0[t] : prefix(m - 1, t).z;
             if (z.open || !(p_.w[t] > 0) || !(z.r > 1e-6) || !(z.r < 1e6) || !(std::fabs(z.x) < 1e6)) continue;
             const double mm = z.r * z.r + z.x * z.x;
             const double u = slotSeries ? z.r : z.r / mm, v = slotSeries ? z.x : -z.x / mm;
-            std::array<std::pair<double, double>, 2> here{};  // empty: [0, 0] holds no positive value
+            // The disc's half chord at u in the slot's plane, h3² = 2·u·C − u² − 1 (C the
+            // disc's centre), with the same slack; below 0 where u misses the disc.
+            const auto chord = [&] {
+                const double h3sq = 2 * u * c - u * u - 1;
+                if (h3sq < -1e-9 * (2 * u * c + u * u + 1)) return -1.0;
+                const double h3 = std::sqrt(std::max(h3sq, 0.0));
+                return h3 + 1e-7 * (std::fabs(v) + h3 + 1);
+            };
+            constexpr std::pair<double, double> kNoSide{1, -1};
+            std::array<std::pair<double, double>, 2> sides{kNoSide, kNoSide};  // of v + s
             const double h1sq = q.bounded ? u * k - u * u : kInfinity;
             if (slotSeries == q.series) {
-                if ((!q.bounded || u >= (1 / k) * (1 - 1e-7)) && u <= k * (1 + 1e-7)) continue;
+                if (!((!q.bounded || u >= (1 / k) * (1 - 1e-7)) && u <= k * (1 + 1e-7))) {
+                } else if (toward == 0) {
+                    continue;
+                } else if (const double h3 = chord(); h3 >= 0) {  // the leaf goes on the same way
+                    sides[0] = toward > 0 ? std::pair{-kInfinity, h3} : std::pair{-h3, kInfinity};
+                }
             } else if (h1sq >= -1e-9 * (u * k + 1)) {
                 const double h2sq = u / k - u * u;
                 const double eps = 1e-7 * (std::fabs(v) + std::sqrt(std::max(q.bounded ? h1sq : h2sq, 0.0)) + 1);
                 const double h1 = q.bounded ? std::sqrt(std::max(h1sq, 0.0)) + eps : kInfinity;
                 const double h2 = h2sq > 0 ? std::max(std::sqrt(h2sq) - eps, 0.0) : 0.0;
-                const std::pair<double, double> sides[2] = {{-h1, -h2}, {h2, h1}};
-                for (std::size_t side = 0; side < 2; ++side) {
-                    const auto [a, b] = sides[side];
-                    // v + s in [a, b]: the slot's parameter
-                    double lo = a - v, hi = b - v;  // series L: t = s; shunt C: b = s
-                    if (o.kind == PartKind::SeriesC) lo = v - b, hi = v - a;  // s = −20/(W·V)
-                    if (o.kind == PartKind::ShuntL) {  // s = −1/t, t > 0
-                        if (v - a <= 0) continue;
-                        lo = 1 / (v - a), hi = v - b > 0 ? 1 / (v - b) : kInfinity;
-                    }
-                    here[side] = valuesOfParameters(o.kind, p_.w[t], lo, hi);
+                sides = {std::pair{-h1, -h2}, std::pair{h2, h1}};
+                if (toward != 0) {  // on the side the leaf moves away from, only the disc itself
+                    const double h3 = std::min(chord(), h1);
+                    sides[toward > 0 ? 0 : 1] = h3 < h2 ? kNoSide : toward > 0 ? std::pair{-h3, -h2} : std::pair{h2, h3};
                 }
+            }
+            std::array<std::pair<double, double>, 2> here{};  // empty: [0, 0] holds no positive value
+            for (std::size_t side = 0; side < 2; ++side) {
+                const auto [a, b] = sides[side];
+                if (a > b) continue;
+                // v + s in [a, b]: the slot's parameter
+                double lo = a - v, hi = b - v;  // series L: t = s; shunt C: b = s
+                if (o.kind == PartKind::SeriesC) lo = v - b, hi = v - a;  // s = −20/(W·V)
+                if (o.kind == PartKind::ShuntL) {  // s = −1/t, t > 0
+                    if (v - a <= 0) continue;
+                    lo = 1 / (v - a), hi = v - b > 0 ? 1 / (v - b) : kInfinity;
+                }
+                here[side] = valuesOfParameters(o.kind, p_.w[t], lo, hi);
             }
             // The two sides rise (the first begins no later than the second) as values.
             kept.keep(here, std::span(o.values).subspan(o.firstPositive));
         }
+    }
+
+    // The way the last part moves the imaginary part of its plane (reactance for a series
+    // part, susceptance for a shunt one) when no value of it is below 0: +1 or −1; 0 when
+    // some value is, which can move it either way. A value of 0 leaves the point or puts it on
+    // the rim.
+    int leafDirection() const {
+        const Option& o = p_.option(*t_, t_->size - 1);
+        if (!o.values.empty() && o.values.front() < 0) return 0;
+        return o.kind == PartKind::SeriesL || o.kind == PartKind::ShuntC ? 1 : -1;
     }
 
     // All values of the last slot behind the chosen ones. The leaf interval at the first few
