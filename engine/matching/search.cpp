@@ -400,12 +400,23 @@ private:
     std::atomic<double> value_{kInfinity};
 };
 
-// The work of one shape split over the values of its first slot, a few at a time (a shape of
-// one slot is one piece): fine enough that the threads finish together, coarse enough that
-// the prunes of the slots after the first see every value of them at once.
+// Value indexes [first, second) of a slot.
+using IndexRange = std::pair<std::size_t, std::size_t>;
+
+// The work of the shapes split over the values of their first slot, a few at a time (a shape
+// of one slot is one piece), or when there are few of those over each value of the first slot
+// and a few of the second (when that is not the last): fine enough that the threads finish
+// together, coarse enough that the prunes of the slots after the split see every value of
+// them at once.
 struct Pieces {
     struct Span {
-        std::size_t topology, block, count, values;
+        std::size_t topology, count;
+        PerSlot<std::size_t> block, values;  // of slots 0 and 1: how many values a piece takes
+        std::size_t perFirst;                // pieces for one value of the first slot
+    };
+    struct Piece {
+        std::size_t topology;
+        std::array<IndexRange, 2> within;  // of slots 0 and 1
     };
     std::vector<Span> spans;
     std::vector<std::size_t> ends;  // cumulative counts
@@ -415,21 +426,29 @@ struct Pieces {
         std::size_t firsts = 0;
         for (const Topology& t : p.topologies) firsts += t.size > 1 ? p.option(t, 0).values.size() : 0;
         const std::size_t block = std::max<std::size_t>(1, firsts / kWantedPieces);
+        const std::size_t perFirst = firsts > 0 ? (kWantedPieces + firsts - 1) / firsts : 1;
         for (std::size_t i = 0; i < p.topologies.size(); ++i) {
             const Topology& t = p.topologies[i];
-            const std::size_t values = p.option(t, 0).values.size();
-            Span s{i, t.size > 1 ? block : values, 0, values};
-            s.count = (values + s.block - 1) / s.block;
+            Span s{i, 0, {}, {}, 1};
+            for (std::size_t m = 0; m < std::min<std::size_t>(t.size, 2); ++m) s.values[m] = p.option(t, m).values.size();
+            s.block = {t.size > 1 ? block : s.values[0], s.values[1]};
+            if (t.size > 2 && perFirst > 1) {
+                s.block = {1, (s.values[1] + perFirst - 1) / perFirst};
+                s.perFirst = (s.values[1] + s.block[1] - 1) / s.block[1];
+            }
+            s.count = (s.values[0] + s.block[0] - 1) / s.block[0] * s.perFirst;
             spans.push_back(s);
             ends.push_back(count += s.count);
         }
     }
-    // Which shape, and the range of its first slot's value indexes.
-    std::pair<std::size_t, std::pair<std::size_t, std::size_t>> piece(std::size_t n) const {
+    Piece piece(std::size_t n) const {
         const auto at = static_cast<std::size_t>(std::upper_bound(ends.begin(), ends.end(), n) - ends.begin());
         const Span& s = spans[at];
-        const std::size_t first = (n - (ends[at] - s.count)) * s.block;
-        return {s.topology, {first, std::min(first + s.block, s.values)}};
+        const std::size_t local = n - (ends[at] - s.count);
+        const std::size_t first = local / s.perFirst * s.block[0], second = local % s.perFirst * s.block[1];
+        return {s.topology,
+                {IndexRange{first, std::min(first + s.block[0], s.values[0])},
+                 IndexRange{second, std::min(second + s.block[1], s.values[1])}}};
     }
 
 private:
@@ -541,7 +560,8 @@ public:
     }
 
     // Every ladder of the shape whose first slot takes a value of index in [from, to).
-    void run(std::size_t topology, std::size_t from, std::size_t to) {
+    void run(const Pieces::Piece& piece) {
+        const std::size_t topology = piece.topology;
         if (topology != topology_ || !started_) {
             started_ = true;
             topology_ = topology;
@@ -549,7 +569,10 @@ public:
             primed_ = {};
             for (auto& g : generation_) ++g;
         }
-        walk(0, from, to);
+        for (std::size_t m = 0; m < t_->size; ++m) within_[m] = {0, p_.option(*t_, m).values.size()};
+        within_[0] = piece.within[0];
+        if (t_->size > 1) within_[1] = piece.within[1];
+        walk(0);
     }
     std::vector<Scored> take() { return best_.take(); }
 
@@ -572,10 +595,11 @@ private:
         return true;
     }
 
-    // Every ladder with slot m's value of index in [from, to) and the choices before it. With
+    // Every ladder with slot m's value within the piece's range and the choices before it. With
     // ideal parts only the values whose point can still reach the bound's disc through the
     // slots after it (see reaching) are tried, and those of 0 or below.
-    void walk(std::size_t m, std::size_t from, std::size_t to) {
+    void walk(std::size_t m) {
+        const auto [from, to] = within_[m];
         if (m + 1 == t_->size) return leaf();
         const Option& o = p_.option(*t_, m);
         Intervals kept;
@@ -585,13 +609,12 @@ private:
             refreshBound();
             if (const auto q = reaching(m)) valuesReaching(m, *q, kept);  // the walk below only tightens the bound
         }
-        const std::size_t next = p_.option(*t_, m + 1).values.size();
         for (std::size_t i = from; i < std::min(to, o.firstPositive); ++i)
-            if (choose(m, static_cast<int>(i))) walk(m + 1, 0, next);
+            if (choose(m, static_cast<int>(i))) walk(m + 1);
         for (std::size_t r = 0; r < kept.n; ++r) {
             const auto [a, b] = valuesWithin(m, kept.r[r].first, kept.r[r].second);
             for (std::size_t i = std::max(a, from); i < std::min(b, to); ++i)
-                if (choose(m, static_cast<int>(i))) walk(m + 1, 0, next);
+                if (choose(m, static_cast<int>(i))) walk(m + 1);
         }
     }
 
@@ -897,6 +920,7 @@ private:
     const Topology* t_ = nullptr;
     PerSlot<int> choice_{}, entries_{};
     PerSlot<bool> primed_{};  // choice_[m] has been made
+    PerSlot<IndexRange> within_{};  // the values of each slot the piece takes
     PerSlot<std::uint32_t> generation_{1, 1, 1, 1};  // the stamps start at 0: nothing cached
     std::array<std::vector<Reached>, kMaxSlots - 1> cache_;
     std::array<std::vector<std::uint32_t>, kMaxSlots - 1> stamp_;
@@ -1040,8 +1064,7 @@ std::optional<std::vector<Combination>> findBestValues(const SearchInput& in, st
         Worker worker(problem, shared);
         auto lastReport = Clock::now();
         for (std::size_t piece; !stop.stop_requested() && (piece = next++) < pieces.count;) {
-            const auto [topology, range] = pieces.piece(piece);
-            worker.run(topology, range.first, range.second);
+            worker.run(pieces.piece(piece));
             ++done;
             if (reports && progress && Clock::now() - lastReport > std::chrono::milliseconds(50)) {
                 lastReport = Clock::now();
