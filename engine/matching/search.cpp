@@ -559,7 +559,7 @@ public:
         leafEntries_.resize(widest);
     }
 
-    // Every ladder of the shape whose first slot takes a value of index in [from, to).
+    // Every ladder of the piece: its shape with the values of its first two slots in its ranges.
     void run(const Pieces::Piece& piece) {
         const std::size_t topology = piece.topology;
         if (topology != topology_ || !started_) {
@@ -720,8 +720,12 @@ private:
     // (a superset of them; only its positive values count). A part of q's orientation
     // leaves the coordinate as it is: all or none. One of the other meets it for |v + s| in
     // [h2, h1], h1² = u·K − u² (unbounded when q is not bounded), h2² = u/K − u²: at most two
-    // intervals of its parameter. Taken as for the leaf interval on a slightly larger disc and
-    // widened; the values kept are still judged by the exact arithmetic.
+    // intervals of its parameter. When the last part comes next and moves the point one way
+    // only (leafDirection), a point it moves away from the disc must lie in the disc already:
+    // on that side |v + s| is also at most the disc's half chord h3, and a part of the same
+    // orientation may take the point no further on than h3. Taken as for the leaf interval on
+    // a slightly larger disc and widened; the values kept are still judged by the exact
+    // arithmetic.
     void valuesReaching(std::size_t m, Reach q, Intervals& kept) {
         const Option& o = p_.option(*t_, m);
         const double rho = std::sqrt(thresholds_.m2) * (1 + 1e-7) + 1e-10;
@@ -747,12 +751,10 @@ private:
             std::array<std::pair<double, double>, 2> sides{kNoSide, kNoSide};  // of v + s
             const double h1sq = q.bounded ? u * k - u * u : kInfinity;
             if (slotSeries == q.series) {
-                if (!((!q.bounded || u >= (1 / k) * (1 - 1e-7)) && u <= k * (1 + 1e-7))) {
-                } else if (toward == 0) {
-                    continue;
-                } else if (const double h3 = chord(); h3 >= 0) {  // the leaf goes on the same way
+                const bool meets = (!q.bounded || u >= (1 / k) * (1 - 1e-7)) && u <= k * (1 + 1e-7);
+                if (meets && toward == 0) continue;
+                if (const double h3 = meets ? chord() : -1; h3 >= 0)  // the leaf goes on the same way
                     sides[0] = toward > 0 ? std::pair{-kInfinity, h3} : std::pair{-h3, kInfinity};
-                }
             } else if (h1sq >= -1e-9 * (u * k + 1)) {
                 const double h2sq = u / k - u * u;
                 const double eps = 1e-7 * (std::fabs(v) + std::sqrt(std::max(q.bounded ? h1sq : h2sq, 0.0)) + 1);
