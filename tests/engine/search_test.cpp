@@ -294,6 +294,32 @@ TEST(Search, EqualsBruteForceWithCloseValues) {
     }
 }
 
+// Many shapes and a long list in the first slot, few values after it: the first slot's values
+// are handed out to the threads several at a time.
+TEST(Search, EqualsBruteForceWhenTheFirstSlotIsHandedOutInBlocks) {
+    std::mt19937_64 rng(5);
+    for (int i = 0; i < 3; ++i) {
+        SearchInput in;
+        in.measurements.push_back(randomSweep(rng));
+        std::vector<Candidate> first;
+        for (int e = 0; e < 48; ++e) first.push_back({e, 0.1 * (e + 1) + 0.01 * static_cast<double>(rng() % 5)});
+        for (std::size_t m = 0; m < 4; ++m) {
+            SearchSlot& slot = in.ladder.emplace_back();
+            for (PartKind k : kPartKinds)
+                slot.kinds.push_back({k, m == 0 ? first : std::vector<Candidate>{{0, 0.1 * static_cast<double>(1 + rng() % 150)}}});
+        }
+        in.fewer = true;
+        in.objective = i == 1 ? Objective::Power : Objective::Vswr;
+        if (i == 2) in.models.capacitor = PartModel{50, 1800, -1};
+        in.best = 1 + rng() % 12;
+        const auto expected = bruteForce(in);
+        for (unsigned threads : {1u, 2u, 8u}) {
+            in.threads = threads;
+            ASSERT_EQ(findBestValues(in, {}), expected) << "problem " << i << ", " << threads << " threads";
+        }
+    }
+}
+
 SearchMeasurement loaded(const std::filesystem::path& file) {
     FormFixture fx;
     EXPECT_TRUE(fx.form.openDataFile(file.string()));
