@@ -1,6 +1,8 @@
 // The lane code for every x86-64 processor: two doubles per SSE2 register.
 #include <immintrin.h>
 
+#include <array>
+
 #include "matching/lanes.h"
 
 namespace ostrelic::lanes {
@@ -44,7 +46,6 @@ inline void beforeKernel() {
 }
 
 #include "matching/lanes.inc"
-#include "matching/lossy_lanes.inc"
 
 }  // namespace
 
