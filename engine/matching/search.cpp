@@ -120,6 +120,7 @@ struct Problem {
     // per slot, per option: the leaf parameter of each target and value, target-major
     std::vector<std::vector<std::vector<double>>> leafTables;
     std::size_t best = 0;
+    std::vector<std::size_t> firstTried;  // every target, in the order the prunes first try them
 
     const Option& option(const Topology& t, std::size_t m) const { return slots[m][static_cast<std::size_t>(t.option[m])]; }
     PartKind kind(const Topology& t, std::size_t m) const { return option(t, m).kind; }
@@ -235,9 +236,31 @@ std::vector<Topology> shapesOf(const Problem& p, bool fewer) {
     return out;
 }
 
+// Every target, those the prunes try first spread over the frequencies: the lowest, the
+// highest, then each time the one farthest from those taken, so that the few points a prune
+// looks at differ as much as the sweep allows (neighbours would drop nearly the same values).
+// The order changes no answer, only how soon a ladder is dropped.
+std::vector<std::size_t> spreadOrder(const std::vector<double>& w) {
+    constexpr std::size_t kSpread = 8;
+    std::vector<std::size_t> order(w.size());
+    for (std::size_t t = 0; t < w.size(); ++t) order[t] = t;
+    std::vector<double> gap(w.size(), kInfinity);  // to the nearest taken
+    for (std::size_t taken = 0; taken < std::min(kSpread, w.size()); ++taken) {
+        std::size_t pick = taken;
+        for (std::size_t i = taken; i < w.size(); ++i) {
+            const std::size_t t = order[i];
+            const bool lower = taken == 0 && w[t] < w[order[pick]], upper = taken == 1 && w[t] > w[order[pick]];
+            if (taken > 1 ? gap[t] > gap[order[pick]] : lower || upper) pick = i;
+        }
+        std::swap(order[taken], order[pick]);
+        for (std::size_t t = 0; t < w.size(); ++t) gap[t] = std::min(gap[t], std::fabs(w[t] - w[order[taken]]));
+    }
+    return order;
+}
+
 Problem problemOf(const SearchInput& in) {
     Problem p{in.objective, {}, {}, in.models, {}, {}, {}, {}, {in.inductorTolerance, in.capacitorTolerance}, {},
-              std::min(in.best, kMaxBest), {}};
+              std::min(in.best, kMaxBest), {}, {}};
     for (const SearchMeasurement& meas : in.measurements)
         for (std::size_t t : meas.targets) {
             p.w.push_back(meas.omega[t]);
@@ -267,6 +290,7 @@ Problem problemOf(const SearchInput& in) {
         }
     }
     p.topologies = shapesOf(p, in.fewer);
+    p.firstTried = spreadOrder(p.w);
     for (std::size_t m = 0; m < p.slots.size(); ++m) {
         p.leafTables.emplace_back();
         for (const Option& o : p.slots[m]) {
@@ -376,38 +400,59 @@ private:
     std::atomic<double> value_{kInfinity};
 };
 
-// The work of one shape split over the values of its first slots (all but the last, at most
-// two), one piece per choice of them.
+// Value indexes [first, second) of a slot.
+using IndexRange = std::pair<std::size_t, std::size_t>;
+
+// The work of the shapes split over the values of their first slot, a few at a time (a shape
+// of one slot is one piece), or when there are few of those over each value of the first slot
+// and a few of the second (when that is not the last): fine enough that the threads finish
+// together, coarse enough that the prunes of the slots after the split see every value of
+// them at once.
 struct Pieces {
     struct Span {
-        std::size_t topology, fixed, count;
-        PerSlot<std::size_t> sizes;
+        std::size_t topology, count;
+        PerSlot<std::size_t> block, values;  // of slots 0 and 1: how many values a piece takes
+        std::size_t perFirst;                // pieces for one value of the first slot
+    };
+    struct Piece {
+        std::size_t topology;
+        std::array<IndexRange, 2> within;  // of slots 0 and 1
     };
     std::vector<Span> spans;
     std::vector<std::size_t> ends;  // cumulative counts
     std::size_t count = 0;
 
     explicit Pieces(const Problem& p) {
+        std::size_t firsts = 0;
+        for (const Topology& t : p.topologies) firsts += t.size > 1 ? p.option(t, 0).values.size() : 0;
+        const std::size_t block = std::max<std::size_t>(1, firsts / kWantedPieces);
+        const std::size_t perFirst = firsts > 0 ? (kWantedPieces + firsts - 1) / firsts : 1;
         for (std::size_t i = 0; i < p.topologies.size(); ++i) {
             const Topology& t = p.topologies[i];
-            Span s{i, std::min<std::size_t>(t.size - 1, 2), 1, {}};
-            for (std::size_t m = 0; m < s.fixed; ++m) s.count *= (s.sizes[m] = p.option(t, m).values.size());
+            Span s{i, 0, {}, {}, 1};
+            for (std::size_t m = 0; m < std::min<std::size_t>(t.size, 2); ++m) s.values[m] = p.option(t, m).values.size();
+            s.block = {t.size > 1 ? block : s.values[0], s.values[1]};
+            if (t.size > 2 && perFirst > 1) {
+                s.block = {1, (s.values[1] + perFirst - 1) / perFirst};
+                s.perFirst = (s.values[1] + s.block[1] - 1) / s.block[1];
+            }
+            s.count = (s.values[0] + s.block[0] - 1) / s.block[0] * s.perFirst;
             spans.push_back(s);
             ends.push_back(count += s.count);
         }
     }
-    // Which shape, how many slots chosen, and their values.
-    std::pair<const Span*, PerSlot<int>> piece(std::size_t n) const {
+    Piece piece(std::size_t n) const {
         const auto at = static_cast<std::size_t>(std::upper_bound(ends.begin(), ends.end(), n) - ends.begin());
         const Span& s = spans[at];
-        std::size_t local = n - (ends[at] - s.count);
-        PerSlot<int> c{};
-        for (std::size_t m = s.fixed; m-- > 0;) {
-            c[m] = static_cast<int>(local % s.sizes[m]);
-            local /= s.sizes[m];
-        }
-        return {&s, c};
+        const std::size_t local = n - (ends[at] - s.count);
+        const std::size_t first = local / s.perFirst * s.block[0], second = local % s.perFirst * s.block[1];
+        return {s.topology,
+                {IndexRange{first, std::min(first + s.block[0], s.values[0])},
+                 IndexRange{second, std::min(second + s.block[1], s.values[1])}}};
     }
+
+private:
+    static constexpr std::size_t kWantedPieces = 4096;
 };
 
 // How many target points the leaf interval is taken at before the kernel goes on.
@@ -455,6 +500,47 @@ std::optional<std::pair<double, double>> leafInterval(PartKind kind, Impedance z
     return std::nullopt;
 }
 
+// A superset of the values v > 0 whose parameter at w (leafParameter) lies in [lo, hi]: the
+// parameter is W·V scaled (20/(W·V) for the series capacitor, which falls as V rises), each
+// step rounded once, so a relative 1e-12 more on either side covers every rounding.
+std::pair<double, double> valuesOfParameters(PartKind kind, double w, double lo, double hi) {
+    double a = 0, b = kInfinity;
+    switch (kind) {
+        case PartKind::SeriesL:
+        case PartKind::ShuntL: a = lo * 50 / w, b = hi * 50 / w; break;
+        case PartKind::ShuntC: a = lo * 20 / w, b = hi * 20 / w; break;
+        case PartKind::SeriesC:
+            if (!(hi > 0)) return {kInfinity, -kInfinity};
+            a = 20 / (w * hi), b = lo > 0 ? 20 / (w * lo) : kInfinity;
+            break;
+    }
+    return {a * (a > 0 ? 1 - 1e-12 : 1 + 1e-12) - 1e-300, b * (b > 0 ? 1 + 1e-12 : 1 - 1e-12) + 1e-300};
+}
+
+// Closed intervals of values, rising and disjoint. Only the first n are set.
+struct Intervals {
+    static constexpr std::size_t kMost = kIntervalPoints + 2;  // each point cuts one more at most
+    std::array<std::pair<double, double>, kMost> r;
+    std::size_t n = 0;
+    // Keeps what also lies in one of the two, the first below the second, and holds one of
+    // the values (rising).
+    void keep(const std::array<std::pair<double, double>, 2>& two, std::span<const double> values) {
+        std::array<std::pair<double, double>, kMost> next;
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            for (const auto& [c, d] : two) {
+                const double a = std::max(r[i].first, c), b = std::min(r[i].second, d);
+                if (a > b) continue;
+                const auto at = std::lower_bound(values.begin(), values.end(), a);
+                if (at == values.end() || *at > b) continue;
+                if (count > 0 && a <= next[count - 1].second) next[count - 1].second = std::max(next[count - 1].second, b);
+                else next[count++] = {a, b};
+            }
+        std::copy_n(next.begin(), count, r.begin());
+        n = count;
+    }
+};
+
 class Worker {
 public:
     Worker(const Problem& p, SharedBound& shared) : p_(p), shared_(shared), best_(p.best) {
@@ -462,7 +548,7 @@ public:
             cache_[m].resize(p.targets());
             stamp_[m].assign(p.targets(), 0);
         }
-        for (std::size_t t = 0; t < p.targets(); ++t) order_.push_back(t);
+        order_ = p.firstTried;
         std::size_t widest = 0;
         for (const auto& slot : p.slots)
             for (const Option& o : slot) widest = std::max(widest, o.values.size());
@@ -473,8 +559,9 @@ public:
         leafEntries_.resize(widest);
     }
 
-    // Every ladder of the shape whose first `fixed` slots take these values.
-    void run(std::size_t topology, const PerSlot<int>& values, std::size_t fixed) {
+    // Every ladder of the shape whose first slot takes a value of index in [from, to).
+    void run(const Pieces::Piece& piece) {
+        const std::size_t topology = piece.topology;
         if (topology != topology_ || !started_) {
             started_ = true;
             topology_ = topology;
@@ -482,9 +569,10 @@ public:
             primed_ = {};
             for (auto& g : generation_) ++g;
         }
-        for (std::size_t m = 0; m < fixed; ++m)
-            if (!choose(m, values[m])) return;
-        walk(fixed);
+        for (std::size_t m = 0; m < t_->size; ++m) within_[m] = {0, p_.option(*t_, m).values.size()};
+        within_[0] = piece.within[0];
+        if (t_->size > 1) within_[1] = piece.within[1];
+        walk(0);
     }
     std::vector<Scored> take() { return best_.take(); }
 
@@ -507,22 +595,27 @@ private:
         return true;
     }
 
+    // Every ladder with slot m's value within the piece's range and the choices before it. With
+    // ideal parts only the values whose point can still reach the bound's disc through the
+    // slots after it (see reaching) are tried, and those of 0 or below.
     void walk(std::size_t m) {
+        const auto [from, to] = within_[m];
         if (m + 1 == t_->size) return leaf();
-        const std::size_t count = p_.option(*t_, m).values.size();
-        if (m + 2 == t_->size && !p_.lossy()) {
+        const Option& o = p_.option(*t_, m);
+        Intervals kept;
+        kept.r[0] = {-kInfinity, kInfinity};
+        kept.n = 1;
+        if (!p_.lossy()) {
             refreshBound();
-            markBeforeLeaf(m);
-            const Ranges kept = kept_;  // the walk below changes the bound, not what was kept here
-            for (std::size_t i = 0; i < p_.option(*t_, m).firstPositive; ++i)
-                if (choose(m, static_cast<int>(i))) walk(m + 1);
-            for (std::size_t r = 0; r < kept.n; ++r)
-                for (std::size_t i = kept.r[r].first; i < kept.r[r].second; ++i)
-                    if (choose(m, static_cast<int>(i))) walk(m + 1);
-            return;
+            if (const auto q = reaching(m)) valuesReaching(m, *q, kept);  // the walk below only tightens the bound
         }
-        for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t i = from; i < std::min(to, o.firstPositive); ++i)
             if (choose(m, static_cast<int>(i))) walk(m + 1);
+        for (std::size_t r = 0; r < kept.n; ++r) {
+            const auto [a, b] = valuesWithin(m, kept.r[r].first, kept.r[r].second);
+            for (std::size_t i = std::max(a, from); i < std::min(b, to); ++i)
+                if (choose(m, static_cast<int>(i))) walk(m + 1);
+        }
     }
 
     double value(std::size_t m) const { return p_.option(*t_, m).values[static_cast<std::size_t>(choice_[m])]; }
@@ -578,89 +671,125 @@ private:
         survivorCount_ = n;
     }
 
-    // The values of the last slot that can pass at target t, as a range of their indexes (a
-    // superset of them): the closed-form interval of the leaf below, or every value where it
-    // does not hold.
-    std::pair<std::size_t, std::size_t> passing(std::size_t t) {
-        const std::size_t last = t_->size - 1;
-        const Option& o = p_.option(*t_, last);
-        const std::size_t all = o.values.size();
+    // The values of the last slot that can pass at target t, as an interval (a superset of
+    // them): the closed-form interval of the leaf below, or every value where it does not hold.
+    std::pair<double, double> passing(std::size_t t) {
+        const Option& o = p_.option(*t_, t_->size - 1);
         // For the power the square's bound holds whatever the parts lose: the antenna never
         // receives more than enters the ladder.
         const PointLoss& loss = p_.loss[t];
         const auto range = leafInterval(o.kind, beforeLeaf(t).z, p_.w[t], thresholds_.m2,
                                         isCapacitor(o.kind) ? loss.capacitor : loss.inductor);
-        if (!range) return {o.firstPositive, all};
-        return valuesWithin(last, t, range->first, range->second);
+        if (!range) return {-kInfinity, kInfinity};
+        return valuesOfParameters(o.kind, p_.w[t], range->first, range->second);
     }
 
-    // The positive values of slot m whose parameter at target t lies in [lo, hi], as a range
-    // of their indexes: the parameters rise with the value, the series capacitor's 20/(W·V)
-    // falls.
-    std::pair<std::size_t, std::size_t> valuesWithin(std::size_t m, std::size_t t, double lo, double hi) const {
-        const Option& o = p_.option(*t_, m);
-        const std::size_t all = o.values.size();
-        const double* row = &p_.leafTables[m][static_cast<std::size_t>(t_->option[m])][t * all];
-        const double *from = row + o.firstPositive, *to = row + all;
-        const bool falls = o.kind == PartKind::SeriesC;
-        const auto a = falls ? std::lower_bound(from, to, hi, std::greater<>()) : std::lower_bound(from, to, lo);
-        const auto b = falls ? std::upper_bound(a, to, lo, std::greater<>()) : std::upper_bound(a, to, hi);
-        return {static_cast<std::size_t>(a - row), static_cast<std::size_t>(b - row)};
+    // The positive values of slot m in [lo, hi], as a range of their indexes (they rise).
+    std::pair<std::size_t, std::size_t> valuesWithin(std::size_t m, double lo, double hi) const {
+        const std::vector<double>& v = p_.option(*t_, m).values;
+        const auto from = v.begin() + static_cast<std::ptrdiff_t>(p_.option(*t_, m).firstPositive);
+        const auto a = std::lower_bound(from, v.end(), lo), b = std::upper_bound(a, v.end(), hi);
+        return {static_cast<std::size_t>(a - v.begin()), static_cast<std::size_t>(b - v.begin())};
     }
 
-    // The slot before last, ideal parts: the last part moves the point along its constant-R
-    // (series) or constant-G (shunt) circle, so it can reach |Γ| ≤ ρ only where that resistance
-    // or conductance lies in [1/K, K], K = (1 + ρ)/(1 − ρ). A part of the other orientation in
-    // this slot sets it to u/(u² + (v + s)²) from the u + jv it acts on, which lies in [1/K, K]
-    // for v + s in at most two intervals; one of the same orientation leaves it as it is. At the
-    // first few target points the values of this slot outside them are dropped, taken as for the
-    // leaf interval on a slightly larger disc and widened; values of 0 or below always stay.
-    // The ranges of value indexes kept, positive values only, in kept_ (rising, disjoint).
-    void markBeforeLeaf(std::size_t m) {
+    // What the point after slot m must satisfy for the ideal parts after it to bring it within
+    // |Γ| ≤ ρ: its resistance (series) or conductance (shunt) in [1/K, K], K = (1 + ρ)/(1 − ρ),
+    // or in [0, K] when not `bounded`.
+    struct Reach {
+        bool series = true, bounded = true;
+    };
+    // A lossless last part keeps the resistance (series) or the conductance (shunt) and reaches
+    // |Γ| ≤ ρ only where that lies in [1/K, K]. Going back one slot: a part of the same
+    // orientation keeps that coordinate too; one of the other sets it to u/(u² + (v + s)²) from
+    // the u + jv it acts on in its own plane, at most 1/u for any s, so it can reach a lower end
+    // 1/K only from u ≤ K. Through a second part of the other orientation that lower end is 0:
+    // nothing is left to require. A part of 0 or at 0 Hz that opens or shorts puts the point on
+    // the rim, which no lossless part leaves, so these needs hold for every value of the slots
+    // after m. nullopt: nothing is required.
+    std::optional<Reach> reaching(std::size_t m) const {
+        Reach q{isSeries(p_.kind(*t_, t_->size - 1)), true};
+        for (std::size_t j = t_->size - 1; j-- > m + 1;) {
+            if (isSeries(p_.kind(*t_, j)) == q.series) continue;
+            if (!q.bounded) return std::nullopt;
+            q = {!q.series, false};
+        }
+        return q;
+    }
+
+    // The values of slot m whose point meets q at the first few target points, kept in `kept`
+    // (a superset of them; only its positive values count). A part of q's orientation
+    // leaves the coordinate as it is: all or none. One of the other meets it for |v + s| in
+    // [h2, h1], h1² = u·K − u² (unbounded when q is not bounded), h2² = u/K − u²: at most two
+    // intervals of its parameter. Taken as for the leaf interval on a slightly larger disc and
+    // widened; the values kept are still judged by the exact arithmetic.
+    void valuesReaching(std::size_t m, Reach q, Intervals& kept) {
         const Option& o = p_.option(*t_, m);
-        const std::size_t all = o.values.size();
-        kept_ = {};
-        kept_.add({o.firstPositive, all});
         const double rho = std::sqrt(thresholds_.m2) * (1 + 1e-7) + 1e-10;
         if (!(thresholds_.m2 >= 0) || !(rho < 0.999)) return;
-        const double k = (1 + rho) / (1 - rho);
-        const bool slotSeries = isSeries(o.kind), leafSeries = isSeries(p_.kind(*t_, m + 1));
-        for (std::size_t pos = 0; pos < std::min<std::size_t>(order_.size(), kIntervalPoints) && kept_.n > 0; ++pos) {
+        const double k = (1 + rho) / (1 - rho), c = (1 + rho * rho) / (1 - rho * rho);
+        const bool slotSeries = isSeries(o.kind);
+        const int toward = m + 2 == t_->size ? leafDirection() : 0;
+        for (std::size_t pos = 0; pos < std::min<std::size_t>(order_.size(), kIntervalPoints) && kept.n > 0; ++pos) {
             const std::size_t t = order_[pos];
             const Impedance z = m == 0 ? p_.z0[t] : prefix(m - 1, t).z;
             if (z.open || !(p_.w[t] > 0) || !(z.r > 1e-6) || !(z.r < 1e6) || !(std::fabs(z.x) < 1e6)) continue;
             const double mm = z.r * z.r + z.x * z.x;
             const double u = slotSeries ? z.r : z.r / mm, v = slotSeries ? z.x : -z.x / mm;
-            std::array<std::pair<std::size_t, std::size_t>, 2> here{};  // empty ranges
-            if (slotSeries == leafSeries) {
-                if (u >= (1 / k) * (1 - 1e-7) && u <= k * (1 + 1e-7)) continue;
-            } else if (const double h1sq = u * k - u * u; h1sq >= -1e-9 * (u * k + 1)) {
-                const double h2sq = u / k - u * u, eps = 1e-7 * (std::fabs(v) + std::sqrt(std::max(h1sq, 0.0)) + 1);
-                const double h1 = std::sqrt(std::max(h1sq, 0.0)) + eps;
+            // The disc's half chord at u in the slot's plane, h3² = 2·u·C − u² − 1 (C the
+            // disc's centre), with the same slack; below 0 where u misses the disc.
+            const auto chord = [&] {
+                const double h3sq = 2 * u * c - u * u - 1;
+                if (h3sq < -1e-9 * (2 * u * c + u * u + 1)) return -1.0;
+                const double h3 = std::sqrt(std::max(h3sq, 0.0));
+                return h3 + 1e-7 * (std::fabs(v) + h3 + 1);
+            };
+            constexpr std::pair<double, double> kNoSide{1, -1};
+            std::array<std::pair<double, double>, 2> sides{kNoSide, kNoSide};  // of v + s
+            const double h1sq = q.bounded ? u * k - u * u : kInfinity;
+            if (slotSeries == q.series) {
+                if (!((!q.bounded || u >= (1 / k) * (1 - 1e-7)) && u <= k * (1 + 1e-7))) {
+                } else if (toward == 0) {
+                    continue;
+                } else if (const double h3 = chord(); h3 >= 0) {  // the leaf goes on the same way
+                    sides[0] = toward > 0 ? std::pair{-kInfinity, h3} : std::pair{-h3, kInfinity};
+                }
+            } else if (h1sq >= -1e-9 * (u * k + 1)) {
+                const double h2sq = u / k - u * u;
+                const double eps = 1e-7 * (std::fabs(v) + std::sqrt(std::max(q.bounded ? h1sq : h2sq, 0.0)) + 1);
+                const double h1 = q.bounded ? std::sqrt(std::max(h1sq, 0.0)) + eps : kInfinity;
                 const double h2 = h2sq > 0 ? std::max(std::sqrt(h2sq) - eps, 0.0) : 0.0;
-                const std::pair<double, double> sides[2] = {{-h1, -h2}, {h2, h1}};
-                for (std::size_t side = 0; side < 2; ++side) {
-                    const auto [a, b] = sides[side];
-                    // v + s in [a, b]: the slot's parameter
-                    double lo = a - v, hi = b - v;  // series L: t = s; shunt C: b = s
-                    if (o.kind == PartKind::SeriesC) lo = v - b, hi = v - a;  // s = −20/(W·V)
-                    if (o.kind == PartKind::ShuntL) {  // s = −1/t, t > 0
-                        if (v - a <= 0) continue;
-                        lo = 1 / (v - a), hi = v - b > 0 ? 1 / (v - b) : kInfinity;
-                    }
-                    here[side] = valuesWithin(m, t, lo, hi);
+                sides = {std::pair{-h1, -h2}, std::pair{h2, h1}};
+                if (toward != 0) {  // on the side the leaf moves away from, only the disc itself
+                    const double h3 = std::min(chord(), h1);
+                    sides[toward > 0 ? 0 : 1] = h3 < h2 ? kNoSide : toward > 0 ? std::pair{-h3, -h2} : std::pair{h2, h3};
                 }
             }
-            // The kept ranges rise and are disjoint; the two sides rise too (the first begins no
-            // later than the second), so the pieces come out in rising order of their starts.
-            Ranges next;
-            for (std::size_t i = 0; i < kept_.n; ++i)
-                for (const auto& [c, d] : here) {
-                    const auto [a, b] = kept_.r[i];
-                    if (std::max(a, c) < std::min(b, d)) next.add({std::max(a, c), std::min(b, d)});
+            std::array<std::pair<double, double>, 2> here{};  // empty: [0, 0] holds no positive value
+            for (std::size_t side = 0; side < 2; ++side) {
+                const auto [a, b] = sides[side];
+                if (a > b) continue;
+                // v + s in [a, b]: the slot's parameter
+                double lo = a - v, hi = b - v;  // series L: t = s; shunt C: b = s
+                if (o.kind == PartKind::SeriesC) lo = v - b, hi = v - a;  // s = −20/(W·V)
+                if (o.kind == PartKind::ShuntL) {  // s = −1/t, t > 0
+                    if (v - a <= 0) continue;
+                    lo = 1 / (v - a), hi = v - b > 0 ? 1 / (v - b) : kInfinity;
                 }
-            kept_ = next;
+                here[side] = valuesOfParameters(o.kind, p_.w[t], lo, hi);
+            }
+            // The two sides rise (the first begins no later than the second) as values.
+            kept.keep(here, std::span(o.values).subspan(o.firstPositive));
         }
+    }
+
+    // The way the last part moves the imaginary part of its plane (reactance for a series
+    // part, susceptance for a shunt one) when no value of it is below 0: +1 or −1; 0 when
+    // some value is, which can move it either way. A value of 0 leaves the point or puts it on
+    // the rim.
+    int leafDirection() const {
+        const Option& o = p_.option(*t_, t_->size - 1);
+        if (!o.values.empty() && o.values.front() < 0) return 0;
+        return o.kind == PartKind::SeriesL || o.kind == PartKind::ShuntC ? 1 : -1;
     }
 
     // All values of the last slot behind the chosen ones. The leaf interval at the first few
@@ -670,12 +799,15 @@ private:
     void leaf() {
         refreshBound();
         const Option& o = p_.option(*t_, t_->size - 1);
-        std::size_t lo = o.firstPositive, hi = o.values.size();
+        double from = -kInfinity, to = kInfinity;
+        auto first = o.values.begin() + static_cast<std::ptrdiff_t>(o.firstPositive);  // the lowest value from on
         if (thresholds_.m2 < kInfinity)
-            for (std::size_t pos = 0; pos < std::min<std::size_t>(order_.size(), kIntervalPoints) && lo < hi; ++pos) {
+            for (std::size_t pos = 0; pos < std::min<std::size_t>(order_.size(), kIntervalPoints) && first != o.values.end(); ++pos) {
                 const auto [a, b] = passing(order_[pos]);
-                lo = std::max(lo, a), hi = std::min(hi, b);
+                if (a > from) first = std::lower_bound(first, o.values.end(), from = a);
+                if ((to = std::min(to, b)) < from || (first != o.values.end() && *first > to)) first = o.values.end();
             }
+        const auto [lo, hi] = first != o.values.end() ? valuesWithin(t_->size - 1, from, to) : std::pair{o.firstPositive, o.firstPositive};
         survivorCount_ = 0;
         for (std::size_t j = 0; j < o.firstPositive; ++j) survivors_[survivorCount_++] = j;
         for (std::size_t j = lo; j < hi; ++j) survivors_[survivorCount_++] = j;
@@ -788,6 +920,7 @@ private:
     const Topology* t_ = nullptr;
     PerSlot<int> choice_{}, entries_{};
     PerSlot<bool> primed_{};  // choice_[m] has been made
+    PerSlot<IndexRange> within_{};  // the values of each slot the piece takes
     PerSlot<std::uint32_t> generation_{1, 1, 1, 1};  // the stamps start at 0: nothing cached
     std::array<std::vector<Reached>, kMaxSlots - 1> cache_;
     std::array<std::vector<std::uint32_t>, kMaxSlots - 1> stamp_;
@@ -796,17 +929,6 @@ private:
     std::vector<double> params_, m2_;
     std::vector<std::int64_t> verdict_;
     std::vector<PerSlot<int>> leafEntries_;  // per value of the last slot
-    // Rising, disjoint ranges of value indexes; one range is cut into at most two by each of
-    // kIntervalPoints points, and two touching or overlapping ones are joined.
-    struct Ranges {
-        std::array<std::pair<std::size_t, std::size_t>, 2 * kIntervalPoints + 2> r{};
-        std::size_t n = 0;
-        void add(std::pair<std::size_t, std::size_t> range) {
-            if (n > 0 && range.first <= r[n - 1].second) r[n - 1].second = std::max(r[n - 1].second, range.second);
-            else r[n++] = range;
-        }
-    };
-    Ranges kept_;  // of the slot before last
     PerSlot<std::array<double, 3>> corner_{};  // the values of a tolerance corner, nominal first
     PerSlot<std::size_t> ways_{};
     Thresholds thresholds_;
@@ -942,8 +1064,7 @@ std::optional<std::vector<Combination>> findBestValues(const SearchInput& in, st
         Worker worker(problem, shared);
         auto lastReport = Clock::now();
         for (std::size_t piece; !stop.stop_requested() && (piece = next++) < pieces.count;) {
-            const auto [span, values] = pieces.piece(piece);
-            worker.run(span->topology, values, span->fixed);
+            worker.run(pieces.piece(piece));
             ++done;
             if (reports && progress && Clock::now() - lastReport > std::chrono::milliseconds(50)) {
                 lastReport = Clock::now();

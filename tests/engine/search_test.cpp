@@ -261,16 +261,28 @@ TEST(Search, EqualsBruteForceForAnyNumberOfThreads) {
 }
 
 // Long lists of close values and a tight bound (the best one to three): the prunes that drop
-// a value on a closed form (the leaf interval, the slot before last) decide near their edges.
+// a value on a closed form (the leaf interval, the two slots before it) decide near their
+// edges. Now and then a value below 0 (a part that moves the point either way), a 0, an equal
+// value, a slot of two kinds, a fixed part, fewer parts, a second measurement.
 TEST(Search, EqualsBruteForceWithCloseValues) {
     std::mt19937_64 rng(31);
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 64; ++i) {
         SearchInput in;
-        in.measurements.push_back(randomSweep(rng));
+        for (std::size_t k = 0, n = 1 + rng() % 3 / 2; k < n; ++k) in.measurements.push_back(randomSweep(rng));
+        const std::size_t slots = 2 + rng() % 3, count = slots == 4 ? 11 : 24;
         std::vector<Candidate> close;
         const double start = 0.05 * static_cast<double>(1 + rng() % 20), step = 0.01 * static_cast<double>(1 + rng() % 20);
-        for (int e = 0; e < 24; ++e) close.push_back({e, start + step * e});
-        for (std::size_t m = 0, slots = 2 + rng() % 2; m < slots; ++m) in.ladder.push_back({{{kPartKinds[rng() % 4], close}}});
+        for (std::size_t e = 0; e < count; ++e) close.push_back({static_cast<int>(e), start + step * static_cast<double>(e)});
+        if (rng() % 4 == 0) close[rng() % count].value = -close[rng() % count].value;
+        if (rng() % 2 == 0) close[rng() % count].value = 0;
+        if (rng() % 4 == 0) close[rng() % count].value = close[rng() % count].value;
+        for (std::size_t m = 0; m < slots; ++m) {
+            const auto roll = rng() % 8;
+            if (roll == 0) in.ladder.push_back(SearchSlot::fixedPart(kPartKinds[rng() % 4], close[rng() % count].value));
+            else if (roll == 1) in.ladder.push_back({{{kPartKinds[rng() % 2], close}, {kPartKinds[2 + rng() % 2], close}}});
+            else in.ladder.push_back({{{kPartKinds[rng() % 4], close}}});
+        }
+        in.fewer = rng() % 4 == 0;
         in.objective = rng() % 2 ? Objective::Vswr : Objective::Power;
         if (rng() % 3 == 0) in.models.inductor = PartModel{20, 900, 0.5};
         in.best = 1 + rng() % 3;
