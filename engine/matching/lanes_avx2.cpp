@@ -2,6 +2,8 @@
 // -march=x86-64-v3; called only where the processor has them.
 #include <immintrin.h>
 
+#include <array>
+
 #include "matching/lanes.h"
 
 namespace ostrelic::lanes {
@@ -26,7 +28,6 @@ inline V residualOf(V s, V x) { return (V)_mm256_fmadd_pd((__m256d)(-s), (__m256
 inline void beforeKernel() { _mm256_zeroupper(); }
 
 #include "matching/lanes.inc"
-#include "matching/lossy_lanes.inc"
 
 }  // namespace
 

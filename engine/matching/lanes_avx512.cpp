@@ -2,6 +2,8 @@
 // -march=x86-64-v4; called only where the processor has it.
 #include <immintrin.h>
 
+#include <array>
+
 #include "matching/lanes.h"
 
 namespace ostrelic::lanes {
@@ -27,7 +29,6 @@ inline V residualOf(V s, V x) { return (V)_mm512_fmadd_pd((__m512d)(-s), (__m512
 inline void beforeKernel() { _mm256_zeroupper(); }
 
 #include "matching/lanes.inc"
-#include "matching/lossy_lanes.inc"
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // The lane code for every x86-64 processor: two doubles per SSE2 register.
 #include <immintrin.h>
 
+#include <array>
+
 #include "matching/lanes.h"
 
 namespace ostrelic::lanes {
@@ -26,7 +28,7 @@ inline V sqrtOf(V v) { return (V)_mm_sqrt_pd((__m128d)v); }
 // x − s·s without a fused multiply-add, which SSE2 lacks: Dekker's exact product s·s = p + e
 // (s split into halves of 26 bits) gives x − s² = (x − p) − e, where x − p is exact because p
 // lies within a factor of two of x, and the difference, being representable (s is the
-// correctly rounded root of x), comes out exact too. Valid for s between 2^-500 and 2^500,
+// correctly rounded root of x), comes out exact too. Valid for s between 2^-40 and 2^40,
 // the only roots whose residual is looked at.
 inline V residualOf(V s, V x) {
     const V split = V{134217729.0, 134217729.0} * s;  // 2^27 + 1
@@ -44,7 +46,6 @@ inline void beforeKernel() {
 }
 
 #include "matching/lanes.inc"
-#include "matching/lossy_lanes.inc"
 
 }  // namespace
 

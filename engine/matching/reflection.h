@@ -15,21 +15,23 @@ inline constexpr double kOpenResistance = std::numeric_limits<double>::max();
 // x^0.5 exactly as the general power operation std::pow(x, 0.5) gives it, at the cost of a
 // square root. The correctly rounded root s is pow's result too unless the exact root lies
 // very near a rounding midpoint s ± u/2 (u the unit in the last place of s). s·s leaves the
-// residual x − s² exactly, and the residual over 2s is the root's distance from s. Where that
-// distance is below 0.475 u, every other double lies more than 0.525 u from the exact root,
-// and pow, accurate to about 0.52 u (glibc bounds it by its exp's 0.509 u plus its log's share,
-// which for roots between 2^-500 and 2^500 stays below 0.014 u), cannot return one: it returns
-// s. Only the roots within 0.025 u of a midpoint (one in twenty) go to pow itself, and so do
-// zero, subnormal, huge and negative x. (A root s = 2^k has no neighbour half a unit below it
-// to worry about: no x below 4^k rounds up to it.) Checked against pow on 600 million arguments
-// by tests/engine/reflection_test.cpp's long run; three million on every test run.
+// residual x − s² exactly, and the residual over 2s is the root's distance from s. glibc's pow
+// forms exp(0.5·log x) and rounds once: before that rounding it is off by at most its exp's
+// share, 0.011 u (it bounds exp by 0.511 u without a fused multiply-add, 0.509 u with one), plus
+// the log's, 1.5·2^-68 of |0.5·log x| times 2^53 units, below 0.0013 u for roots between 2^-40
+// and 2^40. So where the distance is below 0.485 u, the value pow rounds lies more than 0.002 u
+// from the midpoint, on s's side, and it returns s. Only the roots within 0.015 u of a midpoint
+// (three in a hundred) go to pow itself, and so do the roots outside that range, zero,
+// subnormal and negative x. (A root s = 2^k has no neighbour half a unit below it to worry
+// about: no x below 4^k rounds up to it.) Checked against pow on 600 million arguments by
+// tests/engine/reflection_test.cpp's long run; three million on every test run.
 inline double powHalf(double x) {
     const double s = std::sqrt(x);
-    if (!(s > 0x1p-500 && s < 0x1p500)) return std::pow(x, 0.5);
+    if (!(s > 0x1p-40 && s < 0x1p40)) return std::pow(x, 0.5);
     const double residual = std::fma(-s, s, x);
     const double unit =  // the unit in the last place of s, a power of two
         std::bit_cast<double>((std::bit_cast<std::uint64_t>(s) & 0x7FF0000000000000ull) - (52ull << 52));
-    return std::fabs(residual) < 0.95 * (s * unit) ? s : std::pow(x, 0.5);
+    return std::fabs(residual) < 0.97 * (s * unit) ? s : std::pow(x, 0.5);
 }
 
 // v² as the power operation with the constant exponent 2 gives it in an optimised build: the

@@ -146,6 +146,28 @@ TEST_P(EveryPath, LadderOnRandomImpedancesEqualsScalarParts) {
     }
 }
 
+// A series part can bring an overflowing reactance back to a finite one; the scalar ladder
+// has made the point an open by then, and so must the lanes. Each ladder overflows at its
+// first part and cancels at its second, on a point at 1 rad/ns.
+TEST_P(EveryPath, AnOverflowALaterSeriesPartUndoesStaysAnOpen) {
+    struct Case {
+        double r, x;
+        std::vector<LadderPart> ladder;
+    };
+    const Case cases[] = {
+        {1, 0, {{PartKind::SeriesL, 1.5e156}, {PartKind::SeriesC, 20 / 3e154}}},   // x = 3e154, then 0
+        {1, 0, {{PartKind::SeriesL, 1.5e156}, {PartKind::SeriesL, -1.5e156}}},
+        {1.34e154, 0, {{PartKind::SeriesL, 5e154}, {PartKind::SeriesL, -5e154}}},  // r² just below the limit
+        {1, 0, {{PartKind::ShuntC, 1}, {PartKind::SeriesL, 1.5e156}, {PartKind::SeriesC, 20 / 3e154}}},
+    };
+    for (const Case& c : cases) {
+        const Points p{"overflow", std::vector<double>(5, 1.0), std::vector<double>(5, c.r), std::vector<double>(5, c.x)};
+        const Results expected = scalarResults(c.ladder, p);
+        ASSERT_EQ(expected.r[0], kOpenResistance);
+        EXPECT_EQ(mismatches(kernelResults(c.ladder, p, false), expected), 0) << c.ladder.size() << " parts";
+    }
+}
+
 // The search's last-slot kernel: the squared magnitude of the scalar reflection, or NaN
 // where the scalar computation takes a special branch, and its verdict against the limits.
 TEST_P(EveryPath, LeafEqualsScalarPartsOrFlagsThePoint) {
