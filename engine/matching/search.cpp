@@ -605,10 +605,8 @@ private:
         Intervals kept;
         kept.r[0] = {-kInfinity, kInfinity};
         kept.n = 1;
-        if (!p_.lossy()) {
-            refreshBound();
-            if (const auto q = reaching(m)) valuesReaching(m, *q, kept);  // the walk below only tightens the bound
-        }
+        refreshBound();
+        if (const auto q = reaching(m)) valuesReaching(m, *q, kept);  // the walk below only tightens the bound
         for (std::size_t i = from; i < std::min(to, o.firstPositive); ++i)
             if (choose(m, static_cast<int>(i))) walk(m + 1);
         for (std::size_t r = 0; r < kept.n; ++r) {
@@ -706,8 +704,10 @@ private:
     // nothing is left to require. A part of 0 or at 0 Hz that opens or shorts puts the point on
     // the rim, which no lossless part leaves, so these needs hold for every value of the slots
     // after m. nullopt: nothing is required.
+    // With lossy parts only the slot before last is pruned (see lossyBand).
     std::optional<Reach> reaching(std::size_t m) const {
         Reach q{isSeries(p_.kind(*t_, t_->size - 1)), true};
+        if (p_.lossy()) return m + 2 == t_->size ? std::optional(q) : std::nullopt;
         for (std::size_t j = t_->size - 1; j-- > m + 1;) {
             if (isSeries(p_.kind(*t_, j)) == q.series) continue;
             if (!q.bounded) return std::nullopt;
@@ -732,13 +732,19 @@ private:
         if (!(thresholds_.m2 >= 0) || !(rho < 0.999)) return;
         const double k = (1 + rho) / (1 - rho), c = (1 + rho * rho) / (1 - rho * rho);
         const bool slotSeries = isSeries(o.kind);
-        const int toward = m + 2 == t_->size ? leafDirection() : 0;
+        const int leafWay = leafDirection(), toward = m + 2 == t_->size && !p_.lossy() ? leafWay : 0;
+        if (p_.lossy() && leafWay == 0) return;
         for (std::size_t pos = 0; pos < std::min<std::size_t>(order_.size(), kIntervalPoints) && kept.n > 0; ++pos) {
             const std::size_t t = order_[pos];
             const Impedance z = m == 0 ? p_.z0[t] : prefix(m - 1, t).z;
             if (z.open || !(p_.w[t] > 0) || !(z.r > 1e-6) || !(z.r < 1e6) || !(std::fabs(z.x) < 1e6)) continue;
             const double mm = z.r * z.r + z.x * z.x;
             const double u = slotSeries ? z.r : z.r / mm, v = slotSeries ? z.x : -z.x / mm;
+            if (p_.lossy()) {
+                if (const auto here = lossyBand(o.kind, t, u, v, c, 2 * rho / (1 - rho * rho), leafWay))
+                    kept.keep(*here, std::span(o.values).subspan(o.firstPositive));
+                continue;
+            }
             // The disc's half chord at u in the slot's plane, h3² = 2·u·C − u² − 1 (C the
             // disc's centre), with the same slack; below 0 where u misses the disc.
             const auto chord = [&] {
@@ -782,6 +788,64 @@ private:
             // The two sides rise (the first begins no later than the second) as values.
             kept.keep(here, std::span(o.values).subspan(o.firstPositive));
         }
+    }
+
+    // Lossy parts, the slot before last. The last part steps its plane's point by s·(δ + j·d),
+    // s ≥ 0 (series L: t; series C: 20/(W·V), d = −1; shunt C: b·k; shunt L: k/t, d = −1) when
+    // no value of it is below 0, so it reaches the disc (centre C, radius R) only from the band
+    // of points whose line in that direction passes within R of the centre: Re(w·(1 + j·ε)) in
+    // [C − R', C + R'], ε = d·δ, R' = R·√(1 + δ²). A part of the other orientation in this
+    // slot steps the u + jv of its own plane by s'·(δ' + j·d') and gives the last part's plane
+    // w = 1/(u' + jv'), whose functional is (u' + ε·v')/(u'² + v'²): within the band for s'
+    // between the roots of one quadratic (at the lower edge, when above 0) and outside those
+    // of another, at most two intervals, taken with the leaf interval's slack. The values of
+    // each, rising; nullopt where every value stays (the same orientation, an unsound loss).
+    std::optional<std::array<std::pair<double, double>, 2>> lossyBand(PartKind kind, std::size_t t, double u, double v,
+                                                                      double c, double radius, int leafWay) const {
+        const PartKind leafKind = p_.kind(*t_, t_->size - 1);
+        if (isSeries(kind) == isSeries(leafKind)) return std::nullopt;
+        const PointLoss& loss = p_.loss[t];
+        const FamilyLoss &mine = isCapacitor(kind) ? loss.capacitor : loss.inductor,
+                         &last = isCapacitor(leafKind) ? loss.capacitor : loss.inductor;
+        const auto sound = [](const FamilyLoss& f) { return f.delta >= 0 && f.delta < 1e3 && f.k > 0; };
+        if (!sound(mine) || !sound(last)) return std::nullopt;
+        const double eps = leafWay * last.delta, reach = radius * std::sqrt(1 + last.delta * last.delta);
+        const double d = kind == PartKind::SeriesL || kind == PartKind::ShuntC ? 1 : -1, dm = mine.delta;
+        // The roots in s' of e·|u' + jv'|² − (u' + ε·v'), widened by `widen` times the slack.
+        const auto roots = [&](double e, double widen) -> std::optional<std::pair<double, double>> {
+            const double a = e * (dm * dm + 1), b = 2 * e * (u * dm + v * d) - dm - eps * d,
+                         q = e * (u * u + v * v) - u - eps * v;
+            const double disc = b * b - 4 * a * q;
+            if (disc < -1e-9 * (b * b + std::fabs(4 * a * q) + 1)) return std::nullopt;
+            const double root = std::sqrt(std::max(disc, 0.0)), slack = widen * 1e-7 * (std::fabs(b) + root + a) / a;
+            return std::pair{(-b - root) / (2 * a) - slack, (-b + root) / (2 * a) + slack};
+        };
+        constexpr std::pair<double, double> kNone{0, 0};  // holds no positive value
+        std::pair<double, double> within{-kInfinity, kInfinity};
+        if (const double lo = c - reach; lo > 0) {
+            const auto r = roots(lo, 1);
+            if (!r) return std::array{kNone, kNone};
+            within = *r;
+        }
+        std::array<std::pair<double, double>, 2> steps{within, std::pair{1.0, -1.0}};
+        if (const auto r = roots(c + reach, -1); r && r->first < r->second)
+            steps = {std::pair{within.first, std::min(within.second, r->first)},
+                     std::pair{std::max(within.first, r->second), within.second}};
+        std::array<std::pair<double, double>, 2> here{kNone, kNone};
+        for (std::size_t side = 0; side < 2; ++side) {
+            const auto [lo, hi] = steps[side];
+            if (lo > hi) continue;
+            switch (kind) {
+                case PartKind::SeriesL:
+                case PartKind::SeriesC: here[side] = valuesOfParameters(kind, p_.w[t], lo, hi); break;
+                case PartKind::ShuntC: here[side] = valuesOfParameters(kind, p_.w[t], lo / mine.k, hi / mine.k); break;
+                case PartKind::ShuntL:  // t = k/s'
+                    if (hi > 0) here[side] = valuesOfParameters(kind, p_.w[t], mine.k / hi, lo > 0 ? mine.k / lo : kInfinity);
+                    break;
+            }
+        }
+        if (kind == PartKind::SeriesC || kind == PartKind::ShuntL) std::swap(here[0], here[1]);  // values fall as s' rises
+        return here;
     }
 
     // The way the last part moves the imaginary part of its plane (reactance for a series

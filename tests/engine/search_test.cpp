@@ -284,7 +284,8 @@ TEST(Search, EqualsBruteForceWithCloseValues) {
         }
         in.fewer = rng() % 4 == 0;
         in.objective = rng() % 2 ? Objective::Vswr : Objective::Power;
-        if (rng() % 3 == 0) in.models.inductor = PartModel{20, 900, 0.5};
+        if (rng() % 2 == 0) in.models.inductor = PartModel{2.0 + static_cast<double>(rng() % 40), 900, 0.5};
+        if (rng() % 2 == 0) in.models.capacitor = PartModel{2.0 + static_cast<double>(rng() % 100), 1800, -1};
         in.best = 1 + rng() % 3;
         const auto expected = bruteForce(in);
         for (unsigned threads : {1u, 2u}) {
