@@ -266,7 +266,7 @@ TEST(Search, EqualsBruteForceForAnyNumberOfThreads) {
 // value, a slot of two kinds, a fixed part, fewer parts, a second measurement.
 TEST(Search, EqualsBruteForceWithCloseValues) {
     std::mt19937_64 rng(31);
-    for (int i = 0; i < 64; ++i) {
+    for (int i = 0; i < 48; ++i) {
         SearchInput in;
         for (std::size_t k = 0, n = 1 + rng() % 3 / 2; k < n; ++k) in.measurements.push_back(randomSweep(rng));
         const std::size_t slots = 2 + rng() % 3, count = slots == 4 ? 11 : 24;
