@@ -42,6 +42,20 @@ struct CommonDialog {
     std::string FileName;
 };
 
+// The measured trace's plotted values as PlotMeasured last worked them out. In the return-loss
+// display each is a logarithm, and the measured trace stays the same from one refresh to the
+// next: while the measured VSWR and the plotted values themselves are bit for bit what they
+// were, working them out again would give them again.
+class MeasuredPlotMemo {
+public:
+    bool holds(const SlotPointArray& swr, const SlotPointArray& plotted, int slots, int points) const;
+    void keep(const SlotPointArray& swr, const SlotPointArray& plotted, int slots, int points);
+
+private:
+    SlotPointArray swr_{}, plotted_{};
+    int slots_ = -1, points_ = -1;
+};
+
 class Form1 {
 public:
     Form1(FormServices& services, PlotSurface& surface, NumberLocale locale = {});
@@ -187,6 +201,7 @@ private:
     void requestFocus(Control& control);
 
     bool edgeMessageOpen_ = false;  // the message of a refused band edge is showing
+    MeasuredPlotMemo measuredReturnLoss_;  // of the return-loss plot
     std::vector<std::function<void()>> refreshListeners_;
 };
 

@@ -1,6 +1,7 @@
 // The refresh: the ladder applied to every loaded point, then the chart drawn whole from the
 // state.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "charts/plots.h"
@@ -80,8 +81,32 @@ void Form1::CalcMatching(std::array<Entry, 4>& values, SlotPointArray& gamRe, Sl
     }
 }
 
+bool MeasuredPlotMemo::holds(const SlotPointArray& swr, const SlotPointArray& plotted, int slots, int points) const {
+    if (slots != slots_ || points != points_) return false;
+    const auto bytes = static_cast<std::size_t>(points) * sizeof(double);
+    for (std::size_t slot = 0; slot < static_cast<std::size_t>(slots); ++slot)
+        if (std::memcmp(&swr[slot][1], &swr_[slot][1], bytes) != 0 ||
+            std::memcmp(&plotted[slot][1], &plotted_[slot][1], bytes) != 0)
+            return false;
+    return true;
+}
+
+void MeasuredPlotMemo::keep(const SlotPointArray& swr, const SlotPointArray& plotted, int slots, int points) {
+    swr_ = swr;
+    plotted_ = plotted;
+    slots_ = slots;
+    points_ = points;
+}
+
 void Form1::PlotMeasured() {
-    fillPlotted(state, state.SwrMeas, state.PlotMeas);
+    // The slots and points fillPlotted fills.
+    const int slots = std::clamp(state.LastSlot + 1, 0, 2), points = pointCount(state);
+    if (state.PlotKind != PlotKind::ReturnLoss) {
+        fillPlotted(state, state.SwrMeas, state.PlotMeas);
+    } else if (!measuredReturnLoss_.holds(state.SwrMeas, state.PlotMeas, slots, points)) {
+        fillPlotted(state, state.SwrMeas, state.PlotMeas);
+        measuredReturnLoss_.keep(state.SwrMeas, state.PlotMeas, slots, points);
+    }
     drawMeasured(Picture1_0, state.DisplayMode,
                  traceOf(state, state.GamReMeas[0], state.GamImMeas[0], state.PlotMeas[0]), state.FMin, state.FMax);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "charts/display.h"
@@ -53,6 +54,37 @@ TEST_F(FormatSwitch, ReturnLossDisplay) {
     expectScale(0.824f, static_cast<float>(0.96 - 0.824), 25, -50);
     EXPECT_EQ(form.Label2.Caption(), "Return Loss");
     EXPECT_EQ(captions(), (std::array<std::string, 6>{"-25dB", "-20dB", "-15dB", "-10dB", "-5dB", " 0dB"}));
+}
+
+// The return-loss display keeps the measured trace's plotted values from one refresh to the
+// next; whatever changes what they come from, or them, has them worked out again.
+TEST_F(FormatSwitch, ReturnLossPlotFollowsEveryChangeOfTheMeasuredVswr) {
+    struct Case {
+        const char* name;
+        std::function<void(WindowState&)> change;
+    };
+    const Case cases[] = {
+        {"nothing", [](WindowState&) {}},
+        {"a measured VSWR", [](WindowState& w) { w.SwrMeas[0][4] = 3.5; }},
+        {"the last measured VSWR", [](WindowState& w) { w.SwrMeas[0][11] = 1.25; }},
+        {"a plotted value", [](WindowState& w) { w.PlotMeas[0][2] = 99; }},
+        {"the number of points", [](WindowState& w) { w.NPoints = 9; }},
+        {"the second slot", [](WindowState& w) {
+             w.LastSlot = 1;
+             for (int k = 1; k <= 11; ++k) w.SwrMeas[1][k] = 1 + 0.1 * k;
+         }},
+        {"the kind of plot", [](WindowState& w) { w.PlotKind = PlotKind::Vswr; }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        form.Option1_Click(2);
+        c.change(s);
+        form.RefreshAll();
+        for (int slot = 0; slot <= s.LastSlot; ++slot)
+            for (int k = 1; k <= s.NPoints; ++k)
+                ASSERT_EQ(s.PlotMeas[slot][k], plottedValue(s.SwrMeas[slot][k], s.PlotKind))
+                    << c.name << ", slot " << slot << ", point " << k;
+    }
 }
 
 TEST_F(FormatSwitch, SmithAfterReturnLossKeepsPlotKind) {
