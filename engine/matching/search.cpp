@@ -721,19 +721,23 @@ private:
     // leaves the coordinate as it is: all or none. One of the other meets it for |v + s| in
     // [h2, h1], h1² = u·K − u² (unbounded when q is not bounded), h2² = u/K − u²: at most two
     // intervals of its parameter. When the last part comes next and moves the point one way
-    // only (leafDirection), a point it moves away from the disc must lie in the disc already:
+    // only (direction), a point it moves away from the disc must lie in the disc already:
     // on that side |v + s| is also at most the disc's half chord h3, and a part of the same
-    // orientation may take the point no further on than h3. Taken as for the leaf interval on
-    // a slightly larger disc and widened; the values kept are still judged by the exact
-    // arithmetic.
+    // orientation may take the point no further on than h3. Likewise, two slots before the
+    // leaf, when the next part moves one way only (`after`): moving away from v = 0 it gives
+    // the other plane's coordinate at most where it starts, which must then be at least 1/K:
+    // u² + v² ≤ u·K in its own plane, or u ≥ 1/K seen from the other one. Taken as for the
+    // leaf interval on a slightly larger disc and widened; the values kept are still judged by
+    // the exact arithmetic.
     void valuesReaching(std::size_t m, Reach q, Intervals& kept) {
         const Option& o = p_.option(*t_, m);
         const double rho = std::sqrt(thresholds_.m2) * (1 + 1e-7) + 1e-10;
         if (!(thresholds_.m2 >= 0) || !(rho < 0.999)) return;
         const double k = (1 + rho) / (1 - rho), c = (1 + rho * rho) / (1 - rho * rho);
         const bool slotSeries = isSeries(o.kind);
-        const int leafWay = leafDirection(), toward = m + 2 == t_->size && !p_.lossy() ? leafWay : 0;
+        const int leafWay = direction(t_->size - 1), toward = m + 2 == t_->size && !p_.lossy() ? leafWay : 0;
         if (p_.lossy() && leafWay == 0) return;
+        const int after = m + 3 == t_->size && !q.bounded && !p_.lossy() ? direction(m + 1) : 0;
         for (std::size_t pos = 0; pos < std::min<std::size_t>(order_.size(), kIntervalPoints) && kept.n > 0; ++pos) {
             const std::size_t t = order_[pos];
             const Impedance z = m == 0 ? p_.z0[t] : prefix(m - 1, t).z;
@@ -758,9 +762,13 @@ private:
             const double h1sq = q.bounded ? u * k - u * u : kInfinity;
             if (slotSeries == q.series) {
                 const bool meets = (!q.bounded || u >= (1 / k) * (1 - 1e-7)) && u <= k * (1 + 1e-7);
-                if (meets && toward == 0) continue;
-                if (const double h3 = meets ? chord() : -1; h3 >= 0)  // the leaf goes on the same way
+                if (meets && toward == 0 && after == 0) continue;
+                if (toward == 0 && meets) {  // the next part moves v + s on the way `after`
+                    const double h1 = std::sqrt(std::max(u * k - u * u, 0.0)), wide = h1 + 1e-7 * (std::fabs(v) + h1 + 1);
+                    sides[0] = after > 0 ? std::pair{-kInfinity, wide} : std::pair{-wide, kInfinity};
+                } else if (const double h3 = meets ? chord() : -1; h3 >= 0) {  // the leaf goes on the same way
                     sides[0] = toward > 0 ? std::pair{-kInfinity, h3} : std::pair{-h3, kInfinity};
+                }
             } else if (h1sq >= -1e-9 * (u * k + 1)) {
                 const double h2sq = u / k - u * u;
                 const double eps = 1e-7 * (std::fabs(v) + std::sqrt(std::max(q.bounded ? h1sq : h2sq, 0.0)) + 1);
@@ -771,6 +779,8 @@ private:
                     const double h3 = std::min(chord(), h1);
                     sides[toward > 0 ? 0 : 1] = h3 < h2 ? kNoSide : toward > 0 ? std::pair{-h3, -h2} : std::pair{h2, h3};
                 }
+                if (after != 0 && u < (1 / k) * (1 - 1e-7))  // the next part moves away from 0 there
+                    sides[after > 0 ? 0 : 1] = after > 0 ? std::pair{-eps, -h2} : std::pair{h2, eps};
             }
             std::array<std::pair<double, double>, 2> here{};  // empty: [0, 0] holds no positive value
             for (std::size_t side = 0; side < 2; ++side) {
@@ -848,12 +858,12 @@ private:
         return here;
     }
 
-    // The way the last part moves the imaginary part of its plane (reactance for a series
+    // The way the part of slot j moves the imaginary part of its plane (reactance for a series
     // part, susceptance for a shunt one) when no value of it is below 0: +1 or −1; 0 when
     // some value is, which can move it either way. A value of 0 leaves the point or puts it on
     // the rim.
-    int leafDirection() const {
-        const Option& o = p_.option(*t_, t_->size - 1);
+    int direction(std::size_t j) const {
+        const Option& o = p_.option(*t_, j);
         if (!o.values.empty() && o.values.front() < 0) return 0;
         return o.kind == PartKind::SeriesL || o.kind == PartKind::ShuntC ? 1 : -1;
     }
