@@ -9,7 +9,7 @@ namespace ostrelic::lanes {
 namespace {
 
 constexpr std::size_t kWidth = 2;
-constexpr std::size_t kGroup = 8;  // vectors the ideal ladder carries together
+constexpr std::size_t kGroup = 8;  // vectors the ladders carry together
 typedef double V __attribute__((vector_size(16)));
 typedef long long M __attribute__((vector_size(16)));
 
