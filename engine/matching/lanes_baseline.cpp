@@ -25,17 +25,17 @@ inline V select(M c, V a, V b) { return (V)((c & (M)a) | (~c & (M)b)); }
 // The sign bit of each lane.
 inline unsigned bitsOf(M m) { return static_cast<unsigned>(_mm_movemask_pd((__m128d)m)); }
 inline V sqrtOf(V v) { return (V)_mm_sqrt_pd((__m128d)v); }
-// x − s·s without a fused multiply-add, which SSE2 lacks: Dekker's exact product s·s = p + e
-// (s split into halves of 26 bits) gives x − s² = (x − p) − e, where x − p is exact because p
-// lies within a factor of two of x, and the difference, being representable (s is the
-// correctly rounded root of x), comes out exact too. Valid for s between 2^-40 and 2^40,
-// the only roots whose residual is looked at.
+// x − s·s without a fused multiply-add, which SSE2 lacks. With u the last place of s, s is
+// split into halves of 26 bits (Veltkamp), s = hi + lo with hi a multiple of 2^27·u and
+// |lo| ≤ 2^26·u, so that hi², 2·hi·lo and lo² are exact, and they are taken from x one by one,
+// each step exact: x − hi² is a multiple of 2^51·u² near 2·hi·lo; less 2·hi·lo it is a
+// multiple of 2^28·u² below 2^54·u²; less lo² it is the residual, which is representable for
+// the correctly rounded root s of x. Valid for s between 2^-40 and 2^40, the only roots whose
+// residual is looked at.
 inline V residualOf(V s, V x) {
     const V split = V{134217729.0, 134217729.0} * s;  // 2^27 + 1
     const V hi = split - (split - s), lo = s - hi;
-    const V p = s * s;
-    const V e = ((hi * hi - p) + (hi * lo) * V{2.0, 2.0}) + lo * lo;
-    return (x - p) - e;
+    return ((x - hi * hi) - (hi + hi) * lo) - lo * lo;
 }
 
 // Code before the kernel (a painter's fill, say) can leave the upper halves of the vector
