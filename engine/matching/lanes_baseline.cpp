@@ -30,7 +30,7 @@ inline V sqrtOf(V v) { return (V)_mm_sqrt_pd((__m128d)v); }
 // |lo| ≤ 2^26·u, so that hi², 2·hi·lo and lo² are exact, and they are taken from x one by one,
 // each step exact: x − hi² is a multiple of 2^51·u² near 2·hi·lo; less 2·hi·lo it is a
 // multiple of 2^28·u² below 2^54·u²; less lo² it is the residual, which is representable for
-// the correctly rounded root s of x. Valid for s between 2^-40 and 2^40, the only roots whose
+// the correctly rounded root s of x. Valid for s between 2^-12 and 2^12, the only roots whose
 // residual is looked at.
 inline V residualOf(V s, V x) {
     const V split = V{134217729.0, 134217729.0} * s;  // 2^27 + 1

@@ -18,20 +18,22 @@ inline constexpr double kOpenResistance = std::numeric_limits<double>::max();
 // residual x − s² exactly, and the residual over 2s is the root's distance from s. glibc's pow
 // forms exp(0.5·log x) and rounds once: before that rounding it is off by at most its exp's
 // share, 0.011 u (it bounds exp by 0.511 u without a fused multiply-add, 0.509 u with one), plus
-// the log's, 1.5·2^-68 of |0.5·log x| times 2^53 units, below 0.0013 u for roots between 2^-40
-// and 2^40. So where the distance is below 0.485 u, the value pow rounds lies more than 0.002 u
-// from the midpoint, on s's side, and it returns s. Only the roots within 0.015 u of a midpoint
-// (three in a hundred) go to pow itself, and so do the roots outside that range, zero,
-// subnormal and negative x. (A root s = 2^k has no neighbour half a unit below it to worry
-// about: no x below 4^k rounds up to it.) Checked against pow on 600 million arguments by
-// tests/engine/reflection_test.cpp's long run; three million on every test run.
+// the log's, 1.5·2^-68 of |0.5·log x| times 2^53 units, below 0.0004 u for roots between 2^-12
+// and 2^12: 0.0114 u in all. So where the distance is below 0.4875 u, the value pow rounds lies
+// more than 0.001 u from the midpoint, on s's side, and it returns s. Only the roots within
+// 0.0125 u of a midpoint (one in forty) go to pow itself, and so do the roots outside that
+// range, zero, subnormal and negative x. (A root s = 2^k has no neighbour half a unit below it
+// to worry about: no x below 4^k rounds up to it.) Checked against pow on 600 million arguments
+// by tests/engine/reflection_test.cpp's long run, three million on every test run. Over four
+// billion more, the roots on which pow (with a fused multiply-add) rounds away from s lay within
+// 0.0094 u of a midpoint, that variant's own bound: the bound is reached, and holds.
 inline double powHalf(double x) {
     const double s = std::sqrt(x);
-    if (!(s > 0x1p-40 && s < 0x1p40)) return std::pow(x, 0.5);
+    if (!(s > 0x1p-12 && s < 0x1p12)) return std::pow(x, 0.5);
     const double residual = std::fma(-s, s, x);
     const double unit =  // the unit in the last place of s, a power of two
         std::bit_cast<double>((std::bit_cast<std::uint64_t>(s) & 0x7FF0000000000000ull) - (52ull << 52));
-    return std::fabs(residual) < 0.97 * (s * unit) ? s : std::pow(x, 0.5);
+    return std::fabs(residual) < 0.975 * (s * unit) ? s : std::pow(x, 0.5);
 }
 
 // v² as the power operation with the constant exponent 2 gives it in an optimised build: the
