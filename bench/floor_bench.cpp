@@ -2,8 +2,9 @@
 // times and takes one square root per point (series L 1, shunt L 2, series C 1, shunt C 1, the
 // reflection 1, the VSWR 1), and the divider does these one after the other whatever else the
 // kernel does. BM_DividerFloor_* times that work alone, as independent vectors of the path's
-// width over as many points as BM_CalcMatching; BM_PowHalf times one call of the library's pow
-// for x^0.5, which the ladder makes for the roots near a rounding midpoint (46 for the fixture).
+// width over BM_CalcMatching's points (rounded up to whole vectors of eight); BM_PowHalf times
+// one call of the library's pow for x^0.5, which the ladder makes for the roots near a rounding
+// midpoint (46 for the fixture).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
