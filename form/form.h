@@ -176,7 +176,9 @@ public:
     // The edges of each band that is on, in GHz as the boxes give them (NaN for no number):
     // what the search scores and the readout's band figures cover.
     std::array<std::optional<BandEdgesGHz>, 2> bandEdgesOn() const;
-    // The entries of a slot's value list for a kind, as Component_Click fills it.
+    // The entries of a kind's value list as the list file gave them, and as Component_Click
+    // fills a slot's list with them.
+    std::vector<Entry> valueListEntries(std::optional<PartKind> kind) const;
     std::vector<std::string> valueListTexts(std::optional<PartKind> kind) const;
     void EnableGridLabels(bool flag);
     void EnableFormatOptions(bool flag);

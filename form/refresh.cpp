@@ -5,17 +5,12 @@
 #include <vector>
 
 #include "charts/plots.h"
+#include "core/valuelist.h"
 #include "form/form.h"
 #include "matching/ladder.h"
 
 namespace ostrelic {
 namespace {
-
-std::optional<double> numberOf(const Entry& e, const NumberLocale& locale) {
-    if (e.isNumber()) return e.number;
-    if (e.isText()) return strictParse(e.text, locale);
-    return std::nullopt;
-}
 
 // Fills plot(s, k) with the plotted value of swr(s, k) for every loaded point of every slot.
 void fillPlotted(const WindowState& s, const SlotPointArray& swr, SlotPointArray& plot) {

@@ -2,11 +2,13 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "core/numtext.h"
+#include "core/valuelist.h"
 #include "form/captions.h"
 #include "matching/ladder_text.h"
 #include "matching/freqindex.h"
@@ -59,10 +61,16 @@ std::variant<Located, std::string> locate(const std::string& path, const std::st
     return located;
 }
 
+// The entry a slot of the session picks and the value the slot then holds.
+struct SlotEntry {
+    int index = -1;  // -1 for a slot whose list has none, which holds no value
+    Entry value = Entry::empty();
+};
+
 struct Checked {
     std::string measurementPath;
     std::vector<std::string> addedPaths;
-    std::vector<int> entries;  // per slot of the session: the entry to pick, -1 for none
+    std::vector<SlotEntry> entries;  // per slot of the session
 };
 
 // Why a band that is on cannot be typed into the window with this measurement.
@@ -83,20 +91,32 @@ std::optional<std::string> bandProblem(const Form1& form, const SessionFile& ses
     return std::nullopt;
 }
 
-// The entry of each slot's list whose value, read as the list is read, is the slot's value;
-// -1 for a slot whose list has none, which holds no value.
-std::variant<std::vector<int>, std::string> ladderEntries(const Form1& form, const SessionFile& session) {
-    std::vector<int> entries;
+// The entry of the kind's list whose shown text reads as the value, holding that text as a
+// click picks it; else the entry whose own number is the value. A slot holds the first entry's
+// number from start-up until a click, and where the list shows that number rounded (it has more
+// digits than the list shows) the text reads as another.
+std::optional<SlotEntry> slotEntryOf(const Form1& form, PartKind kind, double value) {
+    if (const auto shown = entryOf(form, kind, value))
+        return SlotEntry{*shown, Entry::of(form.valueListTexts(kind)[static_cast<std::size_t>(*shown)])};
+    const std::vector<Entry> entries = form.valueListEntries(kind);
+    const auto held = std::find(entries.begin(), entries.end(), Entry::of(value));
+    if (held == entries.end()) return std::nullopt;
+    return SlotEntry{static_cast<int>(held - entries.begin()), *held};
+}
+
+// The entry of each slot's list that gives the slot's value.
+std::variant<std::vector<SlotEntry>, std::string> ladderEntries(const Form1& form, const SessionFile& session) {
+    std::vector<SlotEntry> entries;
     for (std::size_t m = 0; m < session.ladder.size(); ++m) {
         const SessionSlot& slot = session.ladder[m];
         const std::string key = quoted(indexed("ladder", m) + ".value");
         const bool listEmpty = form.valueListTexts(slot.kind).empty();
         if (!slot.value) {
             if (!listEmpty) return "The key " + key + " is missing.";
-            entries.push_back(-1);
+            entries.push_back({});
             continue;
         }
-        const auto entry = entryOf(form, slot.kind, *slot.value);
+        const auto entry = slotEntryOf(form, slot.kind, *slot.value);
         if (!entry)
             return key + ": " + roundTripText(*slot.value) +
                    (isCapacitor(slot.kind) ? " pF is no entry of the capacitor list (C_value.txt)."
@@ -119,7 +139,7 @@ std::variant<Checked, std::string> check(const Form1& form, const SessionFile& s
     }
     auto entries = ladderEntries(form, session);
     if (const auto* problem = std::get_if<std::string>(&entries)) return *problem;
-    checked.entries = std::get<std::vector<int>>(std::move(entries));
+    checked.entries = std::get<std::vector<SlotEntry>>(std::move(entries));
     return checked;
 }
 
@@ -143,19 +163,20 @@ void applyBands(Form1& form, const SessionFile& session) {
 }
 
 // The session's slots as a choice of the controls, set through their handlers; a slot the
-// session leaves out is off. A slot that keeps its kind and entry keeps its value, as no
-// click of a person would change it.
-void applyLadder(Form1& form, const SessionFile& session, const std::vector<int>& entries) {
+// session leaves out is off. A slot that keeps its kind, its entry and the value it applies
+// keeps what it holds, as no click of a person would change it.
+void applyLadder(Form1& form, const SessionFile& session, const std::vector<SlotEntry>& entries) {
     LadderChoice choice = currentChoice(form);
     for (std::size_t m = 0; m < choice.on.size(); ++m) {
         choice.on[m] = m < session.ladder.size() && session.ladder[m].on ? 1 : 0;
         if (m >= session.ladder.size()) continue;
         const int kind = listIndexOf(session.ladder[m].kind);
-        if (kind == choice.kind[m] && entries[m] == choice.entry[m]) continue;
+        if (kind == choice.kind[m] && entries[m].index == choice.entry[m] &&
+            numberOf(choice.value[m], form.locale) == session.ladder[m].value)
+            continue;
         choice.kind[m] = kind;
-        choice.entry[m] = entries[m];
-        choice.value[m] = entries[m] < 0 ? Entry::empty()
-                                          : Entry::of(form.valueListTexts(session.ladder[m].kind)[static_cast<std::size_t>(entries[m])]);
+        choice.entry[m] = entries[m].index;
+        choice.value[m] = entries[m].value;
     }
     restoreChoice(form, choice);
 }
@@ -271,8 +292,7 @@ std::variant<SessionFile, SessionProblem> workOfForm(const Form1& form) {
         slot.kind = form.kindAt(static_cast<int>(m)).value_or(PartKind::SeriesL);
         slot.on = form.Match[m].Value() == 1;
         const Entry& value = s.CompValue[m];
-        if (value.isNumber()) slot.value = value.number;
-        if (value.isText()) slot.value = strictParse(value.text, form.locale);
+        slot.value = numberOf(value, form.locale);
         if (value.isText() && !slot.value)
             return SessionProblem{"The value \"" + value.text + "\" of slot " + std::to_string(m) + " is no number."};
         session.ladder.push_back(slot);

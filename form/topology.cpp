@@ -60,11 +60,15 @@ void Form1::Value_Click(int n) {
     RefreshAll();
 }
 
-std::vector<std::string> Form1::valueListTexts(std::optional<PartKind> kind) const {
+std::vector<Entry> Form1::valueListEntries(std::optional<PartKind> kind) const {
     const auto& values = takesCapacitors(kind) ? state.CValues : state.LValues;
     const int last = takesCapacitors(kind) ? state.CLast : state.LLast;
+    return {values.begin(), values.begin() + (last + 1)};
+}
+
+std::vector<std::string> Form1::valueListTexts(std::optional<PartKind> kind) const {
     std::vector<std::string> texts;
-    for (int i = 0; i <= last; ++i) texts.push_back(listText(values[static_cast<std::size_t>(i)], locale));
+    for (const Entry& entry : valueListEntries(kind)) texts.push_back(listText(entry, locale));
     return texts;
 }
 

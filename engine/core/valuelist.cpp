@@ -31,6 +31,12 @@ std::string listText(const Entry& entry, const NumberLocale& locale) {
     return {};
 }
 
+std::optional<double> numberOf(const Entry& entry, const NumberLocale& locale) {
+    if (entry.isNumber()) return entry.number;
+    if (entry.isText()) return strictParse(entry.text, locale);
+    return std::nullopt;
+}
+
 std::vector<std::string> shippedValueListFolders(const std::string& programFolder) {
     return {programFolder, programFolder + "/../share/ostrelic", OSTRELIC_DATADIR};
 }

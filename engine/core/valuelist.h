@@ -3,6 +3,7 @@
 // fields become entries, and how an entry is shown in a value list.
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -17,6 +18,10 @@ namespace ostrelic {
 // An entry as a value list shows it: a number as its plain number text, a text as itself,
 // an empty entry as an empty line.
 std::string listText(const Entry& entry, const NumberLocale& locale);
+
+// The value of an entry as the ladder reads it: a number as it is, a text by the strict parse
+// (nullopt where that finds no number), an empty entry none.
+std::optional<double> numberOf(const Entry& entry, const NumberLocale& locale);
 
 // The folders searched for a value list, in order: the current folder (named "" so that the
 // file is opened by its bare name) unless told otherwise, then each of extraFolders. A folder

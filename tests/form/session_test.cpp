@@ -57,11 +57,11 @@ std::ostream& operator<<(std::ostream& out, const Seen& s) {
     return out << s.controls << "\n  display=" << s.display << " title=" << s.title;
 }
 
-// A started form (inductors 1, 2.2, 4.7, 10 nH; capacitors 0.5, 1, 2.2 pF) and a folder with
-// a measurement in it.
+// A started form (inductors 1, 2.2, 4.7, 10 nH unless others are given; capacitors 0.5, 1,
+// 2.2 pF) and a folder with a measurement in it.
 struct Desk {
-    explicit Desk(NumberLocale locale = {}) : fixture(locale) {
-        EXPECT_TRUE(startWithFewValues(form));
+    explicit Desk(NumberLocale locale = {}, const char* inductors = kFewInductors) : fixture(locale) {
+        EXPECT_TRUE(startWithLists(form, inductors, kFewCapacitors));
         writeFile(folder / "ant.s1p", measurementText());
         writeFile(folder / "hand.s1p", measurementText(-0.1));
     }
@@ -165,6 +165,33 @@ TEST(SessionRoundTrip, WindowToFileToWindowLeavesEveryPieceOfStateEqual) {
         EXPECT_EQ(after.form.partModels, before.form.partModels);
         EXPECT_EQ(after.form.searchOptions, before.form.searchOptions);
         EXPECT_EQ(stateViolations(after.form), std::vector<std::string>{});
+    }
+}
+
+// An entry of more digits than the list shows: a slot holds the entry's full number from the
+// start until a click picks the shown text. Either value is saved as it is and reopens to the
+// same value, into a fresh window or one whose slot holds another entry.
+TEST(SessionRoundTrip, AnEntryTheListShowsRoundedReopensAtTheValueSaved) {
+    constexpr const char* kLongInductors = "1.2345678901234567\n2.2\n";
+    for (const bool picked : {false, true}) {
+        SCOPED_TRACE(picked);
+        Desk before{{}, kLongInductors};
+        ASSERT_TRUE(before.form.openDataFile(before.measurement()));
+        before.form.Match[0].userClick();
+        if (picked) before.form.Value[0].userPick(0);
+        const Entry held = before.form.state.CompValue[0];
+        EXPECT_EQ(held.isNumber(), !picked);
+        save(before.form, before.folder / "work.ostrelic");
+
+        for (const bool moved : {false, true}) {
+            SCOPED_TRACE(moved);
+            Desk after{{}, kLongInductors};
+            if (moved) after.form.Value[0].userPick(1);
+            const SessionOpening opening = openSessionFile(after.form, (before.folder / "work.ostrelic").string());
+            ASSERT_FALSE(opening.refusal) << *opening.refusal;
+            EXPECT_EQ(after.form.state.CompValue[0], held);
+            EXPECT_EQ(seen(after.form), seen(before.form));
+        }
     }
 }
 
