@@ -45,25 +45,30 @@ SearchInput bestValuesSearch(const Form1& form, std::size_t best, unsigned threa
     return in;
 }
 
-std::optional<std::string> searchInputsChanged(const SearchInput& was, const SearchInput& now) {
-    const auto changed = [](const char* what) {
-        return std::optional<std::string>(std::string(what) + " changed while the search ran: it was cancelled.");
-    };
+std::optional<std::string> changedMeasurements(const SearchInput& was, const SearchInput& now) {
     const auto samePoints = [](const SearchMeasurement& a, const SearchMeasurement& b) {
         return a.omega == b.omega && a.r == b.r && a.x == b.x;
+    };
+    // The first measurement is the loaded one; any after it were added beside it.
+    if (was.measurements.empty() != now.measurements.empty() ||
+        (!was.measurements.empty() && !samePoints(was.measurements[0], now.measurements[0])))
+        return "The loaded measurement";
+    if (was.measurements.size() != now.measurements.size() ||
+        !std::equal(was.measurements.begin(), was.measurements.end(), now.measurements.begin(), samePoints))
+        return "The added measurements";
+    return std::nullopt;
+}
+
+std::optional<std::string> searchInputsChanged(const SearchInput& was, const SearchInput& now) {
+    const auto changed = [](const std::string& what) {
+        return std::optional<std::string>(what + " changed while the search ran: it was cancelled.");
     };
     const auto kinds = [](const SearchSlot& slot) {
         std::vector<PartKind> out;
         for (const KindValues& k : slot.kinds) out.push_back(k.kind);
         return out;
     };
-    // The first measurement is the loaded one; any after it were added beside it.
-    if (was.measurements.empty() != now.measurements.empty() ||
-        (!was.measurements.empty() && !samePoints(was.measurements[0], now.measurements[0])))
-        return changed("The loaded measurement");
-    if (was.measurements.size() != now.measurements.size() ||
-        !std::equal(was.measurements.begin(), was.measurements.end(), now.measurements.begin(), samePoints))
-        return changed("The added measurements");
+    if (const auto measurements = changedMeasurements(was, now)) return changed(*measurements);
     if (was.ladder.size() != now.ladder.size()) return changed("The slots that are on");
     for (std::size_t m = 0; m < was.ladder.size(); ++m)
         if (kinds(was.ladder[m]) != kinds(now.ladder[m])) return changed("A slot's kind");

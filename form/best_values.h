@@ -26,4 +26,9 @@ SearchInput bestValuesSearch(const Form1& form, std::size_t best = 10, unsigned 
 // only the very inputs it was computed for.
 std::optional<std::string> searchInputsChanged(const SearchInput& was, const SearchInput& now);
 
+// Which measurements differ between the inputs was and now, "The loaded measurement" or "The
+// added measurements"; nullopt when they are the same points. A result found for others would
+// set a ladder that was never scored on these.
+std::optional<std::string> changedMeasurements(const SearchInput& was, const SearchInput& now);
+
 }  // namespace ostrelic

@@ -201,6 +201,21 @@ TEST_F(SearchWindowTest, ALoadWhileItRunsCancelsItAndSaysWhy) {
     EXPECT_TRUE(answers.messages.empty());
 }
 
+// Its results were scored on the measurement loaded then: after another load no row applies.
+TEST_F(SearchWindowTest, ARowCannotBeAppliedToAnotherMeasurement) {
+    action("searchAction")->trigger();
+    search().startSearch();
+    settle(search().search());
+    ASSERT_GT(search().results()->rowCount(), 0);
+    ASSERT_TRUE(form.openDataFile(kOther));
+    const testing::FormSnapshot before = testing::snapshot(form);
+    EXPECT_FALSE(search().applyRow(0));
+    EXPECT_EQ(testing::snapshot(form), before);
+    const std::string why = "The loaded measurement changed since the search: search again to apply a result.";
+    EXPECT_EQ(answers.messages, std::vector<std::string>{why});
+    EXPECT_EQ(search().status().toStdString(), why);
+}
+
 TEST_F(SearchWindowTest, AValueNoLongerInTheListCannotBeApplied) {
     action("searchAction")->trigger();
     search().startSearch();

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "form/best_values.h"
 #include "form/search_options.h"
 
 namespace ostrelic {
@@ -250,7 +251,10 @@ void SearchWindow::showResults(const std::vector<Combination>& found) {
 
 bool SearchWindow::applyRow(int row) {
     if (row < 0 || row >= static_cast<int>(shown_.size())) return false;
-    const auto why = applyResult(form_, ladderOf(shownInput_, shown_[static_cast<std::size_t>(row)]));
+    const auto measurements = changedMeasurements(shownInput_, searchInputOf(form_, running_));
+    const auto why = measurements ? std::optional<std::string>(*measurements +
+                                                               " changed since the search: search again to apply a result.")
+                                  : applyResult(form_, ladderOf(shownInput_, shown_[static_cast<std::size_t>(row)]));
     if (why) {
         setStatus(QString::fromStdString(*why));
         form_.services.MsgBox(*why);
