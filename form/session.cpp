@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QStringDecoder>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -193,6 +194,20 @@ bool applyAdded(Form1& form, const SessionFile& session, const std::vector<std::
     return true;
 }
 
+// A JSON string holds UTF-8 text only: a file name of other bytes would be written with
+// replacement characters and name no file when the session is opened again.
+bool isUtf8(const std::string& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString decoded = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return !decoder.hasError();  // decoded only to learn that
+}
+
+std::optional<SessionProblem> unwritablePath(const std::string& path) {
+    if (isUtf8(path)) return std::nullopt;
+    return SessionProblem{"The file name '" + path +
+                          "' is not UTF-8 text, which a session cannot hold: rename the file or its folder to save the session."};
+}
+
 std::string changedWarning(const std::string& path) {
     return "The measurement '" + path +
            "' has changed since the session was saved; the session is opened with the file as it is now.";
@@ -315,6 +330,9 @@ std::variant<SessionFile, SessionProblem> workOfForm(const Form1& form) {
     session.search = form.searchOptions;
     for (const AddedMeasurement& added : form.addedMeasurements)
         session.added.push_back({fs::absolute(added.path).lexically_normal().string(), "", added.label, added.on});
+    if (auto problem = unwritablePath(session.measurement.path)) return *problem;
+    for (const SessionAdded& added : session.added)
+        if (auto problem = unwritablePath(added.path)) return *problem;
     return session;
 }
 

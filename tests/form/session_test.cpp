@@ -390,6 +390,23 @@ TEST(SessionRefusal, WhatCannotBeWrittenDownIsNotSaved) {
     const auto edge = sessionOfForm(desk.form, (desk.folder / "s.ostrelic").string());
     ASSERT_TRUE(std::holds_alternative<SessionProblem>(edge));
     EXPECT_EQ(std::get<SessionProblem>(edge).reason, "The upper edge \"894abc\" of BAND I is no number.");
+
+    // A file name that is no UTF-8 text, loaded or added beside it, cannot be written into the JSON.
+    for (const bool added : {false, true}) {
+        SCOPED_TRACE(added);
+        Desk named;
+        const fs::path odd = named.folder / "ant\xff.s1p";
+        writeFile(odd, measurementText());
+        ASSERT_TRUE(named.form.openDataFile(added ? named.measurement() : odd.string()));
+        if (added) {
+            ASSERT_TRUE(addMeasurement(named.form, odd.string()));
+        }
+        const auto session = sessionOfForm(named.form, (named.folder / "s.ostrelic").string());
+        ASSERT_TRUE(std::holds_alternative<SessionProblem>(session));
+        EXPECT_EQ(std::get<SessionProblem>(session).reason,
+                  "The file name '" + odd.string() +
+                      "' is not UTF-8 text, which a session cannot hold: rename the file or its folder to save the session.");
+    }
 }
 
 TEST(SessionFiles, AreKnownByTheirExtensionAndAFileThatIsNoneIsRefused) {
