@@ -216,6 +216,33 @@ TEST_F(SearchWindowTest, ARowCannotBeAppliedToAnotherMeasurement) {
     EXPECT_EQ(search().status().toStdString(), why);
 }
 
+// One search at a time: Find best values does not start beside the window's search, nor the
+// window's beside it; each says why and the running one goes on.
+TEST_F(SearchWindowTest, ASecondSearchDoesNotStartBesideOneThatRuns) {
+    const std::string busy = "Another search is running: wait for it or cancel it, then search again.";
+    action("searchAction")->trigger();
+    searchUntilStopped();
+    search().startSearch();
+    ASSERT_TRUE(search().search().running());
+    window.bestValues().action()->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.bestValues().search().running());
+    EXPECT_EQ(answers.messages, std::vector<std::string>{busy});
+    EXPECT_TRUE(search().search().running());
+    search().cancelSearch();
+
+    window.bestValues().search().search = search().search().search;
+    window.bestValues().action()->trigger();
+    ASSERT_TRUE(window.bestValues().search().running());
+    search().startSearch();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(search().search().running());
+    EXPECT_EQ(search().status().toStdString(), busy);
+    EXPECT_TRUE(window.bestValues().search().running());
+    window.bestValues().search().cancel();
+    settle(window.bestValues().search());
+}
+
 TEST_F(SearchWindowTest, AValueNoLongerInTheListCannotBeApplied) {
     action("searchAction")->trigger();
     search().startSearch();

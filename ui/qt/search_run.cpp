@@ -3,8 +3,10 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <algorithm>
 #include <exception>
 #include <system_error>
+#include <vector>
 
 #include "form/best_values.h"
 
@@ -16,19 +18,38 @@ std::string reasonOf(const std::exception& e) {
     return e.what();
 }
 
+// Every search that exists, each made, started and ended on the GUI thread.
+std::vector<const SearchRun*>& existingRuns() {
+    static std::vector<const SearchRun*> runs;
+    return runs;
+}
+
 }  // namespace
 
 SearchRun::SearchRun(Form1& form, std::function<SearchInput()> inputsNow, QObject* parent)
     : QObject(parent), form_(form), inputsNow_(std::move(inputsNow)) {
     form_.addRefreshListener([this] { checkInputs(); });
+    existingRuns().push_back(this);
 }
 
 // The thread posts to this object only; joining it before the QObject goes removes whatever it
 // posted last.
-SearchRun::~SearchRun() { stop(); }
+SearchRun::~SearchRun() {
+    stop();
+    std::erase(existingRuns(), this);
+}
+
+bool SearchRun::anotherRuns() const {
+    return std::any_of(existingRuns().begin(), existingRuns().end(),
+                       [this](const SearchRun* run) { return run != this && &run->form_ == &form_ && run->running_; });
+}
 
 void SearchRun::start() {
     if (running_) return;
+    if (anotherRuns()) {
+        endLater({End::Failed, {}, "Another search is running: wait for it or cancel it, then search again."});
+        return;
+    }
     input_ = inputsNow_();
     const unsigned run = ++run_;
     Body body = [this, run, input = input_, search = search](std::stop_token stop) {

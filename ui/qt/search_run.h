@@ -1,7 +1,9 @@
 #pragma once
 // The window's search: one search of the value lists at a time, off the GUI thread, whose
 // answer reaches the window only for the very inputs it was computed for. Every window that
-// searches (Find best values, and any later one) goes through it, so the promises hold alike:
+// searches (Find best values, the Search window) goes through it, so the promises hold alike:
+// - while one search of a form runs, another of the same form does not start: they would share
+//   the processor and each apply its answer to the one ladder; its end says why;
 // - anything that changes the inputs while it runs (a load, a slot, a kind, a list, a band)
 //   cancels it, and the end says why in one line;
 // - a cancel, whenever it comes, even as the search ends, means nothing is applied: input that
@@ -42,7 +44,7 @@ public:
     SearchRun(Form1& form, std::function<SearchInput()> inputsNow, QObject* parent);
     ~SearchRun() override;
 
-    // Starts a search unless one runs.
+    // Starts a search unless this one or another of the form runs.
     void start();
     // Stops the search at once; its end is Cancelled.
     void cancel();
@@ -63,6 +65,7 @@ private:
     void finished(unsigned run, std::optional<std::vector<Combination>> found, std::string failure);
     void endLater(Outcome outcome);
     void checkInputs();
+    bool anotherRuns() const;
 
     Form1& form_;
     std::function<SearchInput()> inputsNow_;
