@@ -38,14 +38,8 @@ window_id=$(find_window '^heavy\.ostrelic - Ostrelic 1\.4\.1$') ||
   fail "no window titled with the session: $(cat "$work/window.log")"
 xdotool windowfocus --sync "$window_id" 2>/dev/null || true
 settle
-screenshot opened
 threads_before=$(ps -o nlwp= -p "$window_pid" | tr -d ' ')
-xdotool key ctrl+shift+f
-search_id=$(find_window '^Ostrelic Search$') || fail "Ctrl+Shift+F did not open the Search window"
-xdotool windowfocus --sync "$search_id" 2>/dev/null || true
-settle
-xdotool key Return
-settle 3
+search_with_shortcuts
 threads_searching=$(ps -o nlwp= -p "$window_pid" | tr -d ' ')
 [ "$threads_searching" -gt "$threads_before" ] ||
   fail "no search seems to run: $threads_searching threads, $threads_before before Enter"

@@ -165,6 +165,17 @@ click_at() {
   settle
 }
 
+# Ctrl+Shift+F opens the Search window, which gets the focus; Enter starts its search, which is
+# given 3 s. Sets search_id.
+search_with_shortcuts() {
+  xdotool key ctrl+shift+f
+  search_id=$(find_window '^Ostrelic Search$') || fail "Ctrl+Shift+F did not open the Search window"
+  xdotool windowfocus --sync "$search_id" 2>/dev/null || true
+  settle
+  xdotool key Return
+  settle 3
+}
+
 # Asks window $1 to close as a window manager's close button does (WM_DELETE_WINDOW), which
 # the server alone, with no window manager, cannot send.
 close_window() {
