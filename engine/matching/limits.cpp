@@ -46,7 +46,8 @@ double fanoVswrBound(double q, double fractionalBandwidth) {
 
 BandLimitsResult bandLimits(const AntennaPoints& points, const BandEdgesGHz& band, double level) {
     const auto freq = points.freq;
-    // Reversed edges or NaN hold nothing, and are refused with the band that holds too little.
+    if (band.low > band.high) return {std::nullopt, "has its low edge above its high edge"};
+    // NaN edges hold nothing, and are refused with the band that holds too little.
     if (freq.empty() || band.low < freq.front() || band.high > freq.back()) return {std::nullopt, "reaches beyond the measurement"};
     if (pointsWithin(freq, band).count < 3) return {std::nullopt, "holds fewer than three points"};
     // The band holds three points, so the measurement has them too, and the centre is one of
@@ -54,7 +55,7 @@ BandLimitsResult bandLimits(const AntennaPoints& points, const BandEdgesGHz& ban
     const std::size_t centre = *bandCentre(freq, band);
     const double q = antennaQ(points, centre);
     if (!(q > 0 && std::isfinite(q)))
-        return {std::nullopt, "the antenna's Q at its centre point is not a finite positive number"};
+        return {std::nullopt, std::string(kNoAntennaQ)};
     const double width = (band.high - band.low) / freq[centre];
     return {BandLimits{centre, q, singleTunedBandwidth(q, level), fanoBandwidth(q, level), fanoVswrBound(q, width)},
             {}};

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "matching/search_points.h"
 
@@ -52,6 +53,7 @@ struct BandLimitsResult {
     std::optional<BandLimits> limits;
     std::string problem;  // e.g. "holds fewer than three points"
 };
+inline constexpr std::string_view kNoAntennaQ = "has no finite positive Q of the antenna at its centre point";
 
 BandLimitsResult bandLimits(const AntennaPoints& points, const BandEdgesGHz& band, double level);
 

@@ -79,7 +79,7 @@ std::vector<PointPotential> bandwidthPotential(const AntennaPoints& p, double le
             std::size_t first = k, last = k;
             while (first > 0 && holds(p, ladder, first - 1, level)) --first;
             while (last + 1 < n && holds(p, ladder, last + 1, level)) ++last;
-            const double width = 1000 * (p.freq[last] - p.freq[first]);
+            const double width = 1000 * p.freq[last] - 1000 * p.freq[first];
             if (best.ladder.empty() || width > best.widthMHz) best = {first, last, width, std::move(ladder)};
         }
     }

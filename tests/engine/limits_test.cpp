@@ -129,7 +129,7 @@ TEST(BandLimits, RefusesABandItCannotJudge) {
         {{0.89, 1.0}, "reaches beyond the measurement"},
         {{1.0, 1.11}, "reaches beyond the measurement"},
         {{1.0, 1.015}, "holds fewer than three points"},
-        {{1.05, 1.0}, "holds fewer than three points"},
+        {{1.05, 1.0}, "has its low edge above its high edge"},
         {{std::numeric_limits<double>::quiet_NaN(), 1.0}, "holds fewer than three points"},
     };
     for (const Case& c : cases) {
@@ -141,9 +141,7 @@ TEST(BandLimits, RefusesABandItCannotJudge) {
     // No resistance at the centre, and an open there: no Q.
     for (const double r : {0.0, -0.1, kOpenResistance}) {
         s.r[10] = r;
-        EXPECT_EQ(bandLimits(s.points(), {0.95, 1.05}, 3).problem,
-                  "the antenna's Q at its centre point is not a finite positive number")
-            << r;
+        EXPECT_EQ(bandLimits(s.points(), {0.95, 1.05}, 3).problem, kNoAntennaQ) << r;
     }
 }
 

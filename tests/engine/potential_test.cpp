@@ -64,7 +64,7 @@ std::vector<PointPotential> plainPotential(const AntennaPoints& p, double level)
             std::size_t first = k, last = k;
             while (first > 0 && within[first - 1]) --first;
             while (last + 1 < n && within[last + 1]) ++last;
-            const double width = 1000 * (p.freq[last] - p.freq[first]);
+            const double width = 1000 * p.freq[last] - 1000 * p.freq[first];
             if (out[k].ladder.empty() || width > out[k].widthMHz) out[k] = {first, last, width, ladder};
         }
     }
