@@ -46,9 +46,11 @@ threads_searching=$(ps -o nlwp= -p "$window_pid" | tr -d ' ')
 
 started=$(date +%s%N)
 close_window "$window_id"
-while still_running "$window_pid" && [ $(( ($(date +%s%N) - started) / 1000000 )) -lt 10000 ]; do sleep 0.02; done
+until has_ended "$window_pid"; do
+  [ $(( ($(date +%s%N) - started) / 1000000 )) -lt 10000 ] || fail "the window still runs 10 s after it was closed mid-search"
+  sleep 0.02
+done
 elapsed=$(( ($(date +%s%N) - started) / 1000000 ))
-still_running "$window_pid" && fail "the window still runs ${elapsed} ms after it was closed mid-search"
 [ "$elapsed" -le 1000 ] || fail "the process took ${elapsed} ms to end after the close"
 status=0
 wait "$window_pid" || status=$?

@@ -214,7 +214,7 @@ x11.XCloseDisplay(display)
 PY
 }
 
-# Whether process $1 still runs (a process that has ended but is not yet waited for does not).
-still_running() {
-  [ -r "/proc/$1/stat" ] && ! grep -q '^[0-9]* (.*) Z ' "/proc/$1/stat" 2>/dev/null
+# Whether process $1 has ended: gone, or ended and not yet waited for.
+has_ended() {
+  ! kill -0 "$1" 2>/dev/null || ps -o stat= -p "$1" 2>/dev/null | grep -q '^Z'
 }
