@@ -65,7 +65,7 @@ std::optional<std::string> shownPartText(const Form1& form, std::size_t m) {
 std::optional<std::string> searchUnavailable(const Form1& form, const SearchOptions& options) {
     if (auto why = measurementUnavailable(form)) return why;
     const std::size_t slots = searchedSlots(form, options);
-    if (slots == 0) return "No matching slot is on: switch on the slots to search, or choose how many to fill.";
+    if (slots == 0) return "No matching slot is on: switch on the slots to search.";
     for (std::size_t m = 0; m < slots; ++m) {
         const SlotOption::Mode mode = options.slotOptions[m].mode;
         if (mode == SlotOption::Mode::Keep && !shownPart(form, m))
