@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "support/loaded.h"
+#include "support/started_window.h"
 #include "ui/qt/chart_tools.h"
 #include "ui/qt/companions.h"
 #include "ui/qt/main_window.h"
@@ -32,13 +33,7 @@ protected:
         std::filesystem::remove_all(folder_);
     }
     // A run of the program: the window started at `at`, as main() starts it.
-    void start(const QPoint& at = {0, 0}) {
-        window = std::make_unique<MainWindow>();
-        window->form().valueListFolders = {folder_};
-        ASSERT_TRUE(window->form().Form_Load());
-        window->move(at);
-        window->show();
-    }
+    void start() { window = testing::startedAsARun(folder_, {0, 0}); }
     // The program quits: the main window is closed and goes.
     void quit() {
         window->close();
@@ -51,6 +46,10 @@ protected:
     QWidget& measurements() { return window->companions().measurements(); }
     QWidget& readout() { return window->chartTools().readout(); }
     QWidget& parts() { return window->partsWindow(); }
+    // Which of search, measurements, parts and readout are open.
+    std::vector<bool> open() {
+        return {search().isVisible(), measurements().isVisible(), parts().isVisible(), readout().isVisible()};
+    }
     QRect chart() {
         const QWidget* plot = window->findChild<QWidget*>(QStringLiteral("Picture1_0"));
         return {plot->mapToGlobal(QPoint(0, 0)), plot->size()};
@@ -71,10 +70,7 @@ TEST_F(CompanionsTest, ThoseOpenAtQuitComeBackAndThoseClosedDoNot) {
     quit();
 
     start();
-    EXPECT_TRUE(search().isVisible());
-    EXPECT_TRUE(measurements().isVisible());
-    EXPECT_TRUE(parts().isVisible());
-    EXPECT_TRUE(readout().isVisible());
+    EXPECT_EQ(open(), (std::vector<bool>{true, true, true, true}));
     // Esc closes the Search window (it hides, no close event); the close button the rest.
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(&search(), &esc);
@@ -83,10 +79,7 @@ TEST_F(CompanionsTest, ThoseOpenAtQuitComeBackAndThoseClosedDoNot) {
     quit();
 
     start();
-    EXPECT_FALSE(search().isVisible());
-    EXPECT_FALSE(measurements().isVisible());
-    EXPECT_TRUE(parts().isVisible());
-    EXPECT_TRUE(readout().isVisible());
+    EXPECT_EQ(open(), (std::vector<bool>{false, false, true, true}));
 }
 
 // Opened one after the other, the first time, beside a window at the screen's top left: the
