@@ -7,7 +7,7 @@
 #include <sstream>
 #include <tuple>
 
-#include "form/session.h"
+#include "work/session.h"
 #include "form/writers.h"
 #include "support/cli_run.h"
 #include "support/fakes.h"

@@ -1,4 +1,4 @@
-#include "form/session.h"
+#include "work/session.h"
 
 #include <QCryptographicHash>
 #include <QFile>

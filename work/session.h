@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "form/form.h"
-#include "form/session_file.h"
+#include "work/session_file.h"
 
 namespace ostrelic {
 
