@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Each layer includes only its own headers and those of the layers below it:
-# engine < charts < form < work < the front ends (ui/qt, cli), which know nothing of each other.
+# engine < charts < form < work < the front ends (ui/qt, cli), which know nothing of each other;
+# polish stands on the engine alone.
 # Usage: layers_downward.sh OSTRELIC OSTRELIC_CLI SOURCE_DIR
 set -euo pipefail
 cd "$3"
@@ -20,6 +21,7 @@ check() {
   fi
 }
 check charts form work ui cli
+check polish charts form work ui cli
 check form work ui cli
 check work ui cli
 check cli ui
