@@ -32,6 +32,8 @@ const std::vector<CommandSpec>& commandSpecs() {
          {"--ladder"}},
         {"session", Command::WriteSession,
          {"--ladder", "--band1", "--band2", "--display", "--inductor-q", "--capacitor-q", "--out"}, {"--out"}},
+        {"limit", Command::Limit, {"--band1", "--band2", "--band", "--level"}, {}},
+        {"potential", Command::Potential, {"--level"}, {}},
     };
     return specs;
 }
@@ -42,6 +44,9 @@ bool contains(const std::vector<std::string_view>& list, std::string_view word) 
 
 // The options that are switches and take no value.
 bool isSwitch(std::string_view name) { return name == "--power" || name == "--fewer"; }
+
+// The options that may be given more than once, each time with a value of their own.
+bool isRepeatable(std::string_view name) { return name == "--band"; }
 
 bool isOptionWord(std::string_view word) { return word.size() > 1 && word.front() == '-'; }
 
@@ -79,6 +84,14 @@ std::optional<SyntaxError> parseTolerance(std::string_view word, std::optional<T
     return std::nullopt;
 }
 
+// A VSWR above 1.
+std::optional<SyntaxError> parseLevel(std::string_view word, double& out) {
+    if (auto problem = numberProblem(word)) return fail("--level " + *problem, word);
+    out = wholeNumber(trimBlanks(word))->value;
+    if (!(out > 1)) return fail("--level must be a VSWR above 1", word);
+    return std::nullopt;
+}
+
 // A whole number from 1 to limit.
 std::optional<SyntaxError> parseCount(std::string_view word, std::size_t limit, std::string reason, std::size_t& out) {
     std::size_t n = 0;
@@ -89,8 +102,11 @@ std::optional<SyntaxError> parseCount(std::string_view word, std::size_t limit, 
 }
 
 // The options with their values, the file, and the checks that need the whole line.
+// A repeatable option's values are in `repeated` too, in the order given.
 std::optional<SyntaxError> collect(const CommandSpec& spec, const std::vector<std::string>& args,
-                                   std::map<std::string, std::string>& options, std::vector<std::string>& files) {
+                                   std::map<std::string, std::string>& options,
+                                   std::map<std::string, std::vector<std::string>>& repeated,
+                                   std::vector<std::string>& files) {
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& word = args[i];
         if (!isOptionWord(word)) {
@@ -107,20 +123,23 @@ std::optional<SyntaxError> collect(const CommandSpec& spec, const std::vector<st
                                            [&](const CommandSpec& s) { return contains(s.allowed, name); });
             return fail(known ? "option not taken by " + std::string(spec.word) : "unknown option", name);
         }
-        if (options.count(name)) return fail("option given twice", name);
+        if (options.count(name) && !isRepeatable(name)) return fail("option given twice", name);
         if (isSwitch(name)) {
             if (equals != std::string::npos) return fail("option takes no value", name);
             options[name] = {};
             continue;
         }
+        std::string value;
         if (equals != std::string::npos) {
-            options[name] = word.substr(equals + 1);
+            value = word.substr(equals + 1);
         } else if (i + 1 < args.size() && !isOptionName(args[i + 1])) {
-            options[name] = args[++i];
+            value = args[++i];
         } else {
             return fail("missing value for option", name);
         }
-        if (options[name].empty()) return fail("missing value for option", name);
+        if (value.empty()) return fail("missing value for option", name);
+        if (isRepeatable(name)) repeated[name].push_back(value);
+        options[name] = std::move(value);
     }
     // A session supplies the file and what the options would; only the output stays needed.
     const bool fromSession = options.count("--session") == 1;
@@ -134,9 +153,10 @@ std::optional<SyntaxError> collect(const CommandSpec& spec, const std::vector<st
 }
 
 std::optional<SyntaxError> interpret(const std::map<std::string, std::string>& options,
-                                     Arguments& a) {
+                                     const std::map<std::string, std::vector<std::string>>& repeated, Arguments& a) {
     for (const auto& [name, value] : options) {
         std::optional<SyntaxError> error;
+        if (name == "--band") continue;  // read in order below
         if (name == "--ladder" && a.command == Command::Optimize) {
             KindsResult kinds = parseKinds(value);
             if (!kinds.ok()) return kinds.error;
@@ -176,6 +196,8 @@ std::optional<SyntaxError> interpret(const std::map<std::string, std::string>& o
             a.display = display;
         } else if (name == "--band1" || name == "--band2") {
             error = parseBand(value, a.bands[name == "--band1" ? 0 : 1]);
+        } else if (name == "--level") {
+            error = parseLevel(value, a.level);
         } else if (name == "--out") {
             a.out = value;
             if (a.command == Command::Render && value == kStandardOutput)
@@ -183,6 +205,14 @@ std::optional<SyntaxError> interpret(const std::map<std::string, std::string>& o
         }
         if (error) return error;
     }
+    if (const auto bands = repeated.find("--band"); bands != repeated.end())
+        for (const std::string& value : bands->second) {
+            std::optional<BandEdges> band;
+            if (auto error = parseBand(value, band)) return error;
+            a.moreBands.push_back(*band);
+        }
+    if (a.command == Command::Limit && !a.bands[0] && !a.bands[1] && a.moreBands.empty())
+        return fail("limit needs a band: --band1, --band2 or --band LO:HI", "");
     if (a.fewer && !a.kindSlots.empty() &&
         std::all_of(a.kindSlots.begin(), a.kindSlots.end(), [](const KindSlot& s) { return s.fixed.has_value(); }))
         return fail("--fewer needs a slot that is not a fixed part", options.at("--ladder"));
@@ -215,9 +245,10 @@ ArgumentsResult parseArguments(const std::vector<std::string>& args) {
     }
     a.command = spec->command;
     std::map<std::string, std::string> options;
-    result.error = collect(*spec, args, options, a.files);
+    std::map<std::string, std::vector<std::string>> repeated;
+    result.error = collect(*spec, args, options, repeated, a.files);
     if (!a.files.empty()) a.file = a.files.front();
-    if (!result.error) result.error = interpret(options, a);
+    if (!result.error) result.error = interpret(options, repeated, a);
     return result;
 }
 
@@ -234,6 +265,8 @@ std::string usageText() {
            "  ostrelic-cli table|render|export|optimize --session NAME.ostrelic [options as above]\n"
            "  ostrelic-cli session FILE [--ladder LADDER] [--band1 LO:HI] [--band2 LO:HI] [--display D]\n"
            "                       [PARTS] --out NAME.ostrelic\n"
+           "  ostrelic-cli limit FILE [--band1 LO:HI] [--band2 LO:HI] [--band LO:HI ...] [--level S]\n"
+           "  ostrelic-cli potential FILE [--level S]\n"
            "  ostrelic-cli --help | --version\n";
 }
 
@@ -253,6 +286,13 @@ std::string helpText() {
            "          delivered power first; --fewer: the ladders of the first slots too.\n"
            "  session writes a session file of FILE set up as the options say, for the window\n"
            "          and for --session.\n"
+           "  limit   prints per band the antenna's Q at the band's centre point and what it\n"
+           "          allows at VSWR S (3): the single-tuned and the Bode-Fano fractional\n"
+           "          bandwidths, and the lowest flat VSWR any lossless network could reach over\n"
+           "          the band (the antenna taken as one series resonance);\n"
+           "  potential prints per point the widest run of points around it, in MHz, that an\n"
+           "          ideal two-part L-network matching that point exactly keeps at VSWR S or\n"
+           "          below, and that network.\n"
            "With --session the session supplies FILE, the ladder (for optimize its kinds), the\n"
            "bands and the display, checked as the window checks a session it opens; options given\n"
            "override it. A session reads the value lists, whichever the command.\n"

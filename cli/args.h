@@ -9,12 +9,13 @@
 
 #include "charts/display.h"
 #include "matching/ladder_text.h"
+#include "matching/limits.h"
 #include "matching/search.h"
 #include "matching/part_model.h"
 
 namespace ostrelic::cli {
 
-enum class Command { Help, Version, Table, Render, Export, Optimize, WriteSession };
+enum class Command { Help, Version, Table, Render, Export, Optimize, WriteSession, Limit, Potential };
 
 using ostrelic::Display;
 
@@ -48,6 +49,10 @@ struct Arguments {
     std::string valuesDir;
     std::size_t top = 10;
     unsigned threads = 0;
+    // limit: the bands of --band, after --band1 and --band2; limit and potential: the VSWR of
+    // --level.
+    std::vector<BandEdges> moreBands;
+    double level = kDefaultLimitLevel;
 };
 
 struct ArgumentsResult {

@@ -9,6 +9,7 @@
 #include "charts/image_surface.h"
 #include "cli/args.h"
 #include "cli/discarding_surface.h"
+#include "cli/limit.h"
 #include "cli/optimize.h"
 #include "cli/output.h"
 #include "cli/session.h"
@@ -157,6 +158,24 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
     return deliver(std::string(kStandardOutput), text.str(), {}, out, err);
 }
 
+// The file loaded as the window loads it; its bands are judged against the measurement itself,
+// not typed into the window's boxes, as there may be more than two.
+int runLimits(const Arguments& arguments, std::ostream& out, std::ostream& err) {
+    DiscardingSurface surface;
+    Session session(surface);
+    Arguments loading = arguments;
+    loading.bands = {};
+    if (auto status = prepare(session, loading, err)) return *status;
+    std::ostringstream text;
+    if (arguments.command == Command::Potential) {
+        writePotential(text, session.state(), arguments.level);
+    } else if (const auto refusal = writeLimits(text, session.state(), arguments, arguments.file)) {
+        report(err, refusal->message);
+        return refusal->status;
+    }
+    return deliver(std::string(kStandardOutput), text.str(), {}, out, err);
+}
+
 // The session of FILE as the options set it up, checked by opening it as the window would,
 // so that what is written opens.
 int runWriteSession(const Arguments& arguments, std::ostream& out, std::ostream& err) {
@@ -198,6 +217,8 @@ int dispatch(const Arguments& arguments, std::ostream& out, std::ostream& err, b
         case Command::Export: return runExport(arguments, out, err);
         case Command::Optimize: return runOptimize(arguments, out, err, errIsTerminal);
         case Command::WriteSession: return runWriteSession(arguments, out, err);
+        case Command::Limit:
+        case Command::Potential: return runLimits(arguments, out, err);
     }
     return kExitUsage;
 }
