@@ -1,0 +1,83 @@
+#include "matching/search_prune.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+namespace ostrelic::searching {
+
+Thresholds Thresholds::forBound(Objective objective, double bound) {
+    Thresholds t;
+    t.bound = bound;
+    if (bound == kInfinity) return t;
+    const auto within = [&](double m2) {
+        if (objective == Objective::Vswr) return exactVswrOfMagnitude(powHalf(m2)) <= bound;
+        const double entering = m2 < 1 ? 1 - m2 : 0;  // as powerFractions forms it, with η = 1
+        return -(entering * 1.0) <= bound;
+    };
+    if (!within(0)) {
+        t.limits = {-1, kInfinity, -1, kInfinity};  // nothing passes; NaN is worked out
+        t.m2 = -1;
+        return t;
+    }
+    // Every m2 of a passive load lies below 4; a screen only has to reject soundly, since
+    // a value that passes is scored exactly at every point.
+    if (within(4.0)) return t;
+    std::uint64_t lo = 0, hi = std::bit_cast<std::uint64_t>(4.0);
+    while (hi - lo > 1) {
+        const std::uint64_t mid = lo + (hi - lo) / 2;
+        (within(std::bit_cast<double>(mid)) ? lo : hi) = mid;
+    }
+    const double m = std::bit_cast<double>(lo);
+    t.limits = {m * (1 + 1e-14), kInfinity, m * (1 - 1e-14), kInfinity};
+    t.m2 = m * (1 + 1e-14);
+    return t;
+}
+
+namespace {
+
+// A lossless last part keeps the resistance (series) or the conductance (shunt) and reaches
+// |Γ| ≤ ρ only where that lies in [1/K, K]. Going back one slot: a part of the same
+// orientation keeps that coordinate too; one of the other sets it to u/(u² + (v + s)²) from
+// the u + jv it acts on in its own plane, at most 1/u for any s, so it can reach a lower end
+// 1/K only from u ≤ K. Through a second part of the other orientation that lower end is 0:
+// nothing is left to require. A part of 0 or at 0 Hz that opens or shorts puts the point on
+// the rim, which no lossless part leaves, so these needs hold for every value of the slots
+// after m. nullopt: nothing is required.
+// With lossy parts only the slot before last is pruned (see lossyBand).
+std::optional<Reach> reachOf(const Problem& p, const Topology& t, std::size_t m) {
+    Reach q{isSeries(p.kind(t, t.size - 1)), true};
+    if (p.lossy()) return m + 2 == t.size ? std::optional(q) : std::nullopt;
+    for (std::size_t j = t.size - 1; j-- > m + 1;) {
+        if (isSeries(p.kind(t, j)) == q.series) continue;
+        if (!q.bounded) return std::nullopt;
+        q = {!q.series, false};
+    }
+    return q;
+}
+
+// The way the part moves the imaginary part of its plane (reactance for a series part,
+// susceptance for a shunt one) when no value of it is below 0: +1 or −1; 0 when some value
+// is, which can move it either way. A value of 0 leaves the point or puts it on the rim.
+int directionOf(const Option& o) {
+    if (!o.values.empty() && o.values.front() < 0) return 0;
+    return o.kind == PartKind::SeriesL || o.kind == PartKind::ShuntC ? 1 : -1;
+}
+
+}  // namespace
+
+// The rule is built for the disc of the bound (valuesReachingAt): the last part's way matters
+// to the slot just before it (toward) and, with lossy parts, to the band it can reach from;
+// the next part's way to the slot two before the last when its need is unbounded (after).
+std::optional<ReachRule> reachRuleOf(const Problem& p, const Topology& t, std::size_t m) {
+    const auto q = reachOf(p, t, m);
+    if (!q) return std::nullopt;
+    const int leafWay = directionOf(p.option(t, t.size - 1));
+    if (p.lossy() && leafWay == 0) return std::nullopt;
+    const int toward = m + 2 == t.size && !p.lossy() ? leafWay : 0;
+    const int after = m + 3 == t.size && !q->bounded && !p.lossy() ? directionOf(p.option(t, m + 1)) : 0;
+    return ReachRule{p.kind(t, m), p.kind(t, t.size - 1), *q, toward, after, leafWay, p.lossy()};
+}
+
+}  // namespace ostrelic::searching

@@ -1,0 +1,284 @@
+#pragma once
+// The geometry of the search's prunes: which squared reflection magnitudes a bound lets pass,
+// which values of the last slot can bring a point within it (the leaf interval), and which
+// values of an earlier slot can still lead there through the slots after it. Each gives a
+// superset of the values that can pass, never fewer: a value kept is judged by the exact
+// arithmetic of the ladder, so a prune changes how soon a ladder is dropped, never the answer.
+// Those the walk takes at every point of every choice are defined here, inline, so that they
+// compile into its loops.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <span>
+#include <utility>
+
+#include "matching/lanes.h"
+#include "matching/search_space.h"
+
+namespace ostrelic::searching {
+
+// Which squared reflection magnitudes m2 surely give a figure above a bound, which surely do
+// not, and which must be worked out. Both figures never fall as m2 rises (the VSWR's every
+// rounding keeps the order; 1 − m2 is one rounded subtraction), so the m2 within the bound
+// are those up to the largest such, M. The root's rounding moves the VSWR's M by far less than
+// a relative 1e-14, so m2 that far from M are decided by the square alone.
+struct Thresholds {
+    double bound = kInfinity;
+    lanes::LeafLimits limits{kInfinity, 0, kInfinity, 0};
+    double m2 = kInfinity;  // M: every square above it is beyond the bound (slack included)
+
+    static Thresholds forBound(Objective objective, double bound);
+};
+
+// How many target points the leaf interval is taken at before the kernel goes on.
+constexpr std::size_t kIntervalPoints = 6;
+
+// Two intervals of values, the first below the second; an empty one holds no positive value.
+using Sides = std::array<std::pair<double, double>, 2>;
+
+// The leaf interval. A last part moves the impedance along a straight line: a series part of
+// parameter s > 0 adds s·(δ ± j) to z, a shunt one s·(δ ± j) to y = 1/z (δ = 1/Q, 0 for an
+// ideal part; the sign that of its reactance or susceptance). |Γ|² ≤ M is, in either plane, the
+// disc (u − C)² + v² ≤ C² − 1 with C = (1 + M)/(1 − M) (Γ of y is −Γ of z), so at a point the
+// parameter that can pass lies in one closed-form interval, the roots of a quadratic in s; none
+// when it has none (with ideal parts: no series part brings a resistance u below VSWR
+// max(u, 1/u)). The interval is taken for a slightly larger disc (relative 1e-7 on |Γ|, far
+// beyond the rounding of the ladder's arithmetic, about 1e-15) and widened a little more, so
+// that every value the exact arithmetic would pass lies inside; the values inside are still
+// judged by it. It is none (nullopt) where it does not hold soundly: an open, a resistance not
+// above 0, a point at 0 Hz, an impedance far from the line's, a loss without bound.
+inline std::optional<std::pair<double, double>> leafInterval(PartKind kind, Impedance z, double w, double m2,
+                                                      const FamilyLoss& loss) {
+    constexpr std::pair<double, double> kNone{kInfinity, -kInfinity};
+    if (!(m2 >= 0)) return kNone;  // nothing passes
+    const double rho = std::sqrt(m2) * (1 + 1e-7) + 1e-10;
+    if (z.open || !(w > 0) || !(rho < 0.999) || !(z.r > 1e-6) || !(z.r < 1e6) || !(std::fabs(z.x) < 1e6) ||
+        !(loss.delta >= 0 && loss.delta < 1e3) || !(loss.k > 0))
+        return std::nullopt;
+    const double c = (1 + rho * rho) / (1 - rho * rho);
+    const bool series = isSeries(kind);
+    const double m = z.r * z.r + z.x * z.x;
+    const double u = series ? z.r : z.r / m, v = series ? z.x : -z.x / m;  // z, or y
+    const double dir = kind == PartKind::SeriesL || kind == PartKind::ShuntC ? 1 : -1;
+    // |(u − C) + s·δ + j(v + s·dir)|² ≤ C² − 1: a·s² + 2·b·s + q ≤ 0.
+    const double a = loss.delta * loss.delta + 1, b = (u - c) * loss.delta + v * dir;
+    const double q = (u - c) * (u - c) + v * v - (c * c - 1);
+    const double disc = b * b - a * q;
+    if (disc < -1e-9 * (b * b + std::fabs(a * q) + 1)) return kNone;
+    const double root = std::sqrt(std::max(disc, 0.0)), slack = 1e-7 * (std::fabs(b) + root + a) / a;
+    const double lo = (-b - root) / a - slack, hi = (-b + root) / a + slack;
+    switch (kind) {
+        case PartKind::SeriesL:  // s = t
+        case PartKind::SeriesC: return std::pair{lo, hi};  // s = 20/(W·V)
+        case PartKind::ShuntC: return std::pair{lo / loss.k, hi / loss.k};  // s = b·k
+        case PartKind::ShuntL:  // s = k/t
+            if (hi <= 0) return kNone;
+            return std::pair{loss.k / hi, lo > 0 ? loss.k / lo : kInfinity};
+    }
+    return std::nullopt;
+}
+
+// A superset of the values v > 0 whose parameter at w (leafParameter) lies in [lo, hi]: the
+// parameter is W·V scaled (20/(W·V) for the series capacitor, which falls as V rises), each
+// step rounded once, so a relative 1e-12 more on either side covers every rounding.
+inline std::pair<double, double> valuesOfParameters(PartKind kind, double w, double lo, double hi) {
+    double a = 0, b = kInfinity;
+    switch (kind) {
+        case PartKind::SeriesL:
+        case PartKind::ShuntL: a = lo * 50 / w, b = hi * 50 / w; break;
+        case PartKind::ShuntC: a = lo * 20 / w, b = hi * 20 / w; break;
+        case PartKind::SeriesC:
+            if (!(hi > 0)) return {kInfinity, -kInfinity};
+            a = 20 / (w * hi), b = lo > 0 ? 20 / (w * lo) : kInfinity;
+            break;
+    }
+    return {a * (a > 0 ? 1 - 1e-12 : 1 + 1e-12) - 1e-300, b * (b > 0 ? 1 + 1e-12 : 1 - 1e-12) + 1e-300};
+}
+
+// Closed intervals of values, rising and disjoint. Only the first n are set.
+struct Intervals {
+    static constexpr std::size_t kMost = kIntervalPoints + 2;  // each point cuts one more at most
+    std::array<std::pair<double, double>, kMost> r;
+    std::size_t n = 0;
+    // Keeps what also lies in one of the two and holds one of the values (rising).
+    void keep(const Sides& two, std::span<const double> values);
+};
+
+inline void Intervals::keep(const Sides& two, std::span<const double> values) {
+    std::array<std::pair<double, double>, kMost> next;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        for (const auto& [c, d] : two) {
+            const double a = std::max(r[i].first, c), b = std::min(r[i].second, d);
+            if (a > b) continue;
+            const auto at = std::lower_bound(values.begin(), values.end(), a);
+            if (at == values.end() || *at > b) continue;
+            if (count > 0 && a <= next[count - 1].second) next[count - 1].second = std::max(next[count - 1].second, b);
+            else next[count++] = {a, b};
+        }
+    std::copy_n(next.begin(), count, r.begin());
+    n = count;
+}
+
+// The disc |Γ|² ≤ M on a slightly larger radius ρ (relative 1e-7, beyond any rounding of the
+// ladder's arithmetic), with K = (1 + ρ)/(1 − ρ) and its centre C = (1 + ρ²)/(1 − ρ²) in the
+// normalised impedance (or admittance) plane, R = 2ρ/(1 − ρ²) its radius. nullopt where it
+// prunes nothing: M not a number, or ρ so near 1 that the closed forms lose their precision.
+struct Disc {
+    double rho, k, c, radius;
+};
+inline std::optional<Disc> discOf(double m2) {
+    const double rho = std::sqrt(m2) * (1 + 1e-7) + 1e-10;
+    if (!(m2 >= 0) || !(rho < 0.999)) return std::nullopt;
+    return Disc{rho, (1 + rho) / (1 - rho), (1 + rho * rho) / (1 - rho * rho), 2 * rho / (1 - rho * rho)};
+}
+
+// What the point after slot m must satisfy for the ideal parts after it to bring it within
+// |Γ| ≤ ρ: its resistance (series) or conductance (shunt) in [1/K, K], K = (1 + ρ)/(1 − ρ),
+// or in [0, K] when not `bounded`.
+struct Reach {
+    bool series = true, bounded = true;
+};
+
+// How slot m's part is pruned: its kind, the last slot's, what its point must meet, and the
+// way the last part (toward, when it comes next) and the next part (after, two slots before
+// the last) move the point; 0 where that is not used.
+struct ReachRule {
+    PartKind kind, leafKind;
+    Reach q;
+    int toward = 0, after = 0, leafWay = 0;
+    bool lossy = false;
+};
+
+// The rule of slot m of the shape (see the definition); nullopt where none prunes it.
+std::optional<ReachRule> reachRuleOf(const Problem& p, const Topology& t, std::size_t m);
+
+// Lossy parts, the slot before last. The last part steps its plane's point by s·(δ + j·d),
+// s ≥ 0 (series L: t; series C: 20/(W·V), d = −1; shunt C: b·k; shunt L: k/t, d = −1) when
+// no value of it is below 0, so it reaches the disc (centre C, radius R) only from the band
+// of points whose line in that direction passes within R of the centre: Re(w·(1 + j·ε)) in
+// [C − R', C + R'], ε = d·δ, R' = R·√(1 + δ²). A part of the other orientation in this
+// slot steps the u + jv of its own plane by s'·(δ' + j·d') and gives the last part's plane
+// w = 1/(u' + jv'), whose functional is (u' + ε·v')/(u'² + v'²): within the band for s'
+// between the roots of one quadratic (at the lower edge, when above 0) and outside those
+// of another, at most two intervals, taken with the leaf interval's slack. The values of
+// each, rising; nullopt where every value stays (the same orientation, an unsound loss).
+inline std::optional<Sides> lossyBand(PartKind kind, PartKind leafKind, const PointLoss& loss, double w, double u,
+                                      double v, double c, double radius, int leafWay) {
+    if (isSeries(kind) == isSeries(leafKind)) return std::nullopt;
+    const FamilyLoss &mine = isCapacitor(kind) ? loss.capacitor : loss.inductor,
+                     &last = isCapacitor(leafKind) ? loss.capacitor : loss.inductor;
+    const auto sound = [](const FamilyLoss& f) { return f.delta >= 0 && f.delta < 1e3 && f.k > 0; };
+    if (!sound(mine) || !sound(last)) return std::nullopt;
+    const double eps = leafWay * last.delta, reach = radius * std::sqrt(1 + last.delta * last.delta);
+    const double d = kind == PartKind::SeriesL || kind == PartKind::ShuntC ? 1 : -1, dm = mine.delta;
+    // The roots in s' of e·|u' + jv'|² − (u' + ε·v'), widened by `widen` times the slack.
+    const auto roots = [&](double e, double widen) -> std::optional<std::pair<double, double>> {
+        const double a = e * (dm * dm + 1), b = 2 * e * (u * dm + v * d) - dm - eps * d,
+                     q = e * (u * u + v * v) - u - eps * v;
+        const double disc = b * b - 4 * a * q;
+        if (disc < -1e-9 * (b * b + std::fabs(4 * a * q) + 1)) return std::nullopt;
+        const double root = std::sqrt(std::max(disc, 0.0)), slack = widen * 1e-7 * (std::fabs(b) + root + a) / a;
+        return std::pair{(-b - root) / (2 * a) - slack, (-b + root) / (2 * a) + slack};
+    };
+    constexpr std::pair<double, double> kNone{0, 0};  // holds no positive value
+    std::pair<double, double> within{-kInfinity, kInfinity};
+    if (const double lo = c - reach; lo > 0) {
+        const auto r = roots(lo, 1);
+        if (!r) return std::array{kNone, kNone};
+        within = *r;
+    }
+    std::array<std::pair<double, double>, 2> steps{within, std::pair{1.0, -1.0}};
+    if (const auto r = roots(c + reach, -1); r && r->first < r->second)
+        steps = {std::pair{within.first, std::min(within.second, r->first)},
+                 std::pair{std::max(within.first, r->second), within.second}};
+    std::array<std::pair<double, double>, 2> here{kNone, kNone};
+    for (std::size_t side = 0; side < 2; ++side) {
+        const auto [lo, hi] = steps[side];
+        if (lo > hi) continue;
+        switch (kind) {
+            case PartKind::SeriesL:
+            case PartKind::SeriesC: here[side] = valuesOfParameters(kind, w, lo, hi); break;
+            case PartKind::ShuntC: here[side] = valuesOfParameters(kind, w, lo / mine.k, hi / mine.k); break;
+            case PartKind::ShuntL:  // t = k/s'
+                if (hi > 0) here[side] = valuesOfParameters(kind, w, mine.k / hi, lo > 0 ? mine.k / lo : kInfinity);
+                break;
+        }
+    }
+    if (kind == PartKind::SeriesC || kind == PartKind::ShuntL) std::swap(here[0], here[1]);  // values fall as s' rises
+    return here;
+}
+
+// The values of slot m whose point meets q, at one point (a superset of them; only its
+// positive values count). A part of q's orientation leaves the coordinate as it is: all or none. One of the other meets it for |v + s| in
+// [h2, h1], h1² = u·K − u² (unbounded when q is not bounded), h2² = u/K − u²: at most two
+// intervals of its parameter. When the last part comes next and moves the point one way
+// only (direction), a point it moves away from the disc must lie in the disc already:
+// on that side |v + s| is also at most the disc's half chord h3, and a part of the same
+// orientation may take the point no further on than h3. Likewise, two slots before the
+// leaf, when the next part moves one way only (`after`): moving away from v = 0 it gives
+// the other plane's coordinate at most where it starts, which must then be at least 1/K:
+// u² + v² ≤ u·K in its own plane, or u ≥ 1/K seen from the other one. Taken as for the
+// leaf interval on a slightly larger disc and widened; the values kept are still judged by
+// the exact arithmetic.
+inline std::optional<Sides> valuesReachingAt(const ReachRule& rule, const Disc& disc, Impedance z, double w,
+                                             const PointLoss& loss) {
+    if (z.open || !(w > 0) || !(z.r > 1e-6) || !(z.r < 1e6) || !(std::fabs(z.x) < 1e6)) return std::nullopt;
+    const PartKind kind = rule.kind;
+    const bool slotSeries = isSeries(kind);
+    const double mm = z.r * z.r + z.x * z.x;
+    const double u = slotSeries ? z.r : z.r / mm, v = slotSeries ? z.x : -z.x / mm;
+    if (rule.lossy) return lossyBand(kind, rule.leafKind, loss, w, u, v, disc.c, disc.radius, rule.leafWay);
+    const double k = disc.k, c = disc.c;
+    const int toward = rule.toward, after = rule.after;
+    // The disc's half chord at u in the slot's plane, h3² = 2·u·C − u² − 1 (C the disc's
+    // centre), with the same slack; below 0 where u misses the disc.
+    const auto chord = [&] {
+        const double h3sq = 2 * u * c - u * u - 1;
+        if (h3sq < -1e-9 * (2 * u * c + u * u + 1)) return -1.0;
+        const double h3 = std::sqrt(std::max(h3sq, 0.0));
+        return h3 + 1e-7 * (std::fabs(v) + h3 + 1);
+    };
+    constexpr std::pair<double, double> kNoSide{1, -1};
+    std::array<std::pair<double, double>, 2> sides{kNoSide, kNoSide};  // of v + s
+    const double h1sq = rule.q.bounded ? u * k - u * u : kInfinity;
+    if (slotSeries == rule.q.series) {
+        const bool meets = (!rule.q.bounded || u >= (1 / k) * (1 - 1e-7)) && u <= k * (1 + 1e-7);
+        if (meets && toward == 0 && after == 0) return std::nullopt;
+        if (toward == 0 && meets) {  // the next part moves v + s on the way `after`
+            const double h1 = std::sqrt(std::max(u * k - u * u, 0.0)), wide = h1 + 1e-7 * (std::fabs(v) + h1 + 1);
+            sides[0] = after > 0 ? std::pair{-kInfinity, wide} : std::pair{-wide, kInfinity};
+        } else if (const double h3 = meets ? chord() : -1; h3 >= 0) {  // the leaf goes on the same way
+            sides[0] = toward > 0 ? std::pair{-kInfinity, h3} : std::pair{-h3, kInfinity};
+        }
+    } else if (h1sq >= -1e-9 * (u * k + 1)) {
+        const double h2sq = u / k - u * u;
+        const double eps = 1e-7 * (std::fabs(v) + std::sqrt(std::max(rule.q.bounded ? h1sq : h2sq, 0.0)) + 1);
+        const double h1 = rule.q.bounded ? std::sqrt(std::max(h1sq, 0.0)) + eps : kInfinity;
+        const double h2 = h2sq > 0 ? std::max(std::sqrt(h2sq) - eps, 0.0) : 0.0;
+        sides = {std::pair{-h1, -h2}, std::pair{h2, h1}};
+        if (toward != 0) {  // on the side the leaf moves away from, only the disc itself
+            const double h3 = std::min(chord(), h1);
+            sides[toward > 0 ? 0 : 1] = h3 < h2 ? kNoSide : toward > 0 ? std::pair{-h3, -h2} : std::pair{h2, h3};
+        }
+        if (after != 0 && u < (1 / k) * (1 - 1e-7))  // the next part moves away from 0 there
+            sides[after > 0 ? 0 : 1] = after > 0 ? std::pair{-eps, -h2} : std::pair{h2, eps};
+    }
+    Sides here{};  // empty: [0, 0] holds no positive value
+    for (std::size_t side = 0; side < 2; ++side) {
+        const auto [a, b] = sides[side];
+        if (a > b) continue;
+        // v + s in [a, b]: the slot's parameter
+        double lo = a - v, hi = b - v;  // series L: t = s; shunt C: b = s
+        if (kind == PartKind::SeriesC) lo = v - b, hi = v - a;  // s = −20/(W·V)
+        if (kind == PartKind::ShuntL) {  // s = −1/t, t > 0
+            if (v - a <= 0) continue;
+            lo = 1 / (v - a), hi = v - b > 0 ? 1 / (v - b) : kInfinity;
+        }
+        here[side] = valuesOfParameters(kind, w, lo, hi);
+    }
+    return here;
+}
+
+}  // namespace ostrelic::searching

@@ -1,0 +1,100 @@
+#include "matching/search_rank.h"
+
+#include <algorithm>
+
+namespace ostrelic::searching {
+
+namespace {
+
+Figures figuresOf(const Problem& p, const Scored& s) {
+    const Topology& t = p.topologies[s.topology];
+    Figures f{0, 0, kInfinity, 0, std::nullopt};
+    double sumVswr = 0, sumDelivered = 0;
+    for (std::size_t k = 0; k < p.targets(); ++k) {
+        Reached z = p.start(k);
+        for (std::size_t m = 0; m < t.size; ++m)
+            z = p.apply(p.kind(t, m), z, k, p.option(t, m).values[static_cast<std::size_t>(s.values[m])]);
+        const Reflection g = reflectionOf(z.z);
+        const double vswr = vswrOf(g), delivered = powerFractions(g, z.eta).delivered;
+        f.worstVswr = std::max(f.worstVswr, vswr);
+        f.worstDelivered = std::min(f.worstDelivered, delivered);
+        sumVswr += vswr;
+        sumDelivered += delivered;
+    }
+    f.meanVswr = sumVswr / static_cast<double>(p.targets());
+    f.meanDelivered = sumDelivered / static_cast<double>(p.targets());
+    if (p.tolerance[0] || p.tolerance[1]) f.robustWorst = p.objective == Objective::Vswr ? s.worst : -s.worst;
+    return f;
+}
+
+// The ladders behind one scored choice of values, in entry order, those in their first
+// order only: every entry of each equal value, slot 0 first.
+class Expansion {
+public:
+    Expansion(const Problem& p, const Scored& s) : p_(p), s_(s), t_(p.topologies[s.topology]) {
+        for (std::size_t m = 0; m < t_.size; ++m) {
+            const auto& g = group(m);
+            at_[m] = static_cast<std::size_t>(std::lower_bound(g.begin(), g.end(), s.entries[m]) - g.begin());
+        }
+    }
+    const Scored& current() const { return s_; }
+    // Moves to the next ladder; false when there is none.
+    bool next() {
+        while (true) {
+            std::size_t m = t_.size;
+            while (m-- > 0 && ++at_[m] == group(m).size()) at_[m] = 0;
+            if (m == static_cast<std::size_t>(-1)) return false;
+            PerSlot<PartKey> parts{};
+            for (std::size_t i = 0; i < t_.size; ++i) parts[i] = {s_.kinds[i], group(i)[at_[i]]};
+            bool first = true;
+            for (std::size_t i = 0; i < t_.size && first; ++i)
+                if (t_.closesRun[i]) first = firstOrder(p_, t_.runStart[i], i, parts);
+            if (!first) continue;
+            for (std::size_t i = 0; i < t_.size; ++i) s_.entries[i] = parts[i].entry;
+            return true;
+        }
+    }
+
+private:
+    const std::vector<int>& group(std::size_t m) const {
+        return p_.option(t_, m).entries[static_cast<std::size_t>(s_.values[m])];
+    }
+    const Problem& p_;
+    Scored s_;
+    const Topology& t_;
+    PerSlot<std::size_t> at_{};
+};
+
+}  // namespace
+
+std::vector<Combination> answerOf(const Problem& p, std::vector<Scored> all) {
+    std::sort(all.begin(), all.end(), better);
+    if (all.size() > p.best) all.resize(p.best);
+    // Each choice stands for its ladders of equal figures; the best p.best of those are merged
+    // in the order of the answer. A choice ranks as its first ladder, so the best p.best
+    // ladders all come from the best p.best choices.
+    std::vector<Expansion> streams;
+    for (const Scored& s : all) streams.emplace_back(p, s);
+    const auto later = [&](std::size_t a, std::size_t b) { return better(streams[b].current(), streams[a].current()); };
+    std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(later)> queue(later);
+    for (std::size_t i = 0; i < streams.size(); ++i) queue.push(i);
+    std::vector<Figures> figures(streams.size());
+    std::vector<bool> known(streams.size(), false);
+    std::vector<Combination> out;
+    while (!queue.empty() && out.size() < p.best) {
+        const std::size_t i = queue.top();
+        queue.pop();
+        const Scored& s = streams[i].current();
+        const Topology& t = p.topologies[s.topology];
+        if (!known[i]) figures[i] = figuresOf(p, s), known[i] = true;
+        Combination c{{}, figures[i]};
+        for (std::size_t m = 0; m < t.size; ++m)
+            c.ladder.push_back({p.kind(t, m), {s.entries[m], p.option(t, m).values[static_cast<std::size_t>(s.values[m])]}});
+        out.push_back(std::move(c));
+        if (streams[i].next()) queue.push(i);
+    }
+    return out;
+}
+
+
+}  // namespace ostrelic::searching

@@ -1,0 +1,175 @@
+#include "matching/search_space.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <map>
+
+namespace ostrelic::searching {
+
+namespace {
+
+Option optionOf(const KindValues& k) {
+    // NaN never comes: every candidate is a number.
+    std::map<std::uint64_t, double> seen;  // equal bit for bit: -0 is not 0
+    Option o{k.kind, {}, {}, {}, 0, true};
+    for (const Candidate& c : k.candidates) {
+        seen.try_emplace(std::bit_cast<std::uint64_t>(c.value), c.value);
+        o.allowed.push_back(c.entry);
+    }
+    std::vector<double> distinct;
+    for (const auto& [bits, v] : seen) distinct.push_back(v);
+    std::stable_sort(distinct.begin(), distinct.end());
+    for (double v : distinct) {
+        o.values.push_back(v);
+        auto& e = o.entries.emplace_back();
+        for (const Candidate& c : k.candidates)
+            if (std::bit_cast<std::uint64_t>(c.value) == std::bit_cast<std::uint64_t>(v)) e.push_back(c.entry);
+        std::sort(e.begin(), e.end());
+        o.single = o.single && e.size() == 1;
+        if (!(v > 0)) ++o.firstPositive;
+    }
+    std::sort(o.allowed.begin(), o.allowed.end());
+    return o;
+}
+
+}  // namespace
+
+std::optional<PerSlot<int>> firstEntries(const Problem& p, const Topology& t, std::size_t first, std::size_t last,
+                                         const PerSlot<int>& values) {
+    PerSlot<std::size_t> at{};
+    PerSlot<PartKey> parts{};
+    PerSlot<const std::vector<int>*> groups{};
+    for (std::size_t m = first; m <= last; ++m) groups[m] = &p.option(t, m).entries[static_cast<std::size_t>(values[m])];
+    while (true) {
+        for (std::size_t m = first; m <= last; ++m) parts[m] = {listIndexOf(p.kind(t, m)), (*groups[m])[at[m]]};
+        if (firstOrder(p, first, last, parts)) {
+            PerSlot<int> entries{};
+            for (std::size_t m = first; m <= last; ++m) entries[m] = parts[m].entry;
+            return entries;
+        }
+        std::size_t m = last + 1;
+        while (m-- > first && ++at[m] == groups[m]->size()) at[m] = 0;
+        if (m + 1 == first) return std::nullopt;
+    }
+}
+
+namespace {
+
+// A shape some of whose ladders are in their first order: none is when two neighbours of a
+// run hold kinds out of list order that the slots would also take swapped, with every value.
+bool mayHoldFirstOrders(const Problem& p, const Topology& t) {
+    const auto covers = [&](std::size_t m, const Option& o) {
+        return std::all_of(o.allowed.begin(), o.allowed.end(),
+                           [&](int e) { return p.allows(m, {listIndexOf(o.kind), e}); });
+    };
+    for (std::size_t m = 0; m + 1 < t.size; ++m) {
+        if (t.closesRun[m]) continue;
+        const Option &a = p.option(t, m), &b = p.option(t, m + 1);
+        if (listIndexOf(a.kind) > listIndexOf(b.kind) && covers(m, b) && covers(m + 1, a)) return false;
+    }
+    return true;
+}
+
+Topology shapeOf(const Problem& p, std::size_t size, const PerSlot<int>& option) {
+    Topology t;
+    t.size = size;
+    t.option = option;
+    for (std::size_t m = 0; m < size; ++m) {
+        const bool joins = m > 0 && isSeries(p.kind(t, m)) == isSeries(p.kind(t, m - 1));
+        t.runStart[m] = joins ? t.runStart[m - 1] : m;
+        if (joins) t.closesRun[m - 1] = false;
+        t.closesRun[m] = true;
+    }
+    return t;
+}
+
+// Every shape of the space: the kinds each slot allows, for each length tried. The longer
+// ones first: they usually reach the lowest worst figures, which tightens the shared bound
+// early for all the others. The order changes no answer, only how soon the bound falls.
+std::vector<Topology> shapesOf(const Problem& p, bool fewer) {
+    std::vector<Topology> out;
+    const std::size_t n = p.slots.size();
+    for (std::size_t size = n; size >= (fewer ? 1 : n) && size > 0; --size) {
+        PerSlot<int> option{};
+        while (true) {
+            const Topology t = shapeOf(p, size, option);
+            if (mayHoldFirstOrders(p, t)) out.push_back(t);
+            std::size_t m = size;
+            while (m-- > 0 && ++option[m] == static_cast<int>(p.slots[m].size())) option[m] = 0;
+            if (m == static_cast<std::size_t>(-1)) break;
+        }
+    }
+    return out;
+}
+
+// Every target, those the prunes try first spread over the frequencies: the lowest, the
+// highest, then each time the one farthest from those taken, so that the few points a prune
+// looks at differ as much as the sweep allows (neighbours would drop nearly the same values).
+// The order changes no answer, only how soon a ladder is dropped.
+std::vector<std::size_t> spreadOrder(const std::vector<double>& w) {
+    constexpr std::size_t kSpread = 8;
+    std::vector<std::size_t> order(w.size());
+    for (std::size_t t = 0; t < w.size(); ++t) order[t] = t;
+    std::vector<double> gap(w.size(), kInfinity);  // to the nearest taken
+    for (std::size_t taken = 0; taken < std::min(kSpread, w.size()); ++taken) {
+        std::size_t pick = taken;
+        for (std::size_t i = taken; i < w.size(); ++i) {
+            const std::size_t t = order[i];
+            const bool lower = taken == 0 && w[t] < w[order[pick]], upper = taken == 1 && w[t] > w[order[pick]];
+            if (taken > 1 ? gap[t] > gap[order[pick]] : lower || upper) pick = i;
+        }
+        std::swap(order[taken], order[pick]);
+        for (std::size_t t = 0; t < w.size(); ++t) gap[t] = std::min(gap[t], std::fabs(w[t] - w[order[taken]]));
+    }
+    return order;
+}
+
+}  // namespace
+
+Problem problemOf(const SearchInput& in) {
+    Problem p{in.objective, {}, {}, in.models, {}, {}, {}, {}, {in.inductorTolerance, in.capacitorTolerance}, {},
+              std::min(in.best, kMaxBest), {}, {}};
+    for (const SearchMeasurement& meas : in.measurements)
+        for (std::size_t t : meas.targets) {
+            p.w.push_back(meas.omega[t]);
+            p.z0.push_back(settled({meas.r[t], meas.x[t]}));
+            p.loss.push_back(pointLossAt(in.models, meas.omega[t]));
+            p.accepted.push_back(acceptedShare(p.z0.back()));
+        }
+    for (const SearchSlot& slot : in.ladder) {
+        p.slots.emplace_back();
+        for (const KindValues& k : slot.kinds)
+            if (!k.candidates.empty()) p.slots.back().push_back(optionOf(k));
+    }
+    // A slot that can hold nothing ends every ladder there.
+    const auto empty = std::find_if(p.slots.begin(), p.slots.end(), [](const auto& s) { return s.empty(); });
+    const bool cut = empty != p.slots.end();
+    p.slots.erase(empty, p.slots.end());
+    if (p.slots.empty() || (cut && !in.fewer)) {
+        p.slots.clear();
+        return p;
+    }
+    for (const auto& slot : p.slots) {
+        auto& table = p.allowTable.emplace_back();
+        for (const Option& o : slot) {
+            auto& flags = table[static_cast<std::size_t>(listIndexOf(o.kind))];
+            flags.assign(static_cast<std::size_t>(o.allowed.back() + 2), 0);
+            for (int e : o.allowed) flags[static_cast<std::size_t>(e + 1)] = 1;
+        }
+    }
+    p.topologies = shapesOf(p, in.fewer);
+    p.firstTried = spreadOrder(p.w);
+    for (std::size_t m = 0; m < p.slots.size(); ++m) {
+        p.leafTables.emplace_back();
+        for (const Option& o : p.slots[m]) {
+            auto& table = p.leafTables.back().emplace_back();
+            for (double wt : p.w)
+                for (double v : o.values) table.push_back(leafParameter(o.kind, wt, v));
+        }
+    }
+    return p;
+}
+
+}  // namespace ostrelic::searching

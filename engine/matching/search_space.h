@@ -1,0 +1,136 @@
+#pragma once
+// The space a search walks, as the walk uses it: each slot's kinds with their distinct values,
+// the shapes of ladder worth walking, the scored points with what the ladder needs of them,
+// and the rule that keeps one order of each run of commuting parts.
+#include <array>
+#include <cstddef>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "matching/ladder.h"
+#include "matching/lossy.h"
+#include "matching/search.h"
+
+namespace ostrelic::searching {
+
+constexpr std::size_t kMaxSlots = 4;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+template <class T>
+using PerSlot = std::array<T, kMaxSlots>;
+
+inline bool isSeries(PartKind kind) { return kind == PartKind::SeriesL || kind == PartKind::SeriesC; }
+
+// An impedance at the ladder's input and the share of the power entering it that reaches the
+// antenna (the accepted share of the antenna times each part's).
+struct Reached {
+    Impedance z;
+    double eta = 1;
+};
+
+inline double vswrOf(const Reflection& g) { return exactVswrOfMagnitude(magnitudeOf(g.re, g.im)); }
+
+// Lower is better: the exact VSWR, or the delivered power negated (exact, so the order holds).
+inline double badnessOf(Objective objective, const Reached& at) {
+    const Reflection g = reflectionOf(at.z);
+    return objective == Objective::Vswr ? vswrOf(g) : -powerFractions(g, at.eta).delivered;
+}
+
+// One kind a slot may hold and its distinct values. Equal values (bit for bit) give equal
+// ladders, so each is scored once, and its entries, ascending, are expanded in the answer.
+// The values are held in rising order (which value comes first changes no answer: the ranking
+// goes by entries), so that at every point the parameters of the positive ones rise, or for the
+// series capacitor fall, with their index.
+struct Option {
+    PartKind kind = PartKind::SeriesL;
+    std::vector<double> values;
+    std::vector<std::vector<int>> entries;  // per value
+    std::vector<int> allowed;               // every entry, ascending
+    std::size_t firstPositive = 0;          // values[firstPositive..] are above 0
+    bool single = true;                     // every value has one entry
+};
+
+// A part as the order of a run compares it: its kind in list order, then its entry.
+struct PartKey {
+    int kind = 0, entry = 0;
+    auto operator<=>(const PartKey&) const = default;
+};
+
+// A ladder shape: how many slots it uses and which kind each holds.
+struct Topology {
+    std::size_t size = 0;
+    PerSlot<int> option{};     // per slot, the index of its Option
+    PerSlot<std::size_t> runStart{};  // the first slot of the run of series (or shunt) parts it lies in
+    PerSlot<bool> closesRun{};        // the slot is the last of its run
+};
+
+struct Problem {
+    Objective objective;
+    std::vector<double> w;      // per target, every measurement's in turn
+    std::vector<Impedance> z0;  // measured, settled, per target
+    PartModels models;
+    std::vector<PointLoss> loss;  // per target, for lossy parts
+    std::vector<double> accepted; // per target: the antenna's accepted share
+    std::vector<std::vector<Option>> slots;
+    std::vector<Topology> topologies;
+    std::array<std::optional<Tolerance>, 2> tolerance;  // inductors, capacitors
+    // per slot, per option: the leaf parameter of each target and value, target-major
+    std::vector<std::vector<std::vector<double>>> leafTables;
+    std::size_t best = 0;
+    std::vector<std::size_t> firstTried;  // every target, in the order the prunes first try them
+
+    const Option& option(const Topology& t, std::size_t m) const { return slots[m][static_cast<std::size_t>(t.option[m])]; }
+    PartKind kind(const Topology& t, std::size_t m) const { return option(t, m).kind; }
+    std::size_t targets() const { return w.size(); }
+    bool lossy() const { return !models.ideal(); }
+
+    // A part on what the slots before it reach at target t.
+    Reached apply(PartKind kind, const Reached& before, std::size_t t, double value) const {
+        if (!lossy()) return {applyPart(kind, before.z, w[t], value), before.eta};
+        double step = 1;
+        const Impedance z = applyLossyPart(kind, before.z, w[t], value, loss[t], step);
+        return {z, before.eta * step};
+    }
+    Reached start(std::size_t t) const { return {z0[t], accepted[t]}; }
+    const std::optional<Tolerance>& toleranceOf(PartKind k) const { return tolerance[isCapacitor(k) ? 1 : 0]; }
+
+    // Whether the slot may hold the part: per slot and kind, a flag per entry (a fixed part's
+    // first).
+    std::vector<std::array<std::vector<char>, 4>> allowTable;
+    bool allows(std::size_t m, PartKey part) const {
+        const auto& flags = allowTable[m][static_cast<std::size_t>(part.kind)];
+        const auto at = static_cast<std::size_t>(part.entry + 1);
+        return at < flags.size() && flags[at];
+    }
+};
+
+// Whether no order of the run's parts that the slots allow comes before theirs.
+inline bool firstOrder(const Problem& p, std::size_t first, std::size_t last, const PerSlot<PartKey>& parts) {
+    if (first == last) return true;
+    if (last == first + 1)  // the one other order: the two swapped
+        return !(parts[last] < parts[first] && p.allows(first, parts[last]) && p.allows(last, parts[first]));
+    PerSlot<std::size_t> perm{};
+    for (std::size_t i = first; i <= last; ++i) perm[i] = i;
+    while (std::next_permutation(perm.begin() + static_cast<std::ptrdiff_t>(first),
+                                 perm.begin() + static_cast<std::ptrdiff_t>(last) + 1)) {
+        bool allowed = true;
+        for (std::size_t i = first; i <= last && allowed; ++i) allowed = p.allows(i, parts[perm[i]]);
+        if (!allowed) continue;
+        for (std::size_t i = first; i <= last; ++i) {
+            if (parts[perm[i]] == parts[i]) continue;
+            if (parts[perm[i]] < parts[i]) return false;
+            break;
+        }
+    }
+    return true;
+}
+
+// The first (in entry order) of the entries behind the values chosen for slots first..last of a
+// run that is in its first order; nullopt when none is.
+std::optional<PerSlot<int>> firstEntries(const Problem& p, const Topology& t, std::size_t first, std::size_t last,
+                                         const PerSlot<int>& values);
+
+// The space of the input: its slots, shapes and points. No slot, when no slot can hold a part.
+Problem problemOf(const SearchInput& in);
+
+}  // namespace ostrelic::searching

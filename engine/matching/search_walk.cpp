@@ -1,0 +1,332 @@
+#include "matching/search_walk.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <span>
+
+#include "matching/lanes.h"
+#include "matching/search_prune.h"
+
+namespace ostrelic::searching {
+
+namespace {
+
+class Worker {
+public:
+    Worker(const Problem& p, SharedBound& shared) : p_(p), shared_(shared), best_(p.best) {
+        for (std::size_t m = 0; m + 1 < kMaxSlots; ++m) {
+            cache_[m].resize(p.targets());
+            stamp_[m].assign(p.targets(), 0);
+        }
+        order_ = p.firstTried;
+        std::size_t widest = 0;
+        for (const auto& slot : p.slots)
+            for (const Option& o : slot) widest = std::max(widest, o.values.size());
+        survivors_.resize(widest);
+        params_.resize(widest);
+        m2_.resize(widest);
+        verdict_.resize(widest);
+        leafEntries_.resize(widest);
+    }
+
+    // Every ladder of the piece: its shape with the values of its first two slots in its ranges.
+    void run(const Pieces::Piece& piece) {
+        const std::size_t topology = piece.topology;
+        if (topology != topology_ || !started_) {
+            started_ = true;
+            topology_ = topology;
+            t_ = &p_.topologies[topology];
+            primed_ = {};
+            for (auto& g : generation_) ++g;
+        }
+        for (std::size_t m = 0; m < t_->size; ++m) within_[m] = {0, p_.option(*t_, m).values.size()};
+        within_[0] = piece.within[0];
+        if (t_->size > 1) within_[1] = piece.within[1];
+        walk(0);
+    }
+    std::vector<Scored> take() { return best_.take(); }
+
+private:
+    // Sets slot m's value; false when the run it closes is in no first order.
+    bool choose(std::size_t m, int index) {
+        if (choice_[m] != index || !primed_[m]) {
+            primed_[m] = true;
+            choice_[m] = index;
+            for (std::size_t later = m; later + 1 < kMaxSlots; ++later) ++generation_[later];
+        }
+        if (!t_->closesRun[m]) return true;
+        if (t_->runStart[m] == m) {  // alone in its run: in its first order with any value
+            entries_[m] = p_.option(*t_, m).entries[static_cast<std::size_t>(index)].front();
+            return true;
+        }
+        const auto entries = firstEntries(p_, *t_, t_->runStart[m], m, choice_);
+        if (!entries) return false;
+        for (std::size_t i = t_->runStart[m]; i <= m; ++i) entries_[i] = (*entries)[i];
+        return true;
+    }
+
+    // Every ladder with slot m's value within the piece's range and the choices before it. With
+    // ideal parts only the values whose point can still reach the bound's disc through the
+    // slots after it (see reaching) are tried, and those of 0 or below.
+    void walk(std::size_t m) {
+        const auto [from, to] = within_[m];
+        if (m + 1 == t_->size) return leaf();
+        const Option& o = p_.option(*t_, m);
+        Intervals kept;
+        kept.r[0] = {-kInfinity, kInfinity};
+        kept.n = 1;
+        refreshBound();
+        if (const auto rule = reachRuleOf(p_, *t_, m)) valuesReaching(m, *rule, kept);  // the walk below only tightens the bound
+        for (std::size_t i = from; i < std::min(to, o.firstPositive); ++i)
+            if (choose(m, static_cast<int>(i))) walk(m + 1);
+        for (std::size_t r = 0; r < kept.n; ++r) {
+            const auto [a, b] = valuesWithin(m, kept.r[r].first, kept.r[r].second);
+            for (std::size_t i = std::max(a, from); i < std::min(b, to); ++i)
+                if (choose(m, static_cast<int>(i))) walk(m + 1);
+        }
+    }
+
+    double value(std::size_t m) const { return p_.option(*t_, m).values[static_cast<std::size_t>(choice_[m])]; }
+
+    // The impedance at target t after slots 0..m, worked out once per choice of those slots.
+    const Reached& prefix(std::size_t m, std::size_t t) {
+        if (stamp_[m][t] != generation_[m]) {
+            const Reached before = m == 0 ? p_.start(t) : prefix(m - 1, t);
+            cache_[m][t] = p_.apply(p_.kind(*t_, m), before, t, value(m));
+            stamp_[m][t] = generation_[m];
+        }
+        return cache_[m][t];
+    }
+    Reached beforeLeaf(std::size_t t) { return t_->size == 1 ? p_.start(t) : prefix(t_->size - 2, t); }
+    double leafBadness(std::size_t t, std::size_t j) {
+        const Option& o = p_.option(*t_, t_->size - 1);
+        return badnessOf(p_.objective, p_.apply(o.kind, beforeLeaf(t), t, o.values[j]));
+    }
+
+    void refreshBound() {
+        const double bound = std::min(best_.bound(), shared_.get());
+        if (bound != thresholds_.bound) thresholds_ = Thresholds::forBound(p_.objective, bound);
+    }
+
+    // Keeps the survivors whose run is in a first order with the slots before, with their
+    // first entries. A last slot alone in its run is in its first order with every value.
+    void keepFirstOrders() {
+        const std::size_t last = t_->size - 1, first = t_->runStart[last];
+        if (first == last) return;
+        const Option& leafOption = p_.option(*t_, last);
+        bool single = leafOption.single;
+        PerSlot<PartKey> parts{};
+        for (std::size_t m = first; m < last; ++m) {
+            const auto& group = p_.option(*t_, m).entries[static_cast<std::size_t>(choice_[m])];
+            single = single && group.size() == 1;
+            parts[m] = {listIndexOf(p_.kind(*t_, m)), group.front()};
+        }
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < survivorCount_; ++i) {
+            const std::size_t j = survivors_[i];
+            if (single) {  // one ladder per value: its order is the only one to check
+                parts[last] = {listIndexOf(leafOption.kind), leafOption.entries[j].front()};
+                if (!firstOrder(p_, first, last, parts)) continue;
+                for (std::size_t m = first; m <= last; ++m) leafEntries_[j][m] = parts[m].entry;
+            } else {
+                choice_[last] = static_cast<int>(j);
+                const auto entries = firstEntries(p_, *t_, first, last, choice_);
+                if (!entries) continue;
+                leafEntries_[j] = *entries;
+            }
+            survivors_[n++] = j;
+        }
+        survivorCount_ = n;
+    }
+
+    // The values of the last slot that can pass at target t, as an interval (a superset of
+    // them): the closed-form interval of the leaf below, or every value where it does not hold.
+    std::pair<double, double> passing(std::size_t t) {
+        const Option& o = p_.option(*t_, t_->size - 1);
+        // For the power the square's bound holds whatever the parts lose: the antenna never
+        // receives more than enters the ladder.
+        const PointLoss& loss = p_.loss[t];
+        const auto range = leafInterval(o.kind, beforeLeaf(t).z, p_.w[t], thresholds_.m2,
+                                        isCapacitor(o.kind) ? loss.capacitor : loss.inductor);
+        if (!range) return {-kInfinity, kInfinity};
+        return valuesOfParameters(o.kind, p_.w[t], range->first, range->second);
+    }
+
+    // The positive values of slot m in [lo, hi], as a range of their indexes (they rise).
+    std::pair<std::size_t, std::size_t> valuesWithin(std::size_t m, double lo, double hi) const {
+        const std::vector<double>& v = p_.option(*t_, m).values;
+        const auto from = v.begin() + static_cast<std::ptrdiff_t>(p_.option(*t_, m).firstPositive);
+        const auto a = std::lower_bound(from, v.end(), lo), b = std::upper_bound(a, v.end(), hi);
+        return {static_cast<std::size_t>(a - v.begin()), static_cast<std::size_t>(b - v.begin())};
+    }
+
+    // The values of slot m whose point can still reach the disc at the first few target
+    // points, kept in `kept` (a superset of them; see valuesReachingAt).
+    void valuesReaching(std::size_t m, const ReachRule& rule, Intervals& kept) {
+        const auto disc = discOf(thresholds_.m2);
+        if (!disc) return;
+        const Option& o = p_.option(*t_, m);
+        for (std::size_t pos = 0; pos < std::min<std::size_t>(order_.size(), kIntervalPoints) && kept.n > 0; ++pos) {
+            const std::size_t t = order_[pos];
+            const Impedance z = m == 0 ? p_.z0[t] : prefix(m - 1, t).z;
+            if (const auto here = valuesReachingAt(rule, *disc, z, p_.w[t], p_.loss[t]))
+                kept.keep(*here, std::span(o.values).subspan(o.firstPositive));
+        }
+    }
+
+    // All values of the last slot behind the chosen ones. The leaf interval at the first few
+    // target points (those that dropped the most lately first) keeps the values that can pass
+    // there, values of 0 or below always; then each target point drops the values already
+    // beaten there, until none or no point is left.
+    void leaf() {
+        refreshBound();
+        const Option& o = p_.option(*t_, t_->size - 1);
+        double from = -kInfinity, to = kInfinity;
+        auto first = o.values.begin() + static_cast<std::ptrdiff_t>(o.firstPositive);  // the lowest value from on
+        if (thresholds_.m2 < kInfinity)
+            for (std::size_t pos = 0; pos < std::min<std::size_t>(order_.size(), kIntervalPoints) && first != o.values.end(); ++pos) {
+                const auto [a, b] = passing(order_[pos]);
+                if (a > from) first = std::lower_bound(first, o.values.end(), from = a);
+                if ((to = std::min(to, b)) < from || (first != o.values.end() && *first > to)) first = o.values.end();
+            }
+        const auto [lo, hi] = first != o.values.end() ? valuesWithin(t_->size - 1, from, to) : std::pair{o.firstPositive, o.firstPositive};
+        survivorCount_ = 0;
+        for (std::size_t j = 0; j < o.firstPositive; ++j) survivors_[survivorCount_++] = j;
+        for (std::size_t j = lo; j < hi; ++j) survivors_[survivorCount_++] = j;
+        keepFirstOrders();
+        const std::size_t all = survivorCount_;
+        std::size_t mostRejected = 0, mostAt = 0;
+        for (std::size_t pos = 0; pos < order_.size() && survivorCount_ > 0; ++pos) {
+            const std::size_t before = survivorCount_;
+            screen(order_[pos], survivorCount_ == all && all == o.values.size());
+            if (before - survivorCount_ > mostRejected) mostRejected = before - survivorCount_, mostAt = pos;
+        }
+        if (mostAt > 0) std::rotate(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(mostAt),
+                                    order_.begin() + static_cast<std::ptrdiff_t>(mostAt) + 1);
+        const std::size_t n = survivorCount_;
+        for (std::size_t i = 0; i < n; ++i) score(survivors_[i]);
+    }
+
+    // Keeps the survivors whose figure at target t is within the bound.
+    void screen(std::size_t t, bool whole) {
+        const Reached before = beforeLeaf(t);
+        const Impedance& z = before.z;
+        const std::size_t last = t_->size - 1, n = survivorCount_;
+        const Option& o = p_.option(*t_, last);
+        const double* row = &p_.leafTables[last][static_cast<std::size_t>(t_->option[last])][t * o.values.size()];
+        const double* params = row;
+        if (!whole) {
+            for (std::size_t i = 0; i < n; ++i) params_[i] = row[survivors_[i]];
+            params = params_.data();
+        }
+        // The kernel knows the ideal parts only. Its rejections are sound for the power too, for
+        // any share the antenna takes (see passing); what passes is scored exactly.
+        if (z.open || p_.lossy()) std::fill_n(verdict_.begin(), n, lanes::kLeafExact);
+        else lanes::active().leaf(listIndexOf(o.kind), z.r, z.x, params, n, thresholds_.limits, m2_.data(),
+                                  verdict_.data());
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t j = survivors_[i];
+            survivors_[kept] = j;
+            kept += verdict_[i] == lanes::kLeafPass ? 1 : 0;
+            if (verdict_[i] == lanes::kLeafExact) [[unlikely]]
+                kept += leafBadness(t, j) <= thresholds_.bound ? 1 : 0;
+        }
+        survivorCount_ = kept;
+    }
+
+    // The worst figure over the corners of the tolerance grid, abandoned above the bound: the
+    // points that dropped the most lately first, at each the corners as a tree, each choice of
+    // the first slots' corners applied once. A part without a tolerance has one corner: its
+    // three would be the same ladder.
+    double robustWorst(std::size_t j) {
+        const std::size_t n = t_->size;
+        for (std::size_t m = 0; m < n; ++m) {
+            const PartKind kind = p_.kind(*t_, m);
+            const double v = m + 1 == n ? p_.option(*t_, m).values[j] : value(m);
+            const auto& tol = p_.toleranceOf(kind);
+            const double d = tol ? tol->of(v) : 0;
+            corner_[m] = {v, v - d < 0 ? 0 : v - d, v + d};
+            ways_[m] = d == 0 ? 1 : 3;
+        }
+        double worst = -kInfinity;
+        for (std::size_t t : order_)
+            if (!corners(0, p_.start(t), t, worst)) return worst;
+        return worst;
+    }
+    // false once a corner is above the bound (worst then holds its figure)
+    bool corners(std::size_t m, const Reached& before, std::size_t t, double& worst) {
+        for (std::size_t c = 0; c < ways_[m]; ++c) {
+            const Reached at = p_.apply(p_.kind(*t_, m), before, t, corner_[m][c]);
+            if (m + 1 < t_->size) {
+                if (!corners(m + 1, at, t, worst)) return false;
+                continue;
+            }
+            worst = std::max(worst, badnessOf(p_.objective, at));
+            if (worst > thresholds_.bound) return false;
+        }
+        return true;
+    }
+
+    // The exact figures of one ladder over every target point, abandoned at the first point
+    // above the bound; with a tolerance, the corners only for a ladder whose nominal figures
+    // pass, since the nominal ladder is one of its corners.
+    void score(std::size_t j) {
+        double worst = -kInfinity, sum = 0;
+        for (std::size_t t = 0; t < p_.targets(); ++t) {
+            const double b = leafBadness(t, j);
+            if (b > thresholds_.bound) return;
+            worst = std::max(worst, b);
+            sum += b;
+        }
+        const bool tolerant = p_.tolerance[0] || p_.tolerance[1];
+        if (tolerant && (worst = robustWorst(j)) > thresholds_.bound) return;
+        Scored s{worst, sum / static_cast<double>(p_.targets()), t_->size, {}, entries_, topology_, choice_};
+        const std::size_t last = t_->size - 1;
+        s.values[last] = static_cast<int>(j);
+        if (t_->runStart[last] == last) s.entries[last] = p_.option(*t_, last).entries[j].front();
+        else
+            for (std::size_t m = t_->runStart[last]; m <= last; ++m) s.entries[m] = leafEntries_[j][m];
+        for (std::size_t m = 0; m < t_->size; ++m) s.kinds[m] = listIndexOf(p_.kind(*t_, m));
+        for (std::size_t m = t_->size; m < kMaxSlots; ++m) s.entries[m] = s.values[m] = 0;
+        best_.offer(s);
+        if (best_.full()) shared_.lower(best_.bound());
+        refreshBound();
+    }
+
+    const Problem& p_;
+    SharedBound& shared_;
+    Best best_;
+    bool started_ = false;
+    std::size_t topology_ = 0;
+    const Topology* t_ = nullptr;
+    PerSlot<int> choice_{}, entries_{};
+    PerSlot<bool> primed_{};  // choice_[m] has been made
+    PerSlot<IndexRange> within_{};  // the values of each slot the piece takes
+    PerSlot<std::uint32_t> generation_{1, 1, 1, 1};  // the stamps start at 0: nothing cached
+    std::array<std::vector<Reached>, kMaxSlots - 1> cache_;
+    std::array<std::vector<std::uint32_t>, kMaxSlots - 1> stamp_;
+    std::vector<std::size_t> order_, survivors_;  // survivors_: the first survivorCount_ are the values left
+    std::size_t survivorCount_ = 0;
+    std::vector<double> params_, m2_;
+    std::vector<std::int64_t> verdict_;
+    std::vector<PerSlot<int>> leafEntries_;  // per value of the last slot
+    PerSlot<std::array<double, 3>> corner_{};  // the values of a tolerance corner, nominal first
+    PerSlot<std::size_t> ways_{};
+    Thresholds thresholds_;
+};
+
+}  // namespace
+
+std::vector<Scored> walkPieces(const Walk& walk, const std::function<void()>& afterPiece) {
+    Worker worker(walk.problem, walk.shared);
+    for (std::size_t piece; !walk.stop.stop_requested() && (piece = walk.next++) < walk.pieces.count;) {
+        worker.run(walk.pieces.piece(piece));
+        ++walk.done;
+        if (afterPiece) afterPiece();
+    }
+    return worker.take();
+}
+
+}  // namespace ostrelic::searching

@@ -1,0 +1,188 @@
+// The prunes' geometry held against the ladder itself: on random points, every value that the
+// ladder's own arithmetic brings within the bound lies inside what each prune keeps.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "matching/ladder.h"
+#include "matching/lossy.h"
+#include "matching/search_prune.h"
+
+namespace ostrelic::searching {
+namespace {
+
+double gamma2(Impedance z) {
+    const Reflection g = reflectionOf(z);
+    return sq(g.re) + sq(g.im);
+}
+
+// Log-uniform over [lo, hi].
+double logUniform(std::mt19937_64& rng, double lo, double hi) {
+    return lo * std::pow(hi / lo, std::uniform_real_distribution<double>(0, 1)(rng));
+}
+
+Impedance randomLoad(std::mt19937_64& rng) {
+    std::uniform_real_distribution<double> x(-8, 8);
+    return settled({logUniform(rng, 0.02, 40), x(rng)});
+}
+
+// The squared magnitude of a VSWR bound between 1.05 and 6.
+double randomM2(std::mt19937_64& rng) {
+    const double s = logUniform(rng, 1.05, 6), g = (s - 1) / (s + 1);
+    return g * g;
+}
+
+bool within(double v, std::pair<double, double> range) { return range.first <= v && v <= range.second; }
+
+TEST(SearchThresholds, PassNoSquareBeyondTheBoundAndRejectNoneWithin) {
+    std::mt19937_64 rng(3);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int i = 0; i < 400; ++i) {
+        const Objective objective = i % 2 ? Objective::Vswr : Objective::Power;
+        const double bound = objective == Objective::Vswr ? logUniform(rng, 1.001, 20) : -unit(rng);
+        const Thresholds t = Thresholds::forBound(objective, bound);
+        for (int k = 0; k < 200; ++k) {
+            // Near the edge as often as anywhere.
+            const double m2 = k % 2 ? 4 * unit(rng) : t.m2 * (1 + 1e-13 * (unit(rng) - 0.5));
+            const double figure = objective == Objective::Vswr ? exactVswrOfMagnitude(powHalf(m2)) : -(m2 < 1 ? 1 - m2 : 0);
+            const bool rejected = t.limits.rejectAbove < m2 && m2 < t.limits.rejectBelow;
+            const bool passed = m2 < t.limits.passBelow || m2 > t.limits.passAbove;
+            if (figure <= bound) {
+                EXPECT_FALSE(rejected) << bound << " " << m2;
+                EXPECT_LE(m2, t.m2) << bound << " " << m2;
+            } else {
+                EXPECT_FALSE(passed) << bound << " " << m2;
+            }
+        }
+    }
+}
+
+TEST(SearchValuesOfParameters, HoldEveryValueOfTheirParameter) {
+    std::mt19937_64 rng(5);
+    for (int i = 0; i < 20000; ++i) {
+        const PartKind kind = kPartKinds[rng() % 4];
+        const double w = logUniform(rng, 0.1, 30), v = logUniform(rng, 1e-3, 1e4);
+        const double p = leafParameter(kind, w, v);
+        EXPECT_TRUE(within(v, valuesOfParameters(kind, w, p, p))) << listIndexOf(kind) << " " << w << " " << v;
+    }
+}
+
+// The leaf interval, as the search takes it at a point, ideal and lossy parts alike.
+TEST(SearchLeafInterval, HoldsEveryValueTheLastPartBringsWithinTheBound) {
+    std::mt19937_64 rng(7);
+    int hits = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const PartKind kind = kPartKinds[rng() % 4];
+        const Impedance z = randomLoad(rng);
+        const double w = logUniform(rng, 0.5, 15), m2 = randomM2(rng);
+        const FamilyLoss loss = rng() % 2 ? FamilyLoss{} : familyLossOf(logUniform(rng, 1e-3, 0.3));
+        const PointLoss both{loss, loss};
+        const auto range = leafInterval(kind, z, w, m2, loss);
+        ASSERT_TRUE(range.has_value());
+        const auto values = valuesOfParameters(kind, w, range->first, range->second);
+        for (int k = 0; k < 100; ++k) {
+            const double v = logUniform(rng, 1e-2, 1e3);
+            double eta = 1;
+            const Impedance after = loss.delta == 0 ? applyPart(kind, z, w, v) : applyLossyPart(kind, z, w, v, both, eta);
+            if (gamma2(after) > m2) continue;
+            ++hits;
+            EXPECT_TRUE(within(v, values)) << "case " << i << ": kind " << listIndexOf(kind) << ", value " << v;
+        }
+    }
+    EXPECT_GT(hits, 3000);
+}
+
+TEST(SearchIntervals, KeepTheValuesInBothAndDropEmptyOnes) {
+    std::mt19937_64 rng(11);
+    std::uniform_real_distribution<double> at(0, 10);
+    for (int i = 0; i < 2000; ++i) {
+        std::vector<double> values;
+        for (int k = 0; k < 30; ++k) values.push_back(at(rng));
+        std::sort(values.begin(), values.end());
+        Intervals kept;
+        kept.r[0] = {-kInfinity, kInfinity};
+        kept.n = 1;
+        std::vector<Sides> cuts;
+        for (std::size_t c = 0; c < kIntervalPoints; ++c) {
+            double a = at(rng), b = at(rng), d = at(rng), e = at(rng);
+            if (a > b) std::swap(a, b);
+            if (d > e) std::swap(d, e);
+            const Sides two = b < d ? Sides{std::pair{a, b}, std::pair{d, e}} : Sides{std::pair{a, b}, std::pair{1.0, -1.0}};
+            cuts.push_back(two);
+            kept.keep(two, values);
+            ASSERT_LE(kept.n, Intervals::kMost);
+            for (std::size_t r = 0; r < kept.n; ++r) {
+                EXPECT_LE(kept.r[r].first, kept.r[r].second);
+                if (r > 0) {
+                    EXPECT_LT(kept.r[r - 1].second, kept.r[r].first);
+                }
+                EXPECT_TRUE(std::any_of(values.begin(), values.end(), [&](double v) { return within(v, kept.r[r]); }));
+            }
+        }
+        for (double v : values) {
+            bool expected = true;
+            for (const Sides& two : cuts) expected = expected && (within(v, two[0]) || within(v, two[1]));
+            bool found = false;
+            for (std::size_t r = 0; r < kept.n; ++r) found = found || within(v, kept.r[r]);
+            EXPECT_EQ(found, expected) << v;
+        }
+    }
+}
+
+// A shape of single-kind slots with random positive values, over one point at z and w.
+Problem shapeProblem(std::mt19937_64& rng, const std::vector<PartKind>& kinds, Impedance z, double w, bool lossy) {
+    SearchInput in;
+    in.measurements.push_back({{w}, {z.r}, {z.x}, {0}});
+    for (PartKind k : kinds) {
+        std::vector<Candidate> values;
+        for (int e = 0; e < 3; ++e) values.push_back({e, logUniform(rng, 0.05, 50)});
+        in.ladder.push_back({{{k, values}}});
+    }
+    if (lossy) in.models = {PartModel{logUniform(rng, 5, 200), 900, 0.5}, PartModel{logUniform(rng, 5, 400), 1800, -1}};
+    return problemOf(in);
+}
+
+// The prune of the slots before the last: at random loads and shapes of two to four slots,
+// every value of the first slot with which some values of the slots after it bring the point
+// within the bound lies inside what the prune keeps of that slot. With lossy parts it prunes
+// the slot before the last alone.
+TEST(SearchReaching, HoldsEveryValueFromWhichTheLaterSlotsReachTheBound) {
+    std::mt19937_64 rng(13);
+    int hits = 0, pruned = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const bool lossy = i % 3 == 0;
+        const std::size_t size = lossy ? 2 : 2 + rng() % 3;
+        std::vector<PartKind> kinds;
+        for (std::size_t m = 0; m < size; ++m) kinds.push_back(kPartKinds[rng() % 4]);
+        const Impedance z = randomLoad(rng);
+        const double w = logUniform(rng, 0.5, 15), m2 = randomM2(rng);
+        const Problem p = shapeProblem(rng, kinds, z, w, lossy);
+        ASSERT_FALSE(p.topologies.empty());
+        const Topology& t = p.topologies.front();
+        const auto rule = reachRuleOf(p, t, 0);
+        const auto disc = discOf(m2);
+        if (!rule || !disc) continue;
+        const auto sides = valuesReachingAt(*rule, *disc, p.z0[0], p.w[0], p.loss[0]);
+        if (!sides) continue;
+        ++pruned;
+        for (int k = 0; k < 400; ++k) {
+            Reached at = p.start(0);
+            double first = 0;
+            for (std::size_t m = 0; m < size; ++m) {
+                const double v = logUniform(rng, 1e-2, 1e3);
+                if (m == 0) first = v;
+                at = p.apply(kinds[m], at, 0, v);
+            }
+            if (gamma2(at.z) > m2) continue;
+            ++hits;
+            EXPECT_TRUE(within(first, (*sides)[0]) || within(first, (*sides)[1]))
+                << "case " << i << ", " << size << " slots, lossy " << lossy << ", value " << first;
+        }
+    }
+    EXPECT_GT(pruned, 1000);
+    EXPECT_GT(hits, 2000);
+}
+
+}  // namespace
+}  // namespace ostrelic::searching
