@@ -5,6 +5,7 @@
 #include <map>
 #include <string_view>
 
+#include "core/line_text.h"
 #include "core/numtext.h"
 #include "matching/tolerance_text.h"
 
@@ -325,9 +326,9 @@ std::string helpText() {
 }
 
 std::string syntaxErrorLine(const SyntaxError& error) {
-    std::string line = "ostrelic-cli: " + error.reason;
+    std::string line = error.reason;
     if (!error.word.empty()) line += ": '" + error.word + "'";
-    return line;
+    return "ostrelic-cli: " + escapedLine(line);
 }
 
 }  // namespace ostrelic::cli

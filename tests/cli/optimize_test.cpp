@@ -170,7 +170,8 @@ struct Failure {
     int status;
 };
 
-// Every refusal is one line, naming what is wrong, before the usage for a bad command line.
+// Every refusal is one line, naming what is wrong, and a bad command line one more pointing at
+// --help.
 TEST(CliOptimize, RefusesWithItsStatus) {
     const std::vector<Failure> failures = {
         {{"optimize", kExample}, 2},                                              // no kinds
@@ -205,10 +206,10 @@ TEST(CliOptimize, RefusesWithItsStatus) {
         EXPECT_EQ(run.out, "");
         ASSERT_NE(run.err, "");
         EXPECT_TRUE(run.err.starts_with("ostrelic-cli: ")) << run.err;
-        const auto usage = run.err.find("\nUsage:");
-        EXPECT_EQ(std::count(run.err.begin(), run.err.begin() + static_cast<std::ptrdiff_t>(std::min(usage, run.err.size())), '\n'),
-                  usage == std::string::npos ? 1 : 0)
-            << run.err;
+        // A bad command line adds one line, the pointer to --help, and never the usage itself.
+        const bool badLine = run.err.ends_with("\nTry 'ostrelic-cli --help' for the usage.\n");
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), badLine ? 2 : 1) << run.err;
+        EXPECT_EQ(run.err.find("Usage:"), std::string::npos) << run.err;
     }
 }
 
