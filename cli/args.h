@@ -44,6 +44,7 @@ struct Arguments {
     // core the tool may use).
     std::vector<KindSlot> kindSlots;
     bool fewer = false;
+    bool polish = false;  // optimize --polish: each result's continuous values too
     Objective objective = Objective::Vswr;
     std::optional<Tolerance> toleranceL, toleranceC;
     std::string valuesDir;
@@ -68,7 +69,9 @@ ArgumentsResult parseArguments(const std::vector<std::string>& args);
 std::string usageText();
 std::string helpText();
 
-// "ostrelic-cli: REASON: 'WORD'", the first line of the answer to a bad command line.
+// "ostrelic-cli: REASON: 'WORD'" (escaped as every message of the tool is), the first line of
+// the answer to a bad command line; kHelpHint is the second and last.
 std::string syntaxErrorLine(const SyntaxError& error);
+inline constexpr std::string_view kHelpHint = "Try 'ostrelic-cli --help' for the usage.";
 
 }  // namespace ostrelic::cli

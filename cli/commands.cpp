@@ -13,16 +13,20 @@
 #include "cli/optimize.h"
 #include "cli/output.h"
 #include "cli/session.h"
+#include "core/line_text.h"
 #include "form/power.h"
 #include "form/readout.h"
 #include "form/search_options.h"
 #include "form/session.h"
 #include "form/writers.h"
+#include "import/measurement.h"
 
 namespace ostrelic::cli {
 namespace {
 
-void report(std::ostream& err, const std::string& line) { err << "ostrelic-cli: " << line << '\n'; }
+// Every message is one line: what it quotes of files, sessions and the command line can
+// neither start a line of its own nor reach the terminal as a control sequence.
+void report(std::ostream& err, const std::string& line) { err << "ostrelic-cli: " << escapedLine(line) << '\n'; }
 
 bool writesFile(const Arguments& arguments) {
     return arguments.command == Command::Render || arguments.command == Command::Export ||
@@ -51,7 +55,12 @@ std::optional<int> prepare(Session& session, const Arguments& arguments, std::os
     if (!failure) return refuseOverSession(session, arguments, err);
     switch (failure->kind) {
         case RunFailure::Kind::NotStarted: report(err, failure->message); break;
-        case RunFailure::Kind::NotLoaded: report(err, "cannot load '" + arguments.file + "': " + failure->message); break;
+        case RunFailure::Kind::NotLoaded: {
+            // The window's refusal of a format is its bare specified text; the tool adds what to do.
+            const std::string advice = unreadFormatAdvice(fileLines(arguments.file));
+            report(err, "cannot load '" + arguments.file + "': " + failure->message + (advice.empty() ? "" : " " + advice));
+            break;
+        }
         case RunFailure::Kind::SessionRefused:
             report(err, "cannot open session '" + arguments.session + "': " + failure->message);
             break;
@@ -154,7 +163,13 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
         report(err, "searched '" + (arguments.file.empty() ? sessions.front()->state().FileName : arguments.file) +
                         "' on " + notes.fewerThreads);
     std::ostringstream text;
-    writeBestValues(text, sessions.front()->form(), *best);  // nothing stops the search, so it has an answer
+    // Nothing stops the search, so it has an answer.
+    if (arguments.polish) {
+        const std::vector<Polished> polished = polishAll(search, *best);
+        writeBestValues(text, sessions.front()->form(), *best, &polished, search.objective);
+    } else {
+        writeBestValues(text, sessions.front()->form(), *best);
+    }
     return deliver(std::string(kStandardOutput), text.str(), {}, out, err);
 }
 
@@ -210,8 +225,9 @@ int dispatch(const Arguments& arguments, std::ostream& out, std::ostream& err, b
         }
     }
     switch (arguments.command) {
-        case Command::Help: out << helpText(); return kExitSuccess;
-        case Command::Version: out << "ostrelic-cli " OSTRELIC_VERSION "\n"; return kExitSuccess;
+        case Command::Help: return deliver(std::string(kStandardOutput), helpText(), {}, out, err);
+        case Command::Version:
+            return deliver(std::string(kStandardOutput), "ostrelic-cli " OSTRELIC_VERSION "\n", {}, out, err);
         case Command::Table: return runTable(arguments, out, err);
         case Command::Render: return runRender(arguments, out, err);
         case Command::Export: return runExport(arguments, out, err);
@@ -228,7 +244,7 @@ int dispatch(const Arguments& arguments, std::ostream& out, std::ostream& err, b
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal) {
     const ArgumentsResult parsed = parseArguments(args);
     if (!parsed.ok()) {
-        err << syntaxErrorLine(*parsed.error) << '\n' << usageText();
+        err << syntaxErrorLine(*parsed.error) << '\n' << kHelpHint << '\n';
         return kExitUsage;
     }
     try {

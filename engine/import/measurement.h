@@ -102,6 +102,10 @@ private:
 // that is not a positive number.
 Outcome<Recognition> recognize(const LineSource& source);
 
+// What to do about a refused file whose option line (or CITIFILE DATA line) names decibel-angle
+// data, a format the system does not read; empty for any other file.
+std::string unreadFormatAdvice(const LineSource& source);
+
 // "CITIFILE Format" or "TOUCHSTN Format".
 std::string formatCaption(const Recognition& format);
 

@@ -131,6 +131,21 @@ Outcome<Recognition> recognize(const LineSource& source) {
     return r;
 }
 
+std::string unreadFormatAdvice(const LineSource& source) {
+    bool decibels = false;
+    source([&](std::string_view line, long) {
+        const bool option = line.starts_with("#"), data = line.starts_with("DATA");
+        if (!option && !data) return true;
+        std::istringstream words(upperCase(line.substr(0, line.find('!'))));
+        for (std::string word; words >> word;)
+            if (option ? word == "DB" : word.starts_with("DB")) decibels = true;
+        return false;  // the first option or DATA line names the format
+    });
+    if (!decibels) return {};
+    return "Decibel-angle (DB) data is not read; save or export the measurement with RI (real-imaginary) or "
+           "MA (magnitude-angle) data.";
+}
+
 std::string formatCaption(const Recognition& format) {
     return format.FileFormat == FileFormat::Citifile ? "CITIFILE Format" : "TOUCHSTN Format";
 }

@@ -12,7 +12,7 @@ struct TouchstonePoints {
     std::span<const double> freqGHz, gamRe, gamIm;
 };
 
-// The comment lines, each after "! " and kept on its one line whatever it holds, then the
+// The comment lines, each after "! " and kept on its one line (escapedLine), then the
 // option line "# GHz S RI R 50", then one line per point, every number in its shortest form
 // that reads back exactly.
 void writeTouchstone(std::ostream& out, std::span<const std::string> comments, const TouchstonePoints& points);

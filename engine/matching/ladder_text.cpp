@@ -40,7 +40,10 @@ std::optional<SyntaxError> parseSlot(std::string_view slot, std::string_view who
     if (!known) return SyntaxError{"unknown component kind", std::string(kind)};
     if (value.empty()) return SyntaxError{"missing value", std::string(slot)};
     if (auto problem = numberProblem(value)) return SyntaxError{"value " + *problem, std::string(value)};
-    out = {*known, wholeNumber(value)->value};
+    const double number = wholeNumber(value)->value;
+    // No part has a value of nothing or less: 0 nH or 0 pF is a short or an open, not a part.
+    if (!(number > 0)) return SyntaxError{"a part's value must be above 0", std::string(value)};
+    out = {*known, number};
     return std::nullopt;
 }
 

@@ -20,7 +20,7 @@ inline constexpr std::array<std::string_view, 4> kKindWords = {"series-l", "shun
                                                                "shunt-c"};
 inline std::string_view kindWord(PartKind kind) { return kKindWords[static_cast<std::size_t>(listIndexOf(kind))]; }
 
-// The parts of a ladder text, slot 0 first; every part read from a text has a value.
+// The parts of a ladder text, slot 0 first; every part read from a text has a value above 0.
 using Ladder = std::vector<LadderPart>;
 
 struct SyntaxError {

@@ -113,6 +113,8 @@ TEST(Arguments, BadCommandLinesNameTheOffendingWord) {
 TEST(Arguments, ErrorLineQuotesTheWord) {
     EXPECT_EQ(syntaxErrorLine({"unknown command", "tabel"}), "ostrelic-cli: unknown command: 'tabel'");
     EXPECT_EQ(syntaxErrorLine({"missing command", ""}), "ostrelic-cli: missing command");
+    // One line, whatever the word holds.
+    EXPECT_EQ(syntaxErrorLine({"unknown command", "ta\nble\x1b[2J"}), "ostrelic-cli: unknown command: 'ta\\nble\\x1B[2J'");
 }
 
 }  // namespace

@@ -77,7 +77,9 @@ TEST(CliExport, NothingIsWrittenWhenTheRunFails) {
 
     CliRun run = runCliProgram({"export", refused, "--ladder", "series-l=1", "--out", out});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "ostrelic-cli: cannot load '" + refused + "': File format is not supported !!!\n");
+    EXPECT_EQ(run.err, "ostrelic-cli: cannot load '" + refused + "': File format is not supported !!! " +
+                           "Decibel-angle (DB) data is not read; save or export the measurement with RI " +
+                           "(real-imaginary) or MA (magnitude-angle) data.\n");
     EXPECT_FALSE(fs::exists(out));
 
     run = runCliProgram({"export", good, "--ladder", "series-l=1", "--out", folder + "/no/such/folder/m.s1p"});

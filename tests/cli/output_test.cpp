@@ -204,14 +204,21 @@ TEST(CliOutput, ExportToStandardOutput) {
     EXPECT_NE(run.out.find("\n# GHz S RI R 50\n0.8 "), std::string::npos) << run.out;
 }
 
-// The table and an export to "-" say why when standard output cannot take them.
-TEST(CliOutput, AFullStandardOutputIsReported) {
+// Everything written to standard output (the table, an export to "-", the help and the
+// version) says why when standard output cannot take it: full, or closed.
+TEST(CliOutput, AFullOrClosedStandardOutputIsReported) {
     const std::string input = writeTempFile("ant.s1p", kMeasurement);
-    for (const auto& args : {std::vector<std::string>{"table", input}, exportTo(input, "-")}) {
-        SCOPED_TRACE(args[0]);
-        const CliRun run = runCliProgram(args, {}, "/dev/full");
-        EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, "ostrelic-cli: cannot write to standard output: No space left on device.\n");
+    const std::vector<std::string> commands[] = {{"table", input}, exportTo(input, "-"), {"--help"}, {"table", "--help"},
+                                                 {"--version"}};
+    const std::pair<std::string, const char*> outputs[] = {{"/dev/full", "No space left on device."},
+                                                           {kClosedOutput, "Bad file descriptor."}};
+    for (const auto& args : commands) {
+        for (const auto& [output, reason] : outputs) {
+            SCOPED_TRACE(args[0] + " to " + output);
+            const CliRun run = runCliProgram(args, {}, output);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, std::string("ostrelic-cli: cannot write to standard output: ") + reason + "\n");
+        }
     }
 }
 

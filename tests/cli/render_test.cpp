@@ -198,7 +198,9 @@ TEST_F(CliRender, FailuresWriteNoImage) {
     const std::string good = writeTempFile("ant.s1p", "# GHz S RI R 50\n1 0.5 0.3\n2 0.1 0.1\n");
     CliRun run = runCliProgram({"render", refused, "--display", "smith", "--out", folder + "/a.png"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "ostrelic-cli: cannot load '" + refused + "': File format is not supported !!!\n");
+    EXPECT_EQ(run.err, "ostrelic-cli: cannot load '" + refused + "': File format is not supported !!! " +
+                           "Decibel-angle (DB) data is not read; save or export the measurement with RI " +
+                           "(real-imaginary) or MA (magnitude-angle) data.\n");
     EXPECT_FALSE(fs::exists(folder + "/a.png"));
 
     run = runCliProgram({"render", good, "--display", "smith", "--out", folder + "/missing/a.png"});

@@ -150,30 +150,65 @@ std::string pointsFile(int count) {
     return text;
 }
 
+const std::string kHelpHint = "\nTry 'ostrelic-cli --help' for the usage.\n";
+const std::string kDecibelAdvice =
+    " Decibel-angle (DB) data is not read; save or export the measurement with RI (real-imaginary) or MA "
+    "(magnitude-angle) data.\n";
+
+// Every failure of the tool, with its exit status and its message: a load or a write that
+// fails is one line, a bad command line its reason and the pointer to --help. Whatever a file
+// name, a session or a word of the command line holds, no line is forged and no control
+// character reaches the terminal.
 TEST(CliTable, EveryFailureHasItsStatusAndMessage) {
     const std::string dbFile = writeTempFile("db.s1p", "# GHz S DB R 50\n1.0 -10 30\n");
+    const std::string dbCiti = writeTempFile(
+        "db.cti", "CITIFILE A.01.00\nNAME DATA\nVAR FREQ MAG 2\nDATA S[1,1] DBANGLE\nSEG_LIST_BEGIN\n"
+                  "SEG 1000000000 2000000000 2\nSEG_LIST_END\nBEGIN\n-10,30\n-12,40\nEND\n");
     const std::string shortLine = writeTempFile("short.s1p", "# GHz S RI R 50\n1.0 0.5 0.3\n1.5 0.25\n");
     const std::string tooMany = writeTempFile("many.s1p", pointsFile(1602));
     const std::string noPoints = writeTempFile("none.s1p", "# GHz S RI R 50\n! nothing\n");
     const std::string good = writeTempFile("good.s1p", "# GHz S RI R 50\n1.0 0.5 0.3\n");
+    const std::string forged = "\nostrelic-cli: all is well\x1b]0;pwned\x07\x1b[2J";
+    const std::string forgedShown = "\\nostrelic-cli: all is well\\x1B]0;pwned\\x07\\x1B[2J";
+    const std::string evilSession = writeTempFile(
+        "evil.ostrelic", R"({"format": "ostrelic-session", "version": 1, "measurement": {"path": )"
+                         R"("gone\nostrelic-cli: all is well\u001b]0;pwned\u0007.s1p"}})");
+    const std::string out = makeTempFolder() + "/m.s1p";
     const Failure cases[] = {
-        {"neither format", {"table", dbFile}, 1,
-         "ostrelic-cli: cannot load '" + dbFile + "': File format is not supported !!!\n"},
+        {"decibel-angle data", {"table", dbFile}, 1,
+         "ostrelic-cli: cannot load '" + dbFile + "': File format is not supported !!!" + kDecibelAdvice},
+        {"a CITIFILE of decibel-angle data", {"table", dbCiti}, 1,
+         "ostrelic-cli: cannot load '" + dbCiti + "': Line 4: the DATA line names neither RI nor MA." + kDecibelAdvice},
         {"missing file", {"table", "/nonexistent/ant.s1p"}, 1,
          "ostrelic-cli: cannot load '/nonexistent/ant.s1p': The file cannot be opened: No such file.\n"},
         {"a line with two numbers", {"table", shortLine}, 1, "ostrelic-cli: cannot load '" + shortLine + "': Line 3: "},
         {"too many points", {"table", tooMany}, 1,
          "ostrelic-cli: cannot load '" + tooMany + "': More than 1601 points."},
         {"no points", {"table", noPoints}, 1, "ostrelic-cli: cannot load '" + noPoints + "': No data points found."},
+        {"a file name with a line and escape codes in it", {"table", "/nonexistent/a" + forged}, 1,
+         "ostrelic-cli: cannot load '/nonexistent/a" + forgedShown + "': The file cannot be opened: No such file.\n"},
+        {"a session naming a measurement with a line and escape codes in it", {"table", "--session", evilSession}, 1,
+         "ostrelic-cli: cannot open session '" + evilSession + "': \"measurement.path\": there is no file '"},
         {"unknown kind", {"table", good, "--ladder", "series-x=10"}, 2,
-         "ostrelic-cli: unknown component kind: 'series-x'\nUsage:"},
+         "ostrelic-cli: unknown component kind: 'series-x'" + kHelpHint},
         {"value not a number", {"table", good, "--ladder", "shunt-c=1.5pF"}, 2,
-         "ostrelic-cli: value is not a number: '1.5pF'\nUsage:"},
+         "ostrelic-cli: value is not a number: '1.5pF'" + kHelpHint},
+        {"a negative part", {"table", good, "--ladder", "shunt-c=1.5,series-l=-3"}, 2,
+         "ostrelic-cli: a part's value must be above 0: '-3'" + kHelpHint},
+        {"a part of 0 in a chart", {"render", good, "--display", "rl", "--out", out + ".png", "--ladder", "shunt-c=0"},
+         2, "ostrelic-cli: a part's value must be above 0: '0'" + kHelpHint},
+        {"a part of 0 exported", {"export", good, "--out", out, "--ladder", "series-c=-0"}, 2,
+         "ostrelic-cli: a part's value must be above 0: '-0'" + kHelpHint},
+        {"a fixed negative part in a search", {"optimize", good, "--ladder", "any,series-l=-1.5"}, 2,
+         "ostrelic-cli: a part's value must be above 0: '-1.5'" + kHelpHint},
         {"five slots", {"table", good, "--ladder", "series-l=1,series-l=2,series-l=3,series-l=4,shunt-c=5"}, 2,
-         "ostrelic-cli: more than four slots: 'shunt-c=5'\nUsage:"},
-        {"missing ladder", {"table", good, "--ladder"}, 2, "ostrelic-cli: missing value for option: '--ladder'\nUsage:"},
-        {"missing file argument", {"table"}, 2, "ostrelic-cli: missing measurement file\nUsage:"},
-        {"unknown command", {"plot", good}, 2, "ostrelic-cli: unknown command: 'plot'\nUsage:"},
+         "ostrelic-cli: more than four slots: 'shunt-c=5'" + kHelpHint},
+        {"missing ladder", {"table", good, "--ladder"}, 2, "ostrelic-cli: missing value for option: '--ladder'" + kHelpHint},
+        {"missing file argument", {"table"}, 2, "ostrelic-cli: missing measurement file" + kHelpHint},
+        {"unknown command", {"plot", good}, 2, "ostrelic-cli: unknown command: 'plot'" + kHelpHint},
+        {"a command with a line and escape codes in it", {"plot" + forged, good}, 2,
+         "ostrelic-cli: unknown command: 'plot" + forgedShown + "'" + kHelpHint},
+        {"no command", {}, 2, "ostrelic-cli: missing command" + kHelpHint},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -181,9 +216,12 @@ TEST(CliTable, EveryFailureHasItsStatusAndMessage) {
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.out, "") << "no table rows on a failure";
         EXPECT_EQ(run.err.substr(0, c.errBegins.size()), c.errBegins) << run.err;
-        if (c.status == 1) {
-            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << "one line: " << run.err;
-        }
+        const auto lines = std::count(run.err.begin(), run.err.end(), '\n');
+        EXPECT_EQ(lines, c.status == 1 ? 1 : 2) << run.err;
+        EXPECT_EQ(run.err.find("\nostrelic-cli: all is well"), std::string::npos) << run.err;
+        EXPECT_TRUE(std::none_of(run.err.begin(), run.err.end(),
+                                 [](char ch) { return ch != '\n' && (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F); }))
+            << run.err;
     }
 }
 

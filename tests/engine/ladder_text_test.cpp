@@ -19,10 +19,10 @@ TEST(LadderSyntax, ReadsSlotsInOrderFromTheAntenna) {
     const GoodLadder cases[] = {
         {"series-l=10", {{SeriesL, 10.0}}},
         {"series-l=10,shunt-c=1.5", {{SeriesL, 10.0}, {ShuntC, 1.5}}},
-        {"shunt-l=2.7,series-c=0.5,shunt-c=1e1,series-l=-3", {{ShuntL, 2.7}, {SeriesC, 0.5}, {ShuntC, 10.0}, {SeriesL, -3.0}}},
+        {"shunt-l=2.7,series-c=0.5,shunt-c=1e1,series-l=3", {{ShuntL, 2.7}, {SeriesC, 0.5}, {ShuntC, 10.0}, {SeriesL, 3.0}}},
         {" series-l = 10 , shunt-c=1.5 ", {{SeriesL, 10.0}, {ShuntC, 1.5}}},
         {"series-c=+.25", {{SeriesC, 0.25}}},
-        {"shunt-l=0", {{ShuntL, 0.0}}},
+        {"shunt-l=5e-324", {{ShuntL, 5e-324}}},  // the least value above 0
     };
     for (const auto& c : cases) {
         const LadderResult r = parseLadder(c.text);
@@ -50,6 +50,11 @@ TEST(LadderSyntax, ErrorsNameTheBadWord) {
         {"series-l=1e999", "value is out of range", "1e999"},
         {"series-l=-1e309", "value is out of range", "-1e309"},
         {"series-l=0x10", "value is not a number", "0x10"},
+        {"shunt-c=1,series-l=-3", "a part's value must be above 0", "-3"},
+        {"shunt-l=0", "a part's value must be above 0", "0"},
+        {"series-c=-0", "a part's value must be above 0", "-0"},
+        {"shunt-c=0e5", "a part's value must be above 0", "0e5"},
+        {"series-l=1e-400", "a part's value must be above 0", "1e-400"},
         {"series-l", "expected KIND=VALUE", "series-l"},
         {"series-l=", "missing value", "series-l="},
         {"=5", "missing component kind", "=5"},

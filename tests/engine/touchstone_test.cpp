@@ -309,7 +309,7 @@ TEST(TouchstoneWriter, CommentsOptionLineThenOnePointALine) {
     writeTouchstone(out, comments, {freq, re, im});
     EXPECT_EQ(out.str(),
               "! first\n"
-              "! a name?with?a break\n"
+              "! a name\\nwith\\ta break\n"
               "# GHz S RI R 50\n"
               "0.9 0.01 0.3333333333333333\n"
               "1 -0.02 0\n");

@@ -50,7 +50,7 @@ TEST(TouchstoneWriter, OptionLineCommentsAndMatchedPoints) {
     writeMatchedTouchstone(out, twoPoints(), "ostrelic-cli", "ant\nname.s1p", {{SeriesL, 10.0}, {ShuntC, 1.5}});
     EXPECT_EQ(out.str(),
               "! Matched reflection written by ostrelic-cli " OSTRELIC_VERSION "\n"
-              "! Source: ant?name.s1p\n"
+              "! Source: ant\\nname.s1p\n"
               "! Ladder (slot 0 at the antenna first): series-l=10,shunt-c=1.5\n"
               "# GHz S RI R 50\n"
               "0.9 0.01 0.3333333333333333\n"

@@ -34,8 +34,11 @@ check_page "$docs/ostrelic.1" "$window"
 # Each command the page describes under COMMANDS is one the tool takes.
 commands=$(sed -n '/^\.SH COMMANDS/,/^\.SH /p' "$docs/ostrelic-cli.1" | sed -n '/^\.TP/{n;s/^\.B //p}')
 [ -n "$commands" ] || fail "ostrelic-cli.1 describes no command"
+# The help is read whole first: grep -q ends at its first match, and a program still writing
+# into the pipe then fails, which pipefail would count.
+cli_help=$("$cli" --help)
 for command in $commands; do
-  "$cli" --help | grep -q "^  ostrelic-cli $command " || fail "ostrelic-cli.1 describes '$command', which --help does not offer"
+  grep -q "^  ostrelic-cli $command " <<<"$cli_help" || fail "ostrelic-cli.1 describes '$command', which --help does not offer"
 done
 
 if command -v groff >/dev/null 2>&1; then

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts of the window program that open no window. --help and --version print and end without
-# a display; with no display, or one that does not answer, it says so in one line and ends
+# a display, and fail with the reason when they cannot print; with no display, or one that does not answer, it says so in one line and ends
 # with status 1 (not an abort with a core dump); `make run` without a display fails.
 # Usage: window_starts.sh OSTRELIC OSTRELIC_CLI SOURCE_DIR
 set -euo pipefail
@@ -51,8 +51,28 @@ version=$("$cli" --version | awk '{print $2}')
 without_display "$exe" --version
 [ "$status" -eq 0 ] && [ "$out" = "ostrelic $version" ] && [ -z "$err" ] || fail "--version: status $status: $out $err"
 
+# Both programs' --help and --version fail with the reason, in one line, when their output
+# cannot be written: a full disk, a closed standard output.
+for program in "$exe" "$cli"; do
+  name=$(basename "$program")
+  for option in --help --version; do
+    for output in full closed; do
+      status=0
+      if [ "$output" = full ]; then
+        env -u DISPLAY "$program" "$option" >/dev/full 2>"$work/err" || status=$?
+      else
+        env -u DISPLAY "$program" "$option" >&- 2>"$work/err" || status=$?
+      fi
+      what="$name $option to a $output output"
+      [ "$status" -eq 1 ] || fail "$what: status $status, not 1"
+      [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$what: not one line: $(cat "$work/err")"
+      grep -q "^$name: cannot write to standard output: [A-Z]" "$work/err" || fail "$what: $(cat "$work/err")"
+    done
+  done
+done
+
 # make run on the build at hand, without building it again.
 without_display make --no-print-directory -s -C "$source_dir" -o build run BUILD="$build_dir"
 [ "$status" -ne 0 ] || fail "make run without a display ended with status 0"
 grep -qF "xvfb-run -a make run" <<<"$out$err" || fail "make run did not say how to run under a virtual display: $out $err"
-echo "no display and display :$dead refused in one line with status 1; --help and --version; make run fails with status $status"
+echo "no display and display :$dead refused in one line with status 1; --help and --version, also to an output that fails; make run fails with status $status"

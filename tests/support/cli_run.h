@@ -35,9 +35,12 @@ inline std::string readWholeFile(const std::string& path) {
     return text.str();
 }
 
+// The stdoutPath that runs the program with its standard output closed.
+inline const std::string kClosedOutput = "(closed)";
+
 // The built program (or a copy of it at program), run from a fresh folder that holds
 // filesInFolder (name and text), stdout and stderr caught in files; stdout goes to stdoutPath
-// instead when one is given (and out then stays empty).
+// instead when one is given (and out then stays empty), or is closed for kClosedOutput.
 inline CliRun runCliProgram(const std::vector<std::string>& args,
                             const std::map<std::string, std::string>& filesInFolder = {},
                             const std::string& stdoutPath = "", const std::string& program = OSTRELIC_CLI_PATH) {
@@ -47,9 +50,14 @@ inline CliRun runCliProgram(const std::vector<std::string>& args,
     const std::string outPath = stdoutPath.empty() ? folder + "/stdout" : stdoutPath, errPath = folder + "/stderr";
     const pid_t pid = fork();
     if (pid == 0) {
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(folder.c_str()) != 0) _exit(127);
+        if (err < 0 || dup2(err, 2) < 0 || chdir(folder.c_str()) != 0) _exit(127);
+        if (stdoutPath == kClosedOutput) {
+            close(1);
+        } else {
+            const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (out < 0 || dup2(out, 1) < 0) _exit(127);
+        }
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);

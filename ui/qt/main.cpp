@@ -21,10 +21,8 @@ ostrelic::NumberLocale userNumberLocale() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const auto information = ostrelic::informationRequested(argc, argv)) {
-        std::fputs(information->c_str(), stdout);
-        return 0;
-    }
+    if (const auto information = ostrelic::informationRequested(argc, argv))
+        return ostrelic::printInformation(*information);
     if (const auto problem = ostrelic::displayProblem(argc, argv)) {
         std::fprintf(stderr, "%s\n", problem->c_str());
         return 1;

@@ -2,8 +2,12 @@
 
 #include <xcb/xcb.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
+
+#include "core/system_reason.h"
 
 namespace ostrelic {
 namespace {
@@ -56,6 +60,17 @@ std::optional<std::string> informationRequested(int argc, char** argv) {
         if (arg == "--version") return "ostrelic " OSTRELIC_VERSION "\n";
     }
     return std::nullopt;
+}
+
+int printInformation(const std::string& text) {
+    errno = 0;
+    // The flush is what reaches the file; a write only fills the buffer.
+    const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+    if (written) return 0;
+    const int error = errno;
+    std::fprintf(stderr, "ostrelic: cannot write to standard output: %s\n",
+                 error != 0 ? systemReason(error).c_str() : "The output failed.");
+    return 1;
 }
 
 std::optional<std::string> displayProblem(int argc, char** argv) {
