@@ -29,7 +29,7 @@ const std::vector<CommandSpec>& commandSpecs() {
          {"--session", "--ladder", "--out", "--network", "--netlist", "--inductor-q", "--capacitor-q"}, {"--ladder"}},
         {"optimize", Command::Optimize,
          {"--session", "--ladder", "--fewer", "--objective", "--tolerance-l", "--tolerance-c", "--band1", "--band2",
-          "--values-dir", "--top", "--threads", "--inductor-q", "--capacitor-q"},
+          "--values-dir", "--top", "--threads", "--inductor-q", "--capacitor-q", "--polish"},
          {"--ladder"}},
         {"session", Command::WriteSession,
          {"--ladder", "--band1", "--band2", "--display", "--inductor-q", "--capacitor-q", "--out"}, {"--out"}},
@@ -44,7 +44,7 @@ bool contains(const std::vector<std::string_view>& list, std::string_view word) 
 }
 
 // The options that are switches and take no value.
-bool isSwitch(std::string_view name) { return name == "--power" || name == "--fewer"; }
+bool isSwitch(std::string_view name) { return name == "--power" || name == "--fewer" || name == "--polish"; }
 
 // The options that may be given more than once, each time with a value of their own.
 bool isRepeatable(std::string_view name) { return name == "--band"; }
@@ -167,6 +167,8 @@ std::optional<SyntaxError> interpret(const std::map<std::string, std::string>& o
             a.kindSlots = std::move(kinds.kindSlots);
         } else if (name == "--fewer") {
             a.fewer = true;
+        } else if (name == "--polish") {
+            a.polish = true;
         } else if (name == "--objective") {
             if (value != "vswr" && value != "power") return fail("objective must be vswr or power", value);
             a.objective = value == "vswr" ? Objective::Vswr : Objective::Power;
@@ -283,7 +285,7 @@ std::string usageText() {
            "                      [--netlist NET.cir|-] [PARTS]\n"
            "  ostrelic-cli optimize FILE [FILE...] --ladder KINDS [--fewer] [--objective vswr|power]\n"
            "                        [--tolerance-l T] [--tolerance-c T] [--band1 LO:HI] [--band2 LO:HI]\n"
-           "                        [--values-dir DIR] [--top N] [--threads N] [PARTS]\n"
+           "                        [--values-dir DIR] [--top N] [--threads N] [--polish] [PARTS]\n"
            "  ostrelic-cli table|render|export|optimize --session NAME.ostrelic [options as above]\n"
            "  ostrelic-cli session FILE [--ladder LADDER] [--band1 LO:HI] [--band2 LO:HI] [--display D]\n"
            "                       [PARTS] --out NAME.ostrelic\n"
@@ -308,7 +310,10 @@ std::string helpText() {
            "  optimize tries every ladder of the value lists for the slots of KINDS and prints\n"
            "          the best N (10) as CSV, lowest worst exact VSWR over the bands of every FILE\n"
            "          first (every point with no band); --objective power: highest worst\n"
-           "          delivered power first; --fewer: the ladders of the first slots too.\n"
+           "          delivered power first; --fewer: the ladders of the first slots too;\n"
+           "          --polish: each result also with the continuous values of its topology,\n"
+           "          within the value lists' ranges, that improve its worst figure most\n"
+           "          (a local optimum from its values).\n"
            "  session writes a session file of FILE set up as the options say, for the window\n"
            "          and for --session.\n"
            "  limit   prints per band the antenna's Q at the band's centre point and what it\n"

@@ -45,6 +45,7 @@ struct Arguments {
     // core the tool may use).
     std::vector<KindSlot> kindSlots;
     bool fewer = false;
+    bool polish = false;  // optimize --polish: each result's continuous values too
     Objective objective = Objective::Vswr;
     std::optional<Tolerance> toleranceL, toleranceC;
     std::string valuesDir;

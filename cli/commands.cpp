@@ -182,7 +182,13 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
         report(err, "searched '" + (arguments.file.empty() ? sessions.front()->state().FileName : arguments.file) +
                         "' on " + notes.fewerThreads);
     std::ostringstream text;
-    writeBestValues(text, sessions.front()->form(), *best);  // nothing stops the search, so it has an answer
+    // Nothing stops the search, so it has an answer.
+    if (arguments.polish) {
+        const std::vector<Polished> polished = polishAll(search, *best);
+        writeBestValues(text, sessions.front()->form(), *best, &polished, search.objective);
+    } else {
+        writeBestValues(text, sessions.front()->form(), *best);
+    }
     return deliver(std::string(kStandardOutput), text.str(), {}, out, err);
 }
 

@@ -75,14 +75,23 @@ SearchInput optimizeSearch(const Form1& form, const Arguments& arguments) {
     return in;
 }
 
-void writeBestValues(std::ostream& out, const Form1& form, const std::vector<Combination>& best) {
-    out << kOptimizeHeader << '\n';
+void writeBestValues(std::ostream& out, const Form1& form, const std::vector<Combination>& best,
+                     const std::vector<Polished>* polished, Objective objective) {
+    const bool power = objective == Objective::Power;
+    out << kOptimizeHeader;
+    if (polished) out << ",polished_ladder,polished_worst_vswr" << (power ? ",polished_worst_delivered" : "");
+    out << '\n';
     for (std::size_t i = 0; i < best.size(); ++i) {
         const Figures& f = best[i].figures;
         out << i + 1 << ",\"" << ladderOf(form, best[i]) << "\"," << roundTripText(f.worstVswr) << ','
             << roundTripText(f.meanVswr) << ',' << best[i].ladder.size() << ',' << roundTripText(f.worstDelivered)
-            << ',' << roundTripText(f.meanDelivered) << ',' << (f.robustWorst ? roundTripText(*f.robustWorst) : "")
-            << '\n';
+            << ',' << roundTripText(f.meanDelivered) << ',' << (f.robustWorst ? roundTripText(*f.robustWorst) : "");
+        if (polished) {
+            const Polished& p = (*polished)[i];
+            out << ",\"" << ladderText(p.ladder) << "\"," << roundTripText(p.figures.worstVswr);
+            if (power) out << ',' << roundTripText(p.figures.worstDelivered);
+        }
+        out << '\n';
     }
 }
 

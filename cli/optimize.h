@@ -10,6 +10,7 @@
 #include "cli/args.h"
 #include "form/form.h"
 #include "matching/search.h"
+#include "polish/polish.h"
 
 namespace ostrelic::cli {
 
@@ -26,8 +27,11 @@ std::string bandRefusal(const Form1& form, const Arguments& arguments, const std
 SearchInput optimizeSearch(const Form1& form, const Arguments& arguments);
 
 // The header and one row per ladder, best first, in the --ladder syntax with each value as the
-// list shows its entry, a fixed part's in its shortest form (quoted: it holds commas).
-void writeBestValues(std::ostream& out, const Form1& form, const std::vector<Combination>& best);
+// list shows its entry, a fixed part's in its shortest form (quoted: it holds commas). With
+// polished results (one per ladder), each row ends with its polished ladder and worst VSWR, and
+// with the power objective its worst delivered power.
+void writeBestValues(std::ostream& out, const Form1& form, const std::vector<Combination>& best,
+                     const std::vector<Polished>* polished = nullptr, Objective objective = Objective::Vswr);
 
 // "[#####.....] 50%" on err, redrawn in place; clearProgress wipes it.
 SearchProgress progressBar(std::ostream& err);

@@ -10,12 +10,13 @@ level=${1:-build}
 
 # Each entry is "Debian package:what it brings", so that the same list serves a machine without
 # Debian's tools. fonts-liberation brings Liberation Sans Narrow, the window's font; libxcb1-dev
-# lets the window see whether its X display answers before Qt is started.
+# lets the window see whether its X display answers before Qt is started; libnlopt-dev brings the
+# local optimiser that polishes the search's answers to continuous values.
 packages=(
   "cmake:CMake 3.25+" "ninja-build:Ninja" "g++:a C++20 compiler" "make:make"
   "qt6-base-dev:Qt 6 Core/Gui/Widgets development files" "libgl-dev:OpenGL development files"
   "libxcb1-dev:libxcb development files" "fonts-dejavu-core:DejaVu fonts"
-  "fonts-liberation:Liberation fonts"
+  "fonts-liberation:Liberation fonts" "libnlopt-dev:NLopt, the optimiser of optimize --polish"
 )
 case "$level" in
   test|fuzz) packages+=(

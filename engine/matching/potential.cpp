@@ -61,7 +61,7 @@ namespace {
 
 // Whether the point at position j stays at or below the level under the ladder.
 bool holds(const AntennaPoints& p, const Ladder& ladder, std::size_t j, double level) {
-    const Reflection gam = reflectionOf(evaluateLadder(ladder, heldImpedance(p.r[j], p.x[j]), p.omega[j]));
+    const Reflection gam = reflectionOf(evaluateLadder(ladder, settled({p.r[j], p.x[j]}), p.omega[j]));
     return exactVswrOfMagnitude(magnitudeOf(gam.re, gam.im)) <= level;
 }
 

@@ -84,8 +84,6 @@ Impedance impedanceOf(Reflection g);
 // The tables hold an open circuit as the resistance kOpenResistance with reactance 0.
 inline double heldResistance(const Impedance& z) { return z.open ? kOpenResistance : z.r; }
 inline double heldReactance(const Impedance& z) { return z.open ? 0 : z.x; }
-// The impedance a table holds as r + jx, an open as kOpenResistance.
-inline Impedance heldImpedance(double r, double x) { return r == kOpenResistance ? kOpen : Impedance{r, x}; }
 
 // VSWR of a reflection magnitude a: (1 + a)/(1.001 - a), never below 1.001. Total
 // reflection gives about 2000. A magnitude of 1.001 or more, which only a measurement whose

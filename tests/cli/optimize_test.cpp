@@ -9,6 +9,7 @@
 #include <limits>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "cli/discarding_surface.h"
 #include "core/numtext.h"
@@ -119,6 +120,96 @@ TEST(CliOptimize, BestLaddersPasteBackWithTheirFigures) {
             EXPECT_EQ(rows[i].parts, std::to_string(std::count(rows[i].ladder.begin(), rows[i].ladder.end(), ',') + 1));
             EXPECT_EQ(rows[i].robust, "");
         }
+    }
+}
+
+// The fields of a row of optimize --polish: the two ladders are quoted, the rest plain.
+std::vector<std::string> polishedFields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::string field;
+    bool quoted = false;
+    for (const char c : line) {
+        if (c == '"') quoted = !quoted;
+        else if (c == ',' && !quoted) fields.push_back(std::exchange(field, {}));
+        else field += c;
+    }
+    fields.push_back(field);
+    return fields;
+}
+
+// The range of values a part may take in a slot of the search: its kind's candidates there.
+std::pair<double, double> rangeOf(const SearchSlot& slot, PartKind kind) {
+    std::pair<double, double> range{std::numeric_limits<double>::infinity(), 0};
+    for (const KindValues& k : slot.kinds)
+        if (k.kind == kind)
+            for (const Candidate& c : k.candidates)
+                if (c.value > 0) range = {std::min(range.first, c.value), std::max(range.second, c.value)};
+    return range;
+}
+
+// Each polished result, pasted back into the tool, gives the figure printed; it is never worse
+// than the standard values it started from, keeps their topology and each list's range, and no
+// move of one part by 2 % either way improves its worst figure by more than 0.1 %. Ideal and
+// lossy parts, both objectives.
+TEST(CliOptimize, PolishedValuesAreNeverWorseAndALocalOptimum) {
+    const std::array<std::optional<cli::BandEdges>, 2> bands = {cli::BandEdges{"824", "894"},
+                                                                cli::BandEdges{"1850", "1990"}};
+    const PartModels lossy{PartModel{50, 900, 0.5}, PartModel{200, 1000, -1}};
+    for (const auto& [objective, parts] : {std::pair{std::string("vswr"), PartModels{}},
+                                           std::pair{std::string("power"), PartModels{}},
+                                           std::pair{std::string("vswr"), lossy}}) {
+        std::vector<std::string> args = {"optimize", kExample, "--ladder", "any,any,series-c|shunt-l", "--objective",
+                                         objective, "--band1", "824:894", "--band2", "1850:1990", "--top", "3",
+                                         "--polish"};
+        if (!parts.ideal()) args.insert(args.end(), {"--inductor-q", "50@900", "--capacitor-q", "200@1000"});
+        const CliRun run = runCliInProcess(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::istringstream lines(run.out);
+        std::string line;
+        std::getline(lines, line);
+        const bool power = objective == "power";
+        EXPECT_EQ(line, std::string(cli::kOptimizeHeader) + ",polished_ladder,polished_worst_vswr" +
+                            (power ? ",polished_worst_delivered" : ""));
+        // The slots the search took, for the lists' ranges.
+        cli::Arguments a = cli::parseArguments(args).arguments;
+        cli::DiscardingSurface surface;
+        cli::Session session(surface);
+        ASSERT_EQ(session.run(a), std::nullopt);
+        const SearchInput search = cli::optimizeSearch(session.form(), a);
+        int rows = 0;
+        while (std::getline(lines, line)) {
+            ++rows;
+            const auto fields = polishedFields(line);
+            ASSERT_EQ(fields.size(), power ? 11u : 10u) << line;
+            SCOPED_TRACE(objective + ": " + fields[8]);
+            const Ladder standard = parseLadder(fields[1]).ladder, polished = parseLadder(fields[8]).ladder;
+            ASSERT_EQ(polished.size(), standard.size());
+            const Figures f = figuresOfLadder(fields[8], {kExample}, bands, parts);
+            EXPECT_NEAR(std::stod(fields[9]), f.worstVswr, 1e-12 * f.worstVswr);
+            if (power) {
+                EXPECT_EQ(fields[10], roundTripText(f.worstDelivered));
+                EXPECT_GE(f.worstDelivered, std::stod(fields[5]));
+            } else {
+                EXPECT_LE(f.worstVswr, std::stod(fields[2]) * (1 + 1e-12));
+            }
+            for (std::size_t m = 0; m < polished.size(); ++m) {
+                EXPECT_EQ(polished[m].kind, standard[m].kind);
+                const auto [low, high] = rangeOf(search.ladder[m], polished[m].kind);
+                EXPECT_GE(*polished[m].value, low);
+                EXPECT_LE(*polished[m].value, high);
+                for (const double factor : {1.02, 0.98}) {
+                    Ladder moved = polished;
+                    moved[m].value = std::clamp(*polished[m].value * factor, low, high);
+                    const Figures g = figuresOfLadder(ladderText(moved), {kExample}, bands, parts);
+                    if (power) {
+                        EXPECT_LE(g.worstDelivered - f.worstDelivered, 0.001 * f.worstDelivered * (1 + 1e-9)) << m << factor;
+                    } else {
+                        EXPECT_LE(f.worstVswr - g.worstVswr, 0.001 * f.worstVswr * (1 + 1e-9)) << m << factor;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(rows, 3);
     }
 }
 

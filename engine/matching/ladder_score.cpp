@@ -1,0 +1,57 @@
+#include "matching/ladder_score.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace ostrelic {
+
+LadderScore::LadderScore(const std::vector<SearchMeasurement>& measurements, const PartModels& models)
+    : models_(models) {
+    for (const SearchMeasurement& m : measurements)
+        for (const std::size_t t : m.targets) {
+            w_.push_back(m.omega[t]);
+            z0_.push_back(settled({m.r[t], m.x[t]}));
+            loss_.push_back(pointLossAt(models, m.omega[t]));
+            accepted_.push_back(acceptedShare(z0_.back()));
+        }
+}
+
+void LadderScore::pointScores(std::span<const LadderPart> ladder, std::vector<PointScore>& out) const {
+    out.resize(w_.size());
+    for (std::size_t t = 0; t < w_.size(); ++t) {
+        Impedance z = z0_[t];
+        // The share is taken part by part from the antenna's, in the search's order of products.
+        double eta = accepted_[t];
+        for (const LadderPart& part : ladder) {
+            if (!part.value) continue;
+            if (models_.ideal()) {
+                z = applyPart(part.kind, z, w_[t], *part.value);
+                continue;
+            }
+            double step = 1;
+            z = applyLossyPart(part.kind, z, w_[t], *part.value, loss_[t], step);
+            eta = eta * step;
+        }
+        const Reflection g = reflectionOf(z);
+        out[t] = {magnitudeOf(g.re, g.im), powerFractions(g, eta).delivered};
+    }
+}
+
+Figures LadderScore::figures(std::span<const LadderPart> ladder) const {
+    std::vector<PointScore> scores;
+    pointScores(ladder, scores);
+    Figures f{0, 0, std::numeric_limits<double>::infinity(), 0, std::nullopt};
+    double sumVswr = 0, sumDelivered = 0;
+    for (const PointScore& s : scores) {
+        const double vswr = exactVswrOfMagnitude(s.magnitude);
+        f.worstVswr = std::max(f.worstVswr, vswr);
+        f.worstDelivered = std::min(f.worstDelivered, s.delivered);
+        sumVswr += vswr;
+        sumDelivered += s.delivered;
+    }
+    f.meanVswr = sumVswr / static_cast<double>(scores.size());
+    f.meanDelivered = sumDelivered / static_cast<double>(scores.size());
+    return f;
+}
+
+}  // namespace ostrelic
