@@ -1,6 +1,12 @@
 #include "matching/potential.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <utility>
 
 namespace ostrelic {
 namespace {
@@ -59,26 +65,81 @@ std::vector<Ladder> matchingNetworks(double r, double x, double w) {
 
 namespace {
 
-// Whether the point at position j stays at or below the level under the ladder.
-bool holds(const AntennaPoints& p, const Ladder& ladder, std::size_t j, double level) {
-    const Reflection gam = reflectionOf(evaluateLadder(ladder, settled({p.r[j], p.x[j]}), p.omega[j]));
-    return exactVswrOfMagnitude(magnitudeOf(gam.re, gam.im)) <= level;
+// The largest reflection magnitude whose exact VSWR is at most the level; -1 when not even a
+// perfect match's is. (1 + a)/(1 − a) is formed from a by correctly rounded operations, the
+// numerator rising and the positive denominator falling with a, and is +inf from 1 on: it never
+// falls as a rises. So a magnitude meets the level exactly when it is at most this one, found by
+// halving the range of the doubles from 0 to +inf, whose bit patterns are in their order.
+double largestMagnitudeWithin(double level) {
+    const auto within = [&](std::uint64_t bits) { return exactVswrOfMagnitude(std::bit_cast<double>(bits)) <= level; };
+    std::uint64_t low = 0, high = std::bit_cast<std::uint64_t>(std::numeric_limits<double>::infinity());
+    if (!within(low)) return -1;
+    if (within(high)) return std::numeric_limits<double>::infinity();
+    while (high - low > 1) {  // within(low), !within(high)
+        const std::uint64_t middle = low + (high - low) / 2;
+        (within(middle) ? low : high) = middle;
+    }
+    return std::bit_cast<double>(low);
 }
+
+// The points a network is held at go through the ladder's lanes a block at a time, each block
+// the next points outward from the run so far; a block reaches at most kBlock − 1 points past
+// the end of the run, and those results are only looked at, never counted.
+constexpr std::size_t kBlock = 64;
+
+class RunFinder {
+public:
+    RunFinder(const AntennaPoints& p, double level) : p_(p), limit_(largestMagnitudeWithin(level)) {}
+
+    // The run of points around k that stay within the level under the ladder.
+    std::pair<std::size_t, std::size_t> runAround(const Ladder& ladder, std::size_t k) {
+        std::size_t first = k, last = k;
+        const std::size_t n = p_.freq.size();
+        while (last + 1 < n) {  // outward above k
+            const std::size_t from = last + 1, count = std::min(kBlock, n - from);
+            evaluate(ladder, from, count);
+            std::size_t i = 0;
+            while (i < count && within(i)) ++i;
+            last += i;
+            if (i < count) break;
+        }
+        while (first > 0) {  // and below, nearest first
+            const std::size_t count = std::min(kBlock, first), from = first - count;
+            evaluate(ladder, from, count);
+            std::size_t i = count;
+            while (i > 0 && within(i - 1)) --i;
+            first = from + i;
+            if (i > 0) break;
+        }
+        return {first, last};
+    }
+
+private:
+    void evaluate(const Ladder& ladder, std::size_t from, std::size_t count) {
+        const auto in = [&](std::span<const double> a) { return a.subspan(from, count); };
+        const auto out = [&](std::array<double, kBlock>& a) { return std::span<double>(a).first(count); };
+        applyLadder(ladder, {in(p_.omega), in(p_.r), in(p_.x), out(r_), out(x_), out(re_), out(im_), out(swr_)});
+    }
+    bool within(std::size_t i) const { return magnitudeOf(re_[i], im_[i]) <= limit_; }
+
+    const AntennaPoints& p_;
+    double limit_;
+    std::array<double, kBlock> r_{}, x_{}, re_{}, im_{}, swr_{};
+};
 
 }  // namespace
 
 std::vector<PointPotential> bandwidthPotential(const AntennaPoints& p, double level) {
     const std::size_t n = p.freq.size();
     std::vector<PointPotential> out(n);
+    RunFinder finder(p, level);
     for (std::size_t k = 0; k < n; ++k) {
         PointPotential& best = out[k];
         best.first = best.last = k;
         for (Ladder& ladder : matchingNetworks(p.r[k], p.x[k], p.omega[k])) {
-            // The run is contiguous around k, so it ends at the first point on either side
-            // that fails: no point beyond can join it, and none is evaluated.
-            std::size_t first = k, last = k;
-            while (first > 0 && holds(p, ladder, first - 1, level)) --first;
-            while (last + 1 < n && holds(p, ladder, last + 1, level)) ++last;
+            // The run is contiguous around k, so it ends at the first point on either side that
+            // fails: no point beyond can join it.
+            const auto [first, last] = finder.runAround(ladder, k);
             const double width = 1000 * p.freq[last] - 1000 * p.freq[first];
             if (best.ladder.empty() || width > best.widthMHz) best = {first, last, width, std::move(ladder)};
         }

@@ -49,18 +49,19 @@ TEST(MatchingNetworks, EachMatchesItsPointAndTheirNumberFollowsTheImpedance) {
     }
 }
 
-// The potential by a plain evaluation: every point under every network of point k through the
-// ladder's lane code, then the run around k read off.
+// The potential by a plain evaluation: every point under every network of point k, part by
+// part, and its exact VSWR against the level; then the run around k read off.
 std::vector<PointPotential> plainPotential(const AntennaPoints& p, double level) {
     const std::size_t n = p.freq.size();
     std::vector<PointPotential> out(n);
-    std::vector<double> mr(n), mx(n), gr(n), gi(n), swr(n);
     for (std::size_t k = 0; k < n; ++k) {
         out[k].first = out[k].last = k;
         for (const Ladder& ladder : matchingNetworks(p.r[k], p.x[k], p.omega[k])) {
-            applyLadder(ladder, {p.omega, p.r, p.x, mr, mx, gr, gi, swr});
             std::vector<bool> within(n);
-            for (std::size_t j = 0; j < n; ++j) within[j] = exactVswrOfMagnitude(magnitudeOf(gr[j], gi[j])) <= level;
+            for (std::size_t j = 0; j < n; ++j) {
+                const Reflection g = reflectionOf(evaluateLadder(ladder, settled({p.r[j], p.x[j]}), p.omega[j]));
+                within[j] = exactVswrOfMagnitude(magnitudeOf(g.re, g.im)) <= level;
+            }
             std::size_t first = k, last = k;
             while (first > 0 && within[first - 1]) --first;
             while (last + 1 < n && within[last + 1]) ++last;
@@ -82,9 +83,22 @@ void expectSame(const std::vector<PointPotential>& got, const std::vector<PointP
 }
 
 TEST(BandwidthPotential, EqualsAPlainEvaluationOfEveryPoint) {
-    for (const double level : {1.5, 3.0}) {
+    // Levels from barely above a perfect match to one every point meets (runs to both ends), on
+    // runs shorter and longer than the blocks the points are taken in.
+    for (const double level : {1.0000001, 1.5, 3.0, 1e6}) {
         const SampledAntenna rlc = sampled({20, 2.3, 5}, 1.5, 3.1, 401);
         expectSame(bandwidthPotential(rlc.points(), level), plainPotential(rlc.points(), level));
+    }
+    // A level equal to a point's own VSWR under a network: that point meets it, exactly.
+    {
+        const SampledAntenna rlc = sampled({20, 2.3, 5}, 1.5, 3.1, 401);
+        const Ladder network = matchingNetworks(rlc.r[200], rlc.x[200], rlc.omega[200]).front();
+        const Reflection g = reflectionOf(evaluateLadder(network, {rlc.r[260], rlc.x[260]}, rlc.omega[260]));
+        const double level = exactVswrOfMagnitude(magnitudeOf(g.re, g.im));
+        const auto fast = bandwidthPotential(rlc.points(), level);
+        expectSame(fast, plainPotential(rlc.points(), level));
+        for (const double nearby : {std::nextafter(level, 0.0), std::nextafter(level, 10.0)})
+            expectSame(bandwidthPotential(rlc.points(), nearby), plainPotential(rlc.points(), nearby));
     }
     for (const char* file : {"dualband_antenna_ri.s1p", "dualband_antenna_seg.cti"}) {
         const auto loaded = loadMeasurementFile(std::string(OSTRELIC_SOURCE_DIR "/assets/examples/") + file);
