@@ -17,7 +17,7 @@
 #include "form/power.h"
 #include "form/readout.h"
 #include "form/search_options.h"
-#include "form/session.h"
+#include "work/session.h"
 #include "form/writers.h"
 #include "import/measurement.h"
 

@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "core/valuelist.h"
-#include "form/session.h"
+#include "work/session.h"
 
 namespace ostrelic::cli {
 

@@ -8,7 +8,7 @@
 #include "charts/surface.h"
 #include "cli/args.h"
 #include "form/form.h"
-#include "form/session.h"
+#include "work/session.h"
 
 namespace ostrelic::cli {
 
