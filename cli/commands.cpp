@@ -12,7 +12,7 @@
 #include "cli/limit.h"
 #include "cli/optimize.h"
 #include "cli/output.h"
-#include "cli/session.h"
+#include "cli/headless_window.h"
 #include "core/line_text.h"
 #include "form/power.h"
 #include "form/readout.h"
@@ -45,18 +45,18 @@ std::optional<int> refuseOutputs(const Arguments& arguments, const std::vector<s
 
 // A run from a session learns its measurement only once the session is open; neither that
 // file nor the session itself is written over.
-std::optional<int> refuseOverSession(Session& session, const Arguments& arguments, std::ostream& err) {
+std::optional<int> refuseOverSession(HeadlessWindow& window, const Arguments& arguments, std::ostream& err) {
     if (arguments.session.empty()) return std::nullopt;
-    return refuseOutputs(arguments, {session.form().loadedFile, arguments.session}, err);
+    return refuseOutputs(arguments, {window.form().loadedFile, arguments.session}, err);
 }
 
 // Starts the form, loads the file and sets it up; on failure reports the reason and gives
 // the exit status.
-std::optional<int> prepare(Session& session, const Arguments& arguments, std::ostream& err, bool warns = true) {
-    const auto failure = session.run(arguments);
+std::optional<int> prepare(HeadlessWindow& window, const Arguments& arguments, std::ostream& err, bool warns = true) {
+    const auto failure = window.run(arguments);
     if (warns)
-        for (const auto& warning : session.startMessages()) report(err, warning);
-    if (!failure) return refuseOverSession(session, arguments, err);
+        for (const auto& warning : window.startMessages()) report(err, warning);
+    if (!failure) return refuseOverSession(window, arguments, err);
     switch (failure->kind) {
         case RunFailure::Kind::NotStarted: report(err, failure->message); break;
         case RunFailure::Kind::NotLoaded: {
@@ -88,11 +88,11 @@ int deliver(const std::string& target, std::string_view bytes, const std::string
 
 int runTable(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     DiscardingSurface surface;
-    Session session(surface);
-    if (auto status = prepare(session, arguments, err)) return *status;
+    HeadlessWindow window(surface);
+    if (auto status = prepare(window, arguments, err)) return *status;
     std::ostringstream text;
-    const PowerColumns power = arguments.power ? powerColumns(session.form()) : PowerColumns{};
-    writeTable(text, session.state(), arguments.power ? &power : nullptr);
+    const PowerColumns power = arguments.power ? powerColumns(window.form()) : PowerColumns{};
+    writeTable(text, window.state(), arguments.power ? &power : nullptr);
     return deliver(std::string(kStandardOutput), text.str(), {}, out, err);
 }
 
@@ -106,8 +106,8 @@ int runRender(const Arguments& arguments, std::ostream& out, std::ostream& err) 
     const auto format = imageFormatOf(arguments.out);
     if (!format) return refuseImageFormat(arguments.out, err);
     ImageSurface surface;
-    Session session(surface);
-    if (auto status = prepare(session, arguments, err)) return *status;
+    HeadlessWindow window(surface);
+    if (auto status = prepare(window, arguments, err)) return *status;
     const EncodedImage encoded = encodeImage(surface.image(), *format);
     if (encoded.error) {
         report(err, cannotWrite(arguments.out, *encoded.error));
@@ -115,26 +115,26 @@ int runRender(const Arguments& arguments, std::ostream& out, std::ostream& err) 
     }
     return deliver(arguments.out,
                    std::string_view(encoded.bytes.constData(), static_cast<std::size_t>(encoded.bytes.size())),
-                   session.form().loadedFile, out, err);
+                   window.form().loadedFile, out, err);
 }
 
 int runExport(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     DiscardingSurface surface;
-    Session session(surface);
-    if (auto status = prepare(session, arguments, err)) return *status;
-    const Ladder ladder = arguments.ladder ? *arguments.ladder : ladderOn(session.form());
-    const std::string& source = session.form().loadedFile;
-    const PartModels& parts = session.form().partModels;
+    HeadlessWindow window(surface);
+    if (auto status = prepare(window, arguments, err)) return *status;
+    const Ladder ladder = arguments.ladder ? *arguments.ladder : ladderOn(window.form());
+    const std::string& source = window.form().loadedFile;
+    const PartModels& parts = window.form().partModels;
     // Every text is made before the first is written.
     std::vector<std::pair<std::string, std::string>> files;  // target, text
     if (!arguments.out.empty()) {
         std::ostringstream text;
-        writeMatchedTouchstone(text, session.state(), "ostrelic-cli", source, ladder, parts);
+        writeMatchedTouchstone(text, window.state(), "ostrelic-cli", source, ladder, parts);
         files.emplace_back(arguments.out, text.str());
     }
     if (!arguments.network.empty()) {
         std::ostringstream text;
-        writeNetworkTouchstone(text, session.state(), "ostrelic-cli", source, ladder, parts);
+        writeNetworkTouchstone(text, window.state(), "ostrelic-cli", source, ladder, parts);
         files.emplace_back(arguments.network, text.str());
     }
     if (!arguments.netlist.empty()) files.emplace_back(arguments.netlist, networkNetlist("ostrelic-cli", source, ladder, parts));
@@ -148,16 +148,16 @@ int runExport(const Arguments& arguments, std::ostream& out, std::ostream& err) 
 // told once.
 int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
     DiscardingSurface surface;
-    std::vector<std::unique_ptr<Session>> sessions;
+    std::vector<std::unique_ptr<HeadlessWindow>> sessions;
     std::vector<SearchMeasurement> measurements;
     for (const std::string& file : arguments.files.empty() ? std::vector<std::string>{arguments.file} : arguments.files) {
         Arguments one = arguments;
         one.file = file;
-        Session& session = *sessions.emplace_back(std::make_unique<Session>(surface));
-        if (auto status = prepare(session, one, err, sessions.size() == 1)) return *status;
-        auto measurement = searchedMeasurement(session.form());
+        HeadlessWindow& window = *sessions.emplace_back(std::make_unique<HeadlessWindow>(surface));
+        if (auto status = prepare(window, one, err, sessions.size() == 1)) return *status;
+        auto measurement = searchedMeasurement(window.form());
         if (!measurement) {
-            report(err, bandRefusal(session.form(), arguments, file.empty() ? session.state().FileName : file));
+            report(err, bandRefusal(window.form(), arguments, file.empty() ? window.state().FileName : file));
             return kExitUsage;
         }
         measurements.push_back(std::move(*measurement));
@@ -196,14 +196,14 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
 // not typed into the window's boxes, as there may be more than two.
 int runLimits(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     DiscardingSurface surface;
-    Session session(surface);
+    HeadlessWindow window(surface);
     Arguments loading = arguments;
     loading.bands = {};
-    if (auto status = prepare(session, loading, err)) return *status;
+    if (auto status = prepare(window, loading, err)) return *status;
     std::ostringstream text;
     if (arguments.command == Command::Potential) {
-        writePotential(text, session.state(), arguments.level);
-    } else if (const auto refusal = writeLimits(text, session.state(), arguments, arguments.file)) {
+        writePotential(text, window.state(), arguments.level);
+    } else if (const auto refusal = writeLimits(text, window.state(), arguments, arguments.file)) {
         report(err, refusal->message);
         return refusal->status;
     }
@@ -214,16 +214,16 @@ int runLimits(const Arguments& arguments, std::ostream& out, std::ostream& err) 
 // so that what is written opens.
 int runWriteSession(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     DiscardingSurface surface;
-    Session session(surface);
-    if (auto status = prepare(session, arguments, err)) return *status;
-    const auto made = sessionOfForm(session.form(), arguments.out == kStandardOutput ? "session" : arguments.out);
+    HeadlessWindow window(surface);
+    if (auto status = prepare(window, arguments, err)) return *status;
+    const auto made = sessionOfForm(window.form(), arguments.out == kStandardOutput ? "session" : arguments.out);
     if (const auto* problem = std::get_if<SessionProblem>(&made)) {
         report(err, "cannot make a session of '" + arguments.file + "': " + problem->reason);
         return kExitFailed;
     }
     const SessionFile& kept = std::get<SessionFile>(made);
     DiscardingSurface checkSurface;
-    Session check(checkSurface);
+    HeadlessWindow check(checkSurface);
     if (auto failure = check.start(valueListSearchFolders())) {
         report(err, *failure);
         return kExitFailed;
@@ -233,7 +233,7 @@ int runWriteSession(const Arguments& arguments, std::ostream& out, std::ostream&
         report(err, "cannot make a session of '" + arguments.file + "': " + *refusal);
         return kExitFailed;
     }
-    return deliver(arguments.out, sessionText(kept), session.form().loadedFile, out, err);
+    return deliver(arguments.out, sessionText(kept), window.form().loadedFile, out, err);
 }
 
 int dispatch(const Arguments& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {

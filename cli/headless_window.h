@@ -34,9 +34,9 @@ struct RunFailure {
     std::string message;
 };
 
-class Session {
+class HeadlessWindow {
 public:
-    explicit Session(PlotSurface& surface);
+    explicit HeadlessWindow(PlotSurface& surface);
 
     // Each returns the message to report when it fails, nullopt on success.
     std::optional<std::string> start(std::vector<std::string> folders);
