@@ -18,8 +18,12 @@ std::vector<Entry> shownEntries(const ComboList& list) {
 }  // namespace
 
 std::optional<std::string> bestValuesUnavailable(const Form1& form) {
+    if (pointCount(form.state) > 0 && slotsOn(form) == 0) return "No matching slot is on: switch on the slots to search.";
+    return measurementUnavailable(form);
+}
+
+std::optional<std::string> measurementUnavailable(const Form1& form) {
     if (pointCount(form.state) == 0) return "No data: load a measurement first.";
-    if (slotsOn(form) == 0) return "No matching slot is on: switch on the slots to search.";
     if (const auto band = scoredPoints(loadedPoints(form.state, form.state.Freq), form.bandEdgesOn()).emptyBand)
         return std::string(*band == 0 ? "BAND I" : "BAND II") + " holds no point of the measurement: nothing to score there.";
     return std::nullopt;
@@ -34,15 +38,18 @@ SearchInput bestValuesSearch(const Form1& form, std::size_t best, unsigned threa
     };
     in.measurements.push_back({copy(s.Omega), copy(s.RMeas[0]), copy(s.XMeas[0]),
                                scoredPoints(loadedPoints(s, s.Freq), form.bandEdgesOn()).positions});
-    for (std::size_t m = 0; m < slotsOn(form); ++m) {
-        // A slot without a kind applies no part, whatever its value: there is nothing to choose.
-        SearchSlot& slot = in.ladder.emplace_back();
-        if (const auto kind = form.kindAt(static_cast<int>(m)))
-            slot.kinds.push_back({*kind, candidatesOf(shownEntries(form.Value[m]), form.locale)});
-    }
+    for (std::size_t m = 0; m < slotsOn(form); ++m) in.ladder.push_back(searchSlotOf(form, m));
     in.best = best;
     in.threads = threads;
     return in;
+}
+
+SearchSlot searchSlotOf(const Form1& form, std::size_t m) {
+    // A slot without a kind applies no part, whatever its value: there is nothing to choose.
+    SearchSlot slot;
+    if (const auto kind = form.kindAt(static_cast<int>(m)))
+        slot.kinds.push_back({*kind, candidatesOf(shownEntries(form.Value[m]), form.locale)});
+    return slot;
 }
 
 std::optional<std::string> changedMeasurements(const SearchInput& was, const SearchInput& now) {

@@ -13,6 +13,12 @@ namespace ostrelic {
 // Why there is nothing to search, for the menu entry's tooltip (a band that is on but holds no
 // point among the reasons); nullopt when there is.
 std::optional<std::string> bestValuesUnavailable(const Form1& form);
+// The part of that which concerns the measurement alone: no data, or a band without a point.
+std::optional<std::string> measurementUnavailable(const Form1& form);
+
+// Slot m as the search takes it from the main window: its kind over the entries of its Value
+// list, or no kind at all.
+SearchSlot searchSlotOf(const Form1& form, std::size_t m);
 
 // The search over the slots that are on, each over the entries of its Value list, scored at
 // the points within the edges of the bands that are on (every point when none is), by the

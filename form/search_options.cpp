@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/numtext.h"
+#include "core/valuelist.h"
 #include "form/best_values.h"
 #include "form/form.h"
 #include "form/readout.h"
@@ -11,19 +13,11 @@
 namespace ostrelic {
 namespace {
 
-std::size_t slotsOn(const Form1& form) { return form.checkedLadder(form.state.CompValue).size(); }
-
 // The candidates of a kind's list as the slot's Value list shows it once the kind is chosen.
 KindValues valuesOf(const Form1& form, PartKind kind) {
     std::vector<Entry> entries;
     for (const std::string& text : form.valueListTexts(kind)) entries.push_back(Entry::of(text));
     return {kind, candidatesOf(entries, form.locale)};
-}
-
-// The value slot m holds now, as the ladder applies it.
-std::optional<double> keptValue(const Form1& form, std::size_t m) {
-    const auto ladder = form.checkedLadder(form.state.CompValue);
-    return m < ladder.size() ? ladder[m].value : std::nullopt;
 }
 
 std::optional<std::string> toleranceProblem(const std::string& text, const char* part, const char* unit) {
@@ -47,11 +41,34 @@ std::string decibels(double share) { return fixedDecimals(10 * std::log10(share)
 
 }  // namespace
 
+std::size_t searchedSlots(const Form1& form, const SearchOptions& options) {
+    return options.slotCount > 0 ? std::min(options.slotCount, options.slotOptions.size())
+                                 : form.checkedLadder(form.state.CompValue).size();
+}
+
+// Slots that are off keep their kind and value in the main window, so a search that fills more
+// slots than are on keeps what they show, as it does for those on.
+std::optional<LadderPart> shownPart(const Form1& form, std::size_t m) {
+    const auto kind = form.kindAt(static_cast<int>(m));
+    if (!kind) return std::nullopt;
+    const auto value = numberOf(form.state.CompValue[m], form.locale);
+    if (!value) return std::nullopt;
+    return LadderPart{*kind, value};
+}
+
+std::optional<std::string> shownPartText(const Form1& form, std::size_t m) {
+    const auto part = shownPart(form, m);
+    if (!part) return std::nullopt;
+    return form.state.CompNames[static_cast<std::size_t>(listIndexOf(part->kind))] + " " + roundTripText(*part->value);
+}
+
 std::optional<std::string> searchUnavailable(const Form1& form, const SearchOptions& options) {
-    if (auto why = bestValuesUnavailable(form)) return why;
-    for (std::size_t m = 0; m < slotsOn(form); ++m) {
+    if (auto why = measurementUnavailable(form)) return why;
+    const std::size_t slots = searchedSlots(form, options);
+    if (slots == 0) return "No matching slot is on: switch on the slots to search.";
+    for (std::size_t m = 0; m < slots; ++m) {
         const SlotOption::Mode mode = options.slotOptions[m].mode;
-        if (mode == SlotOption::Mode::Keep && !keptValue(form, m))
+        if (mode == SlotOption::Mode::Keep && !shownPart(form, m))
             return slotName(m) + " has no part to keep: choose its kind and value first.";
     }
     if (auto why = toleranceProblem(options.inductorTolerance, "inductor", "nH")) return why;
@@ -68,6 +85,8 @@ std::optional<std::string> searchUnavailable(const Form1& form, const SearchOpti
 
 SearchInput searchInputOf(const Form1& form, const SearchOptions& options, unsigned threads) {
     SearchInput in = bestValuesSearch(form, options.results, threads);
+    in.ladder.clear();
+    for (std::size_t m = 0; m < searchedSlots(form, options); ++m) in.ladder.push_back(searchSlotOf(form, m));
     for (std::size_t m = 0; m < in.ladder.size(); ++m) {
         const SlotOption& option = options.slotOptions[m];
         switch (option.mode) {
@@ -77,12 +96,9 @@ SearchInput searchInputOf(const Form1& form, const SearchOptions& options, unsig
                 in.ladder[m].kinds.clear();
                 for (PartKind kind : kPartKinds) in.ladder[m].kinds.push_back(valuesOf(form, kind));
                 break;
-            case SlotOption::Mode::Keep: {
-                const auto kind = form.kindAt(static_cast<int>(m));
-                const auto value = keptValue(form, m);
-                if (kind && value) in.ladder[m] = SearchSlot::fixedPart(*kind, *value);
+            case SlotOption::Mode::Keep:
+                if (const auto part = shownPart(form, m)) in.ladder[m] = SearchSlot::fixedPart(part->kind, *part->value);
                 break;
-            }
         }
     }
     in.fewer = options.fewer;

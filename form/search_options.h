@@ -28,6 +28,8 @@ enum class SearchObjective { Vswr, Power };
 
 struct SearchOptions {
     std::array<SlotOption, 4> slotOptions{};
+    // How many slots the search fills, from slot 0; 0 for as many as are on in the main window.
+    std::size_t slotCount = 0;
     bool fewer = false;  // also the ladders of the first slots alone
     SearchObjective objective = SearchObjective::Vswr;
     // A part's tolerance: empty for none, "N%" of its value or an amount in nH / pF.
@@ -38,6 +40,15 @@ struct SearchOptions {
 };
 
 inline constexpr std::size_t kMaxResults = 1000;
+
+// How many slots a search with these options fills.
+std::size_t searchedSlots(const Form1& form, const SearchOptions& options);
+
+// The part slot m's lists show (its kind and value), which "Keep this part" keeps; nullopt when
+// the slot has no kind or its value is no number.
+std::optional<LadderPart> shownPart(const Form1& form, std::size_t m);
+// That part as the Search window names it, e.g. "Series L (nH) 3.3".
+std::optional<std::string> shownPartText(const Form1& form, std::size_t m);
 
 // Why these options cannot be searched in the window as it is (no data, no slot on, a bad
 // tolerance, an added measurement that does not reach a band…), as one line; nullopt when

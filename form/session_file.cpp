@@ -248,6 +248,12 @@ SearchOptions readSearch(const QJsonObject& root) {
         const std::string path = indexed("search.slots", i);
         options.slotOptions[static_cast<std::size_t>(i)] = readSlotOption(element(items[i], path), path);
     }
+    if (object.contains(QStringLiteral("slot_count"))) {
+        const double count = number(object, "slot_count", "search.slot_count");
+        if (!(count >= 0 && count <= static_cast<double>(options.slotOptions.size())) || std::floor(count) != count)
+            refuse("search.slot_count", "must be a whole number from 0 to 4");
+        options.slotCount = static_cast<std::size_t>(count);
+    }
     options.fewer = flag(object, "fewer", "search.fewer", false);
     if (const auto objective = optionalText(object, "objective", "search.objective"))
         options.objective = static_cast<SearchObjective>(wordAt(kObjectiveWords, *objective, "search.objective"));
@@ -269,6 +275,7 @@ QJsonObject searchObject(const SearchOptions& options) {
         slots_.append(QJsonObject{{"mode", jsonText(std::string(kSlotModeWords[static_cast<std::size_t>(option.mode)]))},
                                   {"kind", jsonText(std::string(kindWord(option.kind)))}});
     return {{"slots", slots_},
+            {"slot_count", static_cast<qint64>(options.slotCount)},
             {"fewer", options.fewer},
             {"objective", jsonText(std::string(kObjectiveWords[static_cast<std::size_t>(options.objective)]))},
             {"inductor_tolerance", jsonText(options.inductorTolerance)},

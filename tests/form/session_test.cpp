@@ -129,6 +129,7 @@ TEST(SessionText, ReadsBackTheSameSessionWithEveryNumberExact) {
     session.search.inductorTolerance = "5%";
     session.search.allMeasurements = false;
     session.search.results = 1000;
+    session.search.slotCount = 3;
     const auto back = parseSession(sessionText(session));
     ASSERT_TRUE(std::holds_alternative<SessionFile>(back)) << std::get<SessionProblem>(back).reason;
     EXPECT_EQ(std::get<SessionFile>(back), session);
@@ -355,6 +356,8 @@ TEST(SessionRefusal, EachHostileSessionIsRefusedNamingItsKeyAndChangesNothing) {
         {"search an array", session(R"(, "search": [])"), "\"search\" must be an object"},
         {"unknown objective", session(R"(, "search": {"objective": "cost"})"), "\"search.objective\" must be one of vswr, power"},
         {"no results", session(R"(, "search": {"results": 0})"), "\"search.results\" must be a whole number from 1"},
+        {"five slots", session(R"(, "search": {"slot_count": 5})"), "\"search.slot_count\" must be a whole number from 0 to 4"},
+        {"half a slot", session(R"(, "search": {"slot_count": 1.5})"), "\"search.slot_count\" must be a whole number"},
         {"unknown slot mode", session(R"(, "search": {"slots": [{"mode": "maybe"}]})"), "\"search.slots[0].mode\""},
         {"kind mode without kind", session(R"(, "search": {"slots": [{"mode": "kind"}]})"), "\"search.slots[0].kind\" is missing"},
         {"bad tolerance", session(R"(, "search": {"inductor_tolerance": "lots"})"), "\"search.inductor_tolerance\" must be a tolerance"},

@@ -16,6 +16,8 @@ public:
     std::vector<std::string> messages;
     std::deque<QString> files;         // what the open-file dialogs choose
     std::vector<QString> dialogFolders;  // the folder each open-file dialog started in
+    std::vector<QStringList> dialogFilters;  // the file types each offered, and the one it showed
+    std::vector<QString> shownFilters;
 
     ModalAnswers() {
         // A modal dialog runs its own event loop, in which this timer goes on firing.
@@ -31,6 +33,8 @@ private:
             box->accept();
         } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
             dialogFolders.push_back(dialog->directory().absolutePath());
+            dialogFilters.push_back(dialog->nameFilters());
+            shownFilters.push_back(dialog->selectedNameFilter());
             if (files.empty()) {
                 dialog->reject();
                 return;

@@ -5,12 +5,24 @@
 
 #include <QSettings>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "support/loaded.h"
 #include "ui/qt/main_window.h"
 
 namespace ostrelic::testing {
+
+// The window as a run of the program starts it: start-up over the lists in folder, then shown
+// at `at`, which restores what the settings keep open.
+inline std::unique_ptr<MainWindow> startedAsARun(const std::string& folder, const QPoint& at) {
+    auto window = std::make_unique<MainWindow>();
+    window->form().valueListFolders = {folder};
+    EXPECT_TRUE(window->form().Form_Load());
+    window->move(at);
+    window->show();
+    return window;
+}
 
 class StartedWindowTest : public ::testing::Test {
 protected:

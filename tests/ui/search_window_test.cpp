@@ -273,5 +273,64 @@ TEST_F(SearchWindowTest, FindBestValuesRunsTheWindowsOptionsAndSaysWhatItApplied
     EXPECT_TRUE(action("undoAction")->isEnabled());
 }
 
+// The window is built before start-up names the kinds; the boxes name them once it is open,
+// and "Keep this part" names the part each slot would keep.
+TEST_F(SearchWindowTest, TheSlotBoxesNameEveryKindAndThePartTheyKeep) {
+    form.Value[1].userPick(2);
+    action("searchAction")->trigger();
+    const auto* box = search().findChild<QComboBox*>(QStringLiteral("slotOption_1"));
+    ASSERT_NE(box, nullptr);
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+    const QString kept = QStringLiteral("Keep this part (Series L (nH) %1)").arg(QString::fromStdString(form.Value[1].Text()));
+    EXPECT_EQ(texts, (QStringList{"As in the window (Series L (nH))", "Series L (nH)", "Shunt L (nH)", "Series C (pF)",
+                                  "Shunt C (pF)", "Any kind", kept}));
+    EXPECT_EQ(search().findChild<QComboBox*>(QStringLiteral("slotOption_2"))->itemText(6),
+              QStringLiteral("Keep this part (Series L (nH) %1)").arg(QString::fromStdString(form.Value[2].Text())))
+        << "a slot that is off shows its part too";
+}
+
+// Applying a result with fewer parts switches slots off in the main window; the next search
+// still fills the slots the last one did, and their boxes stay usable.
+TEST_F(SearchWindowTest, AShorterResultAppliedKeepsTheNumberOfSlotsSearched) {
+    action("searchAction")->trigger();
+    search().findChild<QCheckBox*>(QStringLiteral("fewerParts"))->setChecked(true);
+    search().findChild<QSpinBox*>(QStringLiteral("resultCount"))->setValue(static_cast<int>(kMaxResults));
+    search().startSearch();
+    settle(search().search());
+    QTableWidget* table = search().results();
+    int shorter = -1;
+    for (int r = 0; r < table->rowCount() && shorter < 0; ++r)
+        if (table->item(r, 2)->text() == QStringLiteral("1")) shorter = r;
+    ASSERT_GE(shorter, 0) << "a one-part ladder among the results";
+    ASSERT_TRUE(search().applyRow(shorter));
+    ASSERT_EQ(form.checkedLadder(form.state.CompValue).size(), 1u);
+    EXPECT_TRUE(search().findChild<QComboBox*>(QStringLiteral("slotOption_1"))->isEnabled());
+    search().startSearch();
+    settle(search().search());
+    bool twoParts = false;
+    for (int r = 0; r < table->rowCount(); ++r) twoParts = twoParts || table->item(r, 2)->text() == QStringLiteral("2");
+    EXPECT_TRUE(twoParts) << "the search after it still fills two slots";
+    EXPECT_EQ(searchedSlots(form, form.searchOptions), 2u);
+}
+
+// Its own number of slots: more than are on in the main window, over the kinds they show.
+TEST_F(SearchWindowTest, ItFillsTheNumberOfSlotsItIsGiven) {
+    action("searchAction")->trigger();
+    auto* count = search().findChild<QSpinBox*>(QStringLiteral("slotCount"));
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->text(), QStringLiteral("As on in the window (2)"));
+    form.Match[2].userClick();
+    form.Component[2].userPick(2);  // series C
+    form.Match[2].userClick();
+    count->setValue(3);
+    EXPECT_TRUE(search().findChild<QComboBox*>(QStringLiteral("slotOption_2"))->isEnabled());
+    EXPECT_FALSE(search().findChild<QComboBox*>(QStringLiteral("slotOption_3"))->isEnabled());
+    const SearchInput in = searchInputOf(form, form.searchOptions);
+    ASSERT_EQ(in.ladder.size(), 3u);
+    ASSERT_EQ(in.ladder[2].kinds.size(), 1u);
+    EXPECT_EQ(in.ladder[2].kinds[0].kind, PartKind::SeriesC);
+}
+
 }  // namespace
 }  // namespace ostrelic

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include "support/loaded.h"
+#include "support/started_window.h"
 #include "ui/qt/chart_tools.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/settings.h"
@@ -51,13 +52,7 @@ protected:
         fs::remove_all(folder_);
     }
     // Starts the window as a run of the program does, with the readout restored on show.
-    void start(const QPoint& at = {20, 20}) {
-        window = std::make_unique<MainWindow>();
-        window->form().valueListFolders = {folder_};
-        ASSERT_TRUE(window->form().Form_Load());
-        window->move(at);
-        window->show();
-    }
+    void start(const QPoint& at = {20, 20}) { window = testing::startedAsARun(folder_, at); }
     ReadoutWindow& readout() { return window->chartTools().readout(); }
 
     std::unique_ptr<MainWindow> window;

@@ -62,10 +62,11 @@ ChartTools::ChartTools(Form1& form, PlotView& plot, const ImageSurface& surface,
     copyLadderAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     readout_->closedByUser = [this] {
         storeReadoutGeometry();
-        storeSetting(kReadoutOpenKey, false);
         readoutAction_->setChecked(false);
         plot_.setMarker(std::nullopt);  // the readout is still visible while it closes
     };
+
+    new KeptOpen(*readout_, window_, kReadoutOpenKey, [this] { setReadoutOpen(true); });
 
     form_.addRefreshListener([this] { afterRefresh(); });
     afterRefresh();
@@ -88,7 +89,6 @@ void ChartTools::setReadoutOpen(bool open) {
         storeReadoutGeometry();
         readout_->hide();
     }
-    storeSetting(kReadoutOpenKey, open);
     readoutAction_->setChecked(open);
     showMarker();
 }
@@ -99,16 +99,9 @@ void ChartTools::storeReadoutGeometry() {
     rememberPlace(*readout_, kReadoutGeometryKey);
 }
 
-void ChartTools::restoreReadout() {
-    restored_ = true;
-    if (storedSetting(kReadoutOpenKey, false).toBool()) setReadoutOpen(true);
-}
-
 bool ChartTools::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &plot_ && event->type() == QEvent::MouseMove)
         hover(static_cast<QMouseEvent*>(event)->position());
-    else if (watched == &window_ && event->type() == QEvent::Show && !restored_)
-        restoreReadout();
     else if (watched == &window_ && event->type() == QEvent::Close)
         storeReadoutGeometry();
     return QObject::eventFilter(watched, event);

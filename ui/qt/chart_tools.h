@@ -63,7 +63,6 @@ private:
     void hover(const QPointF& position);
     void afterRefresh();
     void showMarker();
-    void restoreReadout();
     void storeReadoutGeometry();
     // Shows why path was not written; false.
     bool cannotWrite(const QString& path, const QString& reason);
@@ -76,7 +75,6 @@ private:
     QAction* readoutAction_ = nullptr;
     std::vector<QAction*> dataActions_;  // need loaded data
     QAction* copyLadderAction_ = nullptr;
-    bool restored_ = false;
 };
 
 }  // namespace ostrelic

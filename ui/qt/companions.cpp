@@ -34,6 +34,9 @@ Companions::Companions(Form1& form, PlotView& plot, const ImageSurface& surface,
     form_.addRefreshListener([this] { afterRefresh(); });
     measurements_->installEventFilter(this);
     search_->installEventFilter(this);
+    for (QWidget* companion : {static_cast<QWidget*>(measurements_), static_cast<QWidget*>(search_)})
+        new KeptOpen(*companion, window, companion->objectName() + QStringLiteral("/open"),
+                     [this, companion] { showBeside(*companion); });
 
     // The target VSWR is set in the Search window and drawn by the chart aids.
     search_->onTargetVswr = [this](double vswr) { chartAids_->setTargetVswr(vswr); };

@@ -84,6 +84,7 @@ PartsWindow::PartsWindow(Form1& form, PlotView& plot, QWidget& window)
     for (auto* edit : inductor_) connect(edit, &QLineEdit::textChanged, this, [this] { changed(); });
     for (auto* edit : capacitor_) connect(edit, &QLineEdit::textChanged, this, [this] { changed(); });
     window_.installEventFilter(this);
+    new KeptOpen(*this, window_, kOpenKey, [this] { open(); });
     form_.addRefreshListener([this] { followForm(); });
 }
 
@@ -98,7 +99,6 @@ void PartsWindow::open() {
     show();
     raise();
     activateWindow();
-    storeSetting(kOpenKey, true);
 }
 
 PartsEntry PartsWindow::entry() const {
@@ -146,15 +146,11 @@ void PartsWindow::changed() {
 
 void PartsWindow::closeEvent(QCloseEvent* event) {
     rememberPlace(*this, kGeometryKey);
-    storeSetting(kOpenKey, false);
     QWidget::closeEvent(event);
 }
 
 bool PartsWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &window_ && event->type() == QEvent::Show && !restored_) {
-        restored_ = true;
-        if (storedSetting(kOpenKey, false).toBool()) open();
-    } else if (watched == &window_ && event->type() == QEvent::Close && isVisible()) {
+    if (watched == &window_ && event->type() == QEvent::Close && isVisible()) {
         rememberPlace(*this, kGeometryKey);
     }
     return QWidget::eventFilter(watched, event);

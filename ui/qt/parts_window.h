@@ -51,7 +51,6 @@ private:
     QCheckBox* ideal_;
     std::array<QLineEdit*, 3> inductor_{}, capacitor_{};
     QLabel* problem_;
-    bool restored_ = false;
 };
 
 }  // namespace ostrelic

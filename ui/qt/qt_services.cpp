@@ -10,6 +10,10 @@ namespace {
 
 const QString kOpenDialog = QStringLiteral("open");
 
+// Every kind of measurement file the window reads, offered before the file type list's own
+// entries, which name the Touchstone endings alone.
+const QString kMeasurementsEntry = QStringLiteral("Measurements (*.s1p *.s2p *.ts *.cti *.cit *.citi)");
+
 }  // namespace
 
 QStringList qtFilters(const std::string& filter) {
@@ -27,15 +31,18 @@ QStringList qtFilters(const std::string& filter) {
     return filters;
 }
 
-std::optional<std::string> QtServices::ShowOpen(const std::string& filter, int filterIndex) {
+QStringList openDialogFilters(const std::string& filter) { return QStringList{kMeasurementsEntry} + qtFilters(filter); }
+
+// The dialog opens on the measurements entry, whichever of the list's own the form names.
+std::optional<std::string> QtServices::ShowOpen(const std::string& filter, int) {
     QFileDialog dialog(parent_, QStringLiteral("Open"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // Qt's own dialog behaves the same on every desktop: a typed path is always accepted.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    const QStringList filters = qtFilters(filter);
+    const QStringList filters = openDialogFilters(filter);
     dialog.setNameFilters(filters);
-    if (filterIndex >= 1 && filterIndex <= filters.size()) dialog.selectNameFilter(filters[filterIndex - 1]);
+    dialog.selectNameFilter(filters.first());
     const QString lastFolder = rememberedFolder(kOpenDialog);
     if (!lastFolder.isEmpty()) dialog.setDirectory(lastFolder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;

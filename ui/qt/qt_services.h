@@ -19,5 +19,7 @@ private:
 
 // "All Files (*.*)|*.*|Touchstone ..." to Qt's ";;"-separated filter list.
 QStringList qtFilters(const std::string& filter);
+// What the open-file dialog offers for that list: every measurement the window reads first.
+QStringList openDialogFilters(const std::string& filter);
 
 }  // namespace ostrelic

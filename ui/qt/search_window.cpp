@@ -97,11 +97,21 @@ SearchWindow::SearchWindow(Form1& form, QWidget* parent)
 }
 
 void SearchWindow::buildOptions(QFormLayout* layout) {
+    slotCount_ = new QSpinBox(this);
+    slotCount_->setObjectName(QStringLiteral("slotCount"));
+    slotCount_->setRange(0, static_cast<int>(slotBoxes_.size()));
+    connect(slotCount_, &QSpinBox::valueChanged, this, [this] {
+        if (filling_) return;
+        takeOptions();
+        follow();  // the slot boxes it fills
+    });
+    layout->addRow(QStringLiteral("Slots:"), slotCount_);
     for (std::size_t m = 0; m < slotBoxes_.size(); ++m) {
         auto* box = new QComboBox(this);
         box->setObjectName(QStringLiteral("slotOption_%1").arg(m));
+        // The kinds' names come from start-up, after the window is built; follow() writes them.
         box->addItem(QLatin1String(kAsWindow));
-        for (int k = 0; k < 4; ++k) box->addItem(QString::fromStdString(form_.state.CompNames[static_cast<std::size_t>(k)]));
+        for (int k = 0; k < 4; ++k) box->addItem(QString());
         box->addItem(QLatin1String(kAnyKind));
         box->addItem(QLatin1String(kKeep));
         connect(box, &QComboBox::currentIndexChanged, this, [this] { takeOptions(); });
@@ -152,6 +162,7 @@ void SearchWindow::buildOptions(QFormLayout* layout) {
 void SearchWindow::takeOptions() {
     if (filling_) return;
     SearchOptions& o = form_.searchOptions;
+    o.slotCount = static_cast<std::size_t>(slotCount_->value());
     for (std::size_t m = 0; m < slotBoxes_.size(); ++m) o.slotOptions[m] = optionOf(slotBoxes_[m]->currentIndex());
     o.fewer = fewer_->isChecked();
     o.objective = objective_->currentIndex() == 1 ? SearchObjective::Power : SearchObjective::Vswr;
@@ -164,15 +175,24 @@ void SearchWindow::takeOptions() {
 void SearchWindow::follow() {
     filling_ = true;
     const SearchOptions& o = form_.searchOptions;
-    const std::size_t on = form_.checkedLadder(form_.state.CompValue).size();
+    const auto on = static_cast<int>(form_.checkedLadder(form_.state.CompValue).size());
+    slotCount_->setSpecialValueText(QStringLiteral("As on in the window (%1)").arg(on));
+    slotCount_->setValue(static_cast<int>(o.slotCount));
+    const std::size_t searched = searchedSlots(form_, o);
+    const auto kindName = [this](PartKind kind) {
+        return QString::fromStdString(form_.state.CompNames[static_cast<std::size_t>(listIndexOf(kind))]);
+    };
     for (std::size_t m = 0; m < slotBoxes_.size(); ++m) {
-        slotBoxes_[m]->setCurrentIndex(entryOf(o.slotOptions[m]));
-        slotBoxes_[m]->setEnabled(m < on);
+        QComboBox* box = slotBoxes_[m];
+        for (std::size_t k = 0; k < kPartKinds.size(); ++k)
+            box->setItemText(kFirstKindEntry + static_cast<int>(k), kindName(kPartKinds[k]));
         const auto kind = form_.kindAt(static_cast<int>(m));
-        slotBoxes_[m]->setItemText(0, QLatin1String(kAsWindow) +
-                                          (kind ? QStringLiteral(" (%1)").arg(QString::fromStdString(
-                                                      form_.state.CompNames[static_cast<std::size_t>(listIndexOf(*kind))]))
-                                                : QString()));
+        box->setItemText(0, QLatin1String(kAsWindow) + (kind ? QStringLiteral(" (%1)").arg(kindName(*kind)) : QString()));
+        const auto kept = shownPartText(form_, m);
+        box->setItemText(kKeepEntry, QLatin1String(kKeep) + QStringLiteral(" (%1)").arg(
+                                                               kept ? QString::fromStdString(*kept) : QStringLiteral("none chosen")));
+        box->setCurrentIndex(entryOf(o.slotOptions[m]));
+        box->setEnabled(m < searched);
     }
     fewer_->setChecked(o.fewer);
     objective_->setCurrentIndex(o.objective == SearchObjective::Power ? 1 : 0);
@@ -184,6 +204,11 @@ void SearchWindow::follow() {
     count_->setValue(static_cast<int>(o.results));
     target_->setValue(form_.chartAids.targetVswr);
     filling_ = false;
+}
+
+void SearchWindow::showEvent(QShowEvent* event) {
+    follow();
+    QDialog::showEvent(event);
 }
 
 void SearchWindow::showTargetVswr(double vswr) {
@@ -259,6 +284,11 @@ bool SearchWindow::applyRow(int row) {
         setStatus(QString::fromStdString(*why));
         form_.services.MsgBox(*why);
         return false;
+    }
+    // A shorter result switches slots off in the main window; the searches go on filling as many.
+    if (form_.searchOptions.slotCount == 0 && shown_[static_cast<std::size_t>(row)].ladder.size() < shownInput_.ladder.size()) {
+        form_.searchOptions.slotCount = shownInput_.ladder.size();
+        follow();
     }
     setStatus(QStringLiteral("Applied rank %1: %2")
                   .arg(row + 1)

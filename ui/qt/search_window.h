@@ -51,6 +51,7 @@ public:
 protected:
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -60,6 +61,7 @@ private:
     void showResults(const std::vector<Combination>& found);
 
     Form1& form_;
+    QSpinBox* slotCount_ = nullptr;
     std::array<QComboBox*, 4> slotBoxes_{};
     QCheckBox* fewer_ = nullptr;
     QComboBox* objective_ = nullptr;

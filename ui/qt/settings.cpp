@@ -1,5 +1,6 @@
 #include "ui/qt/settings.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -78,18 +79,86 @@ QRect placedOnScreen(const QRect& wanted, const QWidget& owner) {
     return {QPoint(left, top), size};
 }
 
-void placeCompanion(QWidget& companion, const QWidget& owner, const QString& key) {
-    QRect wanted = storedSetting(key).toRect();
-    if (!wanted.isValid()) {
-        const QMargins frame = frameOf(owner);
-        const QSize size = companion.isVisible() ? companion.size() : companion.sizeHint().expandedTo(companion.minimumSize());
-        wanted = QRect(owner.frameGeometry().topRight() + QPoint(8 + frame.left(), frame.top()), size);
+namespace {
+
+long long overlap(const QRect& a, const QRect& b) {
+    const QRect both = a.intersected(b);
+    return both.isEmpty() ? 0 : static_cast<long long>(both.width()) * both.height();
+}
+
+}  // namespace
+
+QRect placeBeside(QSize size, const QWidget& owner, const std::vector<QRect>& inSight) {
+    constexpr int kGap = 8;
+    const QMargins frame = frameOf(owner);
+    const QRect outer = owner.frameGeometry();
+    const QSize framed = size.grownBy(frame);
+    // Frame positions to try, best first: right of owner, then right of, below, left of and
+    // above owner and each window in sight.
+    std::vector<QPoint> tries;
+    std::vector<QRect> anchors{outer};
+    anchors.insert(anchors.end(), inSight.begin(), inSight.end());
+    for (const QRect& r : anchors) {
+        tries.push_back(r.topRight() + QPoint(kGap + 1, 0));
+        tries.push_back(r.bottomLeft() + QPoint(0, kGap + 1));
+        tries.push_back(r.topLeft() - QPoint(framed.width() + kGap, 0));
+        tries.push_back(r.topLeft() - QPoint(0, framed.height() + kGap));
     }
-    companion.setGeometry(placedOnScreen(wanted, owner));
+    const QWidget* chart = owner.findChild<QWidget*>(QStringLiteral("Picture1_0"));
+    const QRect chartRect = chart ? QRect(chart->mapToGlobal(QPoint(0, 0)), chart->size()) : QRect();
+    QRect best;
+    long long bestCost = -1;
+    for (const QPoint& at : tries) {
+        const QRect placed = placedOnScreen(QRect(at + QPoint(frame.left(), frame.top()), size), owner);
+        const QRect placedOuter = placed.marginsAdded(frame);
+        // The chart and the other companions weigh more than the rest of the window.
+        long long cost = overlap(placedOuter, outer) + 4 * overlap(placedOuter, chartRect);
+        for (const QRect& r : inSight) cost += 4 * overlap(placedOuter, r);
+        if (bestCost < 0 || cost < bestCost) best = placed, bestCost = cost;
+    }
+    return best;
+}
+
+void placeCompanion(QWidget& companion, const QWidget& owner, const QString& key) {
+    const QRect stored = storedSetting(key).toRect();
+    if (stored.isValid()) {
+        companion.setGeometry(placedOnScreen(stored, owner));
+        return;
+    }
+    std::vector<QRect> inSight;
+    for (const QWidget* other : owner.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (other != &companion && other->isWindow() && other->isVisible()) inSight.push_back(other->frameGeometry());
+    const QSize size = companion.isVisible() ? companion.size() : companion.sizeHint().expandedTo(companion.minimumSize());
+    companion.setGeometry(placeBeside(size, owner, inSight));
 }
 
 void rememberPlace(const QWidget& companion, const QString& key) {
     if (companion.isVisible()) storeSetting(key, companion.geometry());
+}
+
+}  // namespace ostrelic
+
+namespace ostrelic {
+
+KeptOpen::KeptOpen(QWidget& companion, QWidget& owner, QString key, std::function<void()> open)
+    : QObject(&companion), companion_(companion), owner_(owner), key_(std::move(key)), open_(std::move(open)) {
+    companion_.installEventFilter(this);
+    owner_.installEventFilter(this);
+}
+
+bool KeptOpen::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == &owner_ && type == QEvent::Show && !restored_) {
+        restored_ = true;
+        if (storedSetting(key_, false).toBool()) open_();
+    } else if (watched == &owner_ && type == QEvent::Close) {
+        ownerClosing_ = true;
+    } else if (watched == &companion_ && !ownerClosing_ && !event->spontaneous() &&
+               (type == QEvent::Show || type == QEvent::Hide)) {
+        // A spontaneous hide is the desktop's (owner minimised), not the person closing it.
+        storeSetting(key_, type == QEvent::Show);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 }  // namespace ostrelic

@@ -1,11 +1,14 @@
 #pragma once
-// What the window keeps between runs, in the user's settings: whether the readout window is
+// What the window keeps between runs, in the user's settings: which companion windows are
 // open and where, and the last folder of each file dialog. The file is the user's and may hold
 // anything: one that is no regular file or is beyond any size the window writes is left alone
 // (read nothing, write nothing, say so once on stderr), and every place read from it is put
 // wholly on a screen before a window opens there.
+#include <QObject>
 #include <QRect>
 #include <QString>
+#include <functional>
+#include <vector>
 #include <QVariant>
 #include <QWidget>
 
@@ -35,5 +38,29 @@ QRect placedOnScreen(const QRect& wanted, const QWidget& owner);
 void placeCompanion(QWidget& companion, const QWidget& owner, const QString& key);
 // Remembers where a shown companion window stands, under key.
 void rememberPlace(const QWidget& companion, const QString& key);
+
+// Where a companion window of size `size` (without its frame) first opens: beside owner, wholly
+// on the screen, over as little as it can of what must stay in sight (owner's chart, then the
+// rest of owner, and the rectangles of inSight, all frames included, in screen coordinates).
+QRect placeBeside(QSize size, const QWidget& owner, const std::vector<QRect>& inSight);
+
+// Keeps, under key, whether a companion window of owner is open, and opens it again through
+// `open` when owner is first shown, in the next run too. Shown, it is noted open; closed or
+// hidden by the person, closed; hidden because owner closes (the program quits), still open.
+class KeptOpen : public QObject {
+public:
+    KeptOpen(QWidget& companion, QWidget& owner, QString key, std::function<void()> open);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget& companion_;
+    QWidget& owner_;
+    QString key_;
+    std::function<void()> open_;
+    bool restored_ = false;
+    bool ownerClosing_ = false;
+};
 
 }  // namespace ostrelic
