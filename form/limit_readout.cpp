@@ -45,4 +45,24 @@ std::string bandLimitText(const std::vector<BandLimitFigures>& bands, double lev
     return text;
 }
 
+std::string polishGapsText(const PolishGaps& g, const std::vector<BandLimitFigures>& bands) {
+    const auto vswr = [](double v) { return fixedDecimals(v, 3); };
+    std::string text = "Polished: " + g.polishedLadder + " (worst VSWR " + vswr(g.polishedWorst) + ")\n";
+    text += "Standard values: " + vswr(g.rowWorst - g.polishedWorst) + " (" + vswr(g.rowWorst) + " against " +
+            vswr(g.polishedWorst) + ")\n";
+    text += "Topology: " + vswr(g.polishedWorst - g.bestPolishedWorst) + " (against rank " + std::to_string(g.bestRank) +
+            " polished, " + vswr(g.bestPolishedWorst) + ")\n";
+    std::optional<double> highest;
+    std::string each;
+    for (const BandLimitFigures& band : bands) {
+        if (!band.limits.limits) continue;
+        const double bound = band.limits.limits->vswrBound;
+        highest = std::max(highest.value_or(bound), bound);
+        each += (each.empty() ? "" : ", ") + band.name + " " + vswr(bound);
+    }
+    if (!highest) return text + "Physics: no bound (no band with a Q)";
+    return text + "Physics: " + vswr(g.polishedWorst - *highest) + " (against the bound " + vswr(*highest) + "; " + each +
+           ")";
+}
+
 }  // namespace ostrelic

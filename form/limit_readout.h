@@ -26,4 +26,16 @@ std::vector<BandLimitFigures> bandLimitFigures(const Form1& form, double level);
 // empty without data.
 std::string bandLimitText(const std::vector<BandLimitFigures>& bands, double level);
 
+// What a search result's worst VSWR owes to what: the standard values (the row against its
+// polished values), the topology (the polished row against the best polished row), and physics
+// (the polished row against the highest bound of the bands). Several lines.
+struct PolishGaps {
+    double rowWorst = 0;            // the result's worst VSWR
+    std::string polishedLadder;     // its polished values, in the LADDER syntax
+    double polishedWorst = 0;       // and their worst VSWR
+    std::size_t bestRank = 0;       // the row (from 1) whose polished worst VSWR is lowest
+    double bestPolishedWorst = 0;   // and that VSWR
+};
+std::string polishGapsText(const PolishGaps& gaps, const std::vector<BandLimitFigures>& bands);
+
 }  // namespace ostrelic

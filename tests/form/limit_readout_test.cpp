@@ -68,6 +68,22 @@ TEST_F(LimitReadout, TakesEachBandThatIsOnOrTheWholeSweep) {
     EXPECT_EQ(fixedDecimals(l.q, 2), "5.93");  // Q·ωr/ω0 below resonance
 }
 
+TEST_F(LimitReadout, GapsTextNamesEachCost) {
+    bandOn(0, "1710", "2170");
+    bandOn(1, "2400", "2405");  // no bound: too few points
+    const auto bands = bandLimitFigures(fixture.form, 3);
+    const double bound = bands[0].limits.limits->vswrBound;
+    const PolishGaps gaps{3.25, "series-l=1.5,shunt-c=2", 3.0, 2, 2.5};
+    EXPECT_EQ(polishGapsText(gaps, bands),
+              "Polished: series-l=1.5,shunt-c=2 (worst VSWR 3.000)\n"
+              "Standard values: 0.250 (3.250 against 3.000)\n"
+              "Topology: 0.500 (against rank 2 polished, 2.500)\n"
+              "Physics: " + fixedDecimals(3.0 - bound, 3) + " (against the bound " + fixedDecimals(bound, 3) +
+                  "; BAND I " + fixedDecimals(bound, 3) + ")");
+    EXPECT_EQ(polishGapsText(gaps, {bands[1]}).substr(polishGapsText(gaps, {bands[1]}).rfind('\n') + 1),
+              "Physics: no bound (no band with a Q)");
+}
+
 TEST(LimitReadoutWithoutData, IsEmpty) {
     testing::FormFixture f;
     EXPECT_TRUE(bandLimitFigures(f.form, 3).empty());
