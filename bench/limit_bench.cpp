@@ -11,7 +11,7 @@
 #include "cli/discarding_surface.h"
 #include "cli/limit.h"
 #include "cli/optimize.h"
-#include "cli/session.h"
+#include "cli/headless_window.h"
 #include "core/numtext.h"
 #include "matching/potential.h"
 #include "polish/polish.h"
@@ -86,10 +86,10 @@ void BM_Polish(benchmark::State& st) {
                                            OSTRELIC_SOURCE_DIR "/assets", "--top", "10"};
     const cli::Arguments a = cli::parseArguments(args).arguments;
     cli::DiscardingSurface surface;
-    cli::Session session(surface);
-    if (session.run(a)) return st.SkipWithError("the sweep did not load");
-    SearchInput in = cli::optimizeSearch(session.form(), a);
-    in.measurements = {*cli::searchedMeasurement(session.form())};
+    cli::HeadlessWindow window(surface);
+    if (window.run(a)) return st.SkipWithError("the sweep did not load");
+    SearchInput in = cli::optimizeSearch(window.form(), a);
+    in.measurements = {*cli::searchedMeasurement(window.form())};
     const auto best = *findBestValues(in, {});
     double gained = 0;
     for (auto _ : st) {

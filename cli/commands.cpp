@@ -12,12 +12,12 @@
 #include "cli/limit.h"
 #include "cli/optimize.h"
 #include "cli/output.h"
-#include "cli/session.h"
+#include "cli/headless_window.h"
 #include "core/line_text.h"
 #include "form/power.h"
 #include "form/readout.h"
 #include "form/search_options.h"
-#include "form/session.h"
+#include "work/session.h"
 #include "form/writers.h"
 #include "import/measurement.h"
 
@@ -35,9 +35,9 @@ bool writesFile(const Arguments& arguments) {
 
 // A run from a session learns its measurement only once the session is open; neither that
 // file nor the session itself is written over.
-std::optional<int> refuseOverSession(Session& session, const Arguments& arguments, std::ostream& err) {
+std::optional<int> refuseOverSession(HeadlessWindow& window, const Arguments& arguments, std::ostream& err) {
     if (arguments.session.empty() || !writesFile(arguments)) return std::nullopt;
-    for (const std::string& input : {session.form().loadedFile, arguments.session}) {
+    for (const std::string& input : {window.form().loadedFile, arguments.session}) {
         if (const auto refusal = checkOutput(arguments.out, input)) {
             report(err, refusal->message);
             return refusal->status;
@@ -48,11 +48,11 @@ std::optional<int> refuseOverSession(Session& session, const Arguments& argument
 
 // Starts the form, loads the file and sets it up; on failure reports the reason and gives
 // the exit status.
-std::optional<int> prepare(Session& session, const Arguments& arguments, std::ostream& err, bool warns = true) {
-    const auto failure = session.run(arguments);
+std::optional<int> prepare(HeadlessWindow& window, const Arguments& arguments, std::ostream& err, bool warns = true) {
+    const auto failure = window.run(arguments);
     if (warns)
-        for (const auto& warning : session.startMessages()) report(err, warning);
-    if (!failure) return refuseOverSession(session, arguments, err);
+        for (const auto& warning : window.startMessages()) report(err, warning);
+    if (!failure) return refuseOverSession(window, arguments, err);
     switch (failure->kind) {
         case RunFailure::Kind::NotStarted: report(err, failure->message); break;
         case RunFailure::Kind::NotLoaded: {
@@ -84,11 +84,11 @@ int deliver(const std::string& target, std::string_view bytes, const std::string
 
 int runTable(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     DiscardingSurface surface;
-    Session session(surface);
-    if (auto status = prepare(session, arguments, err)) return *status;
+    HeadlessWindow window(surface);
+    if (auto status = prepare(window, arguments, err)) return *status;
     std::ostringstream text;
-    const PowerColumns power = arguments.power ? powerColumns(session.form()) : PowerColumns{};
-    writeTable(text, session.state(), arguments.power ? &power : nullptr);
+    const PowerColumns power = arguments.power ? powerColumns(window.form()) : PowerColumns{};
+    writeTable(text, window.state(), arguments.power ? &power : nullptr);
     return deliver(std::string(kStandardOutput), text.str(), {}, out, err);
 }
 
@@ -102,8 +102,8 @@ int runRender(const Arguments& arguments, std::ostream& out, std::ostream& err) 
     const auto format = imageFormatOf(arguments.out);
     if (!format) return refuseImageFormat(arguments.out, err);
     ImageSurface surface;
-    Session session(surface);
-    if (auto status = prepare(session, arguments, err)) return *status;
+    HeadlessWindow window(surface);
+    if (auto status = prepare(window, arguments, err)) return *status;
     const EncodedImage encoded = encodeImage(surface.image(), *format);
     if (encoded.error) {
         report(err, cannotWrite(arguments.out, *encoded.error));
@@ -111,17 +111,17 @@ int runRender(const Arguments& arguments, std::ostream& out, std::ostream& err) 
     }
     return deliver(arguments.out,
                    std::string_view(encoded.bytes.constData(), static_cast<std::size_t>(encoded.bytes.size())),
-                   session.form().loadedFile, out, err);
+                   window.form().loadedFile, out, err);
 }
 
 int runExport(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     DiscardingSurface surface;
-    Session session(surface);
-    if (auto status = prepare(session, arguments, err)) return *status;
+    HeadlessWindow window(surface);
+    if (auto status = prepare(window, arguments, err)) return *status;
     std::ostringstream text;
-    writeMatchedTouchstone(text, session.state(), "ostrelic-cli", session.form().loadedFile,
-                           arguments.ladder ? *arguments.ladder : ladderOn(session.form()), session.form().partModels);
-    return deliver(arguments.out, text.str(), session.form().loadedFile, out, err);
+    writeMatchedTouchstone(text, window.state(), "ostrelic-cli", window.form().loadedFile,
+                           arguments.ladder ? *arguments.ladder : ladderOn(window.form()), window.form().partModels);
+    return deliver(arguments.out, text.str(), window.form().loadedFile, out, err);
 }
 
 // Every measurement loaded (or the session opened) and set up as the window would be, each
@@ -129,16 +129,16 @@ int runExport(const Arguments& arguments, std::ostream& out, std::ostream& err) 
 // told once.
 int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
     DiscardingSurface surface;
-    std::vector<std::unique_ptr<Session>> sessions;
+    std::vector<std::unique_ptr<HeadlessWindow>> sessions;
     std::vector<SearchMeasurement> measurements;
     for (const std::string& file : arguments.files.empty() ? std::vector<std::string>{arguments.file} : arguments.files) {
         Arguments one = arguments;
         one.file = file;
-        Session& session = *sessions.emplace_back(std::make_unique<Session>(surface));
-        if (auto status = prepare(session, one, err, sessions.size() == 1)) return *status;
-        auto measurement = searchedMeasurement(session.form());
+        HeadlessWindow& window = *sessions.emplace_back(std::make_unique<HeadlessWindow>(surface));
+        if (auto status = prepare(window, one, err, sessions.size() == 1)) return *status;
+        auto measurement = searchedMeasurement(window.form());
         if (!measurement) {
-            report(err, bandRefusal(session.form(), arguments, file.empty() ? session.state().FileName : file));
+            report(err, bandRefusal(window.form(), arguments, file.empty() ? window.state().FileName : file));
             return kExitUsage;
         }
         measurements.push_back(std::move(*measurement));
@@ -177,14 +177,14 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
 // not typed into the window's boxes, as there may be more than two.
 int runLimits(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     DiscardingSurface surface;
-    Session session(surface);
+    HeadlessWindow window(surface);
     Arguments loading = arguments;
     loading.bands = {};
-    if (auto status = prepare(session, loading, err)) return *status;
+    if (auto status = prepare(window, loading, err)) return *status;
     std::ostringstream text;
     if (arguments.command == Command::Potential) {
-        writePotential(text, session.state(), arguments.level);
-    } else if (const auto refusal = writeLimits(text, session.state(), arguments, arguments.file)) {
+        writePotential(text, window.state(), arguments.level);
+    } else if (const auto refusal = writeLimits(text, window.state(), arguments, arguments.file)) {
         report(err, refusal->message);
         return refusal->status;
     }
@@ -195,16 +195,16 @@ int runLimits(const Arguments& arguments, std::ostream& out, std::ostream& err) 
 // so that what is written opens.
 int runWriteSession(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     DiscardingSurface surface;
-    Session session(surface);
-    if (auto status = prepare(session, arguments, err)) return *status;
-    const auto made = sessionOfForm(session.form(), arguments.out == kStandardOutput ? "session" : arguments.out);
+    HeadlessWindow window(surface);
+    if (auto status = prepare(window, arguments, err)) return *status;
+    const auto made = sessionOfForm(window.form(), arguments.out == kStandardOutput ? "session" : arguments.out);
     if (const auto* problem = std::get_if<SessionProblem>(&made)) {
         report(err, "cannot make a session of '" + arguments.file + "': " + problem->reason);
         return kExitFailed;
     }
     const SessionFile& kept = std::get<SessionFile>(made);
     DiscardingSurface checkSurface;
-    Session check(checkSurface);
+    HeadlessWindow check(checkSurface);
     if (auto failure = check.start(valueListSearchFolders())) {
         report(err, *failure);
         return kExitFailed;
@@ -214,7 +214,7 @@ int runWriteSession(const Arguments& arguments, std::ostream& out, std::ostream&
         report(err, "cannot make a session of '" + arguments.file + "': " + *refusal);
         return kExitFailed;
     }
-    return deliver(arguments.out, sessionText(kept), session.form().loadedFile, out, err);
+    return deliver(arguments.out, sessionText(kept), window.form().loadedFile, out, err);
 }
 
 int dispatch(const Arguments& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {

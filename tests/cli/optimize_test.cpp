@@ -14,7 +14,7 @@
 #include "cli/discarding_surface.h"
 #include "core/numtext.h"
 #include "cli/optimize.h"
-#include "cli/session.h"
+#include "cli/headless_window.h"
 #include "form/power.h"
 #include "matching/search.h"
 #include "support/cli_run.h"
@@ -63,9 +63,9 @@ Figures figuresOfLadder(const std::string& ladder, const std::vector<std::string
         a.bands = bands;
         a.parts = parts;
         cli::DiscardingSurface surface;
-        cli::Session session(surface);
-        EXPECT_EQ(session.run(a), std::nullopt);
-        const WindowState& s = session.state();
+        cli::HeadlessWindow window(surface);
+        EXPECT_EQ(window.run(a), std::nullopt);
+        const WindowState& s = window.state();
         for (int k = 1; k <= s.NPoints; ++k) {
             const double mhz = s.Freq[k] * 1000;
             const bool in = [&] {
@@ -77,7 +77,7 @@ Figures figuresOfLadder(const std::string& ladder, const std::vector<std::string
             if (!in) continue;
             const double re = s.GamReMatched[0][k], im = s.GamImMatched[0][k];
             const double a = std::sqrt(re * re + im * im), vswr = (1 + a) / (1 - a);
-            const double delivered = matchedPower(session.form(), k).delivered;
+            const double delivered = matchedPower(window.form(), k).delivered;
             f.worstVswr = std::max(f.worstVswr, vswr);
             f.worstDelivered = std::min(f.worstDelivered, delivered);
             sumVswr += vswr;
@@ -173,9 +173,9 @@ TEST(CliOptimize, PolishedValuesAreNeverWorseAndALocalOptimum) {
         // The slots the search took, for the lists' ranges.
         cli::Arguments a = cli::parseArguments(args).arguments;
         cli::DiscardingSurface surface;
-        cli::Session session(surface);
-        ASSERT_EQ(session.run(a), std::nullopt);
-        const SearchInput search = cli::optimizeSearch(session.form(), a);
+        cli::HeadlessWindow window(surface);
+        ASSERT_EQ(window.run(a), std::nullopt);
+        const SearchInput search = cli::optimizeSearch(window.form(), a);
         int rows = 0;
         while (std::getline(lines, line)) {
             ++rows;

@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "form/session.h"
+#include "work/session.h"
 #include "support/cli_run.h"
 #include "support/invariants.h"
 #include "support/loaded.h"

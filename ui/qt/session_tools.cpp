@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "form/session.h"
+#include "work/session.h"
 #include "ui/qt/chart_tools.h"
 #include "ui/qt/plot_view.h"
 #include "ui/qt/settings.h"
@@ -21,7 +21,7 @@ const QString kProgramTitle = QStringLiteral("Ostrelic " OSTRELIC_VERSION);
 
 std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-std::optional<SessionFile> workOf(const Form1& form) {
+std::optional<SessionFile> keptWorkOf(const Form1& form) {
     auto work = workOfForm(form);
     if (auto* session = std::get_if<SessionFile>(&work)) return std::move(*session);
     return std::nullopt;
@@ -72,7 +72,7 @@ QAction* SessionTools::addAction(const char* name, const QString& text, const ch
     return action;
 }
 
-bool SessionTools::modified() const { return !path_.isEmpty() && workOf(form_) != saved_; }
+bool SessionTools::modified() const { return !path_.isEmpty() && keptWorkOf(form_) != saved_; }
 
 void SessionTools::afterRefresh() {
     saveAction_->setEnabled(form_.state.NPoints > 0);
@@ -98,7 +98,7 @@ bool SessionTools::saveSession(const QString& path) {
     const std::string text = sessionText(std::get<SessionFile>(session));
     if (!chartTools_.writeResult(path, text)) return false;
     path_ = QFileInfo(path).absoluteFilePath();
-    saved_ = workOf(form_);
+    saved_ = keptWorkOf(form_);
     showTitle();
     return true;
 }
@@ -111,7 +111,7 @@ bool SessionTools::openSession(const QString& path) {
         return false;
     }
     path_ = QFileInfo(path).absoluteFilePath();
-    saved_ = workOf(form_);
+    saved_ = keptWorkOf(form_);
     showTitle();
     for (const std::string& warning : opening.warnings) form_.services.MsgBox(warning);
     return true;

@@ -1,10 +1,10 @@
-#include "cli/session.h"
+#include "cli/headless_window.h"
 
 #include <filesystem>
 #include <system_error>
 
 #include "core/valuelist.h"
-#include "form/session.h"
+#include "work/session.h"
 
 namespace ostrelic::cli {
 
@@ -19,10 +19,10 @@ std::vector<std::string> valueListSearchFolders() {
     return shippedValueListFolders(ec ? "." : exe.parent_path().string());
 }
 
-Session::Session(PlotSurface& surface) : form_(services_, surface) {}
+HeadlessWindow::HeadlessWindow(PlotSurface& surface) : form_(services_, surface) {}
 
 // All messages shown since the last call, as one line for the terminal.
-std::optional<std::string> Session::takeMessages() {
+std::optional<std::string> HeadlessWindow::takeMessages() {
     if (services_.messages.empty()) return std::nullopt;
     std::string line;
     for (const auto& message : services_.messages) {
@@ -35,7 +35,7 @@ std::optional<std::string> Session::takeMessages() {
     return line;
 }
 
-std::optional<std::string> Session::start(std::vector<std::string> folders) {
+std::optional<std::string> HeadlessWindow::start(std::vector<std::string> folders) {
     form_.valueListFolders = std::move(folders);
     const bool started = form_.Form_Load();
     auto messages = takeMessages();
@@ -44,7 +44,7 @@ std::optional<std::string> Session::start(std::vector<std::string> folders) {
     return std::nullopt;
 }
 
-std::optional<std::string> Session::load(const std::string& path) {
+std::optional<std::string> HeadlessWindow::load(const std::string& path) {
     form_.openDataFile(path);
     if (auto messages = takeMessages()) return messages;
     // Every failed load shows its reason; this only guards against one that does not.
@@ -52,7 +52,7 @@ std::optional<std::string> Session::load(const std::string& path) {
     return std::nullopt;
 }
 
-void Session::applyLadder(const Ladder& ladder) {
+void HeadlessWindow::applyLadder(const Ladder& ladder) {
     for (std::size_t m = 0; m < ladder.size(); ++m) {
         form_.Match[m].setValue(1);
         form_.Component[m].setListIndex(listIndexOf(ladder[m].kind));
@@ -64,19 +64,19 @@ void Session::applyLadder(const Ladder& ladder) {
 }
 
 // Unchecking a slot unchecks every slot after it.
-void Session::switchOffFrom(std::size_t slot) {
+void HeadlessWindow::switchOffFrom(std::size_t slot) {
     if (slot < form_.Match.size()) form_.Match[slot].setValue(0);
 }
 
-std::optional<std::string> Session::openSessionFile(const std::string& path) {
+std::optional<std::string> HeadlessWindow::openSessionFile(const std::string& path) {
     return reportOpening(ostrelic::openSessionFile(form_, path));
 }
 
-std::optional<std::string> Session::openSessionOf(const SessionFile& session, const std::string& folder) {
+std::optional<std::string> HeadlessWindow::openSessionOf(const SessionFile& session, const std::string& folder) {
     return reportOpening(openSession(form_, session, folder));
 }
 
-std::optional<std::string> Session::reportOpening(const SessionOpening& opening) {
+std::optional<std::string> HeadlessWindow::reportOpening(const SessionOpening& opening) {
     // A load that fails in between shows its reason as a message.
     if (auto messages = takeMessages()) return opening.refusal ? *opening.refusal + " " + *messages : *messages;
     if (opening.refusal) return opening.refusal;
@@ -84,7 +84,7 @@ std::optional<std::string> Session::reportOpening(const SessionOpening& opening)
     return std::nullopt;
 }
 
-std::optional<std::string> Session::applyBand(int band, const BandEdges& edges) {
+std::optional<std::string> HeadlessWindow::applyBand(int band, const BandEdges& edges) {
     form_.Check1[static_cast<std::size_t>(band)].setValue(1);
     for (const int box : {2 * band, 2 * band + 1}) {
         const std::string& edge = box % 2 == 0 ? edges.low : edges.high;
@@ -97,9 +97,9 @@ std::optional<std::string> Session::applyBand(int band, const BandEdges& edges) 
     return std::nullopt;
 }
 
-void Session::pickDisplay(Display display) { form_.Option1Group.userPick(static_cast<int>(display)); }
+void HeadlessWindow::pickDisplay(Display display) { form_.Option1Group.userPick(static_cast<int>(display)); }
 
-std::optional<RunFailure> Session::run(const Arguments& arguments, std::vector<std::string> folders) {
+std::optional<RunFailure> HeadlessWindow::run(const Arguments& arguments, std::vector<std::string> folders) {
     const bool fromSession = !arguments.session.empty();
     form_.readsValueLists = arguments.command == Command::Render || arguments.command == Command::Optimize ||
                             arguments.command == Command::WriteSession || fromSession;

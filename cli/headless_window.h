@@ -8,7 +8,7 @@
 #include "charts/surface.h"
 #include "cli/args.h"
 #include "form/form.h"
-#include "form/session.h"
+#include "work/session.h"
 
 namespace ostrelic::cli {
 
@@ -34,9 +34,9 @@ struct RunFailure {
     std::string message;
 };
 
-class Session {
+class HeadlessWindow {
 public:
-    explicit Session(PlotSurface& surface);
+    explicit HeadlessWindow(PlotSurface& surface);
 
     // Each returns the message to report when it fails, nullopt on success.
     std::optional<std::string> start(std::vector<std::string> folders);
