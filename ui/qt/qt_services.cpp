@@ -50,8 +50,18 @@ std::optional<std::string> QtServices::ShowOpen(const std::string& filter, int) 
     return dialog.selectedFiles().first().toStdString();
 }
 
+QLabel* plainLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+// The text often names a file, which is shown as it stands, never read as HTML.
 void QtServices::MsgBox(const std::string& text) {
-    QMessageBox::information(parent_, QStringLiteral("Ostrelic"), QString::fromStdString(text));
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Ostrelic"), QString::fromStdString(text),
+                    QMessageBox::Ok, parent_);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 }  // namespace ostrelic
