@@ -2,6 +2,7 @@
 #include <limits>
 #include <optional>
 
+#include "form/captions.h"
 #include "form/form.h"
 #include "matching/freqindex.h"
 
@@ -18,6 +19,13 @@ enum class Beyond { Below, Above };
 void pullTo(TextBox& box, double limitMHz, Beyond side, const NumberLocale& locale) {
     const double edge = lenientParse(box.Text());
     if (side == Beyond::Below ? edge < limitMHz : edge > limitMHz) box.setText(plainNumberText(limitMHz, locale));
+}
+
+// The refusal's text, and below it which edge was typed and the range it must lie in.
+std::string outOfRangeMessage(int box, std::string_view typed, const WindowState& state) {
+    return std::string(kOutOfRange) + "\nThe " + (box % 2 == 0 ? "lower" : "upper") + " edge of BAND " +
+           (box < 2 ? "I" : "II") + ", " + std::string(trimBlanks(typed)) + " MHz, lies outside the measurement (" +
+           frequencyRangeCaption(state.FMin, state.FMax) + ").";
 }
 
 }  // namespace
@@ -75,7 +83,7 @@ void Form1::Text1_LostFocus(int index) {
     const auto r = edgeIndex(index);
     if (!r || *r == 0) {
         edgeMessageOpen_ = true;
-        services.MsgBox(r ? kOutOfRange : kNotANumber);
+        services.MsgBox(r ? outOfRangeMessage(index, Text1[static_cast<std::size_t>(index)].Text(), state) : kNotANumber);
         edgeMessageOpen_ = false;
         Text1[static_cast<std::size_t>(index)].SetFocus();
         return;
