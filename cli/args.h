@@ -36,6 +36,7 @@ struct Arguments {
     std::optional<Ladder> ladder;    // absent: no slot on, or the session's
     std::optional<Display> display;  // absent: Smith, or the session's
     std::string out;
+    std::string network, netlist;  // export: the ladder as a two-port file and as a netlist
     std::array<std::optional<BandEdges>, 2> bands;
     PartModels parts;    // --inductor-q, --capacitor-q: lossy parts; absent, ideal ones
     bool power = false;  // table --power: the power columns too
@@ -64,6 +65,10 @@ struct ArgumentsResult {
 
 // args excludes the program name.
 ArgumentsResult parseArguments(const std::vector<std::string>& args);
+
+// The files (or "-") the command writes, --out first, then --network and --netlist; each is
+// named once.
+std::vector<std::string> outputsOf(const Arguments& arguments);
 
 // The usage lines, and the full help text that begins with them.
 std::string usageText();

@@ -28,22 +28,26 @@ namespace {
 // neither start a line of its own nor reach the terminal as a control sequence.
 void report(std::ostream& err, const std::string& line) { err << "ostrelic-cli: " << escapedLine(line) << '\n'; }
 
-bool writesFile(const Arguments& arguments) {
-    return arguments.command == Command::Render || arguments.command == Command::Export ||
-           arguments.command == Command::WriteSession;
+// Refuses, before anything is computed, an output that would be one of the inputs (the
+// measurement, the session) or cannot take a file.
+std::optional<int> refuseOutputs(const Arguments& arguments, const std::vector<std::string>& inputs,
+                                 std::ostream& err) {
+    for (const std::string& output : outputsOf(arguments)) {
+        for (const std::string& input : inputs) {
+            if (const auto refusal = checkOutput(output, input)) {
+                report(err, refusal->message);
+                return refusal->status;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 // A run from a session learns its measurement only once the session is open; neither that
 // file nor the session itself is written over.
 std::optional<int> refuseOverSession(HeadlessWindow& window, const Arguments& arguments, std::ostream& err) {
-    if (arguments.session.empty() || !writesFile(arguments)) return std::nullopt;
-    for (const std::string& input : {window.form().loadedFile, arguments.session}) {
-        if (const auto refusal = checkOutput(arguments.out, input)) {
-            report(err, refusal->message);
-            return refusal->status;
-        }
-    }
-    return std::nullopt;
+    if (arguments.session.empty()) return std::nullopt;
+    return refuseOutputs(arguments, {window.form().loadedFile, arguments.session}, err);
 }
 
 // Starts the form, loads the file and sets it up; on failure reports the reason and gives
@@ -117,10 +121,25 @@ int runExport(const Arguments& arguments, std::ostream& out, std::ostream& err) 
     DiscardingSurface surface;
     HeadlessWindow window(surface);
     if (auto status = prepare(window, arguments, err)) return *status;
-    std::ostringstream text;
-    writeMatchedTouchstone(text, window.state(), "ostrelic-cli", window.form().loadedFile,
-                           arguments.ladder ? *arguments.ladder : ladderOn(window.form()), window.form().partModels);
-    return deliver(arguments.out, text.str(), window.form().loadedFile, out, err);
+    const Ladder ladder = arguments.ladder ? *arguments.ladder : ladderOn(window.form());
+    const std::string& source = window.form().loadedFile;
+    const PartModels& parts = window.form().partModels;
+    // Every text is made before the first is written.
+    std::vector<std::pair<std::string, std::string>> files;  // target, text
+    if (!arguments.out.empty()) {
+        std::ostringstream text;
+        writeMatchedTouchstone(text, window.state(), "ostrelic-cli", source, ladder, parts);
+        files.emplace_back(arguments.out, text.str());
+    }
+    if (!arguments.network.empty()) {
+        std::ostringstream text;
+        writeNetworkTouchstone(text, window.state(), "ostrelic-cli", source, ladder, parts);
+        files.emplace_back(arguments.network, text.str());
+    }
+    if (!arguments.netlist.empty()) files.emplace_back(arguments.netlist, networkNetlist("ostrelic-cli", source, ladder, parts));
+    for (const auto& [target, text] : files)
+        if (const int status = deliver(target, text, source, out, err); status != kExitSuccess) return status;
+    return kExitSuccess;
 }
 
 // Every measurement loaded into one window, FILE 2..N added beside FILE (or the session
@@ -197,12 +216,7 @@ int runWriteSession(const Arguments& arguments, std::ostream& out, std::ostream&
 }
 
 int dispatch(const Arguments& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
-    if (writesFile(arguments)) {
-        if (const auto refusal = checkOutput(arguments.out, arguments.file)) {
-            report(err, refusal->message);
-            return refusal->status;
-        }
-    }
+    if (const auto status = refuseOutputs(arguments, {arguments.file}, err)) return *status;
     switch (arguments.command) {
         case Command::Help: return deliver(std::string(kStandardOutput), helpText(), {}, out, err);
         case Command::Version:
