@@ -10,7 +10,6 @@ namespace ostrelic {
 namespace {
 
 constexpr int kEnterKey = 13;
-constexpr const char* kOutOfRange = "Out of frequency range!";
 constexpr const char* kNotANumber = "The band edge must be a number in MHz!";
 
 enum class Beyond { Below, Above };
@@ -19,13 +18,6 @@ enum class Beyond { Below, Above };
 void pullTo(TextBox& box, double limitMHz, Beyond side, const NumberLocale& locale) {
     const double edge = lenientParse(box.Text());
     if (side == Beyond::Below ? edge < limitMHz : edge > limitMHz) box.setText(plainNumberText(limitMHz, locale));
-}
-
-// The refusal's text, and below it which edge was typed and the range it must lie in.
-std::string outOfRangeMessage(int box, std::string_view typed, const WindowState& state) {
-    return std::string(kOutOfRange) + "\nThe " + (box % 2 == 0 ? "lower" : "upper") + " edge of BAND " +
-           (box < 2 ? "I" : "II") + ", " + std::string(trimBlanks(typed)) + " MHz, lies outside the measurement (" +
-           frequencyRangeCaption(state.FMin, state.FMax) + ").";
 }
 
 }  // namespace
@@ -83,7 +75,7 @@ void Form1::Text1_LostFocus(int index) {
     const auto r = edgeIndex(index);
     if (!r || *r == 0) {
         edgeMessageOpen_ = true;
-        services.MsgBox(r ? outOfRangeMessage(index, Text1[static_cast<std::size_t>(index)].Text(), state) : kNotANumber);
+        services.MsgBox(r ? outOfRangeMessage(index, Text1[static_cast<std::size_t>(index)].Text(), state.FMin, state.FMax) : kNotANumber);
         edgeMessageOpen_ = false;
         Text1[static_cast<std::size_t>(index)].SetFocus();
         return;
