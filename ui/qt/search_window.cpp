@@ -43,7 +43,7 @@ SlotOption optionOf(int entry) {
 
 SearchWindow::SearchWindow(Form1& form, QWidget* parent)
     : QDialog(parent, Qt::Tool), form_(form),
-      run_(new SearchRun(form, [this] { return searchInputOf(form_, running_); }, this)) {
+      run_(new SearchRun(form, [this] { return searchInputOf(form_, running_); }, *parent, this)) {
     setObjectName(QStringLiteral("searchWindow"));
     setWindowTitle(QLatin1String(kTitle));
     setModal(false);

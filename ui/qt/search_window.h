@@ -28,6 +28,7 @@ class SearchWindow : public QDialog {
 public:
     static constexpr const char* kTitle = "Ostrelic Search";
 
+    // parent: the main window, whose closing also cancels the search.
     SearchWindow(Form1& form, QWidget* parent);
 
     // Runs a search with the options shown, unless one runs or the options cannot be searched
