@@ -22,16 +22,7 @@ settle
 potential_id=$(find_window "$potential_title") || fail "Ctrl+Shift+P did not open the Potential window"
 
 # The Potential window's own area of a screenshot.
-potential_shot() {
-  local info x y w h
-  screenshot "$1-screen"
-  info=$(xwininfo -id "$potential_id")
-  x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
-  y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
-  w=$(awk '/^ *Width:/ {print $NF}' <<<"$info")
-  h=$(awk '/^ *Height:/ {print $NF}' <<<"$info")
-  convert "$work/$1-screen.png" -crop "${w}x${h}+${x}+${y}" +repage "$work/$1.png"
-}
+potential_shot() { window_shot "$1" "$potential_id"; }
 colour_in() { convert "$work/$1.png" -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:int(mean*w*h+0.5)]' info:; }
 
 potential_shot curve
