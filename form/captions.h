@@ -5,6 +5,9 @@
 
 namespace ostrelic {
 
+// The message of a band edge that lies outside the data.
+inline constexpr const char* kOutOfRangeText = "Out of frequency range!";
+
 // The frequency range label: "Min Freq.: 800MHz   Max Freq.: 2500MHz", fMin and fMax in GHz.
 std::string frequencyRangeCaption(double fMin, double fMax);
 
