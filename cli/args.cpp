@@ -175,8 +175,9 @@ std::optional<SyntaxError> interpret(const std::map<std::string, std::string>& o
         } else if (name == "--tolerance-l" || name == "--tolerance-c") {
             error = parseTolerance(value, name == "--tolerance-l" ? a.toleranceL : a.toleranceC);
         } else if (name == "--top") {
-            error = parseCount(value, kMaxBest, "--top must be a whole number from 1 to " + std::to_string(kMaxBest),
-                               a.top);
+            std::size_t top = 0;
+            error = parseCount(value, kMaxBest, "--top must be a whole number from 1 to " + std::to_string(kMaxBest), top);
+            a.top = top;
         } else if (name == "--threads") {
             std::size_t threads = 0;
             error = parseCount(value, 1024, "--threads must be a whole number from 1 to 1024", threads);

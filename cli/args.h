@@ -46,10 +46,10 @@ struct Arguments {
     std::vector<KindSlot> kindSlots;
     bool fewer = false;
     bool polish = false;  // optimize --polish: each result's continuous values too
-    Objective objective = Objective::Vswr;
+    std::optional<Objective> objective;  // absent: the session's, else the lowest worst VSWR
     std::optional<Tolerance> toleranceL, toleranceC;
     std::string valuesDir;
-    std::size_t top = 10;
+    std::optional<std::size_t> top;  // absent: the session's number of results, else 10
     unsigned threads = 0;
     // limit: the bands of --band, after --band1 and --band2; limit and potential: the VSWR of
     // --level.
