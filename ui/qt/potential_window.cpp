@@ -86,8 +86,7 @@ void PotentialPlot::paintEvent(QPaintEvent*) {
                QStringLiteral("Frequency (MHz); potential in MHz"));
     QPolygonF curve;
     for (std::size_t k = 0; k < freq_.size(); ++k) curve << pixelOf(freq_[k], potential_[k]);
-    p.setPen(QPen(QColor::fromRgb(kCurve), 1.5));
-    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor::fromRgb(kCurve), 2));
     p.drawPolyline(curve);
 }
 

@@ -117,6 +117,18 @@ window_geometry() {
 
 screenshot() { import -window root "$work/$1.png"; }
 
+# A screenshot $1-screen and, as $1, the area of window $2 alone.
+window_shot() {
+  local info x y w h
+  screenshot "$1-screen"
+  info=$(xwininfo -id "$2")
+  x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+  y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+  w=$(awk '/^ *Width:/ {print $NF}' <<<"$info")
+  h=$(awk '/^ *Height:/ {print $NF}' <<<"$info")
+  convert "$work/$1-screen.png" -crop "${w}x${h}+${x}+${y}" +repage "$work/$1.png"
+}
+
 # The colour of client pixel (x, y) of a screenshot, as RRGGBB.
 pixel() {
   convert "$work/$1.png" -crop "1x1+$((origin_x + $2))+$((origin_y + $3))" -depth 8 txt:- |
