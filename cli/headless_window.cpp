@@ -119,9 +119,8 @@ std::optional<std::string> HeadlessWindow::applyBand(int band, const BandEdges& 
         const std::string& edge = box % 2 == 0 ? edges.low : edges.high;
         form_.Text1[static_cast<std::size_t>(box)].setText(edge);
         form_.Text1_LostFocus(box);
-        if (auto message = takeMessages())
-            return *message + " (--band" + std::to_string(band + 1) + " edge " + edge + " MHz; " +
-                   form_.Label4.Caption() + ")";
+        // The window's message names the edge and the file's range.
+        if (auto message = takeMessages()) return *message + " (--band" + std::to_string(band + 1) + ")";
     }
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "cli/optimize.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/numtext.h"
@@ -68,11 +69,13 @@ std::optional<std::string> edgeRefusal(const Form1& form, std::span<const double
     for (std::size_t b = 0; b < arguments.bands.size(); ++b) {
         const auto& edges = arguments.bands[b];
         if (!edges) continue;
-        for (const std::string& edge : {edges->low, edges->high}) {
+        for (const int box : {static_cast<int>(2 * b), static_cast<int>(2 * b + 1)}) {
+            const std::string& edge = box % 2 == 0 ? edges->low : edges->high;
             const auto mhz = strictParse(edge, form.locale);
             if (mhz && frequencyIndex(freq, freq.front(), freq.back(), *mhz / 1000) != 0) continue;
-            return "band edge outside '" + file + "': " + kOutOfRangeText + " (--band" + std::to_string(b + 1) + " edge " +
-                   edge + " MHz; " + frequencyRangeCaption(freq.front(), freq.back()) + ")";
+            std::string message = outOfRangeMessage(box, edge, freq.front(), freq.back());
+            std::replace(message.begin(), message.end(), '\n', ' ');
+            return "band edge outside '" + file + "': " + message + " (--band" + std::to_string(b + 1) + ")";
         }
     }
     return std::nullopt;

@@ -75,7 +75,7 @@ void Form1::Text1_LostFocus(int index) {
     const auto r = edgeIndex(index);
     if (!r || *r == 0) {
         edgeMessageOpen_ = true;
-        services.MsgBox(r ? kOutOfRangeText : kNotANumber);
+        services.MsgBox(r ? outOfRangeMessage(index, Text1[static_cast<std::size_t>(index)].Text(), state.FMin, state.FMax) : kNotANumber);
         edgeMessageOpen_ = false;
         Text1[static_cast<std::size_t>(index)].SetFocus();
         return;

@@ -336,7 +336,8 @@ TEST(CliOptimize, AnAddedFileThatCannotBeScoredIsNamed) {
         std::string line;
     } cases[] = {
         {{"optimize", kExample, narrow, "--ladder", "series-l", "--band1", "824:894"},
-         "ostrelic-cli: band edge outside '" + narrow + "': Out of frequency range! (--band1 edge 824 MHz; "},
+         "ostrelic-cli: band edge outside '" + narrow + "': Out of frequency range! The lower edge of BAND I, 824 MHz, lies outside the "
+         "measurement (Min Freq.:  850MHz   Max Freq.: 1000MHz). (--band1)\n"},
         {{"optimize", kExample, kSecond, sparse, "--ladder", "series-l", "--band1", "824:894"},
          "ostrelic-cli: band holds no point of '" + sparse + "': --band1 824:894 MHz\n"},
     };

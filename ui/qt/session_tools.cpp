@@ -10,6 +10,7 @@
 #include "work/session.h"
 #include "ui/qt/chart_tools.h"
 #include "ui/qt/plot_view.h"
+#include "ui/qt/qt_services.h"
 #include "ui/qt/settings.h"
 
 namespace ostrelic {
@@ -92,7 +93,7 @@ void SessionTools::showTitle() {
 bool SessionTools::saveSession(const QString& path) {
     const auto session = sessionOfForm(form_, localPath(path));
     if (const auto* problem = std::get_if<SessionProblem>(&session)) {
-        form_.services.MsgBox("The session cannot be saved: " + path.toStdString() + "\n" + problem->reason);
+        showWarning(&window_, "The session cannot be saved: " + path.toStdString() + "\n" + problem->reason);
         return false;
     }
     const std::string text = sessionText(std::get<SessionFile>(session));
@@ -107,7 +108,7 @@ bool SessionTools::openSession(const QString& path) {
     if (!settleUnsaved()) return false;
     const SessionOpening opening = openSessionFile(form_, localPath(path));
     if (opening.refusal) {
-        form_.services.MsgBox("The session cannot be opened: " + path.toStdString() + "\n" + *opening.refusal);
+        showWarning(&window_, "The session cannot be opened: " + path.toStdString() + "\n" + *opening.refusal);
         return false;
     }
     path_ = QFileInfo(path).absoluteFilePath();
