@@ -11,7 +11,7 @@
 #include "cli/discarding_surface.h"
 #include "cli/limit.h"
 #include "cli/optimize.h"
-#include "cli/session.h"
+#include "cli/headless_window.h"
 #include "core/numtext.h"
 #include "matching/potential.h"
 #include "polish/polish.h"
@@ -56,7 +56,7 @@ BENCHMARK(BM_PotentialCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 // held at in all (1601 × up to 4 × 1601 for a plain evaluation).
 void BM_LimitEngine(benchmark::State& st) {
     const bench::Sweep sweep(1601);
-    const AntennaPoints points = cli::antennaPoints(sweep.form.state);
+    const AntennaPoints points = antennaPoints(sweep.form.state);
     for (auto _ : st)
         for (const BandEdgesGHz band : {BandEdgesGHz{0.824, 0.894}, BandEdgesGHz{1.85, 1.99}})
             benchmark::DoNotOptimize(bandLimits(points, band, 3).limits->vswrBound);
@@ -65,7 +65,7 @@ BENCHMARK(BM_LimitEngine)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_PotentialEngine(benchmark::State& st) {
     const bench::Sweep sweep(1601);
-    const AntennaPoints points = cli::antennaPoints(sweep.form.state);
+    const AntennaPoints points = antennaPoints(sweep.form.state);
     const double level = static_cast<double>(st.range(0));
     std::vector<PointPotential> potential;
     for (auto _ : st) potential = bandwidthPotential(points, level);
@@ -86,10 +86,10 @@ void BM_Polish(benchmark::State& st) {
                                            OSTRELIC_SOURCE_DIR "/assets", "--top", "10"};
     const cli::Arguments a = cli::parseArguments(args).arguments;
     cli::DiscardingSurface surface;
-    cli::Session session(surface);
-    if (session.run(a)) return st.SkipWithError("the sweep did not load");
-    SearchInput in = cli::optimizeSearch(session.form(), a);
-    in.measurements = {*cli::searchedMeasurement(session.form())};
+    cli::HeadlessWindow window(surface);
+    if (window.run(a)) return st.SkipWithError("the sweep did not load");
+    SearchInput in = cli::optimizeSearch(window.form(), a);
+    in.measurements = {*cli::searchedMeasurement(window.form())};
     const auto best = *findBestValues(in, {});
     double gained = 0;
     for (auto _ : st) {

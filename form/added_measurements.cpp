@@ -14,12 +14,20 @@ void follow(Form1& form) {
     if (pointCount(form.state) > 0) form.RefreshAll();
 }
 
-std::string labelOf(const std::string& path) {
-    const std::string stem = std::filesystem::path(path).stem().string();
-    return stem.empty() ? path : stem;
+// Whether the list is full, said to the user when it is: before a file is read for nothing.
+bool refusedAsFull(Form1& form) {
+    if (form.addedMeasurements.size() < kMaxAddedMeasurements) return false;
+    form.services.MsgBox("At most " + std::to_string(kMaxAddedMeasurements) +
+                         " measurements can be added; remove one first.");
+    return true;
 }
 
 }  // namespace
+
+std::string measurementLabel(const std::string& path) {
+    const std::string stem = std::filesystem::path(path).stem().string();
+    return stem.empty() ? path : stem;
+}
 
 std::optional<AddedMeasurement> readAddedMeasurement(Form1& form, const std::string& path) {
     const auto outcome = Form1::readMeasurement(path);
@@ -27,18 +35,18 @@ std::optional<AddedMeasurement> readAddedMeasurement(Form1& form, const std::str
         form.services.MsgBox(failure->message);
         return std::nullopt;
     }
-    return AddedMeasurement{path, labelOf(path), true, std::get<Measurement>(outcome).points};
+    return AddedMeasurement{path, measurementLabel(path), true, std::get<Measurement>(outcome).points};
 }
 
 bool addMeasurement(Form1& form, const std::string& path) {
-    if (form.addedMeasurements.size() >= kMaxAddedMeasurements) {
-        form.services.MsgBox("At most " + std::to_string(kMaxAddedMeasurements) +
-                             " measurements can be added; remove one first.");
-        return false;
-    }
+    if (refusedAsFull(form)) return false;
     auto added = readAddedMeasurement(form, path);
-    if (!added) return false;
-    form.addedMeasurements.push_back(std::move(*added));
+    return added && addReadMeasurement(form, std::move(*added));
+}
+
+bool addReadMeasurement(Form1& form, AddedMeasurement measurement) {
+    if (refusedAsFull(form)) return false;
+    form.addedMeasurements.push_back(std::move(measurement));
     follow(form);
     return true;
 }

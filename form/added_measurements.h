@@ -25,12 +25,18 @@ struct AddedMeasurement {
     std::vector<MeasuredPoint> points;
 };
 
+// What an added measurement is called until the user names it: its file's name without
+// the extension.
+std::string measurementLabel(const std::string& path);
+
 // Reads a measurement file with the import of Load File; nullopt after the reason is shown.
 std::optional<AddedMeasurement> readAddedMeasurement(Form1& form, const std::string& path);
 
 // Adds the file's measurement, labelled after its name; false when it did not load (the
 // reason has been shown) or the list is full. The chart follows.
 bool addMeasurement(Form1& form, const std::string& path);
+// Adds a measurement read beforehand; false when the list is full (the user has been told).
+bool addReadMeasurement(Form1& form, AddedMeasurement measurement);
 void removeMeasurement(Form1& form, std::size_t index);
 void setMeasurementOn(Form1& form, std::size_t index, bool on);
 void setMeasurementLabel(Form1& form, std::size_t index, std::string label);

@@ -152,6 +152,9 @@ public:
     // Opens a file named without the dialog (the command line, a drop): the load of
     // Load File after its dialog. True when it loaded.
     bool openDataFile(const std::string& path);
+    // A measurement read beforehand from path, shown as a load of it would show it: the
+    // steps of a load after its read, then what follows a load.
+    void showMeasurement(const std::string& path, const Measurement& measurement);
     void RefreshAll();
     void CalcMatching(std::array<Entry, 4>& values, SlotPointArray& gamRe, SlotPointArray& gamIm,
                       SlotPointArray& swr);
@@ -197,6 +200,7 @@ public:
     std::function<void(Control&)> onFocusRequest;  // the window moves its real focus
 
 private:
+    friend class RefreshHold;
     void defineControls();
     bool readValueLists();
     void wireHandlers();
@@ -205,6 +209,24 @@ private:
     bool edgeMessageOpen_ = false;  // the message of a refused band edge is showing
     MeasuredPlotMemo measuredReturnLoss_;  // of the return-loss plot
     std::vector<std::function<void()>> refreshListeners_;
+    int refreshHolds_ = 0;
+    bool refreshOwed_ = false;
+};
+
+// While a hold lives, each refresh the handlers ask for is owed instead of run, and the last
+// hold to end runs one refresh if any was owed. This cannot change what is shown: a refresh
+// works out the matched trace, the chart and every figure afresh from the state and the
+// controls, no handler reads what a refresh worked out, and so only the last of a run of
+// refreshes decides what the window shows. The listeners run once, after it.
+class RefreshHold {
+public:
+    explicit RefreshHold(Form1& form) : form_(form) { ++form_.refreshHolds_; }
+    ~RefreshHold();
+    RefreshHold(const RefreshHold&) = delete;
+    RefreshHold& operator=(const RefreshHold&) = delete;
+
+private:
+    Form1& form_;
 };
 
 }  // namespace ostrelic

@@ -92,6 +92,12 @@ bool Form1::loadDataPath(int slot, const std::string& path) {
     return true;
 }
 
+void Form1::showMeasurement(const std::string& path, const Measurement& measurement) {
+    state.FileName = path;
+    complete(*this, 0, measurement);
+    showLoadedData();
+}
+
 void Form1::LoadDataFile(int slot) {
     if (slot != 0) return;
     if (const auto chosen = chooseDataFile()) loadDataPath(slot, *chosen);

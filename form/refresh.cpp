@@ -35,12 +35,22 @@ Trace traceOf(const WindowState& s, const PointArray& gamRe, const PointArray& g
 // Calculation first, then the measured drawing (which clears the surface), the matched trace
 // and the band segments over it.
 void Form1::RefreshAll() {
+    if (refreshHolds_ > 0) {
+        refreshOwed_ = true;
+        return;
+    }
     CalcMatching(state.CompValue, state.GamReMatched, state.GamImMatched, state.SwrMatched);
     PlotMeasured();
     PlotMatched();
     PlotBands(state.SwrMatched);
     ++refreshCount;
     for (const auto& listener : refreshListeners_) listener();
+}
+
+RefreshHold::~RefreshHold() {
+    if (--form_.refreshHolds_ > 0 || !form_.refreshOwed_) return;
+    form_.refreshOwed_ = false;
+    form_.RefreshAll();
 }
 
 // The run of checked slots, ending at the first unchecked one. A slot with no kind chosen,

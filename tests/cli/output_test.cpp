@@ -48,13 +48,18 @@ TEST(CliOutput, TheMeasurementFileIsNeverTheOutput) {
     const std::string spellings[] = {input, folder + "/./ant.s1p", folder + "/sub/../ant.s1p",
                                      folder + "/link.s1p", folder + "/hard.s1p"};
     for (const std::string& out : spellings) {
-        for (const auto& args : {exportTo(input, out), renderTo(input, out), exportTo(folder + "/link.s1p", out)}) {
+        const std::vector<std::string> network = {"export", input, "--ladder", "series-l=10", "--network", out},
+                                       netlist = {"export", input, "--ladder", "series-l=10", "--out", folder + "/m.s1p",
+                                                  "--netlist", out};
+        for (const auto& args :
+             {exportTo(input, out), renderTo(input, out), exportTo(folder + "/link.s1p", out), network, netlist}) {
             SCOPED_TRACE(args[0] + " --out " + out);
             const CliRun run = runCliProgram(args);
             EXPECT_EQ(run.status, 2);
             EXPECT_EQ(run.err, "ostrelic-cli: the output '" + out + "' is the measurement file '" + args[1] +
                                    "'; it would be overwritten\n");
             EXPECT_EQ(readWholeFile(input), kMeasurement);
+            EXPECT_FALSE(fs::exists(folder + "/m.s1p")) << "no output is written when one is refused";
         }
     }
 }

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "form/session.h"
+#include "work/session.h"
 #include "support/cli_run.h"
 
 namespace ostrelic::testing {

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <tuple>
 
-#include "form/session.h"
+#include "work/session.h"
 #include "form/writers.h"
 #include "support/cli_run.h"
 #include "support/fakes.h"
@@ -376,6 +376,56 @@ TEST(SessionRefusal, EachHostileSessionIsRefusedNamingItsKeyAndChangesNothing) {
         ASSERT_TRUE(opening.refusal);
         EXPECT_NE(opening.refusal->find(c.reason), std::string::npos) << *opening.refusal;
         EXPECT_EQ(seen(desk.form), before);
+        EXPECT_EQ(desk.form.refreshCount, refreshes);
+        EXPECT_TRUE(desk.fixture.services.messages.empty());
+    }
+}
+
+// A session is one transaction: each of its files is read, and everything checked, before the
+// window changes. A read that fails at any step (a file still being written, an I/O error
+// after it was found) or a check that fails after every read refuses the session and leaves the
+// window, its added measurements, part models and search options exactly as they were.
+TEST(SessionRefusal, AFailureAtAnyStepOfTheOpeningChangesNothing) {
+    struct Step {
+        const char* name;
+        int failingRead;          // 1 the loaded measurement, 2 and 3 the added ones; 0 none
+        const char* ladderValue;  // the session's value of slot 0
+        const char* reason;
+    };
+    const Step steps[] = {
+        {"the loaded measurement", 1, "1", "\"measurement.path\": '"},
+        {"the first added measurement", 2, "1", "\"measurements[0].path\": '"},
+        {"the second added measurement", 3, "1", "\"measurements[1].path\": '"},
+        {"a value after every read", 0, "7", "\"ladder[0].value\": 7 pF is no entry"},
+    };
+    Desk desk;
+    writeFile(desk.folder / "other.s1p", measurementText(0.05));
+    workOn(desk.form, (desk.folder / "other.s1p").string());
+    const Seen before = seen(desk.form);
+    const PartModels models = desk.form.partModels;
+    const SearchOptions options = desk.form.searchOptions;
+    const int refreshes = desk.form.refreshCount;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const auto parsed = parseSession(std::string(R"({"format": "ostrelic-session", "version": 1,
+            "measurement": {"path": "ant.s1p"}, "ladder": [{"kind": "shunt-c", "value": )") + step.ladderValue +
+            R"(}], "bands": [{"on": true, "low_mhz": 900, "high_mhz": 1000}], "display": "rl",
+            "parts": {"capacitor_q": "200@900"}, "search": {"results": 5},
+            "measurements": [{"path": "hand.s1p"}, {"path": "ant.s1p", "label": "head"}]})");
+        ASSERT_TRUE(std::holds_alternative<SessionFile>(parsed)) << std::get<SessionProblem>(parsed).reason;
+        int reads = 0;
+        const MeasurementReader failing = [&](const std::string& path) -> Outcome<Measurement> {
+            if (++reads == step.failingRead) return LoadFailure{"The file cannot be read."};
+            return Form1::readMeasurement(path);
+        };
+        const SessionOpening opening = openSession(desk.form, std::get<SessionFile>(parsed), desk.folder.string(), failing);
+        ASSERT_TRUE(opening.refusal);
+        EXPECT_NE(opening.refusal->find(step.reason), std::string::npos) << *opening.refusal;
+        // Reading stops at the first failure; a check after the reads follows every one of them.
+        EXPECT_EQ(reads, step.failingRead > 0 ? step.failingRead : 3);
+        EXPECT_EQ(seen(desk.form), before);
+        EXPECT_EQ(desk.form.partModels, models);
+        EXPECT_EQ(desk.form.searchOptions, options);
         EXPECT_EQ(desk.form.refreshCount, refreshes);
         EXPECT_TRUE(desk.fixture.services.messages.empty());
     }

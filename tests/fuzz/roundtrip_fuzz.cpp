@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "cli/discarding_surface.h"
-#include "cli/session.h"
+#include "cli/headless_window.h"
 #include "form/readout.h"
 #include "form/writers.h"
 #include "fuzz/fuzz_support.h"
@@ -22,12 +22,12 @@ namespace {
 
 struct Loaded {
     cli::DiscardingSurface surface;
-    cli::Session session{surface};
+    cli::HeadlessWindow window{surface};
     bool ok = false;
 
     explicit Loaded(const std::string& path) {
-        session.form().readsValueLists = false;  // the export takes every value from the ladder
-        ok = !session.start({}) && !session.load(path);
+        window.form().readsValueLists = false;  // the export takes every value from the ladder
+        ok = !window.start({}) && !window.load(path);
     }
 };
 
@@ -71,17 +71,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string measured = writeScratchFile("roundtrip/measured.s1p", input.substr(end + 1));
     Loaded first(measured);
     if (!first.ok) return 0;
-    first.session.applyLadder(ladder.ladder);
-    checkReadout(first.session.form());
+    first.window.applyLadder(ladder.ladder);
+    checkReadout(first.window.form());
 
     std::ostringstream written;
-    writeMatchedTouchstone(written, first.session.state(), "ostrelic-cli", measured, ladder.ladder);
+    writeMatchedTouchstone(written, first.window.state(), "ostrelic-cli", measured, ladder.ladder);
     const std::string path = writeScratchFile("roundtrip/matched.s1p", written.str());
     Loaded again(path);
     require(again.ok, "the matched file does not load back:\n" + written.str());
 
-    const WindowState& was = first.session.state();
-    const WindowState& now = again.session.state();
+    const WindowState& was = first.window.state();
+    const WindowState& now = again.window.state();
     require(now.NPoints == was.NPoints, "the matched file has another number of points");
     for (int k = 1; k <= pointCount(was); ++k) {
         const auto i = static_cast<std::size_t>(k);

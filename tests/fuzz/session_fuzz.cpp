@@ -3,7 +3,7 @@
 // window with work in it, it either leaves the window exactly as it was or leaves it sound.
 #include <variant>
 
-#include "form/session.h"
+#include "work/session.h"
 #include "fuzz/fuzz_support.h"
 #include "support/invariants.h"
 #include "support/snapshot.h"

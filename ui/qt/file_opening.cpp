@@ -7,7 +7,7 @@
 #include <QMimeData>
 #include <QWidget>
 
-#include "form/session.h"
+#include "work/session.h"
 
 namespace ostrelic {
 namespace {

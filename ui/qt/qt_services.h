@@ -17,6 +17,10 @@ private:
     QWidget* parent_;
 };
 
+// A modal message with a warning's icon, for what was refused or is not as it should be (a
+// session that does not open); MsgBox shows the others.
+void showWarning(QWidget* parent, const std::string& text);
+
 // "All Files (*.*)|*.*|Touchstone ..." to Qt's ";;"-separated filter list.
 QStringList qtFilters(const std::string& filter);
 // What the open-file dialog offers for that list: every measurement the window reads first.

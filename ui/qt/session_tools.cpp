@@ -7,9 +7,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "form/session.h"
+#include "work/session.h"
 #include "ui/qt/chart_tools.h"
 #include "ui/qt/plot_view.h"
+#include "ui/qt/qt_services.h"
 #include "ui/qt/settings.h"
 
 namespace ostrelic {
@@ -21,7 +22,7 @@ const QString kProgramTitle = QStringLiteral("Ostrelic " OSTRELIC_VERSION);
 
 std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-std::optional<SessionFile> workOf(const Form1& form) {
+std::optional<SessionFile> keptWorkOf(const Form1& form) {
     auto work = workOfForm(form);
     if (auto* session = std::get_if<SessionFile>(&work)) return std::move(*session);
     return std::nullopt;
@@ -72,7 +73,7 @@ QAction* SessionTools::addAction(const char* name, const QString& text, const ch
     return action;
 }
 
-bool SessionTools::modified() const { return !path_.isEmpty() && workOf(form_) != saved_; }
+bool SessionTools::modified() const { return !path_.isEmpty() && keptWorkOf(form_) != saved_; }
 
 void SessionTools::afterRefresh() {
     saveAction_->setEnabled(form_.state.NPoints > 0);
@@ -92,13 +93,13 @@ void SessionTools::showTitle() {
 bool SessionTools::saveSession(const QString& path) {
     const auto session = sessionOfForm(form_, localPath(path));
     if (const auto* problem = std::get_if<SessionProblem>(&session)) {
-        form_.services.MsgBox("The session cannot be saved: " + path.toStdString() + "\n" + problem->reason);
+        showWarning(&window_, "The session cannot be saved: " + path.toStdString() + "\n" + problem->reason);
         return false;
     }
     const std::string text = sessionText(std::get<SessionFile>(session));
     if (!chartTools_.writeResult(path, text)) return false;
     path_ = QFileInfo(path).absoluteFilePath();
-    saved_ = workOf(form_);
+    saved_ = keptWorkOf(form_);
     showTitle();
     return true;
 }
@@ -107,11 +108,11 @@ bool SessionTools::openSession(const QString& path) {
     if (!settleUnsaved()) return false;
     const SessionOpening opening = openSessionFile(form_, localPath(path));
     if (opening.refusal) {
-        form_.services.MsgBox("The session cannot be opened: " + path.toStdString() + "\n" + *opening.refusal);
+        showWarning(&window_, "The session cannot be opened: " + path.toStdString() + "\n" + *opening.refusal);
         return false;
     }
     path_ = QFileInfo(path).absoluteFilePath();
-    saved_ = workOf(form_);
+    saved_ = keptWorkOf(form_);
     showTitle();
     for (const std::string& warning : opening.warnings) form_.services.MsgBox(warning);
     return true;

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "form/form.h"
-#include "form/session_file.h"
+#include "work/session_file.h"
 
 namespace ostrelic {
 

@@ -1,4 +1,4 @@
-#include "form/session_file.h"
+#include "work/session_file.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #pragma once
 // A session file (NAME.ostrelic): the work of the window kept as one UTF-8 JSON object, read
 // and written with Qt's JSON classes. This is the file's content as data and its text; what
-// it does to a window is in form/session.h.
+// it does to a window is in work/session.h.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "form/session.h"
+#include "work/session.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -10,7 +10,9 @@
 
 #include "core/numtext.h"
 #include "core/valuelist.h"
+#include "form/added_measurements.h"
 #include "form/captions.h"
+#include "form/ladder_choice.h"
 #include "matching/ladder_text.h"
 #include "matching/freqindex.h"
 
@@ -51,28 +53,17 @@ struct Located {
 };
 
 std::variant<Located, std::string> locate(const std::string& path, const std::string& absolute,
-                                          const std::string& folder, const std::string& key) {
+                                          const std::string& folder, const std::string& key,
+                                          const MeasurementReader& read) {
     auto found = findFile(path, absolute, folder, key);
     if (const auto* problem = std::get_if<std::string>(&found)) return *problem;
     Located located{std::get<fs::path>(found).string(), {}};
-    auto data = Form1::readMeasurement(located.path);
+    auto data = read(located.path);
     if (const auto* failure = std::get_if<LoadFailure>(&data))
         return quoted(key) + ": '" + located.path + "' does not load: " + failure->message;
     located.data = std::get<Measurement>(std::move(data));
     return located;
 }
-
-// The entry a slot of the session picks and the value the slot then holds.
-struct SlotEntry {
-    int index = -1;  // -1 for a slot whose list has none, which holds no value
-    Entry value = Entry::empty();
-};
-
-struct Checked {
-    std::string measurementPath;
-    std::vector<std::string> addedPaths;
-    std::vector<SlotEntry> entries;  // per slot of the session
-};
 
 // Why a band that is on cannot be typed into the window with this measurement.
 std::optional<std::string> bandProblem(const Form1& form, const SessionFile& session, const Measurement& data) {
@@ -92,106 +83,73 @@ std::optional<std::string> bandProblem(const Form1& form, const SessionFile& ses
     return std::nullopt;
 }
 
-// The entry of the kind's list whose shown text reads as the value, holding that text as a
-// click picks it; else the entry whose own number is the value. A slot holds the first entry's
-// number from start-up until a click, and where the list shows that number rounded (it has more
-// digits than the list shows) the text reads as another.
-std::optional<SlotEntry> slotEntryOf(const Form1& form, PartKind kind, double value) {
+// The slot as a click on the entry of the kind's list whose shown text reads as the value
+// leaves it, holding that text; else the entry whose own number is the value. A slot holds the
+// first entry's number from start-up until a click, and where the list shows that number
+// rounded (it has more digits than the list shows) the text reads as another.
+std::optional<WorkSlot> slotOfEntry(const Form1& form, PartKind kind, double value, bool on) {
     if (const auto shown = entryOf(form, kind, value))
-        return SlotEntry{*shown, Entry::of(form.valueListTexts(kind)[static_cast<std::size_t>(*shown)])};
+        return WorkSlot{on, kind, *shown, Entry::of(form.valueListTexts(kind)[static_cast<std::size_t>(*shown)])};
     const std::vector<Entry> entries = form.valueListEntries(kind);
     const auto held = std::find(entries.begin(), entries.end(), Entry::of(value));
     if (held == entries.end()) return std::nullopt;
-    return SlotEntry{static_cast<int>(held - entries.begin()), *held};
+    return WorkSlot{on, kind, static_cast<int>(held - entries.begin()), *held};
 }
 
-// The entry of each slot's list that gives the slot's value.
-std::variant<std::vector<SlotEntry>, std::string> ladderEntries(const Form1& form, const SessionFile& session) {
-    std::vector<SlotEntry> entries;
-    for (std::size_t m = 0; m < session.ladder.size(); ++m) {
-        const SessionSlot& slot = session.ladder[m];
-        const std::string key = quoted(indexed("ladder", m) + ".value");
-        const bool listEmpty = form.valueListTexts(slot.kind).empty();
-        if (!slot.value) {
-            if (!listEmpty) return "The key " + key + " is missing.";
-            entries.push_back({});
+// The session's slots as the controls would hold them once each slot's entry is picked; a
+// slot the session leaves out is off and keeps what it holds. A slot that keeps its kind, its
+// entry and the value it applies keeps what it holds, as no click of a person would change it.
+std::optional<std::string> readSlots(const Form1& form, const SessionFile& session, Work& work) {
+    for (std::size_t m = 0; m < work.ladder.size(); ++m) {
+        WorkSlot& now = work.ladder[m];
+        if (m >= session.ladder.size()) {
+            now.on = false;
             continue;
         }
-        const auto entry = slotEntryOf(form, slot.kind, *slot.value);
-        if (!entry)
+        const SessionSlot& slot = session.ladder[m];
+        const std::string key = quoted(indexed("ladder", m) + ".value");
+        std::optional<WorkSlot> read;
+        if (!slot.value) {
+            if (!form.valueListTexts(slot.kind).empty()) return "The key " + key + " is missing.";
+            read = WorkSlot{slot.on, slot.kind, -1, Entry::empty()};
+        } else {
+            read = slotOfEntry(form, slot.kind, *slot.value, slot.on);
+        }
+        if (!read)
             return key + ": " + roundTripText(*slot.value) +
                    (isCapacitor(slot.kind) ? " pF is no entry of the capacitor list (C_value.txt)."
                                            : " nH is no entry of the inductor list (L_value.txt).");
-        entries.push_back(*entry);
+        const bool keeps = now.kind == read->kind && now.entry == read->entry &&
+                           numberOf(now.value, form.locale) == slot.value;
+        if (keeps) now.on = slot.on;
+        else now = *read;
     }
-    return entries;
-}
-
-std::variant<Checked, std::string> check(const Form1& form, const SessionFile& session, const std::string& folder) {
-    const auto measurement = locate(session.measurement.path, session.measurement.absolute, folder, "measurement.path");
-    if (const auto* problem = std::get_if<std::string>(&measurement)) return *problem;
-    Checked checked{std::get<Located>(measurement).path, {}, {}};
-    if (auto problem = bandProblem(form, session, std::get<Located>(measurement).data)) return *problem;
-    for (std::size_t i = 0; i < session.added.size(); ++i) {
-        const SessionAdded& added = session.added[i];
-        const auto file = locate(added.path, added.absolute, folder, indexed("measurements", i) + ".path");
-        if (const auto* problem = std::get_if<std::string>(&file)) return *problem;
-        checked.addedPaths.push_back(std::get<Located>(file).path);
-    }
-    auto entries = ladderEntries(form, session);
-    if (const auto* problem = std::get_if<std::string>(&entries)) return *problem;
-    checked.entries = std::get<std::vector<SlotEntry>>(std::move(entries));
-    return checked;
+    return std::nullopt;
 }
 
 // A band the session leaves out is switched off, its edges as they are.
-void applyBands(Form1& form, const SessionFile& session) {
-    for (std::size_t b = 0; b < kBands; ++b) {
+void readBands(const Form1& form, const SessionFile& session, Work& work) {
+    for (std::size_t b = 0; b < work.bands.size(); ++b) {
         if (b >= session.bands.size()) {
-            form.Check1[b].setValue(0);
+            work.bands[b].on = false;
             continue;
         }
         const SessionBand& band = session.bands[b];
-        form.Check1[b].setValue(band.on ? 1 : 0);
-        for (const std::size_t box : {2 * b, 2 * b + 1}) {
-            form.Text1[box].setText(plainNumberText(box % 2 == 0 ? band.lowMHz : band.highMHz, form.locale));
-            // Typed into the box of a band that is on and left, as a person does; the boxes of
-            // a band that is off take their text as a load finds it.
-            if (band.on) form.Text1_LostFocus(static_cast<int>(box));
-        }
-        if (!band.on) form.setBandEdgeIndexes();
+        work.bands[b] = {band.on, plainNumberText(band.lowMHz, form.locale), plainNumberText(band.highMHz, form.locale)};
     }
 }
 
-// The session's slots as a choice of the controls, set through their handlers; a slot the
-// session leaves out is off. A slot that keeps its kind, its entry and the value it applies
-// keeps what it holds, as no click of a person would change it.
-void applyLadder(Form1& form, const SessionFile& session, const std::vector<SlotEntry>& entries) {
-    LadderChoice choice = currentChoice(form);
-    for (std::size_t m = 0; m < choice.on.size(); ++m) {
-        choice.on[m] = m < session.ladder.size() && session.ladder[m].on ? 1 : 0;
-        if (m >= session.ladder.size()) continue;
-        const int kind = listIndexOf(session.ladder[m].kind);
-        if (kind == choice.kind[m] && entries[m].index == choice.entry[m] &&
-            numberOf(choice.value[m], form.locale) == session.ladder[m].value)
-            continue;
-        choice.kind[m] = kind;
-        choice.entry[m] = entries[m].index;
-        choice.value[m] = entries[m].value;
-    }
-    restoreChoice(form, choice);
+std::string changedWarning(const std::string& path) {
+    return "The measurement '" + path +
+           "' has changed since the session was saved; the session is opened with the file as it is now.";
 }
 
-// The added measurements of the window replaced by the session's, each added as the
-// Measurements window adds a file; false when one fails to load now (its reason is shown).
-bool applyAdded(Form1& form, const SessionFile& session, const std::vector<std::string>& paths) {
-    while (!form.addedMeasurements.empty()) removeMeasurement(form, form.addedMeasurements.size() - 1);
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        if (!addMeasurement(form, paths[i])) return false;
-        if (!session.added[i].label.empty()) setMeasurementLabel(form, i, session.added[i].label);
-        setMeasurementOn(form, i, session.added[i].on);
-    }
-    return true;
+std::optional<std::string> changedSince(const SessionMeasurement& recorded, const std::string& path) {
+    if (!recorded.size && recorded.sha256.empty()) return std::nullopt;
+    const auto now = digestOf(path);
+    if (now && (!recorded.size || *recorded.size == now->size) && (recorded.sha256.empty() || recorded.sha256 == now->sha256))
+        return std::nullopt;
+    return changedWarning(path);
 }
 
 // A JSON string holds UTF-8 text only: a file name of other bytes would be written with
@@ -206,11 +164,6 @@ std::optional<SessionProblem> unwritablePath(const std::string& path) {
     if (isUtf8(path)) return std::nullopt;
     return SessionProblem{"The file name '" + path +
                           "' is not UTF-8 text, which a session cannot hold: rename the file or its folder to save the session."};
-}
-
-std::string changedWarning(const std::string& path) {
-    return "The measurement '" + path +
-           "' has changed since the session was saved; the session is opened with the file as it is now.";
 }
 
 }  // namespace
@@ -243,30 +196,40 @@ std::optional<FileDigest> digestOf(const std::string& path) {
     return FileDigest{file.size(), hash.result().toHex().toStdString()};
 }
 
-SessionOpening openSession(Form1& form, const SessionFile& session, const std::string& sessionFolder) {
-    auto checked = check(form, session, sessionFolder);
-    if (const auto* refusal = std::get_if<std::string>(&checked)) return {*refusal, {}};
-    const Checked& ok = std::get<Checked>(checked);
-
-    SessionOpening opening;
-    const SessionMeasurement& recorded = session.measurement;
-    if (recorded.size || !recorded.sha256.empty()) {
-        const auto now = digestOf(ok.measurementPath);
-        if (!now || (recorded.size && *recorded.size != now->size) ||
-            (!recorded.sha256.empty() && recorded.sha256 != now->sha256))
-            opening.warnings.push_back(changedWarning(ok.measurementPath));
+std::variant<SessionWork, std::string> readSessionWork(const Form1& form, const SessionFile& session,
+                                                      const std::string& sessionFolder, const MeasurementReader& read) {
+    SessionWork opened{workOf(form), {}};
+    Work& work = opened.work;
+    const auto measurement =
+        locate(session.measurement.path, session.measurement.absolute, sessionFolder, "measurement.path", read);
+    if (const auto* problem = std::get_if<std::string>(&measurement)) return *problem;
+    const Located& loaded = std::get<Located>(measurement);
+    if (auto problem = bandProblem(form, session, loaded.data)) return *problem;
+    work.measurements = {Sweep{loaded.path, "", true, loaded.data}};
+    for (std::size_t i = 0; i < session.added.size(); ++i) {
+        const SessionAdded& added = session.added[i];
+        const auto file = locate(added.path, added.absolute, sessionFolder, indexed("measurements", i) + ".path", read);
+        if (const auto* problem = std::get_if<std::string>(&file)) return *problem;
+        const Located& found = std::get<Located>(file);
+        const std::string label = added.label.empty() ? measurementLabel(found.path) : added.label;
+        work.measurements.push_back({found.path, label, added.on, {{}, {}, found.data.points}});
     }
-    // The file was read a moment ago; should it fail now, the load has shown why and the
-    // window is as it was.
-    if (!form.openDataFile(ok.measurementPath)) return {"The measurement could not be loaded.", {}};
-    // The parts' models first, so that every refresh below uses them.
-    form.partModels = session.parts;
-    form.searchOptions = session.search;
-    if (!applyAdded(form, session, ok.addedPaths)) return {"An added measurement could not be loaded.", {}};
-    applyBands(form, session);
-    applyLadder(form, session, ok.entries);
-    form.Option1Group.userPick(static_cast<int>(session.display));
-    return opening;
+    if (auto problem = readSlots(form, session, work)) return *problem;
+    readBands(form, session, work);
+    work.display = session.display;
+    work.parts = session.parts;
+    work.search = session.search;
+    if (auto warning = changedSince(session.measurement, loaded.path)) opened.warnings.push_back(*warning);
+    return opened;
+}
+
+SessionOpening openSession(Form1& form, const SessionFile& session, const std::string& sessionFolder,
+                           const MeasurementReader& read) {
+    auto work = readSessionWork(form, session, sessionFolder, read);
+    if (const auto* refusal = std::get_if<std::string>(&work)) return {*refusal, {}};
+    const SessionWork& opened = std::get<SessionWork>(work);
+    applyWork(form, opened.work);
+    return {std::nullopt, opened.warnings};
 }
 
 SessionOpening openSessionFile(Form1& form, const std::string& path) {
@@ -296,40 +259,43 @@ std::variant<SessionFile, SessionProblem> sessionOfForm(const Form1& form, const
     return work;
 }
 
-std::variant<SessionFile, SessionProblem> workOfForm(const Form1& form) {
-    const WindowState& s = form.state;
-    if (s.NPoints <= 0 || form.loadedFile.empty())
+std::variant<SessionFile, SessionProblem> workOfForm(const Form1& form) { return sessionOfWork(workOf(form), form.locale); }
+
+std::variant<SessionFile, SessionProblem> sessionOfWork(const Work& work, const NumberLocale& locale) {
+    const Sweep& loaded = work.loaded();
+    if (loaded.data.points.empty() || loaded.path.empty())
         return SessionProblem{"No measurement is loaded; there is nothing to keep."};
     SessionFile session;
-    session.measurement.path = fs::absolute(form.loadedFile).lexically_normal().string();
-    for (std::size_t m = 0; m < form.Match.size(); ++m) {
+    session.measurement.path = fs::absolute(loaded.path).lexically_normal().string();
+    for (std::size_t m = 0; m < work.ladder.size(); ++m) {
+        const WorkSlot& held = work.ladder[m];
         SessionSlot slot;
-        slot.kind = form.kindAt(static_cast<int>(m)).value_or(PartKind::SeriesL);
-        slot.on = form.Match[m].Value() == 1;
-        const Entry& value = s.CompValue[m];
-        slot.value = numberOf(value, form.locale);
-        if (value.isText() && !slot.value)
-            return SessionProblem{"The value \"" + value.text + "\" of slot " + std::to_string(m) + " is no number."};
+        slot.kind = held.kind.value_or(PartKind::SeriesL);
+        slot.on = held.on;
+        slot.value = numberOf(held.value, locale);
+        if (held.value.isText() && !slot.value)
+            return SessionProblem{"The value \"" + held.value.text + "\" of slot " + std::to_string(m) + " is no number."};
         session.ladder.push_back(slot);
     }
     for (std::size_t b = 0; b < kBands; ++b) {
+        const WorkBand& held = work.bands[b];
         SessionBand band;
-        band.on = form.bandOn(static_cast<int>(b));
-        for (const std::size_t box : {2 * b, 2 * b + 1}) {
-            const std::string& text = form.Text1[box].Text();
-            const auto mhz = strictParse(text, form.locale);
+        band.on = held.on;
+        for (const bool lower : {true, false}) {
+            const std::string& text = lower ? held.low : held.high;
+            const auto mhz = strictParse(text, locale);
             if (!mhz)
-                return SessionProblem{std::string("The ") + (box % 2 == 0 ? "lower" : "upper") + " edge \"" + text +
-                                      "\" of " + kBandNames[b] + " is no number."};
-            (box % 2 == 0 ? band.lowMHz : band.highMHz) = *mhz;
+                return SessionProblem{std::string("The ") + (lower ? "lower" : "upper") + " edge \"" + text + "\" of " +
+                                      kBandNames[b] + " is no number."};
+            (lower ? band.lowMHz : band.highMHz) = *mhz;
         }
         session.bands.push_back(band);
     }
-    session.display = s.DisplayMode;
-    session.parts = form.partModels;
-    session.search = form.searchOptions;
-    for (const AddedMeasurement& added : form.addedMeasurements)
-        session.added.push_back({fs::absolute(added.path).lexically_normal().string(), "", added.label, added.on});
+    session.display = work.display;
+    session.parts = work.parts;
+    session.search = work.search;
+    for (auto added = work.measurements.begin() + 1; added != work.measurements.end(); ++added)
+        session.added.push_back({fs::absolute(added->path).lexically_normal().string(), "", added->label, added->on});
     if (auto problem = unwritablePath(session.measurement.path)) return *problem;
     for (const SessionAdded& added : session.added)
         if (auto problem = unwritablePath(added.path)) return *problem;

@@ -1,0 +1,75 @@
+#pragma once
+// Sessions and the window: reading a session file, opening it into the form through the
+// window's own handlers, and taking the form's work as a session to save. Shared by the window
+// and the tool, so that both open and write the very same sessions.
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "form/form.h"
+#include "work/session_file.h"
+#include "work/work.h"
+
+namespace ostrelic {
+
+// The session in the file at path; the problem when it cannot be read or is no session.
+std::variant<SessionFile, SessionProblem> readSessionFile(const std::string& path);
+
+struct SessionOpening {
+    std::optional<std::string> refusal;  // set when the session was not opened; nothing changed
+    std::vector<std::string> warnings;   // opened, but the user should know (one line each)
+};
+
+// Reads a measurement file as a load reads it; tests put another in its place.
+using MeasurementReader = std::function<Outcome<Measurement>(const std::string& path)>;
+
+// The work a session sets up in a started form, and what the user should know about it.
+struct SessionWork {
+    Work work;
+    std::vector<std::string> warnings;  // one line each
+};
+
+// Reads and checks everything the session needs, changing nothing: the measurement it names
+// (a relative path against sessionFolder first, then the absolute one) and every added one,
+// each read whole; a band that is on must lie inside the measurement, and each value must be
+// an entry of its kind's list. What the session leaves out (chart aids, a band or slot it
+// does not name) stays as the form has it, a band or slot left out switched off. The problem
+// names the key at fault. A measurement that changed since the session was saved is read, with
+// a warning.
+std::variant<SessionWork, std::string> readSessionWork(const Form1& form, const SessionFile& session,
+                                                      const std::string& sessionFolder,
+                                                      const MeasurementReader& read = Form1::readMeasurement);
+
+// Opens a session into a started form as one transaction: the work is read and checked whole
+// first, then applied (applyWork). A refusal leaves the form exactly as it was.
+SessionOpening openSession(Form1& form, const SessionFile& session, const std::string& sessionFolder,
+                           const MeasurementReader& read = Form1::readMeasurement);
+
+// Reads the session file at path and opens it, its relative paths against its own folder.
+SessionOpening openSessionFile(Form1& form, const std::string& path);
+
+// The form's work as a session to be saved at sessionPath (the measurement's path is written
+// relative to its folder); the problem when there is nothing to keep or the state cannot be
+// written down (an edge or value that is no number).
+std::variant<SessionFile, SessionProblem> sessionOfForm(const Form1& form, const std::string& sessionPath);
+
+// A work as a session with each measurement named by its absolute path alone; the problem
+// when nothing is loaded or the work cannot be written down (an edge or value that is no
+// number, a file name that is not UTF-8).
+std::variant<SessionFile, SessionProblem> sessionOfWork(const Work& work, const NumberLocale& locale);
+// The form's work so: what tells whether the work changed since it was saved or opened.
+std::variant<SessionFile, SessionProblem> workOfForm(const Form1& form);
+
+// Size and SHA-256 (lower-case hex) of a file; nullopt when it cannot be read.
+struct FileDigest {
+    std::int64_t size = 0;
+    std::string sha256;
+};
+std::optional<FileDigest> digestOf(const std::string& path);
+
+// Whether a path names a session file by its extension.
+bool isSessionPath(const std::string& path);
+
+}  // namespace ostrelic

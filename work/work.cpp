@@ -1,0 +1,140 @@
+#include "work/work.h"
+
+#include <algorithm>
+
+#include "form/added_measurements.h"
+#include "form/form.h"
+
+namespace ostrelic {
+namespace {
+
+constexpr std::size_t kSlots = 4;
+constexpr std::size_t kBands = 2;
+
+std::vector<MeasuredPoint> loadedPointsOf(const Form1& form) {
+    const WindowState& s = form.state;
+    std::vector<MeasuredPoint> points;
+    for (std::size_t k = 1; k <= static_cast<std::size_t>(pointCount(s)); ++k)
+        points.push_back({s.Freq[k], s.Omega[k], s.GamReMeas[0][k], s.GamImMeas[0][k], s.RMeas[0][k], s.XMeas[0][k],
+                          s.SwrMeas[0][k]});
+    return points;
+}
+
+Sweep sweepOf(const AddedMeasurement& added) { return {added.path, added.label, added.on, {{}, {}, added.points}}; }
+
+AddedMeasurement addedOf(const Sweep& sweep) { return {sweep.path, sweep.label, sweep.on, sweep.data.points}; }
+
+WorkSlot slotOf(const Form1& form, std::size_t m) {
+    return {form.Match[m].Value() == 1, form.kindAt(static_cast<int>(m)), form.Value[m].ListIndex(),
+            form.state.CompValue[m]};
+}
+
+WorkBand bandOf(const Form1& form, std::size_t b) {
+    return {form.bandOn(static_cast<int>(b)), form.Text1[2 * b].Text(), form.Text1[2 * b + 1].Text()};
+}
+
+void applyLoaded(Form1& form, const Sweep& loaded) {
+    if (loaded.data.points.empty() || sameSweep(loaded, workOf(form).loaded())) return;
+    form.showMeasurement(loaded.path, loaded.data);
+}
+
+void applyAdded(Form1& form, const std::vector<Sweep>& measurements) {
+    const auto& now = form.addedMeasurements;
+    const bool same = now.size() + 1 == measurements.size() &&
+                      std::equal(now.begin(), now.end(), measurements.begin() + 1,
+                                 [](const AddedMeasurement& a, const Sweep& b) { return sameSweep(sweepOf(a), b); });
+    if (same) return;
+    while (!form.addedMeasurements.empty()) removeMeasurement(form, form.addedMeasurements.size() - 1);
+    for (auto sweep = measurements.begin() + 1; sweep != measurements.end(); ++sweep)
+        addReadMeasurement(form, addedOf(*sweep));
+}
+
+void applyBands(Form1& form, const std::array<WorkBand, kBands>& bands) {
+    for (std::size_t b = 0; b < kBands; ++b) {
+        const WorkBand& band = bands[b];
+        if (bandOf(form, b) == band) continue;
+        form.Check1[b].setValue(band.on ? 1 : 0);
+        for (const std::size_t box : {2 * b, 2 * b + 1}) {
+            form.Text1[box].setText(box % 2 == 0 ? band.low : band.high);
+            // The boxes of a band that is off take their text as a load finds it.
+            if (band.on) form.Text1_LostFocus(static_cast<int>(box));
+        }
+        if (!band.on) form.setBandEdgeIndexes();
+    }
+}
+
+// An entry already chosen raises no Click of its own, yet its value may be the one start-up
+// put there; so it is clicked as a person would click it.
+void choose(ComboList& list, int index) {
+    if (list.ListIndex() != index) list.setListIndex(index);
+    else if (list.Click) list.Click();
+}
+
+void applySlots(Form1& form, const std::array<WorkSlot, kSlots>& ladder) {
+    // Slots switch on from slot 0 up and off from slot 3 down, as a person's clicks keep the
+    // run of slots that are on unbroken.
+    for (std::size_t m = 0; m < kSlots; ++m)
+        if (ladder[m].on) form.Match[m].setValue(1);
+    for (std::size_t m = kSlots; m-- > 0;)
+        if (!ladder[m].on) form.Match[m].setValue(0);
+    std::array<bool, kSlots> keeps{};
+    for (std::size_t m = 0; m < kSlots; ++m) {
+        const WorkSlot now = slotOf(form, m);
+        keeps[m] = now.kind == ladder[m].kind && now.entry == ladder[m].entry && now.value == ladder[m].value;
+    }
+    for (std::size_t m = 0; m < kSlots; ++m)
+        if (!keeps[m]) form.Component[m].setListIndex(ladder[m].kind ? listIndexOf(*ladder[m].kind) : -1);
+    // A value that is no entry of the list (the tool takes any number) leaves the list where
+    // the kind started it.
+    for (std::size_t m = 0; m < kSlots; ++m)
+        if (!keeps[m] && ladder[m].entry >= 0) choose(form.Value[m], ladder[m].entry);
+    // Picking an entry holds its text; a value start-up put there, the same number, is put back.
+    std::array<Entry, kSlots> values{};
+    for (std::size_t m = 0; m < kSlots; ++m) values[m] = ladder[m].value;
+    if (form.state.CompValue != values) {
+        form.state.CompValue = values;
+        form.RefreshAll();
+    }
+}
+
+}  // namespace
+
+bool sameSweep(const Sweep& a, const Sweep& b) {
+    return a.path == b.path && a.label == b.label && a.on == b.on && a.data.points == b.data.points;
+}
+
+bool Work::operator==(const Work& other) const {
+    return measurements.size() == other.measurements.size() &&
+           std::equal(measurements.begin(), measurements.end(), other.measurements.begin(), sameSweep) &&
+           ladder == other.ladder && bands == other.bands && display == other.display && parts == other.parts &&
+           search == other.search && chartAids == other.chartAids;
+}
+
+Work workOf(const Form1& form) {
+    Work work;
+    if (pointCount(form.state) > 0) work.measurements.front() = {form.loadedFile, "", true, {{}, {}, loadedPointsOf(form)}};
+    for (const AddedMeasurement& added : form.addedMeasurements) work.measurements.push_back(sweepOf(added));
+    for (std::size_t m = 0; m < kSlots; ++m) work.ladder[m] = slotOf(form, m);
+    for (std::size_t b = 0; b < kBands; ++b) work.bands[b] = bandOf(form, b);
+    work.display = form.state.DisplayMode;
+    work.parts = form.partModels;
+    work.search = form.searchOptions;
+    work.chartAids = form.chartAids;
+    return work;
+}
+
+void applyWork(Form1& form, const Work& work) {
+    const RefreshHold oneRefresh(form);
+    form.partModels = work.parts;
+    form.searchOptions = work.search;
+    form.chartAids = work.chartAids;
+    applyLoaded(form, work.loaded());
+    applyAdded(form, work.measurements);
+    applyBands(form, work.bands);
+    applySlots(form, work.ladder);
+    if (form.state.DisplayMode != work.display) form.Option1Group.userPick(static_cast<int>(work.display));
+    // Plain state alone changed: what is shown follows it as after any change.
+    if (pointCount(form.state) > 0) form.RefreshAll();
+}
+
+}  // namespace ostrelic
