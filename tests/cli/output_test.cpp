@@ -119,6 +119,23 @@ TEST_F(FullFolder, AFailedWriteLeavesTheEarlierFileAndNothingElse) {
     EXPECT_EQ(readWholeFile(folder + "/chart.png"), "the earlier chart\n");
 }
 
+// Past a file-size limit (ulimit -f 20: 20 KiB) an export is refused with the reason, as on a
+// full disk, with the earlier file kept and nothing else left.
+TEST(CliOutput, AFileSizeLimitIsAFailedWrite) {
+    std::string measurement = "# MHz S RI R 50\n";
+    for (int f = 800; f < 2400; ++f) measurement += std::to_string(f) + " 0.2 -0.3\n";
+    const std::string input = writeTempFile("ant.s1p", measurement);
+    const std::string folder = makeTempFolder(), out = folder + "/matched.s1p";
+    writeText(out, "the earlier file\n");
+    std::vector<std::string> args = {"-c", "ulimit -f 20 && exec \"$0\" \"$@\"", OSTRELIC_CLI_PATH};
+    for (const std::string& a : exportTo(input, out)) args.push_back(a);
+    const CliRun run = runCliProgram(args, {}, "", "/bin/sh");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "ostrelic-cli: cannot write '" + out + "': File too large.\n");
+    EXPECT_EQ(readWholeFile(out), "the earlier file\n");
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"matched.s1p"});
+}
+
 // ---- Outputs that cannot be written ---------------------------------------------------------
 
 // Refused before the measurement is even loaded, so that nothing waits on a FIFO or pours

@@ -8,6 +8,7 @@
 
 #include "form/antenna_points.h"
 #include "form/readout.h"
+#include "ui/qt/qt_services.h"
 
 namespace ostrelic {
 namespace {
@@ -92,7 +93,7 @@ void PotentialPlot::paintEvent(QPaintEvent*) {
 
 PotentialWindow::PotentialWindow(const Form1& form, QWidget* parent)
     : QWidget(parent, Qt::Tool), form_(form), level_(new QDoubleSpinBox(this)), plot_(new PotentialPlot(this)),
-      summary_(new QLabel(this)) {
+      summary_(plainLabel(this)) {
     setObjectName(QStringLiteral("potentialWindow"));
     setWindowTitle(QLatin1String(kTitle));
     level_->setObjectName(QStringLiteral("potentialLevel"));

@@ -12,6 +12,7 @@ const QString kOpenDialog = QStringLiteral("open");
 
 void showMessage(QWidget* parent, const std::string& text, QMessageBox::Icon icon) {
     QMessageBox box(icon, QStringLiteral("Ostrelic"), QString::fromStdString(text), QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);  // the text often names a file, shown as it stands, never as HTML
     box.exec();
 }
 
@@ -53,6 +54,12 @@ std::optional<std::string> QtServices::ShowOpen(const std::string& filter, int) 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     rememberFolderOf(kOpenDialog, dialog.selectedFiles().first());
     return dialog.selectedFiles().first().toStdString();
+}
+
+QLabel* plainLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
 }
 
 void QtServices::MsgBox(const std::string& text) { showMessage(parent_, text, QMessageBox::Information); }

@@ -7,13 +7,14 @@
 
 #include "form/limit_readout.h"
 #include "form/readout.h"
+#include "ui/qt/qt_services.h"
 
 namespace ostrelic {
 namespace {
 
 // The figures stand in columns: a fixed-width font, and the text can be selected and copied.
 QLabel* figureLabel(const QString& name, QWidget* parent) {
-    auto* label = new QLabel(parent);
+    auto* label = plainLabel(parent);
     label->setObjectName(name);
     label->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -12,6 +12,7 @@
 #include "form/best_values.h"
 #include "form/limit_readout.h"
 #include "form/search_options.h"
+#include "ui/qt/qt_services.h"
 
 namespace ostrelic {
 namespace {
@@ -62,7 +63,7 @@ SearchWindow::SearchWindow(Form1& form, QWidget* parent)
     progress_->setObjectName(QStringLiteral("searchProgress"));
     progress_->setRange(0, 1000);
     progress_->setValue(0);
-    status_ = new QLabel(this);
+    status_ = plainLabel(this);
     status_->setObjectName(QStringLiteral("searchStatus"));
     status_->setWordWrap(true);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -80,7 +81,7 @@ SearchWindow::SearchWindow(Form1& form, QWidget* parent)
     table_->installEventFilter(this);
     table_->setMinimumSize(560, 200);
 
-    polishedRow_ = new QLabel(this);
+    polishedRow_ = plainLabel(this);
     polishedRow_->setObjectName(QStringLiteral("polishedRow"));
     polishedRow_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     polishedRow_->setTextInteractionFlags(Qt::TextSelectableByMouse);

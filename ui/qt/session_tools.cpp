@@ -32,6 +32,7 @@ SessionTools::Keep askWithBox(QWidget* parent, const QString& name) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Ostrelic"),
                     QStringLiteral("The session %1 has changed since it was saved. Save it?").arg(name),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setTextFormat(Qt::PlainText);  // the name is shown as it stands
     box.setDefaultButton(QMessageBox::Save);
     switch (box.exec()) {
         case QMessageBox::Save: return SessionTools::Keep::Save;
