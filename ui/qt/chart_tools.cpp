@@ -60,6 +60,7 @@ ChartTools::ChartTools(Form1& form, PlotView& plot, const ImageSurface& surface,
                   [this] { saveImageThroughDialog(false); }),
         addAction("saveLabelledImageAction", QStringLiteral("Save labelled chart image\u2026"),
                   [this] { saveImageThroughDialog(true); })};
+    dataActions_[1]->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     copyLadderAction_ = addAction("copyLadderAction", QStringLiteral("Copy ladder"), [this] { copyLadder(); });
     copyLadderAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     readout_->closedByUser = [this] {
