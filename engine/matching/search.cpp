@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -55,6 +57,22 @@ std::size_t threadsFor(const Problem& p, const Pieces& pieces, unsigned asked) {
 }
 
 }  // namespace
+
+std::optional<std::string> unmatchable(const SearchInput& in) {
+    if (!in.models.ideal()) return std::nullopt;
+    for (const SearchMeasurement& m : in.measurements)
+        for (std::size_t t : m.targets) {
+            // Read from a file, a lossless point's |Γ| is 1 give or take the rounding of its
+            // conversion, some 1e-16; 1e-12 is far beyond that and far below any load that
+            // takes power (a resistance of some 1e-13 of the line's).
+            const Reflection g = reflectionOf(settled({m.r[t], m.x[t]}));
+            if (!(std::fabs(sq(g.re) + sq(g.im) - 1) <= 1e-12)) continue;
+            char mhz[64];
+            std::snprintf(mhz, sizeof mhz, "%.1f", m.omega[t] / (2 * kPi) * 1000);
+            return "The measurement is lossless at " + std::string(mhz) + " MHz: no lossless ladder can match it";
+        }
+    return std::nullopt;
+}
 
 std::optional<std::vector<Combination>> findBestValues(const SearchInput& in, std::stop_token stop,
                                                        const SearchProgress& progress, SearchNotes* notes) {
