@@ -80,22 +80,21 @@ std::optional<std::vector<Combination>> findBestValues(const SearchInput& in, st
     const Problem problem = problemOf(in);
     if (problem.topologies.empty() || problem.targets() == 0) return std::vector<Combination>{};
     const Pieces pieces(problem);
-    SharedBound shared;
+    SharedBest best(problem.best);
     std::atomic<std::size_t> next{0}, done{0};
     std::mutex mutex;
     std::condition_variable finished;
     const std::size_t threads = threadsFor(problem, pieces, in.threads);
-    std::vector<std::vector<Scored>> kept(threads);
     using Clock = std::chrono::steady_clock;
-    const Walk walk{problem, pieces, shared, next, done, stop};
-    const auto work = [&](std::size_t i, bool reports) {
+    const Walk walk{problem, pieces, best, next, done, stop};
+    const auto work = [&](bool reports) {
         auto lastReport = Clock::now();
         const auto report = [&] {
             if (Clock::now() - lastReport <= std::chrono::milliseconds(50)) return;
             lastReport = Clock::now();
             progress(static_cast<double>(done.load()) / static_cast<double>(pieces.count));
         };
-        kept[i] = walkPieces(walk, reports && progress ? std::function<void()>(report) : nullptr);
+        walkPieces(walk, reports && progress ? std::function<void()>(report) : nullptr);
     };
     {
         std::vector<std::jthread> pool;
@@ -104,8 +103,8 @@ std::optional<std::vector<Combination>> findBestValues(const SearchInput& in, st
         // A search for one thread runs on the calling one: starting one would only add its cost.
         try {
             for (std::size_t i = 0; i < threads && threads > 1; ++i)
-                pool.emplace_back([&, i] {
-                    work(i, false);
+                pool.emplace_back([&] {
+                    work(false);
                     std::lock_guard lock(mutex);
                     finished.notify_all();
                 });
@@ -116,7 +115,7 @@ std::optional<std::vector<Combination>> findBestValues(const SearchInput& in, st
                                       ": " + systemReason(e.code().value());
         }
         if (pool.empty()) {
-            work(0, true);
+            work(true);
         } else {
             std::unique_lock lock(mutex);
             const auto allDone = [&] { return done.load() == pieces.count || stop.stop_requested(); };
@@ -126,9 +125,7 @@ std::optional<std::vector<Combination>> findBestValues(const SearchInput& in, st
     }
     if (stop.stop_requested() && done.load() < pieces.count) return std::nullopt;
     if (progress) progress(1.0);
-    std::vector<Scored> all;
-    for (const auto& k : kept) all.insert(all.end(), k.begin(), k.end());
-    return answerOf(problem, std::move(all), stop);
+    return answerOf(problem, best.take(), stop);
 }
 
 }  // namespace ostrelic
