@@ -189,7 +189,7 @@ private:
     // All values of the last slot behind the chosen ones. The leaf interval at the first few
     // target points (those that dropped the most lately first) keeps the values that can pass
     // there, values of 0 or below always; then each target point drops the values already
-    // beaten there, until none or no point is left.
+    // beaten there, until none or no point is left; then the order of the run they close.
     void leaf() {
         refreshBound();
         const Option& o = p_.option(*t_, t_->size - 1);
@@ -205,7 +205,6 @@ private:
         survivorCount_ = 0;
         for (std::size_t j = 0; j < o.firstPositive; ++j) survivors_[survivorCount_++] = j;
         for (std::size_t j = lo; j < hi; ++j) survivors_[survivorCount_++] = j;
-        keepFirstOrders();
         const std::size_t all = survivorCount_;
         std::size_t mostRejected = 0, mostAt = 0;
         for (std::size_t pos = 0; pos < order_.size() && survivorCount_ > 0; ++pos) {
@@ -216,6 +215,9 @@ private:
         }
         if (mostAt > 0) std::rotate(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(mostAt),
                                     order_.begin() + static_cast<std::ptrdiff_t>(mostAt) + 1);
+        // The order of a run is checked only for the values the screens leave: a filter, like
+        // them, so in either order the same values are scored.
+        keepFirstOrders();
         const std::size_t n = survivorCount_;
         for (std::size_t i = 0; i < n && !stopping(p_.targets()); ++i) score(survivors_[i]);
     }
