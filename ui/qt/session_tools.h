@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "form/form.h"
-#include "work/session_file.h"
+#include "work/session.h"
 
 namespace ostrelic {
 
@@ -45,6 +45,9 @@ public:
     // Asked before a save replaces the session's file when the file changed since this window
     // opened or saved it. Tests answer it.
     std::function<Replace(const QString& sessionName)> askToReplace;
+    // Asked for each added measurement a session opened without: the file that takes its place,
+    // nullopt to go on without it. Tests answer it.
+    std::function<std::optional<std::string>(const MissingMeasurement& missing)> askLocate;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,6 +66,7 @@ private:
     // Settles unsaved work before it goes: false when the user keeps it (Cancel, or a save
     // that failed).
     bool settleUnsaved();
+    void locateMissing(const std::vector<MissingMeasurement>& missing);
     void afterRefresh();
     void showTitle();
 
