@@ -56,7 +56,7 @@ BENCHMARK(BM_PotentialCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 // held at in all (1601 × up to 4 × 1601 for a plain evaluation).
 void BM_LimitEngine(benchmark::State& st) {
     const bench::Sweep sweep(1601);
-    const AntennaPoints points = cli::antennaPoints(sweep.form.state);
+    const AntennaPoints points = antennaPoints(sweep.form.state);
     for (auto _ : st)
         for (const BandEdgesGHz band : {BandEdgesGHz{0.824, 0.894}, BandEdgesGHz{1.85, 1.99}})
             benchmark::DoNotOptimize(bandLimits(points, band, 3).limits->vswrBound);
@@ -65,7 +65,7 @@ BENCHMARK(BM_LimitEngine)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_PotentialEngine(benchmark::State& st) {
     const bench::Sweep sweep(1601);
-    const AntennaPoints points = cli::antennaPoints(sweep.form.state);
+    const AntennaPoints points = antennaPoints(sweep.form.state);
     const double level = static_cast<double>(st.range(0));
     std::vector<PointPotential> potential;
     for (auto _ : st) potential = bandwidthPotential(points, level);

@@ -25,8 +25,8 @@ const std::vector<CommandSpec>& commandSpecs() {
         {"render", Command::Render,
          {"--session", "--display", "--out", "--ladder", "--band1", "--band2", "--inductor-q", "--capacitor-q"},
          {"--display", "--out"}},
-        {"export", Command::Export, {"--session", "--ladder", "--out", "--inductor-q", "--capacitor-q"},
-         {"--ladder", "--out"}},
+        {"export", Command::Export,
+         {"--session", "--ladder", "--out", "--network", "--netlist", "--inductor-q", "--capacitor-q"}, {"--ladder"}},
         {"optimize", Command::Optimize,
          {"--session", "--ladder", "--fewer", "--objective", "--tolerance-l", "--tolerance-c", "--band1", "--band2",
           "--values-dir", "--top", "--threads", "--inductor-q", "--capacitor-q", "--polish"},
@@ -150,6 +150,9 @@ std::optional<SyntaxError> collect(const CommandSpec& spec, const std::vector<st
         if (fromSession && required != "--out") continue;
         if (!options.count(std::string(required))) return fail("missing option", required);
     }
+    if (spec.command == Command::Export && !options.count("--out") && !options.count("--network") &&
+        !options.count("--netlist"))
+        return fail("missing an output: --out, --network or --netlist", "");
     return std::nullopt;
 }
 
@@ -172,8 +175,9 @@ std::optional<SyntaxError> interpret(const std::map<std::string, std::string>& o
         } else if (name == "--tolerance-l" || name == "--tolerance-c") {
             error = parseTolerance(value, name == "--tolerance-l" ? a.toleranceL : a.toleranceC);
         } else if (name == "--top") {
-            error = parseCount(value, kMaxBest, "--top must be a whole number from 1 to " + std::to_string(kMaxBest),
-                               a.top);
+            std::size_t top = 0;
+            error = parseCount(value, kMaxBest, "--top must be a whole number from 1 to " + std::to_string(kMaxBest), top);
+            a.top = top;
         } else if (name == "--threads") {
             std::size_t threads = 0;
             error = parseCount(value, 1024, "--threads must be a whole number from 1 to 1024", threads);
@@ -201,6 +205,10 @@ std::optional<SyntaxError> interpret(const std::map<std::string, std::string>& o
             error = parseBand(value, a.bands[name == "--band1" ? 0 : 1]);
         } else if (name == "--level") {
             error = parseLevel(value, a.level);
+        } else if (name == "--network") {
+            a.network = value;
+        } else if (name == "--netlist") {
+            a.netlist = value;
         } else if (name == "--out") {
             a.out = value;
             if (a.command == Command::Render && value == kStandardOutput)
@@ -216,6 +224,12 @@ std::optional<SyntaxError> interpret(const std::map<std::string, std::string>& o
         }
     if (a.command == Command::Limit && !a.bands[0] && !a.bands[1] && a.moreBands.empty())
         return fail("limit needs a band: --band1, --band2 or --band LO:HI", "");
+    // Each output is written whole on its own: two of them cannot share a file or stdout.
+    const std::vector<std::string> outputs = outputsOf(a);
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        if (std::find(outputs.begin(), outputs.begin() + static_cast<std::ptrdiff_t>(i), outputs[i]) !=
+            outputs.begin() + static_cast<std::ptrdiff_t>(i))
+            return fail("two outputs are the same", outputs[i]);
     if (a.fewer && !a.kindSlots.empty() &&
         std::all_of(a.kindSlots.begin(), a.kindSlots.end(), [](const KindSlot& s) { return s.fixed.has_value(); }))
         return fail("--fewer needs a slot that is not a fixed part", options.at("--ladder"));
@@ -223,6 +237,13 @@ std::optional<SyntaxError> interpret(const std::map<std::string, std::string>& o
 }
 
 }  // namespace
+
+std::vector<std::string> outputsOf(const Arguments& arguments) {
+    std::vector<std::string> outputs;
+    for (const std::string* output : {&arguments.out, &arguments.network, &arguments.netlist})
+        if (!output->empty()) outputs.push_back(*output);
+    return outputs;
+}
 
 ArgumentsResult parseArguments(const std::vector<std::string>& args) {
     ArgumentsResult result;
@@ -261,7 +282,8 @@ std::string usageText() {
            "                     [PARTS] [--power]\n"
            "  ostrelic-cli render FILE --display smith|vswr|rl --out CHART.png [--ladder LADDER]\n"
            "                      [--band1 LO:HI] [--band2 LO:HI] [PARTS]\n"
-           "  ostrelic-cli export FILE --ladder LADDER --out MATCHED.s1p|- [PARTS]\n"
+           "  ostrelic-cli export FILE --ladder LADDER [--out MATCHED.s1p|-] [--network NET.s2p|-]\n"
+           "                      [--netlist NET.cir|-] [PARTS]\n"
            "  ostrelic-cli optimize FILE [FILE...] --ladder KINDS [--fewer] [--objective vswr|power]\n"
            "                        [--tolerance-l T] [--tolerance-c T] [--band1 LO:HI] [--band2 LO:HI]\n"
            "                        [--values-dir DIR] [--top N] [--threads N] [--polish] [PARTS]\n"
@@ -281,8 +303,11 @@ std::string helpText() {
            "  table   prints the measured and matched values of every point as CSV on stdout;\n"
            "  render  writes the 336 x 336 chart of the window as an image, in the format that\n"
            "          the extension of CHART names (.png, .jpg, .bmp, ...);\n"
-           "  export  writes the matched reflection as a one-port Touchstone file, or to\n"
-           "          stdout for --out -;\n"
+           "  export  writes the matched reflection as a one-port Touchstone file (--out), the\n"
+           "          ladder itself as a two-port Touchstone file (--network: port 1 the source\n"
+           "          side, port 2 the antenna side, at the file's frequencies, with the PARTS\n"
+           "          models) and as a SPICE subcircuit (--netlist); at least one of them, each\n"
+           "          to stdout for -;\n"
            "  optimize tries every ladder of the value lists for the slots of KINDS and prints\n"
            "          the best N (10) as CSV, lowest worst exact VSWR over the bands of every FILE\n"
            "          first (every point with no band); --objective power: highest worst\n"

@@ -36,6 +36,7 @@ struct Arguments {
     std::optional<Ladder> ladder;    // absent: no slot on, or the session's
     std::optional<Display> display;  // absent: Smith, or the session's
     std::string out;
+    std::string network, netlist;  // export: the ladder as a two-port file and as a netlist
     std::array<std::optional<BandEdges>, 2> bands;
     PartModels parts;    // --inductor-q, --capacitor-q: lossy parts; absent, ideal ones
     bool power = false;  // table --power: the power columns too
@@ -45,10 +46,10 @@ struct Arguments {
     std::vector<KindSlot> kindSlots;
     bool fewer = false;
     bool polish = false;  // optimize --polish: each result's continuous values too
-    Objective objective = Objective::Vswr;
+    std::optional<Objective> objective;  // absent: the session's, else the lowest worst VSWR
     std::optional<Tolerance> toleranceL, toleranceC;
     std::string valuesDir;
-    std::size_t top = 10;
+    std::optional<std::size_t> top;  // absent: the session's number of results, else 10
     unsigned threads = 0;
     // limit: the bands of --band, after --band1 and --band2; limit and potential: the VSWR of
     // --level.
@@ -64,6 +65,10 @@ struct ArgumentsResult {
 
 // args excludes the program name.
 ArgumentsResult parseArguments(const std::vector<std::string>& args);
+
+// The files (or "-") the command writes, --out first, then --network and --netlist; each is
+// named once.
+std::vector<std::string> outputsOf(const Arguments& arguments);
 
 // The usage lines, and the full help text that begins with them.
 std::string usageText();

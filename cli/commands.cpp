@@ -28,44 +28,47 @@ namespace {
 // neither start a line of its own nor reach the terminal as a control sequence.
 void report(std::ostream& err, const std::string& line) { err << "ostrelic-cli: " << escapedLine(line) << '\n'; }
 
-bool writesFile(const Arguments& arguments) {
-    return arguments.command == Command::Render || arguments.command == Command::Export ||
-           arguments.command == Command::WriteSession;
-}
-
-// A run from a session learns its measurement only once the session is open; neither that
-// file nor the session itself is written over.
-std::optional<int> refuseOverSession(HeadlessWindow& window, const Arguments& arguments, std::ostream& err) {
-    if (arguments.session.empty() || !writesFile(arguments)) return std::nullopt;
-    for (const std::string& input : {window.form().loadedFile, arguments.session}) {
-        if (const auto refusal = checkOutput(arguments.out, input)) {
-            report(err, refusal->message);
-            return refusal->status;
+// Refuses, before anything is computed, an output that would be one of the inputs (the
+// measurement, the session) or cannot take a file.
+std::optional<int> refuseOutputs(const Arguments& arguments, const std::vector<std::string>& inputs,
+                                 std::ostream& err) {
+    for (const std::string& output : outputsOf(arguments)) {
+        for (const std::string& input : inputs) {
+            if (const auto refusal = checkOutput(output, input)) {
+                report(err, refusal->message);
+                return refusal->status;
+            }
         }
     }
     return std::nullopt;
 }
 
+// A run from a session learns its measurement only once the session is open; neither that
+// file nor the session itself is written over.
+std::optional<int> refuseOverSession(HeadlessWindow& window, const Arguments& arguments, std::ostream& err) {
+    if (arguments.session.empty()) return std::nullopt;
+    return refuseOutputs(arguments, {window.form().loadedFile, arguments.session}, err);
+}
+
 // Starts the form, loads the file and sets it up; on failure reports the reason and gives
 // the exit status.
-std::optional<int> prepare(HeadlessWindow& window, const Arguments& arguments, std::ostream& err, bool warns = true) {
+std::optional<int> prepare(HeadlessWindow& window, const Arguments& arguments, std::ostream& err) {
     const auto failure = window.run(arguments);
-    if (warns)
-        for (const auto& warning : window.startMessages()) report(err, warning);
+    for (const auto& warning : window.startMessages()) report(err, warning);
     if (!failure) return refuseOverSession(window, arguments, err);
     switch (failure->kind) {
         case RunFailure::Kind::NotStarted: report(err, failure->message); break;
         case RunFailure::Kind::NotLoaded: {
             // The window's refusal of a format is its bare specified text; the tool adds what to do.
-            const std::string advice = unreadFormatAdvice(fileLines(arguments.file));
-            report(err, "cannot load '" + arguments.file + "': " + failure->message + (advice.empty() ? "" : " " + advice));
+            const std::string advice = unreadFormatAdvice(fileLines(failure->file));
+            report(err, "cannot load '" + failure->file + "': " + failure->message + (advice.empty() ? "" : " " + advice));
             break;
         }
         case RunFailure::Kind::SessionRefused:
             report(err, "cannot open session '" + arguments.session + "': " + failure->message);
             break;
         case RunFailure::Kind::EdgeRefused:
-            report(err, "band edge outside '" + arguments.file + "': " + failure->message);
+            report(err, "band edge outside '" + failure->file + "': " + failure->message);
             // A band edge outside the file is a command line the window would not take.
             return kExitUsage;
     }
@@ -118,57 +121,52 @@ int runExport(const Arguments& arguments, std::ostream& out, std::ostream& err) 
     DiscardingSurface surface;
     HeadlessWindow window(surface);
     if (auto status = prepare(window, arguments, err)) return *status;
-    std::ostringstream text;
-    writeMatchedTouchstone(text, window.state(), "ostrelic-cli", window.form().loadedFile,
-                           arguments.ladder ? *arguments.ladder : ladderOn(window.form()), window.form().partModels);
-    return deliver(arguments.out, text.str(), window.form().loadedFile, out, err);
+    const Ladder ladder = arguments.ladder ? *arguments.ladder : ladderOn(window.form());
+    const std::string& source = window.form().loadedFile;
+    const PartModels& parts = window.form().partModels;
+    // Every text is made before the first is written.
+    std::vector<std::pair<std::string, std::string>> files;  // target, text
+    if (!arguments.out.empty()) {
+        std::ostringstream text;
+        writeMatchedTouchstone(text, window.state(), "ostrelic-cli", source, ladder, parts);
+        files.emplace_back(arguments.out, text.str());
+    }
+    if (!arguments.network.empty()) {
+        std::ostringstream text;
+        writeNetworkTouchstone(text, window.state(), "ostrelic-cli", source, ladder, parts);
+        files.emplace_back(arguments.network, text.str());
+    }
+    if (!arguments.netlist.empty()) files.emplace_back(arguments.netlist, networkNetlist("ostrelic-cli", source, ladder, parts));
+    for (const auto& [target, text] : files)
+        if (const int status = deliver(target, text, source, out, err); status != kExitSuccess) return status;
+    return kExitSuccess;
 }
 
-// Every measurement loaded (or the session opened) and set up as the window would be, each
-// with its own band points; the value lists of the first. The warnings of the value lists are
-// told once.
+// Every measurement loaded into one window, FILE 2..N added beside FILE (or the session
+// opened) and set up as the window would be, each scored at its own points of the bands.
 int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
     DiscardingSurface surface;
-    std::vector<std::unique_ptr<HeadlessWindow>> sessions;
-    std::vector<SearchMeasurement> measurements;
-    for (const std::string& file : arguments.files.empty() ? std::vector<std::string>{arguments.file} : arguments.files) {
-        Arguments one = arguments;
-        one.file = file;
-        HeadlessWindow& window = *sessions.emplace_back(std::make_unique<HeadlessWindow>(surface));
-        if (auto status = prepare(window, one, err, sessions.size() == 1)) return *status;
-        auto measurement = searchedMeasurement(window.form());
-        if (!measurement) {
-            report(err, bandRefusal(window.form(), arguments, file.empty() ? window.state().FileName : file));
-            return kExitUsage;
-        }
-        measurements.push_back(std::move(*measurement));
+    HeadlessWindow window(surface);
+    if (auto status = prepare(window, arguments, err)) return *status;
+    if (const auto refusal = unscoredRefusal(window.form(), arguments)) {
+        report(err, *refusal);
+        return kExitUsage;
     }
-    // A session's added measurements that are on are scored beside its loaded one.
-    const Form1& first = sessions.front()->form();
-    if (!arguments.session.empty()) {
-        if (const auto short_ = measurementsShortOfBands(first); !short_.empty()) {
-            report(err, "an added measurement of the session does not reach a band that is on: " + short_.front());
-            return kExitUsage;
-        }
-        for (const AddedMeasurement& added : first.addedMeasurements)
-            if (added.on) measurements.push_back(searchedMeasurementOf(first, added));
-    }
-    SearchInput search = optimizeSearch(first, arguments);
-    search.measurements = std::move(measurements);
+    const SearchInput search = optimizeSearch(window.form(), arguments);
     SearchNotes notes;
     const auto best = findBestValues(search, {}, errIsTerminal ? progressBar(err) : SearchProgress{}, &notes);
     if (errIsTerminal) clearProgress(err);
     // A process that may start no threads still gets the answer, and is told.
     if (!notes.fewerThreads.empty())
-        report(err, "searched '" + (arguments.file.empty() ? sessions.front()->state().FileName : arguments.file) +
+        report(err, "searched '" + (arguments.file.empty() ? window.state().FileName : arguments.file) +
                         "' on " + notes.fewerThreads);
     std::ostringstream text;
     // Nothing stops the search, so it has an answer.
     if (arguments.polish) {
         const std::vector<Polished> polished = polishAll(search, *best);
-        writeBestValues(text, sessions.front()->form(), *best, &polished, search.objective);
+        writeBestValues(text, window.form(), *best, &polished, search.objective);
     } else {
-        writeBestValues(text, sessions.front()->form(), *best);
+        writeBestValues(text, window.form(), *best);
     }
     return deliver(std::string(kStandardOutput), text.str(), {}, out, err);
 }
@@ -218,12 +216,7 @@ int runWriteSession(const Arguments& arguments, std::ostream& out, std::ostream&
 }
 
 int dispatch(const Arguments& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
-    if (writesFile(arguments)) {
-        if (const auto refusal = checkOutput(arguments.out, arguments.file)) {
-            report(err, refusal->message);
-            return refusal->status;
-        }
-    }
+    if (const auto status = refuseOutputs(arguments, {arguments.file}, err)) return *status;
     switch (arguments.command) {
         case Command::Help: return deliver(std::string(kStandardOutput), helpText(), {}, out, err);
         case Command::Version:

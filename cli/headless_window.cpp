@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/valuelist.h"
+#include "form/added_measurements.h"
 #include "work/session.h"
 
 namespace ostrelic::cli {
@@ -52,24 +53,52 @@ std::optional<std::string> HeadlessWindow::load(const std::string& path) {
     return std::nullopt;
 }
 
-void HeadlessWindow::applyLadder(const Ladder& ladder) {
-    for (std::size_t m = 0; m < ladder.size(); ++m) {
-        form_.Match[m].setValue(1);
-        form_.Component[m].setListIndex(listIndexOf(ladder[m].kind));
-        // Any number, not only an entry of the value lists; a part without one has none.
-        form_.state.CompValue[m] = ladder[m].value ? Entry::of(*ladder[m].value) : Entry::empty();
+namespace {
+
+// The ladder in the slots of the work; the slots after it are off, as they were otherwise.
+void putLadder(Work& work, const Ladder& ladder) {
+    for (std::size_t m = 0; m < work.ladder.size(); ++m) {
+        if (m >= ladder.size()) {
+            work.ladder[m].on = false;
+            continue;
+        }
+        const LadderPart& part = ladder[m];
+        work.ladder[m] = {true, part.kind, -1, part.value ? Entry::of(*part.value) : Entry::empty()};
     }
-    switchOffFrom(ladder.size());
-    form_.RefreshAll();
 }
 
-// Unchecking a slot unchecks every slot after it.
-void HeadlessWindow::switchOffFrom(std::size_t slot) {
-    if (slot < form_.Match.size()) form_.Match[slot].setValue(0);
+// FILE as the loaded measurement, FILE 2..N added beside it, each read whole as a load reads it.
+std::optional<RunFailure> readFiles(const Arguments& arguments, Work& work) {
+    const std::vector<std::string> files = arguments.files.empty() ? std::vector<std::string>{arguments.file} : arguments.files;
+    work.measurements.clear();
+    for (const std::string& file : files) {
+        auto read = Form1::readMeasurement(file);
+        if (const auto* failure = std::get_if<LoadFailure>(&read))
+            return RunFailure{RunFailure::Kind::NotLoaded, failure->message, file};
+        const std::string label = work.measurements.empty() ? "" : measurementLabel(file);
+        work.measurements.push_back({file, label, true, std::get<Measurement>(std::move(read))});
+    }
+    return std::nullopt;
 }
 
-std::optional<std::string> HeadlessWindow::openSessionFile(const std::string& path) {
-    return reportOpening(ostrelic::openSessionFile(form_, path));
+}  // namespace
+
+void HeadlessWindow::applyLadder(const Ladder& ladder) {
+    Work work = workOf(form_);
+    putLadder(work, ladder);
+    applyWork(form_, work);
+}
+
+std::optional<RunFailure> HeadlessWindow::readSession(const std::string& path, Work& work) {
+    const auto file = readSessionFile(path);
+    if (const auto* problem = std::get_if<SessionProblem>(&file))
+        return RunFailure{RunFailure::Kind::SessionRefused, problem->reason, {}};
+    const auto read = readSessionWork(form_, std::get<SessionFile>(file), std::filesystem::absolute(path).parent_path().string());
+    if (const auto* refusal = std::get_if<std::string>(&read)) return RunFailure{RunFailure::Kind::SessionRefused, *refusal, {}};
+    const SessionWork& opened = std::get<SessionWork>(read);
+    work = opened.work;
+    for (const auto& warning : opened.warnings) startMessages_.push_back(warning);
+    return std::nullopt;
 }
 
 std::optional<std::string> HeadlessWindow::openSessionOf(const SessionFile& session, const std::string& folder) {
@@ -90,14 +119,11 @@ std::optional<std::string> HeadlessWindow::applyBand(int band, const BandEdges& 
         const std::string& edge = box % 2 == 0 ? edges.low : edges.high;
         form_.Text1[static_cast<std::size_t>(box)].setText(edge);
         form_.Text1_LostFocus(box);
-        if (auto message = takeMessages())
-            return *message + " (--band" + std::to_string(band + 1) + " edge " + edge + " MHz; " +
-                   form_.Label4.Caption() + ")";
+        // The window's message names the edge and the file's range.
+        if (auto message = takeMessages()) return *message + " (--band" + std::to_string(band + 1) + ")";
     }
     return std::nullopt;
 }
-
-void HeadlessWindow::pickDisplay(Display display) { form_.Option1Group.userPick(static_cast<int>(display)); }
 
 std::optional<RunFailure> HeadlessWindow::run(const Arguments& arguments, std::vector<std::string> folders) {
     const bool fromSession = !arguments.session.empty();
@@ -107,29 +133,21 @@ std::optional<RunFailure> HeadlessWindow::run(const Arguments& arguments, std::v
         form_.valueListsOnlyInFolders = true;
         folders = {arguments.valuesDir};
     }
-    if (auto failure = start(std::move(folders))) return RunFailure{RunFailure::Kind::NotStarted, *failure};
-    if (fromSession) {
-        if (auto failure = openSessionFile(arguments.session))
-            return RunFailure{RunFailure::Kind::SessionRefused, *failure};
-    } else if (auto failure = load(arguments.file)) {
-        return RunFailure{RunFailure::Kind::NotLoaded, *failure};
-    }
-    // A part model given takes the place of the session's for its family only, before the
-    // ladder's refresh; the other family keeps the session's model.
-    const bool partsGiven = !arguments.parts.ideal();
-    if (!fromSession) {
-        form_.partModels = arguments.parts;
-    } else {
-        if (arguments.parts.inductor) form_.partModels.inductor = arguments.parts.inductor;
-        if (arguments.parts.capacitor) form_.partModels.capacitor = arguments.parts.capacitor;
-    }
-    if (!fromSession || arguments.ladder) applyLadder(arguments.ladder.value_or(Ladder{}));
-    else if (partsGiven) form_.RefreshAll();
-    if (!fromSession || arguments.display) pickDisplay(arguments.display.value_or(Display::Smith));
+    if (auto failure = start(std::move(folders))) return RunFailure{RunFailure::Kind::NotStarted, *failure, {}};
+    Work work = workOf(form_);
+    if (auto failure = fromSession ? readSession(arguments.session, work) : readFiles(arguments, work)) return failure;
+    // A part model given takes the place of the session's for its family only; the other
+    // family keeps the session's model.
+    if (!fromSession) work.parts = {};
+    if (arguments.parts.inductor) work.parts.inductor = arguments.parts.inductor;
+    if (arguments.parts.capacitor) work.parts.capacitor = arguments.parts.capacitor;
+    if (!fromSession || arguments.ladder) putLadder(work, arguments.ladder.value_or(Ladder{}));
+    if (!fromSession || arguments.display) work.display = arguments.display.value_or(Display::Smith);
+    applyWork(form_, work);
     for (int b = 0; b < 2; ++b) {
         if (const auto& edges = arguments.bands[static_cast<std::size_t>(b)])
             if (auto refusal = applyBand(b, *edges))
-                return RunFailure{RunFailure::Kind::EdgeRefused, *refusal};
+                return RunFailure{RunFailure::Kind::EdgeRefused, *refusal, form_.loadedFile};
     }
     return std::nullopt;
 }

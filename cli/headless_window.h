@@ -26,12 +26,13 @@ public:
 // start-up always tries first: the folders the window searches, from the executable's folder.
 std::vector<std::string> valueListSearchFolders();
 
-// Why a run stops before its output: a value list stopped start-up, the file or the session
+// Why a run stops before its output: a value list stopped start-up, a file or the session
 // did not load, or the window refused a band edge of the command line.
 struct RunFailure {
     enum class Kind { NotStarted, NotLoaded, SessionRefused, EdgeRefused };
     Kind kind;
     std::string message;
+    std::string file;  // NotLoaded, EdgeRefused: the measurement at fault
 };
 
 class HeadlessWindow {
@@ -42,22 +43,21 @@ public:
     std::optional<std::string> start(std::vector<std::string> folders);
     std::optional<std::string> load(const std::string& path);
 
-    // Opens a session file as the window does; the reason when it does not open. Its warnings
-    // join the start-up messages.
-    std::optional<std::string> openSessionFile(const std::string& path);
-    // Opens a session held in memory, its relative paths against folder.
+    // Opens a session held in memory, its relative paths against folder, as the window opens
+    // one; the reason when it does not open. Its warnings join the start-up messages.
     std::optional<std::string> openSessionOf(const SessionFile& session, const std::string& folder);
 
-    // What the user would set up after a load; each ends with the window's refresh. The
-    // slots after those given are switched off.
+    // The ladder set up as a user would after a load, with one refresh; the slots after those
+    // given are switched off. Any number, not only an entry of the value lists.
     void applyLadder(const Ladder& ladder);
     // Switches the band on and types its edges into its boxes, each checked as its box is
     // left. The window's message when it refuses an edge, with the file's range.
     std::optional<std::string> applyBand(int band, const BandEdges& edges);
-    void pickDisplay(Display display);
 
-    // start (from the values folder alone when the command line names one), load the file or
-    // open the session, then ladder, display and bands as the command line gives them.
+    // Start (from the values folder alone when the command line names one), then the work of
+    // the command line set up in one go: the session's, or FILE with FILE 2..N as measurements
+    // added beside it (each file read once, and the value lists once), then the ladder, the
+    // parts and the display the command line gives over it; then its bands typed in.
     // The table and the export take every value from the ladder and start without the value
     // lists, unless a session is to be opened: its values are entries of the lists.
     std::optional<RunFailure> run(const Arguments& arguments,
@@ -65,13 +65,14 @@ public:
 
     const WindowState& state() const { return form_.state; }
     Form1& form() { return form_; }
-    // Messages shown by a successful start-up (warnings about the value lists).
+    // Messages shown by a successful start-up (warnings about the value lists), and the
+    // warnings of the session opened.
     const std::vector<std::string>& startMessages() const { return startMessages_; }
 
 private:
     std::optional<std::string> takeMessages();
-    void switchOffFrom(std::size_t slot);
     std::optional<std::string> reportOpening(const SessionOpening& opening);
+    std::optional<RunFailure> readSession(const std::string& path, Work& work);
 
     HeadlessServices services_;
     Form1 form_;

@@ -8,11 +8,6 @@
 
 namespace ostrelic::cli {
 
-AntennaPoints antennaPoints(const WindowState& s) {
-    return {loadedPoints(s, s.Freq), loadedPoints(s, s.Omega), loadedPoints(s, s.RMeas[0]),
-            loadedPoints(s, s.XMeas[0])};
-}
-
 std::vector<BandEdges> limitBands(const Arguments& arguments) {
     std::vector<BandEdges> bands;
     for (const auto& band : arguments.bands)

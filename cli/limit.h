@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "cli/args.h"
-#include "form/state.h"
+#include "form/antenna_points.h"
 #include "matching/limits.h"
 
 namespace ostrelic::cli {
@@ -15,9 +15,6 @@ namespace ostrelic::cli {
 inline constexpr std::string_view kLimitHeader =
     "band,low_mhz,high_mhz,centre_mhz,q,single_tuned_fbw,fano_fbw,vswr_bound";
 inline constexpr std::string_view kPotentialHeader = "frequency_mhz,potential_mhz,ladder";
-
-// The loaded points of trace slot 0, as the state holds them.
-AntennaPoints antennaPoints(const WindowState& s);
 
 // The bands of the command line in order: --band1, --band2, then each --band.
 std::vector<BandEdges> limitBands(const Arguments& arguments);

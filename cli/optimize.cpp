@@ -1,10 +1,15 @@
 #include "cli/optimize.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/numtext.h"
 #include "core/valuelist.h"
+#include "form/added_measurements.h"
 #include "form/best_values.h"
+#include "form/captions.h"
+#include "form/search_options.h"
+#include "matching/freqindex.h"
 #include "matching/ladder_text.h"
 
 namespace ostrelic::cli {
@@ -45,18 +50,61 @@ std::optional<SearchMeasurement> searchedMeasurement(const Form1& form) {
     return SearchMeasurement{copy(s.Omega), copy(s.RMeas[0]), copy(s.XMeas[0]), points.positions};
 }
 
-std::string bandRefusal(const Form1& form, const Arguments& arguments, const std::string& file) {
-    const WindowState& s = form.state;
-    const std::size_t band = scoredPoints(loadedPoints(s, s.Freq), form.bandEdgesOn()).emptyBand.value_or(0);
-    const BandEdges& edges = arguments.bands[band].value_or(BandEdges{});
-    return "band holds no point of '" + file + "': --band" + std::to_string(band + 1) + " " + edges.low + ":" +
+namespace {
+
+// The refusal of a band that holds no point of a measurement of these frequencies.
+std::optional<std::string> emptyBandRefusal(const Form1& form, std::span<const double> freq, const Arguments& arguments,
+                                            const std::string& file) {
+    const auto band = scoredPoints(freq, form.bandEdgesOn()).emptyBand;
+    if (!band) return std::nullopt;
+    const BandEdges& edges = arguments.bands[*band].value_or(BandEdges{});
+    return "band holds no point of '" + file + "': --band" + std::to_string(*band + 1) + " " + edges.low + ":" +
            edges.high + " MHz";
 }
 
+// The window's refusal of an edge of the command line outside an added measurement, as the
+// window refuses one outside the loaded measurement when it is typed into its box.
+std::optional<std::string> edgeRefusal(const Form1& form, std::span<const double> freq, const Arguments& arguments,
+                                       const std::string& file) {
+    for (std::size_t b = 0; b < arguments.bands.size(); ++b) {
+        const auto& edges = arguments.bands[b];
+        if (!edges) continue;
+        for (const int box : {static_cast<int>(2 * b), static_cast<int>(2 * b + 1)}) {
+            const std::string& edge = box % 2 == 0 ? edges->low : edges->high;
+            const auto mhz = strictParse(edge, form.locale);
+            if (mhz && frequencyIndex(freq, freq.front(), freq.back(), *mhz / 1000) != 0) continue;
+            std::string message = outOfRangeMessage(box, edge, freq.front(), freq.back());
+            std::replace(message.begin(), message.end(), '\n', ' ');
+            return "band edge outside '" + file + "': " + message + " (--band" + std::to_string(b + 1) + ")";
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> unscoredRefusal(const Form1& form, const Arguments& arguments) {
+    const WindowState& s = form.state;
+    const std::string loaded = arguments.file.empty() ? s.FileName : arguments.file;
+    if (auto refusal = emptyBandRefusal(form, loadedPoints(s, s.Freq), arguments, loaded)) return refusal;
+    if (arguments.session.empty()) {
+        for (const AddedMeasurement& added : form.addedMeasurements) {
+            const std::vector<double> freq = frequenciesOf(added);
+            if (auto refusal = edgeRefusal(form, freq, arguments, added.path)) return refusal;
+            if (auto refusal = emptyBandRefusal(form, freq, arguments, added.path)) return refusal;
+        }
+    } else if (form.searchOptions.allMeasurements) {
+        if (const auto short_ = measurementsShortOfBands(form); !short_.empty())
+            return "an added measurement of the session does not reach a band that is on: " + short_.front();
+    }
+    return std::nullopt;
+}
+
 SearchInput optimizeSearch(const Form1& form, const Arguments& arguments) {
-    // Without KINDS a session gave the slots: those that are on, as the window searches them.
-    SearchInput in = arguments.kindSlots.empty() ? bestValuesSearch(form) : SearchInput{};
-    in.measurements.clear();
+    // The search the Search window runs with the session's options (the defaults without one),
+    // over the loaded measurement and the added ones; the command line overrides each option.
+    SearchInput in = searchInputOf(form, form.searchOptions, arguments.threads);
+    if (!arguments.kindSlots.empty()) in.ladder.clear();
     for (const KindSlot& slot : arguments.kindSlots) {
         if (slot.fixed) {
             in.ladder.push_back(SearchSlot::fixedPart(slot.kinds.front(), *slot.fixed));
@@ -65,13 +113,11 @@ SearchInput optimizeSearch(const Form1& form, const Arguments& arguments) {
         SearchSlot& s = in.ladder.emplace_back();
         for (PartKind kind : slot.kinds) s.kinds.push_back({kind, candidatesOf(listOf(form, kind), form.locale)});
     }
-    in.fewer = arguments.fewer;
-    in.models = form.partModels;  // the command line's, or a session's
-    in.objective = arguments.objective;
-    in.inductorTolerance = arguments.toleranceL;
-    in.capacitorTolerance = arguments.toleranceC;
-    in.best = arguments.top;
-    in.threads = arguments.threads;
+    if (arguments.fewer) in.fewer = true;
+    if (arguments.objective) in.objective = *arguments.objective;
+    if (arguments.toleranceL) in.inductorTolerance = arguments.toleranceL;
+    if (arguments.toleranceC) in.capacitorTolerance = arguments.toleranceC;
+    if (arguments.top) in.best = *arguments.top;
     return in;
 }
 

@@ -18,12 +18,18 @@ inline constexpr std::string_view kOptimizeHeader =
     "rank,ladder,worst_vswr,mean_vswr,parts,worst_delivered,mean_delivered,robust_worst";
 
 // The points of a loaded measurement the search scores: those within the edges of its bands
-// that are on; nullopt when a band that is on holds none of them, with bandRefusal saying so.
+// that are on; nullopt when a band that is on holds none of them.
 std::optional<SearchMeasurement> searchedMeasurement(const Form1& form);
-std::string bandRefusal(const Form1& form, const Arguments& arguments, const std::string& file);
 
-// The slots of KINDS, each kind with every number of its value list (the form's, as started);
-// without KINDS, the slots of the form that are on (a session's).
+// Why a measurement of the command line cannot be scored, as the line to report: a band that
+// holds no point of one, an edge outside one of FILE 2..N (the window has checked FILE's as
+// they were typed), an added measurement of a session that does not reach a band that is on.
+std::optional<std::string> unscoredRefusal(const Form1& form, const Arguments& arguments);
+
+// The search of the form's search options (a session's, or the defaults) over the loaded and
+// the added measurements, with what the command line gives in place of each option: the slots
+// of KINDS, each kind with every number of its value list (the form's, as started); without
+// KINDS the slots of the form that are on, as the options search them.
 SearchInput optimizeSearch(const Form1& form, const Arguments& arguments);
 
 // The header and one row per ladder, best first, in the --ladder syntax with each value as the

@@ -2,6 +2,7 @@
 #include <limits>
 #include <optional>
 
+#include "form/captions.h"
 #include "form/form.h"
 #include "matching/freqindex.h"
 
@@ -9,7 +10,6 @@ namespace ostrelic {
 namespace {
 
 constexpr int kEnterKey = 13;
-constexpr const char* kOutOfRange = "Out of frequency range!";
 constexpr const char* kNotANumber = "The band edge must be a number in MHz!";
 
 enum class Beyond { Below, Above };
@@ -75,7 +75,7 @@ void Form1::Text1_LostFocus(int index) {
     const auto r = edgeIndex(index);
     if (!r || *r == 0) {
         edgeMessageOpen_ = true;
-        services.MsgBox(r ? kOutOfRange : kNotANumber);
+        services.MsgBox(r ? outOfRangeMessage(index, Text1[static_cast<std::size_t>(index)].Text(), state.FMin, state.FMax) : kNotANumber);
         edgeMessageOpen_ = false;
         Text1[static_cast<std::size_t>(index)].SetFocus();
         return;

@@ -9,6 +9,12 @@ std::string frequencyRangeCaption(double fMin, double fMax) {
            "MHz   Max Freq.:" + spacedNumberText(1000 * fMax) + "MHz";
 }
 
+std::string outOfRangeMessage(int box, std::string_view typed, double fMin, double fMax) {
+    return std::string(kOutOfRangeText) + "\nThe " + (box % 2 == 0 ? "lower" : "upper") + " edge of BAND " +
+           (box < 2 ? "I" : "II") + ", " + std::string(trimBlanks(typed)) + " MHz, lies outside the measurement (" +
+           frequencyRangeCaption(fMin, fMax) + ").";
+}
+
 std::string rightmostCharacters(const std::string& text, std::size_t count) {
     std::size_t start = text.size();
     for (std::size_t taken = 0; start > 0 && taken < count; ++taken) {

@@ -2,8 +2,16 @@
 // The texts of the labels a load sets.
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace ostrelic {
+
+// The message of a band edge that lies outside the data.
+inline constexpr const char* kOutOfRangeText = "Out of frequency range!";
+
+// That message, and on the line below it which edge was typed into box (0 to 3: BAND I's
+// lower and upper edge, then BAND II's) and the range of the data, fMin to fMax in GHz.
+std::string outOfRangeMessage(int box, std::string_view typed, double fMin, double fMax);
 
 // The frequency range label: "Min Freq.: 800MHz   Max Freq.: 2500MHz", fMin and fMax in GHz.
 std::string frequencyRangeCaption(double fMin, double fMax);

@@ -6,6 +6,8 @@
 #include "core/numtext.h"
 #include "form/power.h"
 #include "import/touchstone_writer.h"
+#include "matching/netlist.h"
+#include "matching/two_port.h"
 
 namespace ostrelic {
 
@@ -29,6 +31,40 @@ void writeTable(std::ostream& out, const WindowState& s, const PowerColumns* pow
     }
 }
 
+namespace {
+
+// What every file of the matching network says first: who wrote it, from what, which ladder.
+std::vector<std::string> networkComments(std::string_view program, std::string_view source, const Ladder& ladder,
+                                         const PartModels& parts) {
+    return {"Matching network written by " + std::string(program) + " " OSTRELIC_VERSION,
+            "Source: " + std::string(source), "Ladder (slot 0 at the antenna first): " + ladderText(ladder),
+            partsLine(parts)};
+}
+
+}  // namespace
+
+void writeNetworkTouchstone(std::ostream& out, const WindowState& s, std::string_view program,
+                            std::string_view source, const Ladder& ladder, const PartModels& parts) {
+    std::vector<std::string> comments = networkComments(program, source, ladder, parts);
+    comments.push_back("Port 1 is the source side, port 2 the antenna side; columns S11 S21 S12 S22");
+    const auto omega = loadedPoints(s, s.Omega);
+    std::vector<std::vector<double>> columns(8, std::vector<double>(omega.size()));
+    for (std::size_t k = 0; k < omega.size(); ++k) {
+        const SParameters p = ladderTwoPort(ladder, omega[k], pointLossAt(parts, omega[k]));
+        const Complex in[] = {p.s11, p.s21, p.s12, p.s22};
+        for (std::size_t c = 0; c < 4; ++c) {
+            columns[2 * c][k] = in[c].re;
+            columns[2 * c + 1][k] = in[c].im;
+        }
+    }
+    writeTouchstone(out, comments, {loadedPoints(s, s.Freq), {columns.begin(), columns.end()}});
+}
+
+std::string networkNetlist(std::string_view program, std::string_view source, const Ladder& ladder,
+                           const PartModels& parts) {
+    return spiceSubcircuit(ladder, parts, networkComments(program, source, ladder, parts));
+}
+
 void writeMatchedTouchstone(std::ostream& out, const WindowState& s, std::string_view program,
                             std::string_view source, const Ladder& ladder, const PartModels& parts) {
     std::vector<std::string> comments = {"Matched reflection written by " + std::string(program) + " " OSTRELIC_VERSION,
@@ -36,7 +72,7 @@ void writeMatchedTouchstone(std::ostream& out, const WindowState& s, std::string
                                          "Ladder (slot 0 at the antenna first): " + ladderText(ladder)};
     if (!parts.ideal()) comments.push_back(partsLine(parts));
     writeTouchstone(out, comments,
-                    {loadedPoints(s, s.Freq), loadedPoints(s, s.GamReMatched[0]), loadedPoints(s, s.GamImMatched[0])});
+                    {loadedPoints(s, s.Freq), {loadedPoints(s, s.GamReMatched[0]), loadedPoints(s, s.GamImMatched[0])}});
 }
 
 }  // namespace ostrelic

@@ -1,6 +1,6 @@
 #pragma once
-// What the tool and the window write from the window state: the CSV table and the matched
-// Touchstone file.
+// What the tool and the window write from the window state: the CSV table, the matched
+// Touchstone file, and the matching network as a two-port Touchstone file and a SPICE netlist.
 #include <ostream>
 #include <string_view>
 
@@ -28,5 +28,15 @@ void writeTable(std::ostream& out, const WindowState& state, const PowerColumns*
 // lossy, its parts.
 void writeMatchedTouchstone(std::ostream& out, const WindowState& state, std::string_view program,
                             std::string_view source, const Ladder& ladder, const PartModels& parts = {});
+
+// The ladder itself as a two-port Touchstone file at every point's frequency of trace slot 0,
+// port 1 the source side and port 2 the antenna side, with the parts as the models make them;
+// the comments name the program, the source, the ladder, the ports and the parts.
+void writeNetworkTouchstone(std::ostream& out, const WindowState& state, std::string_view program,
+                            std::string_view source, const Ladder& ladder, const PartModels& parts = {});
+
+// The ladder as a SPICE subcircuit (see spiceSubcircuit), with the same comments.
+std::string networkNetlist(std::string_view program, std::string_view source, const Ladder& ladder,
+                           const PartModels& parts = {});
 
 }  // namespace ostrelic

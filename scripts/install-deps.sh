@@ -22,7 +22,7 @@ case "$level" in
   test|fuzz) packages+=(
     "libgtest-dev:GoogleTest" "libgmock-dev:GoogleMock" "libbenchmark-dev:Google Benchmark"
     "xvfb:Xvfb" "xauth:xauth" "xdotool:xdotool" "x11-utils:xwininfo" "imagemagick:ImageMagick"
-    "xclip:xclip"
+    "xclip:xclip" "strace:strace, which counts the files a command opens"
   ) ;;
 esac
 case "$level" in

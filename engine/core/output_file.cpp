@@ -24,40 +24,90 @@ OutputFailure systemFailure(std::string reason) { return {OutputFault::System, s
 
 // ---- The temporary file and the signals that end a process ------------------------------------
 
-// The signals that end a process by default and that a user or a session sends: an output
-// interrupted by one of them must leave nothing behind.
-constexpr std::array<int, 3> kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
+// The signals that end a process by default and that a user, a session, a timer or a closed
+// pipe sends: an output interrupted by one of them must leave nothing behind.
+constexpr std::array<int, 8> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE};
 
 // What the handler reads: the name of the temporary file while it exists, and the action each
 // signal had before the write. Writes run one at a time, so one slot serves.
 std::atomic<const char*> gTemporary{nullptr};
 static_assert(std::atomic<const char*>::is_always_lock_free, "the signal handler reads it");
+// Held while the temporary file is made, renamed or removed, when the file and gTemporary may
+// disagree for a moment, and by the handler while it removes the file. The writing thread holds
+// the signals back during a step, but another thread of the process (the window has many) may
+// take one: its handler waits for the step to end, and a step waits for the handler.
+std::atomic<bool> gStep{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler takes it");
+
+void takeStep() {
+    while (gStep.exchange(true, std::memory_order_acquire)) {
+    }
+}
+void leaveStep() { gStep.store(false, std::memory_order_release); }
+
 std::array<struct sigaction, kEndingSignals.size()> gPrevious{};
 
+bool endsTheProcess(const struct sigaction& action) {
+    return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_DFL;
+}
+
 void removeTemporaryThenResignal(int signal) {
+    // A step is a system call or two on the writing thread, which this handler is not on then.
+    takeStep();
     if (const char* name = gTemporary.exchange(nullptr)) ::unlink(name);
+    bool ends = true;
     for (std::size_t i = 0; i < kEndingSignals.size(); ++i)
-        if (kEndingSignals[i] == signal) ::sigaction(signal, &gPrevious[i], nullptr);
+        if (kEndingSignals[i] == signal) {
+            ::sigaction(signal, &gPrevious[i], nullptr);
+            ends = endsTheProcess(gPrevious[i]);
+        }
+    // A process about to end keeps the step, so that no new file can be made before it has;
+    // one that goes on lets its write go on too, to fail at the rename.
+    if (!ends) leaveStep();
     // Delivered again once this handler returns, with the action it had before the write.
     ::raise(signal);
 }
 
-// The ending signals held back while the temporary file is created or renamed, so that the
-// handler never sees a file that is there without its name known, or a name already renamed.
-class SignalsHeld {
+// The ending signals held back on this thread while the temporary file is created, renamed or
+// removed, and the step taken for the handlers on other threads, so that no handler sees a
+// file that is there without its name known, or a name already renamed.
+class NamingStep {
 public:
-    SignalsHeld() {
+    NamingStep() {
         sigset_t set;
         ::sigemptyset(&set);
         for (int signal : kEndingSignals) ::sigaddset(&set, signal);
         ::pthread_sigmask(SIG_BLOCK, &set, &previous_);
+        takeStep();
     }
-    ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-    SignalsHeld(const SignalsHeld&) = delete;
-    SignalsHeld& operator=(const SignalsHeld&) = delete;
+    ~NamingStep() {
+        leaveStep();
+        ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    NamingStep(const NamingStep&) = delete;
+    NamingStep& operator=(const NamingStep&) = delete;
 
 private:
     sigset_t previous_;
+};
+
+// A file-size limit (ulimit -f) ends a process that writes past it, by SIGXFSZ, unless the
+// signal is ignored: then the write fails with EFBIG, which is reported as any other failure
+// of the write. Ignored while an output is written, the action it had coming back after.
+class SizeLimitAsError {
+public:
+    SizeLimitAsError() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGXFSZ, &ignore, &previous_);
+    }
+    ~SizeLimitAsError() { ::sigaction(SIGXFSZ, &previous_, nullptr); }
+    SizeLimitAsError(const SizeLimitAsError&) = delete;
+    SizeLimitAsError& operator=(const SizeLimitAsError&) = delete;
+
+private:
+    struct sigaction previous_ {};
 };
 
 // A new file in a folder, named .ostrelic-XXXXXX, removed again unless it is renamed into place.
@@ -67,7 +117,7 @@ class TemporaryFile {
 public:
     TemporaryFile(const fs::path& folder, mode_t mode) : name_((folder / ".ostrelic-XXXXXX").string()) {
         installHandlers();
-        const SignalsHeld held;
+        const NamingStep step;
         fd_ = ::mkostemp(name_.data(), O_CLOEXEC);
         if (fd_ < 0) {
             error_ = errno;
@@ -78,7 +128,7 @@ public:
     }
     ~TemporaryFile() {
         {
-            const SignalsHeld held;
+            const NamingStep step;
             if (fd_ >= 0) ::close(fd_);
             if (gTemporary.exchange(nullptr)) ::unlink(name_.c_str());
         }
@@ -100,7 +150,7 @@ public:
     // Puts the file in place of target; false with errno set when it fails or when a signal
     // removed the file already.
     bool renameOver(const fs::path& target) {
-        const SignalsHeld held;
+        const NamingStep step;
         if (gTemporary.load() == nullptr) {
             errno = EINTR;
             return false;
@@ -216,6 +266,7 @@ std::optional<OutputFailure> writeOutputFile(const std::string& path, std::strin
     if (!target) return systemFailure(systemReason(error));
     const fs::path folder = target->has_parent_path() ? target->parent_path() : fs::path(".");
 
+    const SizeLimitAsError sizeLimit;
     TemporaryFile temp(folder, modeFor(*target));
     // The file itself is new: a name that is not there is a folder that is not.
     if (temp.fd() < 0) return systemFailure(temp.error() == ENOENT ? "No such folder." : systemReason(temp.error()));

@@ -31,8 +31,10 @@ std::optional<OutputFailure> checkOutputTarget(const std::string& path, const st
 // file beside the target (through links, beside the file the last one names, which is created
 // when it is not there, so the links stay), which is flushed to the disk and renamed over the
 // target only when every byte and the close have succeeded; it takes the permissions of the
-// file it replaces, or those of a new file. On failure, and when SIGINT, SIGTERM or SIGHUP
-// ends the process meanwhile, the new file is removed and whatever was at path is untouched.
+// file it replaces, or those of a new file. On failure, and when a signal that ends a process
+// (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE) ends it meanwhile, on
+// whichever of its threads, the new file is removed and whatever was at path is untouched. A
+// file-size limit is a failure of the write ("File too large."), not the end of the process.
 // Writes of one process run one at a time.
 std::optional<OutputFailure> writeOutputFile(const std::string& path, std::string_view bytes,
                                              const std::string& input);

@@ -8,9 +8,11 @@ namespace ostrelic {
 void writeTouchstone(std::ostream& out, std::span<const std::string> comments, const TouchstonePoints& points) {
     for (const std::string& comment : comments) out << "! " << escapedLine(comment) << '\n';
     out << "# GHz S RI R 50\n";
-    for (std::size_t k = 0; k < points.freqGHz.size(); ++k)
-        out << roundTripText(points.freqGHz[k]) << ' ' << roundTripText(points.gamRe[k]) << ' '
-            << roundTripText(points.gamIm[k]) << '\n';
+    for (std::size_t k = 0; k < points.freqGHz.size(); ++k) {
+        out << roundTripText(points.freqGHz[k]);
+        for (const auto& column : points.columns) out << ' ' << roundTripText(column[k]);
+        out << '\n';
+    }
 }
 
 }  // namespace ostrelic

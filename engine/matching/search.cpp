@@ -110,7 +110,7 @@ std::optional<std::vector<Combination>> findBestValues(const SearchInput& in, st
     if (progress) progress(1.0);
     std::vector<Scored> all;
     for (const auto& k : kept) all.insert(all.end(), k.begin(), k.end());
-    return answerOf(problem, std::move(all));
+    return answerOf(problem, std::move(all), stop);
 }
 
 }  // namespace ostrelic

@@ -67,7 +67,7 @@ private:
 
 }  // namespace
 
-std::vector<Combination> answerOf(const Problem& p, std::vector<Scored> all) {
+std::optional<std::vector<Combination>> answerOf(const Problem& p, std::vector<Scored> all, std::stop_token stop) {
     std::sort(all.begin(), all.end(), better);
     if (all.size() > p.best) all.resize(p.best);
     // Each choice stands for its ladders of equal figures; the best p.best of those are merged
@@ -82,6 +82,8 @@ std::vector<Combination> answerOf(const Problem& p, std::vector<Scored> all) {
     std::vector<bool> known(streams.size(), false);
     std::vector<Combination> out;
     while (!queue.empty() && out.size() < p.best) {
+        // A long answer is worked out in full figures, a ladder at a time: looked at now and then.
+        if (out.size() % 64 == 63 && stop.stop_requested()) return std::nullopt;
         const std::size_t i = queue.top();
         queue.pop();
         const Scored& s = streams[i].current();
@@ -95,6 +97,5 @@ std::vector<Combination> answerOf(const Problem& p, std::vector<Scored> all) {
     }
     return out;
 }
-
 
 }  // namespace ostrelic::searching

@@ -2,7 +2,9 @@
 // How the search ranks what it scores and keeps the best: the order of the answer, the best
 // few of one worker, the bound the workers share, and the answer made of what they kept.
 #include <atomic>
+#include <optional>
 #include <queue>
+#include <stop_token>
 #include <vector>
 
 #include "matching/search_space.h"
@@ -69,7 +71,8 @@ private:
 };
 
 // The answer of the best ladders scored: each scored choice of values expanded into the
-// ladders of its equal values, in entry order, the best p.best of them with their figures.
-std::vector<Combination> answerOf(const Problem& p, std::vector<Scored> all);
+// ladders of its equal values, in entry order, the best p.best of them with their figures;
+// nullopt when stopped.
+std::optional<std::vector<Combination>> answerOf(const Problem& p, std::vector<Scored> all, std::stop_token stop);
 
 }  // namespace ostrelic::searching

@@ -14,7 +14,8 @@ namespace {
 
 class Worker {
 public:
-    Worker(const Problem& p, SharedBound& shared) : p_(p), shared_(shared), best_(p.best) {
+    Worker(const Problem& p, SharedBound& shared, std::stop_token stop)
+        : p_(p), shared_(shared), best_(p.best), stop_(std::move(stop)) {
         for (std::size_t m = 0; m + 1 < kMaxSlots; ++m) {
             cache_[m].resize(p.targets());
             stamp_[m].assign(p.targets(), 0);
@@ -46,6 +47,8 @@ public:
         walk(0);
     }
     std::vector<Scored> take() { return best_.take(); }
+    // Whether the walk was stopped inside a piece, which is then not done.
+    bool stopped() const { return stopped_; }
 
 private:
     // Sets slot m's value; false when the run it closes is in no first order.
@@ -78,11 +81,11 @@ private:
         kept.n = 1;
         refreshBound();
         if (const auto rule = reachRuleOf(p_, *t_, m)) valuesReaching(m, *rule, kept);  // the walk below only tightens the bound
-        for (std::size_t i = from; i < std::min(to, o.firstPositive); ++i)
+        for (std::size_t i = from; i < std::min(to, o.firstPositive) && !stopped_; ++i)
             if (choose(m, static_cast<int>(i))) walk(m + 1);
-        for (std::size_t r = 0; r < kept.n; ++r) {
+        for (std::size_t r = 0; r < kept.n && !stopped_; ++r) {
             const auto [a, b] = valuesWithin(m, kept.r[r].first, kept.r[r].second);
-            for (std::size_t i = std::max(a, from); i < std::min(b, to); ++i)
+            for (std::size_t i = std::max(a, from); i < std::min(b, to) && !stopped_; ++i)
                 if (choose(m, static_cast<int>(i))) walk(m + 1);
         }
     }
@@ -199,13 +202,14 @@ private:
         std::size_t mostRejected = 0, mostAt = 0;
         for (std::size_t pos = 0; pos < order_.size() && survivorCount_ > 0; ++pos) {
             const std::size_t before = survivorCount_;
+            if (stopping(survivorCount_)) return;
             screen(order_[pos], survivorCount_ == all && all == o.values.size());
             if (before - survivorCount_ > mostRejected) mostRejected = before - survivorCount_, mostAt = pos;
         }
         if (mostAt > 0) std::rotate(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(mostAt),
                                     order_.begin() + static_cast<std::ptrdiff_t>(mostAt) + 1);
         const std::size_t n = survivorCount_;
-        for (std::size_t i = 0; i < n; ++i) score(survivors_[i]);
+        for (std::size_t i = 0; i < n && !stopping(p_.targets()); ++i) score(survivors_[i]);
     }
 
     // Keeps the survivors whose figure at target t is within the bound.
@@ -250,9 +254,13 @@ private:
             corner_[m] = {v, v - d < 0 ? 0 : v - d, v + d};
             ways_[m] = d == 0 ? 1 : 3;
         }
+        std::size_t count = 1;
+        for (std::size_t m = 0; m < n; ++m) count *= ways_[m];
         double worst = -kInfinity;
-        for (std::size_t t : order_)
+        for (std::size_t t : order_) {
+            if (stopping(count)) return kInfinity;
             if (!corners(0, p_.start(t), t, worst)) return worst;
+        }
         return worst;
     }
     // false once a corner is above the bound (worst then holds its figure)
@@ -281,7 +289,7 @@ private:
             sum += b;
         }
         const bool tolerant = p_.tolerance[0] || p_.tolerance[1];
-        if (tolerant && (worst = robustWorst(j)) > thresholds_.bound) return;
+        if (tolerant && ((worst = robustWorst(j)) > thresholds_.bound || stopped_)) return;
         Scored s{worst, sum / static_cast<double>(p_.targets()), t_->size, {}, entries_, topology_, choice_};
         const std::size_t last = t_->size - 1;
         s.values[last] = static_cast<int>(j);
@@ -298,6 +306,17 @@ private:
     const Problem& p_;
     SharedBound& shared_;
     Best best_;
+    // Whether the search is stopped, looked at after about kCheckEvery evaluations of a part at
+    // a point (some tens of microseconds), so that a stop is honoured inside a piece, however
+    // long the piece. A stopped search gives no answer, so where it stops changes none.
+    bool stopping(std::size_t evaluations) {
+        static constexpr std::size_t kCheckEvery = 4096;
+        if (stopped_) return true;
+        if ((sinceCheck_ += evaluations) < kCheckEvery) return false;
+        sinceCheck_ = 0;
+        return stopped_ = stop_.stop_requested();
+    }
+
     bool started_ = false;
     std::size_t topology_ = 0;
     const Topology* t_ = nullptr;
@@ -315,14 +334,18 @@ private:
     PerSlot<std::array<double, 3>> corner_{};  // the values of a tolerance corner, nominal first
     PerSlot<std::size_t> ways_{};
     Thresholds thresholds_;
+    std::stop_token stop_;
+    std::size_t sinceCheck_ = 0;
+    bool stopped_ = false;
 };
 
 }  // namespace
 
 std::vector<Scored> walkPieces(const Walk& walk, const std::function<void()>& afterPiece) {
-    Worker worker(walk.problem, walk.shared);
+    Worker worker(walk.problem, walk.shared, walk.stop);
     for (std::size_t piece; !walk.stop.stop_requested() && (piece = walk.next++) < walk.pieces.count;) {
         worker.run(walk.pieces.piece(piece));
+        if (worker.stopped()) break;  // the piece is not done, so the search gives no answer
         ++walk.done;
         if (afterPiece) afterPiece();
     }

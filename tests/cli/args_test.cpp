@@ -52,6 +52,12 @@ TEST(Arguments, ReadsEachCommand) {
     r = parseArguments({"export", "ant.s1p", "--out", "-", "--ladder", "series-c=2"});
     ASSERT_TRUE(r.ok()) << r.error->reason;
     EXPECT_EQ(r.arguments.out, "-");
+    r = parseArguments({"export", "ant.s1p", "--network", "n.s2p", "--ladder", "series-c=2", "--netlist=-"});
+    ASSERT_TRUE(r.ok()) << r.error->reason;
+    EXPECT_EQ(r.arguments.out, "");
+    EXPECT_EQ(r.arguments.network, "n.s2p");
+    EXPECT_EQ(r.arguments.netlist, "-");
+    EXPECT_EQ(outputsOf(r.arguments), (std::vector<std::string>{"n.s2p", "-"}));
 
     for (const std::vector<std::string>& help : {std::vector<std::string>{"--help"}, {"-h"}, {"table", "--help"}})
         EXPECT_EQ(parseArguments(help).arguments.command, Command::Help);
@@ -92,7 +98,11 @@ TEST(Arguments, BadCommandLinesNameTheOffendingWord) {
         {{"render", "a.s1p", "--display", "rl", "--out", "x", "--band1", "--band2", "1:2"}, "missing value for option",
          "--band1"},
         {{"export", "a.s1p", "--out", "m.s1p"}, "missing option", "--ladder"},
-        {{"export", "a.s1p", "--ladder", "series-l=1"}, "missing option", "--out"},
+        {{"export", "a.s1p", "--ladder", "series-l=1"}, "missing an output: --out, --network or --netlist", ""},
+        {{"export", "a.s1p", "--ladder", "series-l=1", "--out", "m", "--network", "m"}, "two outputs are the same", "m"},
+        {{"export", "a.s1p", "--ladder", "series-l=1", "--network", "-", "--netlist", "-"}, "two outputs are the same",
+         "-"},
+        {{"export", "a.s1p", "--ladder", "series-l=1", "--netlist"}, "missing value for option", "--netlist"},
         {{"export", "a.s1p", "--ladder", "series-l=1", "--out", "m", "--display", "rl"}, "option not taken by export", "--display"},
         {{"table", "a.s1p", "--session", "s.ostrelic"}, "the session names the measurement file; give no FILE", "a.s1p"},
         {{"render", "--session", "s.ostrelic"}, "missing option", "--out"},

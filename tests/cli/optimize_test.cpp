@@ -18,6 +18,7 @@
 #include "form/power.h"
 #include "matching/search.h"
 #include "support/cli_run.h"
+#include "work/session.h"
 
 namespace ostrelic::testing {
 namespace {
@@ -254,6 +255,77 @@ TEST(CliOptimize, ReadsTheListsOfTheValuesFolder) {
     std::vector<std::string> ladders = {rows[0].ladder, rows[1].ladder};
     std::sort(ladders.begin(), ladders.end());
     EXPECT_EQ(ladders, (std::vector<std::string>{"series-l=1.5", "series-l=2.2"}));
+}
+
+// A session's search options set the search up as its Search window would (slot modes, shorter
+// ladders, objective, tolerances, number of results); the command line overrides each one it
+// gives, the others staying the session's.
+TEST(CliOptimize, ASessionsSearchOptionsApplyAndTheCommandLineOverridesEach) {
+    const std::string folder = makeTempFolder();
+    const std::string session = folder + "/work.ostrelic";
+    const CliRun made = runCliInProcess({"session", kExample, "--ladder", "series-l=3.9,shunt-c=1.5", "--band1",
+                                         "824:894", "--out", session});
+    ASSERT_EQ(made.status, 0) << made.err;
+    auto file = std::get<SessionFile>(parseSession(readWholeFile(session)));
+    file.search.slotOptions[0] = {SlotOption::Mode::AnyKind, PartKind::SeriesL};
+    file.search.fewer = true;
+    file.search.objective = SearchObjective::Power;
+    file.search.capacitorTolerance = "0.05";
+    file.search.results = 3;
+    std::ofstream(session, std::ios::binary) << sessionText(file);
+
+    const std::vector<std::string> same = {"--band1", "824:894", "--tolerance-c", "0.05", "--fewer", "--threads", "2"};
+    const auto withSame = [&](std::vector<std::string> args) {
+        args.insert(args.end(), same.begin(), same.end());
+        return args;
+    };
+    struct Case {
+        std::vector<std::string> overrides, plain;  // after --session; the plain line it answers as
+    };
+    const std::vector<Case> cases = {
+        {{}, {"--ladder", "any,shunt-c", "--objective", "power", "--top", "3"}},
+        {{"--objective", "vswr", "--top", "2"}, {"--ladder", "any,shunt-c", "--objective", "vswr", "--top", "2"}},
+        {{"--ladder", "series-l,shunt-c|series-c"}, {"--ladder", "series-l,shunt-c|series-c", "--objective", "power", "--top", "3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.overrides));
+        std::vector<std::string> fromSession = {"optimize", "--session", session, "--threads", "2"};
+        fromSession.insert(fromSession.end(), c.overrides.begin(), c.overrides.end());
+        std::vector<std::string> plain = withSame({"optimize", kExample});
+        plain.insert(plain.end(), c.plain.begin(), c.plain.end());
+        const CliRun a = runCliInProcess(fromSession), b = runCliInProcess(plain);
+        ASSERT_EQ(a.status, 0) << a.err;
+        ASSERT_EQ(b.status, 0) << b.err;
+        EXPECT_EQ(a.out, b.out);
+        EXPECT_FALSE(rowsOf(a.out).empty());
+        EXPECT_NE(rowsOf(a.out)[0].robust, "");
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// FILE 2..N are measurements added beside FILE in one window; each is checked against the
+// bands as its own window would check it, and a refusal names it.
+TEST(CliOptimize, AnAddedFileThatCannotBeScoredIsNamed) {
+    const std::string folder = makeTempFolder();
+    const std::string narrow = folder + "/narrow.s1p", sparse = folder + "/sparse.s1p";
+    std::ofstream(narrow) << "# MHz S RI R 50\n850 0.3 -0.4\n900 0.3 -0.3\n1000 0.2 -0.2\n";
+    std::ofstream(sparse) << "# MHz S RI R 50\n700 0.3 -0.4\n1000 0.3 -0.3\n2500 0.2 -0.2\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string line;
+    } cases[] = {
+        {{"optimize", kExample, narrow, "--ladder", "series-l", "--band1", "824:894"},
+         "ostrelic-cli: band edge outside '" + narrow + "': Out of frequency range! The lower edge of BAND I, 824 MHz, lies outside the "
+         "measurement (Min Freq.:  850MHz   Max Freq.: 1000MHz). (--band1)\n"},
+        {{"optimize", kExample, kSecond, sparse, "--ladder", "series-l", "--band1", "824:894"},
+         "ostrelic-cli: band holds no point of '" + sparse + "': --band1 824:894 MHz\n"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = runCliInProcess(c.args);
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_TRUE(run.err.starts_with(c.line)) << run.err;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 struct Failure {

@@ -48,13 +48,18 @@ TEST(CliOutput, TheMeasurementFileIsNeverTheOutput) {
     const std::string spellings[] = {input, folder + "/./ant.s1p", folder + "/sub/../ant.s1p",
                                      folder + "/link.s1p", folder + "/hard.s1p"};
     for (const std::string& out : spellings) {
-        for (const auto& args : {exportTo(input, out), renderTo(input, out), exportTo(folder + "/link.s1p", out)}) {
+        const std::vector<std::string> network = {"export", input, "--ladder", "series-l=10", "--network", out},
+                                       netlist = {"export", input, "--ladder", "series-l=10", "--out", folder + "/m.s1p",
+                                                  "--netlist", out};
+        for (const auto& args :
+             {exportTo(input, out), renderTo(input, out), exportTo(folder + "/link.s1p", out), network, netlist}) {
             SCOPED_TRACE(args[0] + " --out " + out);
             const CliRun run = runCliProgram(args);
             EXPECT_EQ(run.status, 2);
             EXPECT_EQ(run.err, "ostrelic-cli: the output '" + out + "' is the measurement file '" + args[1] +
                                    "'; it would be overwritten\n");
             EXPECT_EQ(readWholeFile(input), kMeasurement);
+            EXPECT_FALSE(fs::exists(folder + "/m.s1p")) << "no output is written when one is refused";
         }
     }
 }
@@ -112,6 +117,23 @@ TEST_F(FullFolder, AFailedWriteLeavesTheEarlierFileAndNothingElse) {
     }
     EXPECT_EQ(readWholeFile(folder + "/matched.s1p"), "the earlier file\n");
     EXPECT_EQ(readWholeFile(folder + "/chart.png"), "the earlier chart\n");
+}
+
+// Past a file-size limit (ulimit -f 20: 20 KiB) an export is refused with the reason, as on a
+// full disk, with the earlier file kept and nothing else left.
+TEST(CliOutput, AFileSizeLimitIsAFailedWrite) {
+    std::string measurement = "# MHz S RI R 50\n";
+    for (int f = 800; f < 2400; ++f) measurement += std::to_string(f) + " 0.2 -0.3\n";
+    const std::string input = writeTempFile("ant.s1p", measurement);
+    const std::string folder = makeTempFolder(), out = folder + "/matched.s1p";
+    writeText(out, "the earlier file\n");
+    std::vector<std::string> args = {"-c", "ulimit -f 20 && exec \"$0\" \"$@\"", OSTRELIC_CLI_PATH};
+    for (const std::string& a : exportTo(input, out)) args.push_back(a);
+    const CliRun run = runCliProgram(args, {}, "", "/bin/sh");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "ostrelic-cli: cannot write '" + out + "': File too large.\n");
+    EXPECT_EQ(readWholeFile(out), "the earlier file\n");
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"matched.s1p"});
 }
 
 // ---- Outputs that cannot be written ---------------------------------------------------------

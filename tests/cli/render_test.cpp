@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QImage>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "charts/image_surface.h"
@@ -178,7 +179,14 @@ TEST_F(CliRender, EdgesOutsideTheFileAreRefusedAsTheWindowRefusesThem) {
         SCOPED_TRACE(c.what);
         Window window(file);
         window.switchBandOn(c.band, c.edges);
-        ASSERT_EQ(window.services.messages, std::vector<std::string>{"Out of frequency range!"});
+        ASSERT_EQ(window.services.messages.size(), 1u);
+        std::string message = window.services.messages[0];
+        ASSERT_TRUE(message.starts_with("Out of frequency range!\n")) << message;
+        EXPECT_NE(message.find(std::string(", ") + c.refused + " MHz, lies outside the measurement (" +
+                               window.form.Label4.Caption() + ")."),
+                  std::string::npos)
+            << message;
+        std::replace(message.begin(), message.end(), '\n', ' ');
 
         const std::string png = makeTempFolder() + "/chart.png";
         const std::string option = c.band == 0 ? "--band1" : "--band2";
@@ -186,8 +194,7 @@ TEST_F(CliRender, EdgesOutsideTheFileAreRefusedAsTheWindowRefusesThem) {
                                           std::string(c.edges.low) + ":" + c.edges.high, "--out", png});
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "ostrelic-cli: band edge outside '" + file + "': " + window.services.messages[0] + " (" +
-                               option + " edge " + c.refused + " MHz; " + window.form.Label4.Caption() + ")\n");
+        EXPECT_EQ(run.err, "ostrelic-cli: band edge outside '" + file + "': " + message + " (" + option + ")\n");
         EXPECT_FALSE(fs::exists(png));
     }
 }

@@ -3,6 +3,7 @@
 #include "core/output_file.h"
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,6 +90,8 @@ TEST_P(InterruptedWrite, LeavesTheEarlierFileAndNothingElse) {
     const pid_t child = ::fork();
     if (child == 0) {
         if (c.ignored) ::signal(c.signal, SIG_IGN);
+        const struct rlimit noCore {0, 0};  // SIGQUIT would leave a core file
+        ::setrlimit(RLIMIT_CORE, &noCore);
         ::_exit(writeOutputFile(out, bytes, "") ? 1 : 0);
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -113,8 +116,38 @@ INSTANTIATE_TEST_SUITE_P(Signals, InterruptedWrite,
                          ::testing::Values(SignalCase{"Interrupt", SIGINT, false},
                                            SignalCase{"Terminate", SIGTERM, false},
                                            SignalCase{"HangUp", SIGHUP, false},
+                                           SignalCase{"Quit", SIGQUIT, false},
+                                           SignalCase{"User1", SIGUSR1, false},
+                                           SignalCase{"User2", SIGUSR2, false},
+                                           SignalCase{"Alarm", SIGALRM, false},
+                                           SignalCase{"BrokenPipe", SIGPIPE, false},
                                            SignalCase{"IgnoredHangUp", SIGHUP, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Past a file-size limit (ulimit -f) the write fails with the reason, as on a full disk, and
+// the process goes on: the earlier file stays, nothing else is left, and the signal that
+// reports such a limit has its own action back.
+TEST(OutputFile, AFileSizeLimitIsAFailureOfTheWrite) {
+    const std::string folder = makeTempFolder();
+    const std::string out = folder + "/matched.s1p";
+    std::ofstream(out) << "the earlier file\n";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const struct rlimit limit {20 << 10, 20 << 10};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const auto failure = writeOutputFile(out, std::string(std::size_t{64} << 10, 'r'), "");
+        struct sigaction after {};
+        ::sigaction(SIGXFSZ, nullptr, &after);
+        const bool reported = failure && failure->fault == OutputFault::System && failure->reason == "File too large.";
+        ::_exit(reported && after.sa_handler == SIG_DFL ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failure is reported as \"File too large.\", SIGXFSZ restored";
+    EXPECT_EQ(readWholeFile(out), "the earlier file\n");
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"matched.s1p"});
+}
 
 TEST(OutputFile, TheSignalsHaveTheirActionsBackAfterAWrite) {
     const std::string folder = makeTempFolder();

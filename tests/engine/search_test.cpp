@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <stop_token>
+#include <thread>
 
 #include "core/valuelist.h"
 #include "matching/ladder.h"
@@ -406,18 +408,24 @@ TEST(Search, NothingToSearchGivesNoCombination) {
     EXPECT_EQ(findBestValues(in, {}), std::vector<Combination>{});
 }
 
-// A search of every shape of four slots stopped at its first report of progress ends at once
-// with nothing.
-TEST(Search, StoppedSearchReturnsNothing) {
-    SearchInput in;
-    SearchMeasurement& m = in.measurements.emplace_back();
-    for (int k = 0; k < 400; ++k) {
-        const double f = 0.7 + 2.0 * k / 399;
+// A smooth antenna over 0.7 to 2.7 GHz, every point scored.
+SearchMeasurement smoothSweep(int points) {
+    SearchMeasurement m;
+    for (int k = 0; k < points; ++k) {
+        const double f = 0.7 + 2.0 * k / (points - 1);
         m.omega.push_back(2 * kPi * f);
         m.r.push_back(0.4 + 0.3 * f);
         m.x.push_back(1.5 * std::sin(3 * f));
         m.targets.push_back(static_cast<std::size_t>(k));
     }
+    return m;
+}
+
+// A search of every shape of four slots stopped at its first report of progress ends at once
+// with nothing.
+TEST(Search, StoppedSearchReturnsNothing) {
+    SearchInput in;
+    in.measurements.push_back(smoothSweep(400));
     std::vector<Candidate> values;
     for (int i = 0; i < 101; ++i) values.push_back({i, 0.5 + 0.2 * i});
     for (int m = 0; m < 4; ++m) {
@@ -433,6 +441,60 @@ TEST(Search, StoppedSearchReturnsNothing) {
     int reports = 0;
     EXPECT_EQ(findBestValues(in, later.get_token(), [&](double) { ++reports, later.request_stop(); }), std::nullopt);
     EXPECT_GE(reports, 1);
+}
+
+// 101 values from first to last, evenly spread on a log scale.
+std::vector<Candidate> logValues(double first, double last) {
+    std::vector<Candidate> out;
+    for (int i = 0; i <= 100; ++i) out.push_back({i, first * std::pow(last / first, i / 100.0)});
+    return out;
+}
+
+// The heaviest search the window can be asked for: 1601 points all scored, 101-entry lists,
+// any kind in four slots with fewer parts too, ±5 % on the inductors and ±0.1 pF on the
+// capacitors, lossy parts, the power objective. It runs for many minutes.
+SearchInput heaviestSearch() {
+    SearchInput in;
+    in.measurements.push_back(smoothSweep(1601));
+    const auto inductors = logValues(0.5, 100), capacitors = logValues(0.1, 20);
+    for (int slot = 0; slot < 4; ++slot) {
+        SearchSlot& s = in.ladder.emplace_back();
+        for (PartKind kind : kPartKinds) s.kinds.push_back({kind, isCapacitor(kind) ? capacitors : inductors});
+    }
+    in.fewer = true;
+    in.objective = Objective::Power;
+    in.models = {PartModel{50, 900, 0.5}, PartModel{200, 1000, -1}};
+    in.inductorTolerance = Tolerance{5, true};
+    in.capacitorTolerance = Tolerance{0.1, false};
+    return in;
+}
+
+// A stop is honoured inside a piece of work, not only between pieces: the heaviest search,
+// stopped at several moments on several threads and on the calling one, gives nothing within
+// 100 ms of the stop (400 ms under the sanitizers, which slow every evaluation severalfold).
+TEST(Search, AStopIsHonouredAtOnceInTheHeaviestSearch) {
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr auto kBound = std::chrono::milliseconds(400);
+#else
+    constexpr auto kBound = std::chrono::milliseconds(100);
+#endif
+    using Clock = std::chrono::steady_clock;
+    const SearchInput heaviest = heaviestSearch();
+    for (const auto& [threads, after] : std::vector<std::pair<unsigned, int>>{{4, 5}, {4, 80}, {4, 400}, {4, 1500}, {1, 600}}) {
+        SearchInput in = heaviest;
+        in.threads = threads;
+        std::stop_source stop;
+        std::optional<std::vector<Combination>> found;
+        std::thread search([&] { found = findBestValues(in, stop.get_token()); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(after));
+        const auto stoppedAt = Clock::now();
+        stop.request_stop();
+        search.join();
+        const auto took = Clock::now() - stoppedAt;
+        EXPECT_EQ(found, std::nullopt) << threads << " threads, stopped after " << after << " ms";
+        EXPECT_LT(took, kBound) << threads << " threads, stopped after " << after << " ms: took "
+                                << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    }
 }
 
 TEST(SearchCandidates, AreTheValuesTheListShowsWhenChosen) {

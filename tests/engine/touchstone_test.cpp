@@ -306,7 +306,7 @@ TEST(TouchstoneWriter, CommentsOptionLineThenOnePointALine) {
     const double freq[] = {0.9, 1}, re[] = {0.01, -0.02}, im[] = {1.0 / 3, 0};
     const std::string comments[] = {"first", "a name\nwith\ta break"};
     std::ostringstream out;
-    writeTouchstone(out, comments, {freq, re, im});
+    writeTouchstone(out, comments, {freq, {re, im}});
     EXPECT_EQ(out.str(),
               "! first\n"
               "! a name\\nwith\\ta break\n"
@@ -321,7 +321,7 @@ TEST(TouchstoneWriter, ReadsBackBitForBit) {
     const double re[] = {-0.0, std::numeric_limits<double>::denorm_min(), -1, std::nextafter(1.0, 0.0), 0.1};
     const double im[] = {std::numeric_limits<double>::min(), 0.5, 0, -1e-300, -0.7};
     std::ostringstream out;
-    writeTouchstone(out, {}, {freq, re, im});
+    writeTouchstone(out, {}, {freq, {re, im}});
     const auto loaded = loadMeasurement(textLines(linesOf(out.str())));
     ASSERT_TRUE(std::holds_alternative<Measurement>(loaded)) << std::get<LoadFailure>(loaded).message;
     const Measurement& m = std::get<Measurement>(loaded);

@@ -2,6 +2,7 @@
 // typed edge when the user leaves its box.
 #include <gtest/gtest.h>
 
+#include "form/captions.h"
 #include "support/fakes.h"
 #include "support/loaded.h"
 #include "support/snapshot.h"
@@ -11,7 +12,12 @@ namespace {
 
 using testing::FormFixture;
 
-constexpr const char* kOutOfRange = "Out of frequency range!";
+// The refusal of an edge typed outside the data 1.0 to 2.0 GHz: the window's text, then the
+// edge and the range.
+std::string outOfRange(const char* edge, const char* typed) {
+    return "Out of frequency range!\nThe " + std::string(edge) + ", " + typed + " MHz, lies outside the measurement (" +
+           frequencyRangeCaption(1.0, 2.0) + ").";
+}
 constexpr const char* kNotANumber = "The band edge must be a number in MHz!";
 
 class Bands : public ::testing::Test {
@@ -102,7 +108,7 @@ struct EdgeCase {
     const char* name;
     int box;
     std::string text;
-    const char* message;  // nullptr: accepted
+    std::string message;  // empty: accepted
     std::int16_t index;   // when accepted
 };
 
@@ -118,7 +124,7 @@ protected:
 
     void expectAnswer(const EdgeCase& c, const testing::FormSnapshot& before) {
         const auto i = static_cast<std::size_t>(c.box);
-        if (c.message) {
+        if (!c.message.empty()) {
             EXPECT_EQ(f.services.messages, std::vector<std::string>{c.message});
             EXPECT_EQ(form.focused, &form.Text1[i]) << "the focus goes back into the box";
             EXPECT_EQ(testing::snapshot(form), before) << "index, text and chart unchanged";
@@ -150,11 +156,11 @@ TEST_P(TypedEdge, LeavingTheBoxChecksTheEdge) {
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, TypedEdge,
-    ::testing::Values(EdgeCase{"AboveTheData", 3, "2500", kOutOfRange, 0},
-                      EdgeCase{"BelowTheData", 0, "999.9", kOutOfRange, 0},
-                      EdgeCase{"ExactlyFMax", 3, "2000", nullptr, 3},
-                      EdgeCase{"ExactlyFMin", 2, "1000", nullptr, 1},
-                      EdgeCase{"BetweenPoints", 1, " 1700 ", nullptr, 2},
+    ::testing::Values(EdgeCase{"AboveTheData", 3, "2500", outOfRange("upper edge of BAND II", "2500"), 0},
+                      EdgeCase{"BelowTheData", 0, "999.9", outOfRange("lower edge of BAND I", "999.9"), 0},
+                      EdgeCase{"ExactlyFMax", 3, "2000", "", 3},
+                      EdgeCase{"ExactlyFMin", 2, "1000", "", 1},
+                      EdgeCase{"BetweenPoints", 1, " 1700 ", "", 2},
                       EdgeCase{"Empty", 1, "", kNotANumber, 0},
                       EdgeCase{"Letters", 2, "abc", kNotANumber, 0},
                       EdgeCase{"NumberThenText", 0, "1500abc", kNotANumber, 0},
@@ -224,7 +230,8 @@ TEST_P(StolenFocus, OneAttemptShowsOneMessage) {
         pressEnter(c.refused);
     else
         leave(c.refused);
-    EXPECT_EQ(f.services.messages, std::vector<std::string>{kOutOfRange});
+    ASSERT_EQ(f.services.messages.size(), 1u);
+    EXPECT_TRUE(f.services.messages[0].starts_with("Out of frequency range!\n")) << f.services.messages[0];
     EXPECT_EQ(form.focused, &form.Text1[static_cast<std::size_t>(c.refused)]);
 }
 

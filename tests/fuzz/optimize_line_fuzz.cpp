@@ -63,9 +63,9 @@ void checkOutput(const std::string& out, const cli::Arguments& a) {
     const auto lines = linesOf(out);
     require(!lines.empty() && lines[0] == cli::kOptimizeHeader, "no header: " + out);
     require(lines.back().empty(), "the output does not end with a line end");
-    require(lines.size() - 2 <= a.top, "more rows than --top");
+    require(lines.size() - 2 <= a.top.value_or(10), "more rows than --top");
     std::optional<double> previous;
-    for (std::size_t i = 1; i + 1 < lines.size(); ++i) checkRow(lines[i], i, a.objective, previous);
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i) checkRow(lines[i], i, a.objective.value_or(Objective::Vswr), previous);
 }
 
 }  // namespace
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // threads, a short answer.
     const bool ownFiles = std::all_of(a.files.begin(), a.files.end(), [](const std::string& f) { return f == referenceMeasurement(); });
     if (a.command != cli::Command::Optimize || !ownFiles || !a.session.empty() || a.valuesDir != ordinaryValueLists() ||
-        a.threads > 4 || a.top > 1000)
+        a.threads > 4 || a.top.value_or(10) > 1000)
         return 0;
 
     std::ostringstream out, err;

@@ -30,16 +30,7 @@ settle
 readout_id=$(find_window "$readout_title") || fail "the readout did not open from the context menu"
 
 # The readout window's own area of a screenshot.
-readout_shot() {
-  local info x y w h
-  screenshot "$1-screen"
-  info=$(xwininfo -id "$readout_id")
-  x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
-  y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
-  w=$(awk '/^ *Width:/ {print $NF}' <<<"$info")
-  h=$(awk '/^ *Height:/ {print $NF}' <<<"$info")
-  convert "$work/$1-screen.png" -crop "${w}x${h}+${x}+${y}" +repage "$work/$1.png"
-}
+readout_shot() { window_shot "$1" "$readout_id"; }
 differs() { compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 || true; }
 
 readout_shot hint

@@ -28,12 +28,7 @@ switch_on_band_and_slots() {
 start_window "$exe" "$example"
 window_geometry "$window_id"
 switch_on_band_and_slots
-xdotool key ctrl+shift+f
-search_id=$(find_window '^Ostrelic Search$') || fail "Ctrl+Shift+F did not open the Search window"
-xdotool windowfocus --sync "$search_id" 2>/dev/null || true
-settle
-xdotool key Return
-settle 3
+search_with_shortcuts
 xdotool key Return
 settle
 xdotool key ctrl+shift+c

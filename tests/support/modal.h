@@ -14,6 +14,7 @@ namespace ostrelic::testing {
 class ModalAnswers {
 public:
     std::vector<std::string> messages;
+    std::vector<QMessageBox::Icon> icons;  // of each message, in the same order
     std::deque<QString> files;         // what the open-file dialogs choose
     std::vector<QString> dialogFolders;  // the folder each open-file dialog started in
     std::vector<QStringList> dialogFilters;  // the file types each offered, and the one it showed
@@ -30,6 +31,7 @@ private:
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             messages.push_back(box->text().toStdString());
+            icons.push_back(box->icon());
             box->accept();
         } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
             dialogFolders.push_back(dialog->directory().absolutePath());

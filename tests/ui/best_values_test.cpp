@@ -232,7 +232,12 @@ struct HeldSearch {
     std::mutex mutex;
     std::condition_variable_any changed;
     bool begin = false, finish = false;
-    std::atomic<bool> returned{false};
+    std::atomic<bool> entered{false}, returned{false};
+
+    // A stopped search's thread may still be on its way out: it never outlives this object.
+    ~HeldSearch() {
+        while (entered && !returned) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 
     void let(bool& gate) {
         std::lock_guard lock(mutex);
@@ -245,6 +250,7 @@ struct HeldSearch {
                 std::unique_lock lock(mutex);
                 return changed.wait(lock, stop, [&] { return gate; });
             };
+            entered = true;
             std::optional<std::vector<Combination>> found;
             if (pass(begin)) {
                 progress(0.5);

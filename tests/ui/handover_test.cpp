@@ -96,10 +96,11 @@ protected:
 };
 
 TEST_F(Handover, ResultsAreOfferedOnceThereAreAny) {
-    const char* const names[] = {"exportAction", "saveImageAction", "saveLabelledImageAction", "copyLadderAction"};
+    const char* const names[] = {"copyLadderAction", "exportAction", "exportNetworkAction", "saveImageAction",
+                                 "saveLabelledImageAction"};
     for (const char* name : names) EXPECT_FALSE(action(name)->isEnabled()) << name;
     ASSERT_TRUE(form.openDataFile(kExample));
-    for (const char* name : names) EXPECT_EQ(action(name)->isEnabled(), name != names[3]) << name;
+    for (const char* name : names) EXPECT_EQ(action(name)->isEnabled(), name != names[0]) << name;
 }
 
 TEST_F(Handover, ADroppedFileLoadsAsLoadFileLoadsIt) {
@@ -219,6 +220,58 @@ TEST_F(Results, TheExportIsTheToolsExportOfTheSameLadder) {
     auto window = splitLines(testing::readWholeFile(path)), cli = splitLines(testing::readWholeFile(cliPath));
     ASSERT_EQ(window.size(), cli.size());
     EXPECT_EQ(window[0], "! Matched reflection written by ostrelic " OSTRELIC_VERSION);
+    window.erase(window.begin());
+    cli.erase(cli.begin());
+    EXPECT_EQ(window, cli);
+}
+
+// "Export matching network…" writes what the tool's --network and --netlist write of the same
+// ladder and parts, ideal or lossy: a two-port file, or a netlist for a .cir name.
+TEST_F(Results, TheNetworkExportIsTheToolsExportOfTheSameLadder) {
+    const struct {
+        PartModels parts;
+        std::vector<std::string> options;
+    } cases[] = {{{}, {}}, {{PartModel{50, 900, 0.5}, PartModel{200, 1000, -1}},
+                            {"--inductor-q", "50@900", "--capacitor-q", "200@1000"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.empty() ? "ideal parts" : "lossy parts");
+        form.partModels = c.parts;
+        form.RefreshAll();
+        std::string asked;
+        tools().askSavePath = [&](const SaveRequest& request, const QString&) {
+            asked = request.suggestedName.toStdString() + " " + request.filter.toStdString();
+            return QString::fromStdString(out_ + "/window.s2p");
+        };
+        action("exportNetworkAction")->trigger();
+        EXPECT_EQ(asked, "dualband_antenna_ri_network.s2p Touchstone two-port (*.s2p);;SPICE netlist (*.cir)");
+        ASSERT_TRUE(tools().exportMatchingNetwork(QString::fromStdString(out_ + "/window.CIR")));
+        std::vector<std::string> args = {"export", kExample, "--ladder", copiedLadder(), "--network",
+                                         out_ + "/cli.s2p", "--netlist", out_ + "/cli.cir"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const auto run = testing::runCliProgram(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        for (const auto& [window, cli] : {std::pair{"/window.s2p", "/cli.s2p"}, std::pair{"/window.CIR", "/cli.cir"}}) {
+            auto ours = splitLines(testing::readWholeFile(out_ + window)),
+                 tools = splitLines(testing::readWholeFile(out_ + cli));
+            ASSERT_GT(ours.size(), 5u) << window;
+            EXPECT_TRUE(ours[0].ends_with("Matching network written by ostrelic " OSTRELIC_VERSION)) << ours[0];
+            ours.erase(ours.begin());
+            tools.erase(tools.begin());
+            EXPECT_EQ(ours, tools) << window;
+        }
+    }
+}
+
+// The matched export of lossy parts names them, as the tool's does.
+TEST_F(Results, TheMatchedExportNamesTheLossyParts) {
+    form.partModels = {PartModel{50, 900, 0.5}, std::nullopt};
+    form.RefreshAll();
+    const std::string path = out_ + "/window.s1p", cliPath = out_ + "/cli.s1p";
+    ASSERT_TRUE(tools().exportMatchedTouchstone(QString::fromStdString(path)));
+    const auto run = testing::runCliProgram(
+        {"export", kExample, "--ladder", copiedLadder(), "--inductor-q", "50@900", "--out", cliPath});
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto window = splitLines(testing::readWholeFile(path)), cli = splitLines(testing::readWholeFile(cliPath));
     window.erase(window.begin());
     cli.erase(cli.begin());
     EXPECT_EQ(window, cli);

@@ -13,9 +13,11 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QSettings>
+#include <limits>
 #include <thread>
 
 #include "core/numtext.h"
+#include "form/limit_readout.h"
 #include "support/cli_run.h"
 #include "support/modal.h"
 #include "ui/qt/best_values.h"
@@ -330,6 +332,36 @@ TEST_F(SearchWindowTest, ItFillsTheNumberOfSlotsItIsGiven) {
     ASSERT_EQ(in.ladder.size(), 3u);
     ASSERT_EQ(in.ladder[2].kinds.size(), 1u);
     EXPECT_EQ(in.ladder[2].kinds[0].kind, PartKind::SeriesC);
+}
+
+}  // namespace
+}  // namespace ostrelic
+
+namespace ostrelic {
+namespace {
+
+// The selected row's polished values are the tool's --polish for the same search, with the
+// three costs worked out from them and from the band's bound.
+TEST_F(SearchWindowTest, TheCurrentRowShowsItsPolishedValuesAndTheirCosts) {
+    action("searchAction")->trigger();
+    search().startSearch();
+    settle(search().search());
+    const auto cli = testing::runCliProgram({"optimize", kExample, "--ladder", "shunt-c,series-l", "--band1", "824:894",
+                                             "--values-dir", kAssets, "--top", "10", "--polish"});
+    ASSERT_EQ(cli.status, 0) << cli.err;
+    const auto rows = lines(cli.out);
+    ASSERT_EQ(rows.size(), 11u);
+    double best = std::numeric_limits<double>::infinity();
+    std::size_t bestRank = 0;
+    for (std::size_t r = 1; r < rows.size(); ++r)
+        if (const double v = std::stod(fields(rows[r])[9]); v < best) best = v, bestRank = r;
+    for (const int row : {0, 3}) {
+        search().results()->setCurrentCell(row, 1);
+        const auto f = fields(rows[static_cast<std::size_t>(row + 1)]);
+        const PolishGaps gaps{std::stod(f[2]), f[8], std::stod(f[9]), bestRank, best};
+        EXPECT_EQ(search().polishedText().toStdString(), polishGapsText(gaps, bandLimitFigures(form, 3))) << row;
+    }
+    EXPECT_NE(search().polishedText().indexOf(QStringLiteral("Physics: ")), -1);
 }
 
 }  // namespace

@@ -207,6 +207,7 @@ TEST_F(SessionWindowTest, ARefusedSessionLeavesTheWindowAsItWas) {
     ASSERT_EQ(answers_.messages.size(), 1u);
     EXPECT_NE(answers_.messages[0].find("\"ladder[0].value\": 3.3 pF is no entry"), std::string::npos)
         << answers_.messages[0];
+    EXPECT_EQ(answers_.icons, std::vector<QMessageBox::Icon>{QMessageBox::Warning}) << "a refusal warns";
     EXPECT_EQ(testing::snapshot(window.form), before);
     EXPECT_EQ(window.window.windowTitle(), title);
     EXPECT_EQ(window.window.sessionTools().sessionPath(), QFileInfo(good).absoluteFilePath());

@@ -1,6 +1,5 @@
 #include "ui/qt/best_values.h"
 
-#include <QApplication>
 #include <QChildEvent>
 #include <QMenu>
 
@@ -14,7 +13,7 @@ BestValues::BestValues(Form1& form, PlotView& plot)
     : QObject(&plot), form_(form), window_(plot.window()), action_(new QAction(QString::fromLatin1(kText), this)),
       dialog_(new QProgressDialog(QStringLiteral("Trying every combination of the value lists..."),
                                   QStringLiteral("Cancel"), 0, 1000, window_)),
-      search_(new SearchRun(form, [this] { return searchInputOf(form_, options_); }, this)) {
+      search_(new SearchRun(form, [this] { return searchInputOf(form_, options_); }, *window_, this)) {
     action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     connect(action_, &QAction::triggered, this, [this] { run(); });
     plot.addAction(action_);
@@ -29,11 +28,10 @@ BestValues::BestValues(Form1& form, PlotView& plot)
     dialog_->reset();                  // a new dialog would show itself after that time
     dialog_->hide();
     connect(dialog_, &QProgressDialog::canceled, search_, &SearchRun::cancel);
+    // Esc rejects the dialog, which only hides it: the search it stands for is cancelled too.
+    connect(dialog_, &QDialog::rejected, search_, &SearchRun::cancel);
     search_->onProgress = [this](double share) { dialog_->setValue(static_cast<int>(share * 1000)); };
     search_->onEnd = [this](const SearchRun::Outcome& outcome) { ended(outcome); };
-    // Closing the window or quitting stops the search, so that the program ends at once.
-    window_->installEventFilter(this);
-    connect(qApp, &QCoreApplication::aboutToQuit, search_, &SearchRun::cancel);
     update();
 }
 
@@ -42,7 +40,6 @@ BestValues::BestValues(Form1& form, PlotView& plot)
 bool BestValues::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ChildPolished)
         if (auto* menu = qobject_cast<QMenu*>(static_cast<QChildEvent*>(event)->child())) menu->setToolTipsVisible(true);
-    if (watched == window_ && event->type() == QEvent::Close) search_->cancel();
     return QObject::eventFilter(watched, event);
 }
 

@@ -54,6 +54,8 @@ ChartTools::ChartTools(Form1& form, PlotView& plot, const ImageSurface& surface,
     readout_->addAction(readoutAction_);
     dataActions_ = {
         addAction("exportAction", QStringLiteral("Export matched Touchstone\u2026"), [this] { exportThroughDialog(); }),
+        addAction("exportNetworkAction", QStringLiteral("Export matching network\u2026"),
+                  [this] { exportNetworkThroughDialog(); }),
         addAction("saveImageAction", QStringLiteral("Save chart image\u2026"),
                   [this] { saveImageThroughDialog(false); }),
         addAction("saveLabelledImageAction", QStringLiteral("Save labelled chart image\u2026"),
@@ -166,7 +168,16 @@ bool ChartTools::writeResult(const QString& path, std::string_view bytes) {
 
 bool ChartTools::exportMatchedTouchstone(const QString& path) {
     std::ostringstream text;
-    writeMatchedTouchstone(text, form_.state, "ostrelic", form_.loadedFile, ladderOn(form_));
+    writeMatchedTouchstone(text, form_.state, "ostrelic", form_.loadedFile, ladderOn(form_), form_.partModels);
+    return writeResult(path, text.str());
+}
+
+bool ChartTools::exportMatchingNetwork(const QString& path) {
+    const Ladder ladder = ladderOn(form_);
+    if (path.endsWith(QStringLiteral(".cir"), Qt::CaseInsensitive))
+        return writeResult(path, networkNetlist("ostrelic", form_.loadedFile, ladder, form_.partModels));
+    std::ostringstream text;
+    writeNetworkTouchstone(text, form_.state, "ostrelic", form_.loadedFile, ladder, form_.partModels);
     return writeResult(path, text.str());
 }
 
@@ -184,6 +195,13 @@ bool ChartTools::saveChartImage(const QString& path, bool labelled) {
 
 void ChartTools::copyLadder() {
     QGuiApplication::clipboard()->setText(QString::fromStdString(ladderText(ladderOn(form_))));
+}
+
+void ChartTools::exportNetworkThroughDialog() {
+    const QString path = choosePath({QStringLiteral("network"), QStringLiteral("Export matching network"),
+                                     QStringLiteral("Touchstone two-port (*.s2p);;SPICE netlist (*.cir)"),
+                                     QStringLiteral("s2p"), suggestedName(QStringLiteral("_network.s2p"))});
+    if (!path.isEmpty()) exportMatchingNetwork(path);
 }
 
 void ChartTools::exportThroughDialog() {

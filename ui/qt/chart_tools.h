@@ -1,7 +1,7 @@
 #pragma once
 // What the chart offers beyond the window's own controls, all from its context menu: the
 // readout window (also on a shortcut) with a marker at the point under the mouse, the matched
-// Touchstone export, the chart image, and the ladder for the clipboard. None of it changes
+// Touchstone export, the matching network's export, the chart image, and the ladder for the clipboard. None of it changes
 // the form; the marker is painted on the screen only, never into the chart image.
 #include <QAction>
 #include <QObject>
@@ -38,6 +38,9 @@ public:
     // Each writes the whole file or nothing (a message says why), never over the measurement
     // file; true when it was written. The image's format is the one its extension names.
     bool exportMatchedTouchstone(const QString& path);
+    // The ladder itself with the parts in use: a SPICE subcircuit for a name ending in .cir, else
+    // a two-port Touchstone file, port 1 the source side.
+    bool exportMatchingNetwork(const QString& path);
     bool saveChartImage(const QString& path, bool labelled);
     void copyLadder();
 
@@ -58,6 +61,7 @@ private:
     QAction* addAction(const char* name, const QString& text, std::function<void()> run);
     void toggleReadout();
     void exportThroughDialog();
+    void exportNetworkThroughDialog();
     void saveImageThroughDialog(bool labelled);
     QString suggestedName(const QString& ending) const;
     void hover(const QPointF& position);

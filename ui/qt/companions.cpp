@@ -6,6 +6,7 @@
 #include "ui/qt/chart_aids_menu.h"
 #include "ui/qt/measurements_window.h"
 #include "ui/qt/plot_view.h"
+#include "ui/qt/potential_window.h"
 #include "ui/qt/search_window.h"
 #include "ui/qt/settings.h"
 
@@ -20,11 +21,13 @@ Companions::Companions(Form1& form, PlotView& plot, const ImageSurface& surface,
                        BestValues& bestValues)
     : QObject(&window), form_(form), plot_(plot), window_(window),
       chartAids_(new ChartAidsMenu(form, plot, surface)), measurements_(new MeasurementsWindow(form, &window)),
-      search_(new SearchWindow(form, &window)) {
+      search_(new SearchWindow(form, &window)), potential_(new PotentialWindow(form, &window)) {
     addAction("searchAction", QStringLiteral("Search…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
               [this] { showBeside(*search_); });
     addAction("measurementsAction", QStringLiteral("Measurements\u2026"), QKeySequence(Qt::CTRL | Qt::Key_M),
               [this] { showBeside(*measurements_); });
+    addAction("potentialAction", QStringLiteral("Potential\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
+              [this] { showBeside(*potential_); });
     undo_ = addAction("undoAction", QStringLiteral("Undo applied result"), QKeySequence(QKeySequence::Undo),
                       [this] { undo(); });
     // Load File on a shortcut: the button's own click, dialog and all.
@@ -34,7 +37,9 @@ Companions::Companions(Form1& form, PlotView& plot, const ImageSurface& surface,
     form_.addRefreshListener([this] { afterRefresh(); });
     measurements_->installEventFilter(this);
     search_->installEventFilter(this);
-    for (QWidget* companion : {static_cast<QWidget*>(measurements_), static_cast<QWidget*>(search_)})
+    potential_->installEventFilter(this);
+    for (QWidget* companion :
+         {static_cast<QWidget*>(measurements_), static_cast<QWidget*>(search_), static_cast<QWidget*>(potential_)})
         new KeptOpen(*companion, window, companion->objectName() + QStringLiteral("/open"),
                      [this, companion] { showBeside(*companion); });
 
@@ -75,6 +80,7 @@ bool Companions::undo() {
 void Companions::afterRefresh() {
     undo_->setEnabled(!form_.ladderUndo.empty());
     measurements_->follow();
+    if (potential_->isVisible()) potential_->follow();
 }
 
 void Companions::showBeside(QWidget& companion) {

@@ -1,6 +1,6 @@
 #pragma once
 // What the window offers beyond its own controls besides the chart tools: the chart aids, the
-// Search and Measurements windows, undo of an applied result and the shortcut for Load File;
+// Search, Measurements and Potential windows, undo of an applied result and the shortcut for Load File;
 // all from the chart's context menu or a shortcut, none of it a control of the window's layout.
 #include <QAction>
 #include <QObject>
@@ -14,6 +14,7 @@ class BestValues;
 class ChartAidsMenu;
 class MeasurementsWindow;
 class PlotView;
+class PotentialWindow;
 class SearchWindow;
 
 class Companions : public QObject {
@@ -23,6 +24,7 @@ public:
     ChartAidsMenu& chartAids() { return *chartAids_; }
     MeasurementsWindow& measurements() { return *measurements_; }
     SearchWindow& searchWindow() { return *search_; }
+    PotentialWindow& potentialWindow() { return *potential_; }
     QAction* undoAction() const { return undo_; }
     // Restores the ladder from before the last applied result; false when there is none.
     bool undo();
@@ -42,6 +44,7 @@ private:
     ChartAidsMenu* chartAids_;
     MeasurementsWindow* measurements_;
     SearchWindow* search_;
+    PotentialWindow* potential_;
     QAction* undo_ = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "ui/qt/plot_view.h"
+#include "ui/qt/qt_services.h"
 #include "ui/qt/settings.h"
 
 namespace ostrelic {
@@ -37,7 +38,7 @@ std::array<std::string, 3> fieldsOf(const QVariant& stored, const std::array<std
 PartsWindow::PartsWindow(Form1& form, PlotView& plot, QWidget& window)
     : QWidget(&window, Qt::Tool), form_(form), window_(window),
       action_(new QAction(QStringLiteral("Parts\u2026"), &plot)),
-      ideal_(new QCheckBox(QStringLiteral("Ideal parts"), this)), problem_(new QLabel(this)) {
+      ideal_(new QCheckBox(QStringLiteral("Ideal parts"), this)), problem_(plainLabel(this)) {
     setObjectName(QStringLiteral("partsWindow"));
     setWindowTitle(QLatin1String(kTitle));
     action_->setObjectName(QStringLiteral("partsAction"));

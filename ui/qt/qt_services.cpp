@@ -10,6 +10,12 @@ namespace {
 
 const QString kOpenDialog = QStringLiteral("open");
 
+void showMessage(QWidget* parent, const std::string& text, QMessageBox::Icon icon) {
+    QMessageBox box(icon, QStringLiteral("Ostrelic"), QString::fromStdString(text), QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);  // the text often names a file, shown as it stands, never as HTML
+    box.exec();
+}
+
 // Every kind of measurement file the window reads, offered before the file type list's own
 // entries, which name the Touchstone endings alone.
 const QString kMeasurementsEntry = QStringLiteral("Measurements (*.s1p *.s2p *.ts *.cti *.cit *.citi)");
@@ -50,8 +56,14 @@ std::optional<std::string> QtServices::ShowOpen(const std::string& filter, int) 
     return dialog.selectedFiles().first().toStdString();
 }
 
-void QtServices::MsgBox(const std::string& text) {
-    QMessageBox::information(parent_, QStringLiteral("Ostrelic"), QString::fromStdString(text));
+QLabel* plainLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
 }
+
+void QtServices::MsgBox(const std::string& text) { showMessage(parent_, text, QMessageBox::Information); }
+
+void showWarning(QWidget* parent, const std::string& text) { showMessage(parent, text, QMessageBox::Warning); }
 
 }  // namespace ostrelic

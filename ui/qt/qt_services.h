@@ -1,5 +1,6 @@
 #pragma once
 // The desktop services of the form realised with Qt: the open-file dialog and the message box.
+#include <QLabel>
 #include <QWidget>
 
 #include "form/form.h"
@@ -16,6 +17,14 @@ public:
 private:
     QWidget* parent_;
 };
+
+// A label for text that may quote a file, a session or what was typed: shown as it stands,
+// never read as HTML, whatever it holds.
+QLabel* plainLabel(QWidget* parent);
+
+// A modal message with a warning's icon, for what was refused or is not as it should be (a
+// session that does not open); MsgBox shows the others.
+void showWarning(QWidget* parent, const std::string& text);
 
 // "All Files (*.*)|*.*|Touchstone ..." to Qt's ";;"-separated filter list.
 QStringList qtFilters(const std::string& filter);

@@ -5,14 +5,16 @@
 #include <QFrame>
 #include <QVBoxLayout>
 
+#include "form/limit_readout.h"
 #include "form/readout.h"
+#include "ui/qt/qt_services.h"
 
 namespace ostrelic {
 namespace {
 
 // The figures stand in columns: a fixed-width font, and the text can be selected and copied.
 QLabel* figureLabel(const QString& name, QWidget* parent) {
-    auto* label = new QLabel(parent);
+    auto* label = plainLabel(parent);
     label->setObjectName(name);
     label->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -24,7 +26,7 @@ QLabel* figureLabel(const QString& name, QWidget* parent) {
 
 ReadoutWindow::ReadoutWindow(const Form1& form, QWidget* parent)
     : QWidget(parent, Qt::Tool), form_(form), cursor_(figureLabel(QStringLiteral("cursorReadout"), this)),
-      bands_(figureLabel(QStringLiteral("bandFigures"), this)) {
+      bands_(figureLabel(QStringLiteral("bandFigures"), this)), limits_(figureLabel(QStringLiteral("bandLimits"), this)) {
     setObjectName(QStringLiteral("readoutWindow"));
     auto* rule = new QFrame(this);
     rule->setFrameShape(QFrame::HLine);
@@ -33,6 +35,7 @@ ReadoutWindow::ReadoutWindow(const Form1& form, QWidget* parent)
     layout->addWidget(cursor_);
     layout->addWidget(rule);
     layout->addWidget(bands_);
+    layout->addWidget(limits_);
     layout->addStretch();
     refresh();
 }
@@ -52,6 +55,8 @@ void ReadoutWindow::refresh() {
     if (n > 0) cursor = point_ ? pointText(pointFigures(form_, *point_)) : kHoverHintText;
     cursor_->setText(QString::fromStdString(cursor));
     bands_->setText(QString::fromStdString(bandsWithMeasurementsText(form_)));
+    limits_->setText(QString::fromStdString(bandLimitText(bandLimitFigures(form_, kDefaultLimitLevel), kDefaultLimitLevel)));
+    limits_->setVisible(n > 0);
 }
 
 void ReadoutWindow::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 // The readout: a small window of its own beside the main window, with the figures of the
-// point under the mouse and of each band that is on. It reads the form and changes nothing.
+// point under the mouse and of each band that is on, and what physics allows in each band. It
+// reads the form and changes nothing.
 #include <QLabel>
 #include <QWidget>
 #include <functional>
@@ -24,6 +25,7 @@ public:
 
     QString cursorText() const { return cursor_->text(); }
     QString bandText() const { return bands_->text(); }
+    QString limitText() const { return limits_->text(); }
 
     // Runs when the person closes the window (not when the program ends).
     std::function<void()> closedByUser;
@@ -35,6 +37,7 @@ private:
     const Form1& form_;
     QLabel* cursor_;
     QLabel* bands_;
+    QLabel* limits_;
     std::optional<int> point_;
 };
 

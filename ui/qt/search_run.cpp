@@ -1,10 +1,12 @@
 #include "ui/qt/search_run.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QMetaObject>
 
 #include <algorithm>
 #include <exception>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -26,17 +28,39 @@ std::vector<const SearchRun*>& existingRuns() {
 
 }  // namespace
 
-SearchRun::SearchRun(Form1& form, std::function<SearchInput()> inputsNow, QObject* parent)
-    : QObject(parent), form_(form), inputsNow_(std::move(inputsNow)) {
+// What a search's thread holds of its run: the run to post to, cleared under the lock when the
+// run goes, so that nothing is posted to it afterwards; what was posted before goes with it
+// (a QObject drops the events posted to it when it is destroyed).
+struct SearchRun::Link {
+    explicit Link(SearchRun* to) : run(to) {}
+    std::mutex mutex;
+    SearchRun* run;
+
+    void post(std::function<void(SearchRun&)> step) {
+        const std::lock_guard lock(mutex);
+        if (run) QMetaObject::invokeMethod(run, [to = run, step = std::move(step)] { step(*to); }, Qt::QueuedConnection);
+    }
+};
+
+SearchRun::SearchRun(Form1& form, std::function<SearchInput()> inputsNow, QWidget& mainWindow, QObject* parent)
+    : QObject(parent), form_(form), inputsNow_(std::move(inputsNow)), mainWindow_(mainWindow),
+      link_(std::make_shared<Link>(this)) {
     form_.addRefreshListener([this] { checkInputs(); });
+    mainWindow_.installEventFilter(this);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &SearchRun::cancel);
     existingRuns().push_back(this);
 }
 
-// The thread posts to this object only; joining it before the QObject goes removes whatever it
-// posted last.
 SearchRun::~SearchRun() {
     stop();
+    const std::lock_guard lock(link_->mutex);
+    link_->run = nullptr;
     std::erase(existingRuns(), this);
+}
+
+bool SearchRun::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &mainWindow_ && event->type() == QEvent::Close) cancel();
+    return QObject::eventFilter(watched, event);
 }
 
 bool SearchRun::anotherRuns() const {
@@ -52,24 +76,25 @@ void SearchRun::start() {
     }
     input_ = inputsNow_();
     const unsigned run = ++run_;
-    Body body = [this, run, input = input_, search = search](std::stop_token stop) {
+    // The thread holds copies of all it reads, and reaches the run only through the link.
+    Body body = [link = link_, run, input = input_, search = search](std::stop_token stop) {
         std::optional<std::vector<Combination>> found;
         std::string failure;
         try {
-            found = search(input, stop, [this, run](double share) {
-                QMetaObject::invokeMethod(
-                    this, [this, run, share] { if (run == run_ && running_ && onProgress) onProgress(share); },
-                    Qt::QueuedConnection);
+            found = search(input, stop, [link, run](double share) {
+                link->post([run, share](SearchRun& to) {
+                    if (run == to.run_ && to.running_ && to.onProgress) to.onProgress(share);
+                });
             });
         } catch (const std::exception& e) {
             failure = "The search could not run: " + reasonOf(e) + ".";
         }
-        QMetaObject::invokeMethod(
-            this, [this, run, found = std::move(found), failure] { finished(run, found, failure); },
-            Qt::QueuedConnection);
+        link->post([run, found = std::move(found), failure](SearchRun& to) { to.finished(run, found, failure); });
     };
     try {
-        thread_ = startThread(std::move(body));
+        std::jthread thread = startThread(std::move(body));
+        stop_ = thread.get_stop_source();
+        thread.detach();
     } catch (const std::exception& e) {
         endLater({End::Failed, {}, "The search could not start: " + reasonOf(e) + "."});
         return;
@@ -77,9 +102,10 @@ void SearchRun::start() {
     running_ = true;
 }
 
+// Only asks: a piece of work the engine is in may take a while to look at its stop token, and
+// the window goes on meanwhile. The search's end, when it comes, is passed over (see finished).
 void SearchRun::stop() {
-    thread_.request_stop();
-    if (thread_.joinable()) thread_.join();
+    stop_.request_stop();
     running_ = false;
 }
 

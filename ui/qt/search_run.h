@@ -8,12 +8,15 @@
 //   cancels it, and the end says why in one line;
 // - a cancel, whenever it comes, even as the search ends, means nothing is applied: input that
 //   waits behind the answer is handled before it;
-// - cancelling, closing or destroying it stops the search and waits for its thread, which the
-//   stop token ends within one piece of work;
+// - a cancel, closing the main window, quitting or destroying the run is honoured at once: the
+//   GUI thread asks the search to stop and never waits for its thread, which ends on its own
+//   and from then on reports to nobody; a process that ends meanwhile simply takes it along;
 // - a thread that cannot be started (a process limit) ends it with the reason, never an abort.
 #include <QObject>
+#include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -40,8 +43,9 @@ public:
     using ThreadStarter = std::function<std::jthread(Body)>;
 
     // inputsNow builds the search from what the window shows now; it is asked at the start,
-    // after every refresh of the form while the search runs, and once more at the end.
-    SearchRun(Form1& form, std::function<SearchInput()> inputsNow, QObject* parent);
+    // after every refresh of the form while the search runs, and once more at the end. Closing
+    // mainWindow cancels the search, as quitting does.
+    SearchRun(Form1& form, std::function<SearchInput()> inputsNow, QWidget& mainWindow, QObject* parent);
     ~SearchRun() override;
 
     // Starts a search unless this one or another of the form runs.
@@ -60,7 +64,11 @@ public:
     };
     ThreadStarter startThread = [](Body body) { return std::jthread(std::move(body)); };
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    struct Link;
     void stop();
     void finished(unsigned run, std::optional<std::vector<Combination>> found, std::string failure);
     void endLater(Outcome outcome);
@@ -69,8 +77,10 @@ private:
 
     Form1& form_;
     std::function<SearchInput()> inputsNow_;
+    QWidget& mainWindow_;
     SearchInput input_;
-    std::jthread thread_;
+    std::shared_ptr<Link> link_;  // shared with every thread this run started
+    std::stop_source stop_;       // that of the search that runs
     unsigned run_ = 0;  // numbers the searches, so that a late report of an earlier one is passed over
     bool running_ = false;
 };

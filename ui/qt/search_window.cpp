@@ -1,14 +1,18 @@
 #include "ui/qt/search_window.h"
 
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "form/best_values.h"
+#include "form/limit_readout.h"
 #include "form/search_options.h"
+#include "ui/qt/qt_services.h"
 
 namespace ostrelic {
 namespace {
@@ -40,7 +44,7 @@ SlotOption optionOf(int entry) {
 
 SearchWindow::SearchWindow(Form1& form, QWidget* parent)
     : QDialog(parent, Qt::Tool), form_(form),
-      run_(new SearchRun(form, [this] { return searchInputOf(form_, running_); }, this)) {
+      run_(new SearchRun(form, [this] { return searchInputOf(form_, running_); }, *parent, this)) {
     setObjectName(QStringLiteral("searchWindow"));
     setWindowTitle(QLatin1String(kTitle));
     setModal(false);
@@ -59,7 +63,7 @@ SearchWindow::SearchWindow(Form1& form, QWidget* parent)
     progress_->setObjectName(QStringLiteral("searchProgress"));
     progress_->setRange(0, 1000);
     progress_->setValue(0);
-    status_ = new QLabel(this);
+    status_ = plainLabel(this);
     status_->setObjectName(QStringLiteral("searchStatus"));
     status_->setWordWrap(true);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -77,6 +81,12 @@ SearchWindow::SearchWindow(Form1& form, QWidget* parent)
     table_->installEventFilter(this);
     table_->setMinimumSize(560, 200);
 
+    polishedRow_ = plainLabel(this);
+    polishedRow_->setObjectName(QStringLiteral("polishedRow"));
+    polishedRow_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    polishedRow_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    polishedRow_->setWordWrap(true);
+
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(searchButton_);
     buttons->addWidget(cancelButton_);
@@ -86,10 +96,12 @@ SearchWindow::SearchWindow(Form1& form, QWidget* parent)
     layout->addLayout(buttons);
     layout->addWidget(status_);
     layout->addWidget(table_, 1);
+    layout->addWidget(polishedRow_);
 
     connect(searchButton_, &QPushButton::clicked, this, [this] { startSearch(); });
     connect(cancelButton_, &QPushButton::clicked, this, [this] { cancelSearch(); });
     connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { applyRow(row); });
+    connect(table_, &QTableWidget::currentCellChanged, this, [this](int row) { showPolished(row); });
     run_->onProgress = [this](double share) { progress_->setValue(static_cast<int>(share * 1000)); };
     run_->onEnd = [this](const SearchRun::Outcome& outcome) { ended(outcome); };
     form_.addRefreshListener([this] { follow(); });
@@ -258,6 +270,8 @@ void SearchWindow::ended(const SearchRun::Outcome& outcome) {
 
 void SearchWindow::showResults(const std::vector<Combination>& found) {
     shown_ = found;
+    polished_.clear();
+    polishedRow_->clear();
     table_->setRowCount(0);
     table_->setRowCount(static_cast<int>(found.size()));
     for (std::size_t r = 0; r < found.size(); ++r) {
@@ -272,6 +286,24 @@ void SearchWindow::showResults(const std::vector<Combination>& found) {
     table_->selectRow(0);
     table_->setCurrentCell(0, 1);
     table_->setFocus();
+}
+
+// The rows are polished together the first time one is current (some milliseconds each), as
+// the topology's cost compares the row with the best of them.
+void SearchWindow::showPolished(int row) {
+    if (row < 0 || row >= static_cast<int>(shown_.size())) {
+        polishedRow_->clear();
+        return;
+    }
+    if (polished_.size() != shown_.size()) polished_ = polishAll(shownInput_, shown_);
+    const auto best = std::min_element(polished_.begin(), polished_.end(), [](const Polished& a, const Polished& b) {
+        return a.figures.worstVswr < b.figures.worstVswr;
+    });
+    const Polished& p = polished_[static_cast<std::size_t>(row)];
+    const PolishGaps gaps{shown_[static_cast<std::size_t>(row)].figures.worstVswr, ladderText(p.ladder),
+                          p.figures.worstVswr, static_cast<std::size_t>(best - polished_.begin()) + 1,
+                          best->figures.worstVswr};
+    polishedRow_->setText(QString::fromStdString(polishGapsText(gaps, bandLimitFigures(form_, kDefaultLimitLevel))));
 }
 
 bool SearchWindow::applyRow(int row) {

@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "form/form.h"
+#include "polish/polish.h"
 #include "ui/qt/search_run.h"
 
 namespace ostrelic {
@@ -27,6 +28,7 @@ class SearchWindow : public QDialog {
 public:
     static constexpr const char* kTitle = "Ostrelic Search";
 
+    // parent: the main window, whose closing also cancels the search.
     SearchWindow(Form1& form, QWidget* parent);
 
     // Runs a search with the options shown, unless one runs or the options cannot be searched
@@ -39,6 +41,9 @@ public:
 
     SearchRun& search() { return *run_; }
     QTableWidget* results() const { return table_; }
+    // For the current row: its polished values and what the standard values, the topology and
+    // physics cost it (empty without a row).
+    QString polishedText() const { return polishedRow_->text(); }
     QString status() const { return status_->text(); }
     void setStatus(const QString& text);
     // The options shown anew from the form (the slots that are on, the options kept there).
@@ -59,6 +64,7 @@ private:
     void takeOptions();
     void ended(const SearchRun::Outcome& outcome);
     void showResults(const std::vector<Combination>& found);
+    void showPolished(int row);
 
     Form1& form_;
     QSpinBox* slotCount_ = nullptr;
@@ -75,10 +81,12 @@ private:
     QProgressBar* progress_ = nullptr;
     QLabel* status_ = nullptr;
     QTableWidget* table_ = nullptr;
+    QLabel* polishedRow_ = nullptr;
     SearchRun* run_ = nullptr;
     SearchOptions running_;  // the options of the search that runs
     SearchInput shownInput_;  // the input the results shown were found for
     std::vector<Combination> shown_;
+    std::vector<Polished> polished_;  // of every row shown, once a row is current
     bool filling_ = false;
 };
 

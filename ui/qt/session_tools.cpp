@@ -10,6 +10,7 @@
 #include "work/session.h"
 #include "ui/qt/chart_tools.h"
 #include "ui/qt/plot_view.h"
+#include "ui/qt/qt_services.h"
 #include "ui/qt/settings.h"
 
 namespace ostrelic {
@@ -31,6 +32,7 @@ SessionTools::Keep askWithBox(QWidget* parent, const QString& name) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Ostrelic"),
                     QStringLiteral("The session %1 has changed since it was saved. Save it?").arg(name),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setTextFormat(Qt::PlainText);  // the name is shown as it stands
     box.setDefaultButton(QMessageBox::Save);
     switch (box.exec()) {
         case QMessageBox::Save: return SessionTools::Keep::Save;
@@ -92,7 +94,7 @@ void SessionTools::showTitle() {
 bool SessionTools::saveSession(const QString& path) {
     const auto session = sessionOfForm(form_, localPath(path));
     if (const auto* problem = std::get_if<SessionProblem>(&session)) {
-        form_.services.MsgBox("The session cannot be saved: " + path.toStdString() + "\n" + problem->reason);
+        showWarning(&window_, "The session cannot be saved: " + path.toStdString() + "\n" + problem->reason);
         return false;
     }
     const std::string text = sessionText(std::get<SessionFile>(session));
@@ -107,7 +109,7 @@ bool SessionTools::openSession(const QString& path) {
     if (!settleUnsaved()) return false;
     const SessionOpening opening = openSessionFile(form_, localPath(path));
     if (opening.refusal) {
-        form_.services.MsgBox("The session cannot be opened: " + path.toStdString() + "\n" + *opening.refusal);
+        showWarning(&window_, "The session cannot be opened: " + path.toStdString() + "\n" + *opening.refusal);
         return false;
     }
     path_ = QFileInfo(path).absoluteFilePath();
