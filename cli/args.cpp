@@ -340,6 +340,7 @@ std::string helpText() {
            "LO:HI     band edges in MHz, as typed into the band boxes; a band given is switched on,\n"
            "          and an edge outside the file is refused as the window refuses it\n"
            "N         --top: at most " + std::to_string(kMaxBest) + "\n"
+           "S         --level: a VSWR above 1, 3 unless given\n"
            "DIR       the folder of L_value.txt and C_value.txt; by default the folders the window\n"
            "          searches, in its order\n"
            "PARTS     --inductor-q Q0@F0MHZ[^EXP] --capacitor-q Q0@F0MHZ[^EXP]: lossy parts, Q = Q0 at\n"
@@ -352,7 +353,9 @@ std::string helpText() {
            "with them; table and export take every value from the ladder and read no value list.\n"
            "\n"
            "Exit status: 0 success, 1 the file or the session could not be loaded, a value list not\n"
-           "read or the output not written, 2 a bad command line or a band edge outside the file.\n";
+           "read, the output not written or a band of limit without a Q of the antenna, 2 a bad\n"
+           "command line, a band edge outside the file or a band of limit with fewer than three\n"
+           "points.\n";
 }
 
 std::string syntaxErrorLine(const SyntaxError& error) {

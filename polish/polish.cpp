@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace ostrelic {
 namespace {
@@ -23,16 +24,16 @@ double badnessOf(Objective objective, const std::vector<LadderScore::PointScore>
     return bad;
 }
 
-// The free parts' values as the optimiser sees them (their logarithms), and back.
+// One combination being polished: its free parts, which the optimiser moves by their
+// logarithms, and the best ladder seen so far, at first the combination's own.
 class Problem {
 public:
     Problem(const SearchInput& input, const LadderScore& score, const Combination& c)
         : objective_(input.objective), score_(score), ranges_(polishRanges(input, c)) {
-        for (const ChosenPart& part : c.ladder) ladder_.push_back({part.kind, part.candidate.value});
+        for (const ChosenPart& part : c.ladder) best_.push_back({part.kind, part.candidate.value});
         for (std::size_t m = 0; m < ranges_.size(); ++m)
             if (!ranges_[m].fixed) free_.push_back(m);
-        best_ = ladder_;
-        bestBadness_ = badness(ladder_);
+        bestBadness_ = badness(best_);
     }
 
     std::size_t dimension() const { return free_.size(); }
@@ -131,7 +132,7 @@ private:
     Objective objective_;
     const LadderScore& score_;
     std::vector<PartRange> ranges_;
-    Ladder ladder_, best_;
+    Ladder best_;
     std::vector<std::size_t> free_;
     std::vector<LadderScore::PointScore> scores_;
     double bestBadness_ = 0;

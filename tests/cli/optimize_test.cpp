@@ -214,6 +214,27 @@ TEST(CliOptimize, PolishedValuesAreNeverWorseAndALocalOptimum) {
     }
 }
 
+// A fixed part is kept as it is; the parts around it are polished within their lists.
+TEST(CliOptimize, PolishKeepsAFixedPart) {
+    const CliRun run = runCliInProcess({"optimize", kExample, "--ladder", "shunt-c,series-l=3.9,any", "--band1",
+                                        "824:894", "--top", "4", "--polish"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::string line;
+    std::getline(lines, line);
+    int rows = 0;
+    while (std::getline(lines, line)) {
+        ++rows;
+        const auto fields = polishedFields(line);
+        const Ladder polished = parseLadder(fields[8]).ladder, standard = parseLadder(fields[1]).ladder;
+        ASSERT_EQ(polished.size(), 3u) << line;
+        EXPECT_EQ(polished[1], standard[1]) << line;
+        EXPECT_NE(polished[0].value, standard[0].value) << line;  // a list's value is rarely the optimum
+        EXPECT_LE(std::stod(fields[9]), std::stod(fields[2])) << line;
+    }
+    EXPECT_EQ(rows, 4);
+}
+
 // With a tolerance the robust worst is printed, never better than the nominal worst, and the
 // rows are ranked by it.
 TEST(CliOptimize, ToleranceRanksByTheRobustWorst) {
