@@ -13,7 +13,6 @@
 #include "form/added_measurements.h"
 #include "form/chart_aids.h"
 #include "form/controls.h"
-#include "form/ladder_choice.h"
 #include "form/search_options.h"
 #include "form/state.h"
 #include "import/measurement.h"
@@ -104,8 +103,6 @@ public:
     std::vector<AddedMeasurement> addedMeasurements;
     // What the window draws over the chart on request.
     ChartAids chartAids;
-    // The ladders from before each result applied, the last one last, for undo.
-    std::vector<LadderChoice> ladderUndo;
     // What the Search window searches, and Find best values with it.
     SearchOptions searchOptions;
 

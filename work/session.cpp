@@ -12,9 +12,9 @@
 #include "core/valuelist.h"
 #include "form/added_measurements.h"
 #include "form/captions.h"
-#include "form/ladder_choice.h"
 #include "matching/ladder_text.h"
 #include "matching/freqindex.h"
+#include "work/results.h"
 
 namespace ostrelic {
 namespace {

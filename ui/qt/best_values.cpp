@@ -9,8 +9,8 @@
 
 namespace ostrelic {
 
-BestValues::BestValues(Form1& form, PlotView& plot)
-    : QObject(&plot), form_(form), window_(plot.window()), action_(new QAction(QString::fromLatin1(kText), this)),
+BestValues::BestValues(Form1& form, ResultUndo& results, PlotView& plot)
+    : QObject(&plot), form_(form), results_(results), window_(plot.window()), action_(new QAction(QString::fromLatin1(kText), this)),
       dialog_(new QProgressDialog(QStringLiteral("Trying every combination of the value lists..."),
                                   QStringLiteral("Cancel"), 0, 1000, window_)),
       search_(new SearchRun(form, [this] { return searchInputOf(form_, options_); }, *window_, this)) {
@@ -69,7 +69,7 @@ void BestValues::ended(const SearchRun::Outcome& outcome) {
             if (outcome.found.empty()) break;
             // The end comes before anything else can change the inputs: they are the searched ones.
             const SearchInput input = searchInputOf(form_, options_);
-            if (const auto why = applyResult(form_, ladderOf(input, outcome.found.front()))) {
+            if (const auto why = results_.apply(form_, ladderOf(input, outcome.found.front()))) {
                 form_.services.MsgBox(*why);
                 break;
             }

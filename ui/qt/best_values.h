@@ -10,6 +10,7 @@
 
 #include "form/form.h"
 #include "ui/qt/search_run.h"
+#include "work/results.h"
 
 namespace ostrelic {
 
@@ -20,7 +21,7 @@ public:
     static constexpr const char* kText = "Find best values";
 
     // Adds the entry to the chart's context menu and keeps it up to date after every refresh.
-    BestValues(Form1& form, PlotView& plot);
+    BestValues(Form1& form, ResultUndo& results, PlotView& plot);
 
     QAction* action() const { return action_; }
     SearchRun& search() { return *search_; }
@@ -40,6 +41,7 @@ private:
     void ended(const SearchRun::Outcome& outcome);
 
     Form1& form_;
+    ResultUndo& results_;
     QWidget* window_;
     QAction* action_;
     QProgressDialog* dialog_;

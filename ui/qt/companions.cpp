@@ -17,11 +17,11 @@ QString placeKey(const QWidget& companion) { return companion.objectName() + QSt
 
 }  // namespace
 
-Companions::Companions(Form1& form, PlotView& plot, const ImageSurface& surface, QWidget& window,
-                       BestValues& bestValues)
-    : QObject(&window), form_(form), plot_(plot), window_(window),
+Companions::Companions(Form1& form, ResultUndo& results, PlotView& plot, const ImageSurface& surface,
+                       QWidget& window, BestValues& bestValues)
+    : QObject(&window), form_(form), results_(results), plot_(plot), window_(window),
       chartAids_(new ChartAidsMenu(form, plot, surface)), measurements_(new MeasurementsWindow(form, &window)),
-      search_(new SearchWindow(form, &window)), potential_(new PotentialWindow(form, &window)) {
+      search_(new SearchWindow(form, results, &window)), potential_(new PotentialWindow(form, &window)) {
     addAction("searchAction", QStringLiteral("Search…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
               [this] { showBeside(*search_); });
     addAction("measurementsAction", QStringLiteral("Measurements\u2026"), QKeySequence(Qt::CTRL | Qt::Key_M),
@@ -72,13 +72,13 @@ bool Companions::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool Companions::undo() {
-    const bool undone = undoResult(form_);
+    const bool undone = results_.undo(form_);
     afterRefresh();
     return undone;
 }
 
 void Companions::afterRefresh() {
-    undo_->setEnabled(!form_.ladderUndo.empty());
+    undo_->setEnabled(!results_.empty());
     measurements_->follow();
     if (potential_->isVisible()) potential_->follow();
 }

@@ -7,6 +7,7 @@
 
 #include "charts/image_surface.h"
 #include "form/form.h"
+#include "work/results.h"
 
 namespace ostrelic {
 
@@ -19,7 +20,8 @@ class SearchWindow;
 
 class Companions : public QObject {
 public:
-    Companions(Form1& form, PlotView& plot, const ImageSurface& surface, QWidget& window, BestValues& bestValues);
+    Companions(Form1& form, ResultUndo& results, PlotView& plot, const ImageSurface& surface, QWidget& window,
+               BestValues& bestValues);
 
     ChartAidsMenu& chartAids() { return *chartAids_; }
     MeasurementsWindow& measurements() { return *measurements_; }
@@ -39,6 +41,7 @@ private:
     void afterRefresh();
 
     Form1& form_;
+    ResultUndo& results_;
     PlotView& plot_;
     QWidget& window_;
     ChartAidsMenu* chartAids_;

@@ -76,9 +76,9 @@ MainWindow::MainWindow(NumberLocale locale)
     chartTools_ = new ChartTools(form_, *plot_, surface_, *this);
     sessionTools_ = new SessionTools(form_, *plot_, *chartTools_, *this);
     new FileDropFilter(form_, *this, [this](const QString& path) { return sessionTools_->openSession(path); });
-    bestValues_ = new BestValues(form_, *plot_);
+    bestValues_ = new BestValues(form_, results_, *plot_);
     partsWindow_ = new PartsWindow(form_, *plot_, *this);
-    companions_ = new Companions(form_, *plot_, surface_, *this, *bestValues_);
+    companions_ = new Companions(form_, results_, *plot_, surface_, *this, *bestValues_);
     form_.onFocusRequest = [this](Control& control) { showFocus(control); };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { noteFocus(now); });
 }

@@ -11,6 +11,7 @@
 #include "ui/qt/file_opening.h"
 #include "ui/qt/qt_services.h"
 #include "ui/qt/widget_mirrors.h"
+#include "work/results.h"
 
 namespace ostrelic {
 
@@ -56,6 +57,7 @@ private:
     QtServices services_;
     ImageSurface surface_;
     Form1 form_;
+    ResultUndo results_;  // the results applied, for undo
     WidgetMirrors mirrors_;
     PlotView* plot_ = nullptr;
     BestValues* bestValues_ = nullptr;

@@ -42,8 +42,8 @@ SlotOption optionOf(int entry) {
 
 }  // namespace
 
-SearchWindow::SearchWindow(Form1& form, QWidget* parent)
-    : QDialog(parent, Qt::Tool), form_(form),
+SearchWindow::SearchWindow(Form1& form, ResultUndo& results, QWidget* parent)
+    : QDialog(parent, Qt::Tool), form_(form), results_(results),
       run_(new SearchRun(form, [this] { return searchInputOf(form_, running_); }, *parent, this)) {
     setObjectName(QStringLiteral("searchWindow"));
     setWindowTitle(QLatin1String(kTitle));
@@ -321,7 +321,7 @@ bool SearchWindow::applyRow(int row) {
     const auto measurements = changedMeasurements(shownInput_, searchInputOf(form_, running_));
     const auto why = measurements ? std::optional<std::string>(*measurements +
                                                                " changed since the search: search again to apply a result.")
-                                  : applyResult(form_, ladderOf(shownInput_, shown_[static_cast<std::size_t>(row)]));
+                                  : results_.apply(form_, ladderOf(shownInput_, shown_[static_cast<std::size_t>(row)]));
     if (why) {
         setStatus(QString::fromStdString(*why));
         form_.services.MsgBox(*why);

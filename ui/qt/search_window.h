@@ -22,6 +22,7 @@
 #include "form/form.h"
 #include "polish/polish.h"
 #include "ui/qt/search_run.h"
+#include "work/results.h"
 
 namespace ostrelic {
 
@@ -30,7 +31,7 @@ public:
     static constexpr const char* kTitle = "Ostrelic Search";
 
     // parent: the main window, whose closing also cancels the search.
-    SearchWindow(Form1& form, QWidget* parent);
+    SearchWindow(Form1& form, ResultUndo& results, QWidget* parent);
 
     // Runs a search with the options shown, unless one runs or the options cannot be searched
     // (the status line says why).
@@ -68,6 +69,7 @@ private:
     void showPolished(int row);
 
     Form1& form_;
+    ResultUndo& results_;
     QSpinBox* slotCount_ = nullptr;
     std::array<QComboBox*, 4> slotBoxes_{};
     QCheckBox* fewer_ = nullptr;

@@ -1,9 +1,10 @@
 // A result applied through the window's own handlers, and undone: the slots, kinds and entries
-// are exactly as the ladder says (CompValue, scroll bars and the matched trace following), undo
-// restores the controls exactly, once per result, and a value not in the list changes nothing.
+// are exactly as the ladder says (CompValue, scroll bars and the matched trace following), each
+// with one refresh; undo restores the controls exactly, once per result, and a value not in the
+// list changes nothing.
 #include <gtest/gtest.h>
 
-#include "form/ladder_choice.h"
+#include "work/results.h"
 #include "support/fakes.h"
 #include "support/loaded.h"
 #include "support/snapshot.h"
@@ -39,6 +40,7 @@ protected:
     }
     FormFixture f;
     Form1& form = f.form;
+    ResultUndo results;
 };
 
 struct ApplyCase {
@@ -52,7 +54,9 @@ class ChoiceApply : public Choice, public ::testing::WithParamInterface<ApplyCas
 TEST_P(ChoiceApply, SetsTheWindowAsTheLadderSays) {
     const ApplyCase& c = GetParam();
     const Ladder ladder = parsed(c.ladder);
-    ASSERT_EQ(applyResult(form, ladder), std::nullopt);
+    const int refreshes = form.refreshCount;
+    ASSERT_EQ(results.apply(form, ladder), std::nullopt);
+    EXPECT_EQ(form.refreshCount, refreshes + 1);
     EXPECT_EQ(form.checkedLadder(form.state.CompValue), ladder);
     for (std::size_t m = 0; m < 4; ++m) {
         EXPECT_EQ(form.Match[m].Value(), m < ladder.size() ? 1 : 0) << m;
@@ -80,25 +84,29 @@ INSTANTIATE_TEST_SUITE_P(Ladders, ChoiceApply,
 
 TEST_F(Choice, UndoRestoresTheControlsExactlyOncePerResult) {
     const FormSnapshot before = controls(form);
-    ASSERT_EQ(applyResult(form, parsed("series-l=2.2,shunt-c=1")), std::nullopt);
+    ASSERT_EQ(results.apply(form, parsed("series-l=2.2,shunt-c=1")), std::nullopt);
     const FormSnapshot first = controls(form);
-    ASSERT_EQ(applyResult(form, parsed("shunt-l=10,series-c=0.5,shunt-c=1")), std::nullopt);
-    ASSERT_TRUE(undoResult(form));
+    ASSERT_EQ(results.apply(form, parsed("shunt-l=10,series-c=0.5,shunt-c=1")), std::nullopt);
+    const int refreshes = form.refreshCount;
+    ASSERT_TRUE(results.undo(form));
+    EXPECT_EQ(form.refreshCount, refreshes + 1);
     EXPECT_EQ(controls(form), first);
-    ASSERT_TRUE(undoResult(form));
+    ASSERT_TRUE(results.undo(form));
+    EXPECT_EQ(form.refreshCount, refreshes + 2);
     EXPECT_EQ(controls(form), before);
-    EXPECT_FALSE(undoResult(form));
+    EXPECT_FALSE(results.undo(form));
+    EXPECT_EQ(form.refreshCount, refreshes + 2);
     EXPECT_EQ(controls(form), before);
 }
 
 TEST_F(Choice, AValueNotInTheListIsRefusedAndChangesNothing) {
     const FormSnapshot before = testing::snapshot(form);
-    const auto why = applyResult(form, parsed("series-l=1,shunt-c=0.47"));
+    const auto why = results.apply(form, parsed("series-l=1,shunt-c=0.47"));
     ASSERT_TRUE(why);
     EXPECT_NE(why->find("0.47"), std::string::npos);
     EXPECT_NE(why->find("Shunt C"), std::string::npos);
     EXPECT_EQ(testing::snapshot(form), before);
-    EXPECT_TRUE(form.ladderUndo.empty());
+    EXPECT_TRUE(results.empty());
 }
 
 }  // namespace
