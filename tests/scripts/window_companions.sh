@@ -3,7 +3,8 @@
 # with room beside the window. Shift+Tab from Load File puts the focus on the chart: its border
 # takes the highlight, its drawing area stays as it was; Tab on to the first value scroll bar:
 # its edge takes the same highlight. Ctrl+R, Ctrl+M, Ctrl+Shift+F and Ctrl+P open the four
-# companions one after the other: each wholly on the screen, none over the chart or another.
+# companions one after the other: each wholly on the screen, none over the chart or another;
+# closed as a window manager closes it and started again, the window brings all four back.
 # Then a session with an added measurement: Ctrl+O loads another antenna, the window asks
 # whether to keep the added one, Esc says no, and the chart is the tool's render of the new
 # file alone.
@@ -15,6 +16,7 @@ source_dir=$3
 . "$(dirname "$0")/lib/xsession.sh"
 
 screen_w=1600 screen_h=1000
+need_tools python3
 begin_with_example "$source_dir" "${screen_w}x${screen_h}"
 start_window "$exe" "$example"
 window_geometry "$window_id"
@@ -67,6 +69,18 @@ for ((i = 0; i < ${#rects[@]}; i++)); do
     if overlaps "$2" "$3" "$4" "$5" "$7" "$8" "$9" "${10}"; then fail "$1 and $6 overlap: ${rects[i]} / ${rects[j]}"; fi
   done
 done
+# Quit as a window manager closes the window; the next start opens the four again.
+close_window "$window_id"
+for i in $(seq 100); do
+  has_ended "$window_pid" && break
+  sleep 0.1
+done
+has_ended "$window_pid" || fail "the window did not end when it was closed"
+wait "$window_pid" 2>/dev/null || true
+start_window "$exe" "$example"
+for title in Readout Measurements Search Parts; do
+  find_window "^Ostrelic $title\$" >/dev/null || fail "the $title window, open at quit, did not come back"
+done
 kill "$window_pid" && wait "$window_pid" 2>/dev/null || true
 window_pid=""
 
@@ -101,4 +115,4 @@ convert "$work/answered.png" -crop "$(plot_crop)" +repage "$work/answered-plot.p
 differing=$(compare -metric AE "$work/answered-plot.png" "$work/render.png" null: 2>&1 || true)
 [ "$differing" = 0 ] || fail "after No the chart differs from the tool's render of the new file in $differing pixels"
 
-echo "focus shown on the chart's border ($highlight) and the first scroll bar after $reached Tabs; four companions beside the window, apart and off the chart; Ctrl+O asked, Esc removed the added measurement"
+echo "focus shown on the chart's border ($highlight) and the first scroll bar after $reached Tabs; four companions beside the window, apart and off the chart, back after a quit and a start; Ctrl+O asked, Esc removed the added measurement"
