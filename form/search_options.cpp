@@ -85,7 +85,7 @@ std::optional<std::string> searchUnavailable(const Form1& form, const SearchOpti
         if (const auto shortOf = measurementsShortOfBands(form); !shortOf.empty())
             return "Not every measurement reaches the bands that are on: " + shortOf.front() +
                    ". Switch it off or search the loaded measurement alone.";
-    return std::nullopt;
+    return unmatchable(searchInputOf(form, options));
 }
 
 SearchInput searchInputOf(const Form1& form, const SearchOptions& options, unsigned threads) {

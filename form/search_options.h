@@ -51,8 +51,8 @@ std::optional<LadderPart> shownPart(const Form1& form, std::size_t m);
 std::optional<std::string> shownPartText(const Form1& form, std::size_t m);
 
 // Why these options cannot be searched in the window as it is (no data, no slot on, a bad
-// tolerance, an added measurement that does not reach a band…), as one line; nullopt when
-// they can.
+// tolerance, an added measurement that does not reach a band, a measurement no ladder can
+// match…), as one line; nullopt when they can.
 std::optional<std::string> searchUnavailable(const Form1& form, const SearchOptions& options);
 
 // An added measurement as the search scores it: its points, and those within the bands on.

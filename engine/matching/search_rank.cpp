@@ -68,7 +68,7 @@ private:
 }  // namespace
 
 std::optional<std::vector<Combination>> answerOf(const Problem& p, std::vector<Scored> all, std::stop_token stop) {
-    std::sort(all.begin(), all.end(), better);
+    std::sort(all.begin(), all.end(), [](const Scored& a, const Scored& b) { return better(a, b); });
     if (all.size() > p.best) all.resize(p.best);
     // Each choice stands for its ladders of equal figures; the best p.best of those are merged
     // in the order of the answer. A choice ranks as its first ladder, so the best p.best

@@ -219,7 +219,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "Not every measurement reaches the bands that are on: hand (BAND I). Switch it off or search the "
                     "loaded measurement alone."},
         RefusedCase{"NoSlotOn", [](SearchOptions&, Form1& form) { form.Match[0].setValue(0); },
-                    "No matching slot is on: switch on the slots to search."}),
+                    "No matching slot is on: switch on the slots to search."},
+        RefusedCase{"ALosslessMeasurement",  // |S11| = 1 at every point, 850 MHz within BAND I
+                    [](SearchOptions&, Form1& form) {
+                        ASSERT_TRUE(form.openDataFile(testing::writeTempFile(
+                            "cable.s1p", "# MHz S RI R 50\n800 0.6 0.8\n850 -0.28 0.96\n900 0.6 -0.8\n")));
+                    },
+                    "The measurement is lossless at 850.0 MHz: no lossless ladder can match it"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Window, AnAddedMeasurementShortOfABandIsNoHindranceToTheLoadedOneAlone) {
