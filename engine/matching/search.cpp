@@ -125,7 +125,7 @@ std::optional<std::vector<Combination>> findBestValues(const SearchInput& in, st
     }
     if (stop.stop_requested() && done.load() < pieces.count) return std::nullopt;
     if (progress) progress(1.0);
-    return answerOf(problem, best.take(), stop);
+    return answerOf(problem, best.take(), threads, stop);
 }
 
 }  // namespace ostrelic

@@ -89,8 +89,9 @@ private:
 };
 
 // The answer of the best ladders scored: each scored choice of values expanded into the
-// ladders of its equal values, in entry order, the best p.best of them with their figures;
-// nullopt when stopped.
-std::optional<std::vector<Combination>> answerOf(const Problem& p, std::vector<Scored> all, std::stop_token stop);
+// ladders of its equal values, in entry order, the best p.best of them with their figures
+// (worked out on as many as `threads` threads); nullopt when stopped.
+std::optional<std::vector<Combination>> answerOf(const Problem& p, std::vector<Scored> all, std::size_t threads,
+                                                 std::stop_token stop);
 
 }  // namespace ostrelic::searching
