@@ -131,5 +131,34 @@ TEST(CliSession, ASessionThatDoesNotOpenExitsOneAndABadCommandLineTwo) {
     EXPECT_FALSE(fs::exists(work.out("x.png")));
 }
 
+// An added measurement of the session that is not there is left out of what does not score
+// it, with a warning naming it; optimize, which would score it, refuses naming it, and runs
+// once the session scores the loaded measurement alone.
+TEST(CliSession, AMissingAddedMeasurementIsLeftOutExceptWhereItWouldBeScored) {
+    const Work work;
+    const std::string gone = work.out("gone.s1p");
+    work.add(gone);
+    const std::string warning = "ostrelic-cli: The session is opened without an added measurement: ";
+    const CliRun table = run({"table", "--session", work.session.string()});
+    EXPECT_EQ(table.status, 0) << table.err;
+    EXPECT_TRUE(table.err.starts_with(warning)) << table.err;
+    EXPECT_NE(table.err.find(gone), std::string::npos) << table.err;
+
+    const CliRun optimize = run({"optimize", "--session", work.session.string(), "--threads", "1"});
+    EXPECT_EQ(optimize.status, 1) << optimize.err;
+    EXPECT_NE(optimize.err.find("cannot search session '" + work.session.string() + "' without a measurement it scores"),
+              std::string::npos)
+        << optimize.err;
+    EXPECT_NE(optimize.err.find(gone), std::string::npos) << optimize.err;
+    EXPECT_TRUE(optimize.out.empty());
+
+    auto read = readSessionFile(work.session.string());
+    std::get<SessionFile>(read).search.allMeasurements = false;
+    std::ofstream(work.session) << sessionText(std::get<SessionFile>(read));
+    const CliRun alone = run({"optimize", "--session", work.session.string(), "--threads", "1"});
+    EXPECT_EQ(alone.status, 0) << alone.err;
+    EXPECT_NE(alone.out, "");
+}
+
 }  // namespace
 }  // namespace ostrelic::testing

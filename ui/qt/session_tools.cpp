@@ -41,6 +41,16 @@ SessionTools::Keep askWithBox(QWidget* parent, const QString& name) {
     }
 }
 
+std::optional<std::string> askLocateWithBox(QWidget* parent, FormServices& services, const MissingMeasurement& missing) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Ostrelic"),
+                    QString::fromStdString(missingWarning(missing)) + QStringLiteral("\nLocate it?"),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    if (box.exec() != QMessageBox::Yes) return std::nullopt;
+    return services.ShowOpen(kMeasurementFilter, 2);
+}
+
 QString askOpenWithDialog(QWidget* parent, const QString& folder) {
     QFileDialog dialog(parent, QStringLiteral("Open Session"), folder, kSessionFilter);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -56,6 +66,7 @@ SessionTools::SessionTools(Form1& form, PlotView& plot, ChartTools& chartTools, 
     : QObject(&window), form_(form), plot_(plot), chartTools_(chartTools), window_(window) {
     askToKeep = [this](const QString& name) { return askWithBox(&window_, name); };
     askOpenPath = [this](const QString& folder) { return askOpenWithDialog(&window_, folder); };
+    askLocate = [this](const MissingMeasurement& missing) { return askLocateWithBox(&window_, form_.services, missing); };
     saveAction_ = addAction("saveSessionAction", QStringLiteral("Save Session\u2026"), kSaveShortcut,
                             [this] { saveThroughDialog(); });
     addAction("openSessionAction", QStringLiteral("Open Session\u2026"), kOpenShortcut, [this] { openThroughDialog(); });
@@ -116,7 +127,21 @@ bool SessionTools::openSession(const QString& path) {
     saved_ = keptWorkOf(form_);
     showTitle();
     for (const std::string& warning : opening.warnings) form_.services.MsgBox(warning);
+    locateMissing(opening.missing);
     return true;
+}
+
+// A file located takes the place of the one missing, labelled and switched as the session
+// had it; the work then differs from the session's file until it is saved.
+void SessionTools::locateMissing(const std::vector<MissingMeasurement>& missing) {
+    for (const MissingMeasurement& m : missing) {
+        const auto path = askLocate(m);
+        if (!path || !addMeasurement(form_, *path)) continue;
+        const std::size_t added = form_.addedMeasurements.size() - 1;
+        setMeasurementLabel(form_, added, m.label);
+        setMeasurementOn(form_, added, m.on);
+    }
+    showTitle();
 }
 
 bool SessionTools::settleUnsaved() {

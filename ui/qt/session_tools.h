@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "form/form.h"
-#include "work/session_file.h"
+#include "work/session.h"
 
 namespace ostrelic {
 
@@ -37,6 +37,9 @@ public:
     std::function<Keep(const QString& sessionName)> askToKeep;
     // The open-file dialog for a session, started in folder; empty on Cancel. Tests answer it.
     std::function<QString(const QString& folder)> askOpenPath;
+    // Asked for each added measurement a session opened without: the file that takes its place,
+    // nullopt to go on without it. Tests answer it.
+    std::function<std::optional<std::string>(const MissingMeasurement& missing)> askLocate;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,6 +51,7 @@ private:
     // Settles unsaved work before it goes: false when the user keeps it (Cancel, or a save
     // that failed).
     bool settleUnsaved();
+    void locateMissing(const std::vector<MissingMeasurement>& missing);
     void afterRefresh();
     void showTitle();
 
