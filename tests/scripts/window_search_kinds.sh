@@ -4,13 +4,9 @@
 # drops down has seven entries and none of them is blank (each row of it holds text).
 # Usage: window_search_kinds.sh OSTRELIC OSTRELIC_CLI SOURCE_DIR
 set -euo pipefail
-exe=$1
-source_dir=$3
 . "$(dirname "$0")/lib/xsession.sh"
 
-begin_with_example "$source_dir"
-start_window "$exe" "$example"
-window_geometry "$window_id"
+start_on_example "$1" "$3"
 # From Load File: BAND I's box, then slot 0's.
 xdotool key Tab Tab space
 settle
