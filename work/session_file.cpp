@@ -269,7 +269,7 @@ SearchOptions readSearch(const QJsonObject& root) {
     }
     options.fewer = flag(object, "fewer", "search.fewer", false);
     if (const auto objective = optionalText(object, "objective", "search.objective"))
-        options.objective = static_cast<SearchObjective>(wordAt(kObjectiveWords, *objective, "search.objective"));
+        options.objective = static_cast<Objective>(wordAt(kObjectiveWords, *objective, "search.objective"));
     options.inductorTolerance = readTolerance(object, "inductor_tolerance");
     options.capacitorTolerance = readTolerance(object, "capacitor_tolerance");
     options.allMeasurements = flag(object, "all_measurements", "search.all_measurements", true);

@@ -302,7 +302,7 @@ TEST(CliOptimize, ASessionsSearchOptionsApplyAndTheCommandLineOverridesEach) {
     auto file = std::get<SessionFile>(parseSession(readWholeFile(session)));
     file.search.slotOptions[0] = {SlotOption::Mode::AnyKind, PartKind::SeriesL};
     file.search.fewer = true;
-    file.search.objective = SearchObjective::Power;
+    file.search.objective = Objective::Power;
     file.search.capacitorTolerance = "0.05";
     file.search.results = 3;
     std::ofstream(session, std::ios::binary) << sessionText(file);

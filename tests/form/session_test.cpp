@@ -125,7 +125,7 @@ TEST(SessionText, ReadsBackTheSameSessionWithEveryNumberExact) {
     session.search.slotOptions[1] = {SlotOption::Mode::Kind, PartKind::ShuntL};
     session.search.slotOptions[2] = {SlotOption::Mode::Keep, PartKind::SeriesL};
     session.search.fewer = true;
-    session.search.objective = SearchObjective::Power;
+    session.search.objective = Objective::Power;
     session.search.inductorTolerance = "5%";
     session.search.allMeasurements = false;
     session.search.results = 1000;

@@ -125,12 +125,12 @@ TEST_F(SessionWindowTest, SavedAndOpenedFromTheMenuGivesTheSameWindowAndChart) {
     EXPECT_EQ(after.chart(), before.chart());
     EXPECT_TRUE(answers_.messages.empty());
 
-    // Ctrl+S saves again, through the dialog, to the name the session has.
+    // Save Session As… saves again, through the dialog, suggesting the name the session has.
     after.window.chartTools().askSavePath = [&](const SaveRequest& request, const QString&) {
         EXPECT_EQ(request.suggestedName, QStringLiteral("work.ostrelic"));
         return QString::fromStdString((folder_ / "again.ostrelic").string());
     };
-    after.trigger("saveSessionAction", "Ctrl+S");
+    after.trigger("saveSessionAsAction", "Ctrl+Shift+S");
     EXPECT_TRUE(fs::exists(folder_ / "again.ostrelic"));
 }
 

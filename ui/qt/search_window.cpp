@@ -177,7 +177,7 @@ void SearchWindow::takeOptions() {
     o.slotCount = static_cast<std::size_t>(slotCount_->value());
     for (std::size_t m = 0; m < slotBoxes_.size(); ++m) o.slotOptions[m] = optionOf(slotBoxes_[m]->currentIndex());
     o.fewer = fewer_->isChecked();
-    o.objective = objective_->currentIndex() == 1 ? SearchObjective::Power : SearchObjective::Vswr;
+    o.objective = objective_->currentIndex() == 1 ? Objective::Power : Objective::Vswr;
     o.inductorTolerance = inductorTolerance_->text().trimmed().toStdString();
     o.capacitorTolerance = capacitorTolerance_->text().trimmed().toStdString();
     o.allMeasurements = allMeasurements_->isChecked();
@@ -207,7 +207,7 @@ void SearchWindow::follow() {
         box->setEnabled(m < searched);
     }
     fewer_->setChecked(o.fewer);
-    objective_->setCurrentIndex(o.objective == SearchObjective::Power ? 1 : 0);
+    objective_->setCurrentIndex(o.objective == Objective::Power ? 1 : 0);
     if (inductorTolerance_->text().trimmed().toStdString() != o.inductorTolerance)
         inductorTolerance_->setText(QString::fromStdString(o.inductorTolerance));
     if (capacitorTolerance_->text().trimmed().toStdString() != o.capacitorTolerance)
