@@ -113,9 +113,13 @@ std::string formatCaption(const Recognition& format);
 
 // One point as the file writes it: frequency in the file's unit, the two numbers of S11
 // (real and imaginary part, or magnitude and angle in degrees), and the line it came from.
+// A Touchstone two-port line also gives S21 in s21a and s21b, as a and b give S11; a measured
+// part (matching/part_library.h) reads it, the window's measurements do not.
 struct RawPoint {
     double freq = 0, a = 0, b = 0;
     long line = 0;
+    double s21a = 0, s21b = 0;
+    bool twoPort = false;
     bool operator==(const RawPoint&) const = default;
 };
 
@@ -125,7 +129,7 @@ struct RawPoint {
 struct TouchstoneLine {
     enum class Kind { Skip, Point, TooFewNumbers, NotANumber, OutOfRange };
     Kind kind = Kind::Skip;
-    double values[3] = {0, 0, 0};  // the first three fields, for a point
+    double values[5] = {0, 0, 0, 0, 0};  // the first five fields, for a point (0 where there are fewer)
     std::size_t fields = 0;         // how many fields the line has
     std::string_view badField;      // NotANumber, OutOfRange: the field at fault, in the line
 };

@@ -105,7 +105,8 @@ public:
         if (startsNoiseData(read)) return false;
         if (!version2_ && !oneRecord(read, number)) return false;
         if (!points.empty() && !(read.values[0] > points.back().freq)) return fail(notRising(number));
-        return add({read.values[0], read.values[1], read.values[2], number});
+        const double* v = read.values;
+        return add({v[0], v[1], v[2], number, twoPort_ ? v[3] : 0, twoPort_ ? v[4] : 0, twoPort_});
     }
 
 private:
@@ -285,7 +286,7 @@ TouchstoneLine readTouchstoneLine(std::string_view line) {
         out.kind = line.size() <= 5 ? TouchstoneLine::Kind::Skip : TouchstoneLine::Kind::TooFewNumbers;
         return out;
     }
-    const auto bad = readNumbers(fields, out.values, 3);
+    const auto bad = readNumbers(fields, out.values, std::size(out.values));
     if (!bad) {
         out.kind = TouchstoneLine::Kind::Point;
     } else {
