@@ -113,13 +113,9 @@ std::string formatCaption(const Recognition& format);
 
 // One point as the file writes it: frequency in the file's unit, the two numbers of S11
 // (real and imaginary part, or magnitude and angle in degrees), and the line it came from.
-// A Touchstone two-port line also gives S21 in s21a and s21b, as a and b give S11; a measured
-// part (matching/part_library.h) reads it, the window's measurements do not.
 struct RawPoint {
     double freq = 0, a = 0, b = 0;
     long line = 0;
-    double s21a = 0, s21b = 0;
-    bool twoPort = false;
     bool operator==(const RawPoint&) const = default;
 };
 
@@ -137,6 +133,15 @@ TouchstoneLine readTouchstoneLine(std::string_view line);
 
 // The points of a recognised file, at most kMaxPoints of them.
 Outcome<std::vector<RawPoint>> readPoints(const LineSource& source, const Recognition& format);
+
+// The points of a Touchstone file with, for a two-port file, each point's S21 as the two
+// numbers after S11 (a measured part, matching/part_library.h, is a series-through two-port).
+struct NetworkPoints {
+    std::vector<RawPoint> points;
+    bool twoPort = false;
+    std::vector<RawPoint> s21;  // two-port: per point, S21 in a and b
+};
+Outcome<NetworkPoints> readNetworkPoints(const LineSource& source);
 
 // ---- Conversion ---------------------------------------------------------------------------
 

@@ -106,7 +106,9 @@ public:
         if (!version2_ && !oneRecord(read, number)) return false;
         if (!points.empty() && !(read.values[0] > points.back().freq)) return fail(notRising(number));
         const double* v = read.values;
-        return add({v[0], v[1], v[2], number, twoPort_ ? v[3] : 0, twoPort_ ? v[4] : 0, twoPort_});
+        if (!add({v[0], v[1], v[2], number})) return false;
+        if (twoPort_) s21.push_back({v[0], v[3], v[4], number});
+        return true;
     }
 
 private:
@@ -142,6 +144,11 @@ private:
         return true;
     }
 
+public:
+    bool twoPort() const { return twoPort_; }
+    std::vector<RawPoint> s21;  // a two-port file's, per point
+
+private:
     bool version2_ = false;
     bool inNetworkData_ = false;
     bool twoPort_ = false;  // the first point had the nine fields of a two-port line
@@ -263,14 +270,21 @@ private:
     std::size_t count_ = 0;
 };
 
+// Reads the source into the reader; the failure, if any.
 template <class Reader>
-Outcome<std::vector<RawPoint>> readWith(const LineSource& source) {
-    Reader reader;
+std::optional<LoadFailure> readInto(const LineSource& source, Reader& reader) {
     if (auto failure =
             source([&](std::string_view line, long number) { return reader.examine(line, number); }))
         return *failure;
     if (reader.failure) return *reader.failure;
     if (reader.points.empty()) return noDataPoints();
+    return std::nullopt;
+}
+
+template <class Reader>
+Outcome<std::vector<RawPoint>> readWith(const LineSource& source) {
+    Reader reader;
+    if (auto failure = readInto(source, reader)) return *failure;
     return std::move(reader.points);
 }
 
@@ -299,6 +313,12 @@ TouchstoneLine readTouchstoneLine(std::string_view line) {
 Outcome<std::vector<RawPoint>> readPoints(const LineSource& source, const Recognition& format) {
     if (format.FileFormat == FileFormat::Citifile) return readWith<CitiReader>(source);
     return readWith<TouchstoneReader>(source);
+}
+
+Outcome<NetworkPoints> readNetworkPoints(const LineSource& source) {
+    TouchstoneReader reader;
+    if (auto failure = readInto(source, reader)) return *failure;
+    return NetworkPoints{std::move(reader.points), reader.twoPort(), std::move(reader.s21)};
 }
 
 }  // namespace ostrelic

@@ -48,14 +48,15 @@ PartOutcome readPartFile(const std::string& path, LibraryPart part) {
     if (auto* failure = std::get_if<LoadFailure>(&format)) return *failure;
     const Recognition& rec = std::get<Recognition>(format);
     if (rec.FileFormat != FileFormat::Touchstone) return LoadFailure{"not a one- or two-port Touchstone file."};
-    auto raw = readPoints(source, rec);
-    if (auto* failure = std::get_if<LoadFailure>(&raw)) return *failure;
-    for (const RawPoint& p : std::get<std::vector<RawPoint>>(raw)) {
+    auto read = readNetworkPoints(source);
+    if (auto* failure = std::get_if<LoadFailure>(&read)) return *failure;
+    const NetworkPoints& network = std::get<NetworkPoints>(read);
+    for (const RawPoint& p : network.twoPort ? network.s21 : network.points) {
         const double freq = p.freq / rec.FreqDivisor;
         const double omega = freq * (kPi * 2);
-        const Reflection s = p.twoPort ? complexOf(p.s21a, p.s21b, rec.DataFormat) : complexOf(p.a, p.b, rec.DataFormat);
-        const auto z = p.twoPort ? seriesThroughImpedance(s.re, s.im, rec.reference)
-                                 : oneTerminalImpedance(s.re, s.im, rec.reference);
+        const Reflection s = complexOf(p.a, p.b, rec.DataFormat);
+        const auto z = network.twoPort ? seriesThroughImpedance(s.re, s.im, rec.reference)
+                                       : oneTerminalImpedance(s.re, s.im, rec.reference);
         if (!z || !std::isfinite(omega)) return failAt(p.line, "the values of this point are out of range.");
         if (!part.omega.empty() && !(omega > part.omega.back())) return notRising(p.line);
         part.omega.push_back(omega);
