@@ -1,7 +1,8 @@
 // The speed of the search on the benchmarks' sweep, both bands on (824..894 and 1850..1990 MHz):
 // lists of 101 values for 2, 3 and 4 slots of fixed kinds (series L, shunt C, series L, shunt C),
 // the shipped lists, 101 equal values, every shape of 3 and 4 slots of any kind with fewer parts,
-// three measurements at once, lossy parts with the power objective, and tolerance corners.
+// three measurements at once, lossy parts with the power objective, and tolerance corners; the
+// antennas that leave the prunes little (lossless, near-short, near-open) and a long result list.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -103,6 +104,21 @@ void run(benchmark::State& st, const SearchInput& in) {
 void BM_Search(benchmark::State& st) { run(st, problem(static_cast<int>(st.range(0)), inductors(), capacitors())); }
 BENCHMARK(BM_Search)->Arg(4)->Arg(3)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The sweep as a pure reactance (no resistance at any point), which no ladder of ideal parts
+// can match: the search as the tool and the Search window run it, refused before any ladder.
+void BM_Search_Lossless(benchmark::State& st) {
+    SearchInput in = problem(static_cast<int>(st.range(0)), inductors(), capacitors());
+    for (double& r : in.measurements[0].r) r = 0;
+    std::size_t refused = 0;
+    for (auto _ : st) {
+        const auto why = unmatchable(in);
+        if (!why) benchmark::DoNotOptimize(findBestValues(in, {}));
+        refused += why ? 1 : 0;
+    }
+    st.counters["refused"] = static_cast<double>(refused) / static_cast<double>(st.iterations());
+}
+BENCHMARK(BM_Search_Lossless)->Arg(3)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 void BM_Search_ShippedLists(benchmark::State& st) {
     run(st, problem(static_cast<int>(st.range(0)), shippedList("L_value.txt"), shippedList("C_value.txt")));
 }
@@ -118,6 +134,35 @@ BENCHMARK(BM_Search_EqualValues)->Arg(4)->Unit(benchmark::kMillisecond)->UseReal
 
 void BM_SearchTopology(benchmark::State& st) { run(st, anyKinds(static_cast<int>(st.range(0)))); }
 BENCHMARK(BM_SearchTopology)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The search with the antenna one resistance at every point: a near-short (1 mΩ) or a near-open
+// (100 kΩ), whose best ladders stay far from a match, so that the bound the prunes work from
+// is weak.
+SearchInput withLoad(SearchInput in, double ohms) {
+    for (double& r : in.measurements[0].r) r = ohms / 50;
+    for (double& x : in.measurements[0].x) x = 0;
+    return in;
+}
+void BM_Search_NearShort(benchmark::State& st) {
+    run(st, withLoad(problem(static_cast<int>(st.range(0)), inductors(), capacitors()), 1e-3));
+}
+BENCHMARK(BM_Search_NearShort)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_Search_NearOpen(benchmark::State& st) {
+    run(st, withLoad(problem(static_cast<int>(st.range(0)), inductors(), capacitors()), 1e5));
+}
+BENCHMARK(BM_Search_NearOpen)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_SearchTopology_NearShort(benchmark::State& st) { run(st, withLoad(anyKinds(static_cast<int>(st.range(0))), 1e-3)); }
+BENCHMARK(BM_SearchTopology_NearShort)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_SearchTopology_NearOpen(benchmark::State& st) { run(st, withLoad(anyKinds(static_cast<int>(st.range(0))), 1e5)); }
+BENCHMARK(BM_SearchTopology_NearOpen)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A long result list: the best 100000 ladders of every shape.
+void BM_SearchTopology_Top100k(benchmark::State& st) {
+    SearchInput in = anyKinds(static_cast<int>(st.range(0)));
+    in.best = kMaxBest;
+    run(st, in);
+}
+BENCHMARK(BM_SearchTopology_Top100k)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SearchJoint(benchmark::State& st) {
     run(st, problem(4, inductors(), capacitors(), static_cast<int>(st.range(0))));

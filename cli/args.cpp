@@ -298,8 +298,8 @@ std::string usageText() {
 std::string helpText() {
     return usageText() +
            "\n"
-           "Loads a Touchstone or CITIFILE measurement exactly as the window's \"Load File\" does,\n"
-           "applies a matching ladder and\n"
+           "Loads a Touchstone or CITIFILE measurement of RI or MA data (decibel-angle data is not\n"
+           "read) exactly as the window's \"Load File\" does, applies a matching ladder and\n"
            "  table   prints the measured and matched values of every point as CSV on stdout;\n"
            "  render  writes the 336 x 336 chart of the window as an image, in the format that\n"
            "          the extension of CHART names (.png, .jpg, .bmp, ...);\n"
@@ -338,7 +338,8 @@ std::string helpText() {
            "T         a part's tolerance, N% of its value or a number of nH or pF (2%, 0.05);\n"
            "          every part is also tried at value - T and value + T\n"
            "LO:HI     band edges in MHz, as typed into the band boxes; a band given is switched on,\n"
-           "          and an edge outside the file is refused as the window refuses it\n"
+           "          and an edge outside the file is refused as the window refuses it; a LO\n"
+           "          above HI is taken as the window takes it, a band without points\n"
            "N         --top: at most " + std::to_string(kMaxBest) + "\n"
            "S         --level: a VSWR above 1, 3 unless given\n"
            "DIR       the folder of L_value.txt and C_value.txt; by default the folders the window\n"

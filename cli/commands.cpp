@@ -153,6 +153,11 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
         return kExitUsage;
     }
     const SearchInput search = optimizeSearch(window.form(), arguments);
+    // A measurement no ladder of ideal parts can match is refused before any ladder is tried.
+    if (const auto why = unmatchable(search)) {
+        report(err, *why);
+        return kExitUsage;
+    }
     SearchNotes notes;
     const auto best = findBestValues(search, {}, errIsTerminal ? progressBar(err) : SearchProgress{}, &notes);
     if (errIsTerminal) clearProgress(err);

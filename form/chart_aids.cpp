@@ -9,6 +9,7 @@
 #include "charts/display.h"
 #include "form/form.h"
 #include "core/numtext.h"
+#include "form/readout.h"
 
 namespace ostrelic {
 namespace {
@@ -145,6 +146,90 @@ void drawLegend(const Form1& form, QPainter& p) {
     }
 }
 
+// A step of the frequency axis: mantissa × 10^exponent MHz.
+struct AxisStep {
+    int mantissa = 1, exponent = 0;
+};
+
+// m steps in GHz, formed as the grid forms its multiples of 0.1 GHz: a whole number divided by
+// an exact power of ten, so that the marks fall where the grid's lines fall.
+double stepFrequency(const AxisStep& s, double m) {
+    const double whole = m * s.mantissa;
+    const int shift = s.exponent - 3;  // MHz to GHz
+    return shift >= 0 ? whole * std::pow(10.0, shift) : whole / std::pow(10.0, -shift);
+}
+
+// m steps in MHz as decimal text, from the whole number alone: no rounding can creep in.
+std::string stepText(const AxisStep& s, long long m) {
+    std::string digits = std::to_string(m * s.mantissa);
+    if (s.exponent >= 0) return digits == "0" ? digits : digits + std::string(static_cast<std::size_t>(s.exponent), '0');
+    const std::size_t decimals = static_cast<std::size_t>(-s.exponent);
+    if (digits.size() <= decimals) digits.insert(0, decimals + 1 - digits.size(), '0');
+    digits.insert(digits.size() - decimals, ".");
+    while (digits.back() == '0') digits.pop_back();
+    if (digits.back() == '.') digits.pop_back();
+    return digits;
+}
+
+// The whole numbers m whose step frequencies lie within fMin..fMax, for the smallest step that
+// gives at most `most` of them (one candidate either side, as for the grid).
+std::pair<AxisStep, std::vector<long long>> axisFrequencies(double fMin, double fMax, std::size_t most) {
+    std::pair<AxisStep, std::vector<long long>> found;
+    for (int exponent = -3; exponent <= 9; ++exponent)
+        for (int mantissa : {1, 2, 5}) {
+            const AxisStep s{mantissa, exponent};
+            const double unit = stepFrequency(s, 1);
+            const double first = std::ceil(fMin / unit) - 1, last = std::floor(fMax / unit) + 1;
+            if (!std::isfinite(first) || !std::isfinite(last) || last - first + 1 > static_cast<double>(most) + 2) continue;
+            std::vector<long long> multiples;
+            for (double m = first; m <= last; ++m) {
+                const double f = stepFrequency(s, m);
+                if (f >= fMin && f <= fMax) multiples.push_back(static_cast<long long>(m));
+            }
+            if (multiples.size() <= most) return {s, multiples};
+        }
+    return found;
+}
+
+// A point's frequency in MHz, to the kHz, without trailing zeros.
+std::string pointMHz(double freqGHz) {
+    std::string text = fixedDecimals(freqGHz * 1000, 3);
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
+void drawAxisLabels(const Form1& form, QPainter& p) {
+    QFont font = legendFont();
+    font.setStyleStrategy(QFont::NoAntialias);  // the aid's one colour, nothing between
+    const QFontMetrics metrics(font);
+    p.setFont(font);
+    p.setPen(QPen(qcolour(kMarkColour), 1));
+    constexpr int kTick = 4, kArea = Scale::kAreaPixels;
+    const int textHeight = metrics.height();
+    for (const AxisLabel& label : frequencyAxisLabels(form)) {
+        const QString text = QString::fromStdString(label.text);
+        const int width = metrics.horizontalAdvance(text) + 1;
+        const int x = pixel(label.x), y = pixel(label.y);
+        QRect box;
+        switch (label.kind) {
+            case AxisLabel::Kind::Frequency:
+                p.drawLine(x, kArea - 1, x, kArea - kTick);
+                box = QRect(x - width / 2, kArea - kTick - textHeight, width, textHeight);
+                break;
+            case AxisLabel::Kind::Caption: box = QRect(2, y - textHeight / 2, width, textHeight); break;
+            case AxisLabel::Kind::Trace:
+                p.drawEllipse(QPoint(x, y), 2, 2);
+                box = QRect(x + 4, y - textHeight, width, textHeight);
+                break;
+        }
+        // Wholly on the area: a text at an edge is moved in, not cut.
+        box.moveLeft(std::clamp(box.left(), 0, kArea - width));
+        box.moveTop(std::clamp(box.top(), 0, kArea - textHeight));
+        p.drawText(box, Qt::AlignCenter, text);
+    }
+}
+
 bool anyAddedOn(const Form1& form) {
     return std::any_of(form.addedMeasurements.begin(), form.addedMeasurements.end(),
                        [](const AddedMeasurement& m) { return m.on; });
@@ -160,7 +245,7 @@ QImage shownChart(const Form1& form, const QImage& chart) {
     const ChartAids& aids = form.chartAids;
     if (pointCount(form.state) == 0) return chart;
     const bool smithAids = smith(form) && (aids.admittanceGrid || aids.targetCircle || aids.frequencyMarks);
-    if (!anyAddedOn(form) && !aids.legend && !smithAids) return chart;
+    if (!anyAddedOn(form) && !aids.legend && !aids.frequencyAxis && !smithAids) return chart;
     QImage shown = chart.copy();
     const Scale scale = form.Picture1_0.scale();
     if (smith(form) && aids.admittanceGrid) drawAdmittanceGrid(scale, shown);
@@ -169,6 +254,7 @@ QImage shownChart(const Form1& form, const QImage& chart) {
     drawAddedTraces(form, scale, p);
     if (smith(form) && aids.targetCircle) drawTargetCircle(form, scale, p);
     if (smith(form) && aids.frequencyMarks) drawMarks(form, p);
+    if (aids.frequencyAxis) drawAxisLabels(form, p);
     if (aids.legend) drawLegend(form, p);
     return shown;
 }
@@ -193,6 +279,43 @@ std::vector<FrequencyMark> frequencyMarks(const Form1& form) {
         }
     }
     return marks;
+}
+
+std::vector<AxisLabel> frequencyAxisLabels(const Form1& form) {
+    std::vector<AxisLabel> labels;
+    const WindowState& s = form.state;
+    const int n = pointCount(s);
+    if (!form.chartAids.frequencyAxis || n == 0 || !(s.FMax > s.FMin)) return labels;
+    const Scale scale = form.Picture1_0.scale();
+    if (smith(form)) {
+        const auto [step, multiples] = axisFrequencies(s.FMin, s.FMax, 5);
+        const auto freq = loadedPoints(s, s.Freq);
+        int last = 0;
+        for (const long long m : multiples) {
+            const double f = stepFrequency(step, static_cast<double>(m));
+            // The nearest point, the lower on a tie; freq rises.
+            const auto above = std::lower_bound(freq.begin(), freq.end(), f);
+            auto at = above == freq.end() ? above - 1 : above;
+            if (at != freq.begin() && f - *(at - 1) <= *at - f) --at;
+            const int k = static_cast<int>(at - freq.begin()) + 1;
+            if (k == last) continue;
+            last = k;
+            const PixelPoint p = matchedPixel(s, scale, k);
+            labels.push_back({AxisLabel::Kind::Trace, p.x, p.y, pointMHz(s.Freq[static_cast<std::size_t>(k)])});
+        }
+        return labels;
+    }
+    const auto [step, multiples] = axisFrequencies(s.FMin, s.FMax, 6);
+    for (const long long m : multiples)
+        labels.push_back({AxisLabel::Kind::Frequency, scale.toPixelX(toSingle(stepFrequency(step, static_cast<double>(m)))),
+                          Scale::kAreaPixels, stepText(step, m) + (m == multiples.back() ? " MHz" : "")});
+    const bool vswr = form.state.PlotKind == PlotKind::Vswr;
+    for (int line = 6; line <= 10; ++line) {  // Label7 captions the lines 0 to 5
+        const double value = vswr ? line + 1 : 5 * (line - 5);
+        labels.push_back({AxisLabel::Kind::Caption, 0, scale.toPixelY(toSingle(value)),
+                          spacedNumberText(value) + (vswr ? ":1" : "dB")});
+    }
+    return labels;
 }
 
 std::vector<LegendEntry> legendEntries(const Form1& form) {

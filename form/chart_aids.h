@@ -1,6 +1,7 @@
 #pragma once
 // What the window draws over the chart on request: the added measurements' traces, a legend,
-// frequency marks at the band edges, the admittance grid and a target VSWR circle. The chart
+// frequency marks at the band edges, the admittance grid, a target VSWR circle and a frequency
+// axis. The chart
 // image itself (what the tool renders and "Save chart image…" writes) never holds any of it.
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ struct ChartAids {
     bool frequencyMarks = false;
     bool admittanceGrid = false;
     bool targetCircle = false;
+    bool frequencyAxis = false;
     double targetVswr = 2;  // the target circle's VSWR, above 1
     bool operator==(const ChartAids&) const = default;
 };
@@ -35,6 +37,25 @@ struct FrequencyMark {
 // The marks at the first and last scored point of each band that is on, on the measured and
 // on the matched trace; none outside the Smith display or with the marks off.
 std::vector<FrequencyMark> frequencyMarks(const Form1& form);
+
+// A text of the frequency axis aid and the drawing-area pixel it is anchored at.
+struct AxisLabel {
+    // Frequency: a frequency under the rectangular plot, centred over x with its tick up from the
+    // bottom edge. Caption: a grid line's caption above the Label7 ones, at the left edge,
+    // centred on the line's y. Trace: a frequency beside its mark at a point of the matched
+    // Smith trace.
+    enum class Kind { Frequency, Caption, Trace };
+    Kind kind = Kind::Frequency;
+    double x = 0, y = 0;
+    std::string text;
+    bool operator==(const AxisLabel&) const = default;
+};
+// The frequency axis aid's texts for the display shown; none with the aid off or without data.
+// The frequencies are the multiples of the smallest step of 1, 2 or 5 times a power of ten MHz
+// of which at most six lie in the loaded range (the rectangular displays) or on the points of the
+// matched trace nearest at most five of them (the Smith display, in the points' own MHz). The
+// captions go on the grid lines 7 to 11 of the VSWR display and 5 to 25 dB of the return-loss one.
+std::vector<AxisLabel> frequencyAxisLabels(const Form1& form);
 
 // The legend's entries, top to bottom, and where entry i's colour swatch lies (its centre, in
 // drawing-area pixels).

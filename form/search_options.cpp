@@ -37,7 +37,12 @@ bool anyAddedOn(const Form1& form) {
 std::string slotName(std::size_t m) { return "Slot " + std::to_string(m); }
 
 // Delivered power as a share, in dB.
-std::string decibels(double share) { return fixedDecimals(10 * std::log10(share), 3); }
+std::string decibels(double share, int decimals) { return fixedDecimals(10 * std::log10(share), decimals); }
+
+// The figures a row shows, as numbers: neighbours equal here read alike at any decimals.
+std::array<std::string, 5> shownFigures(const std::array<std::string, 8>& cells) {
+    return {cells[3], cells[4], cells[5], cells[6], cells[7]};
+}
 
 }  // namespace
 
@@ -80,7 +85,7 @@ std::optional<std::string> searchUnavailable(const Form1& form, const SearchOpti
         if (const auto shortOf = measurementsShortOfBands(form); !shortOf.empty())
             return "Not every measurement reaches the bands that are on: " + shortOf.front() +
                    ". Switch it off or search the loaded measurement alone.";
-    return std::nullopt;
+    return unmatchable(searchInputOf(form, options));
 }
 
 SearchInput searchInputOf(const Form1& form, const SearchOptions& options, unsigned threads) {
@@ -129,15 +134,39 @@ Ladder ladderOf(const SearchInput&, const Combination& combination) {
     return ladder;
 }
 
-std::array<std::string, 8> resultCells(const SearchInput& input, const Combination& combination, std::size_t rank) {
+std::array<std::string, 8> resultCells(const SearchInput& input, const Combination& combination, std::size_t rank,
+                                       int decimals) {
     const Ladder ladder = ladderOf(input, combination);
     const Figures& f = combination.figures;
     std::string robust;
     if (f.robustWorst)
-        robust = input.objective == Objective::Power ? decibels(*f.robustWorst) + " dB" : fixedDecimals(*f.robustWorst, 3);
-    return {std::to_string(rank),          ladderText(ladder),        std::to_string(ladder.size()),
-            fixedDecimals(f.worstVswr, 3), fixedDecimals(f.meanVswr, 3), decibels(f.worstDelivered),
-            decibels(f.meanDelivered),     robust};
+        robust = input.objective == Objective::Power ? decibels(*f.robustWorst, decimals) + " dB"
+                                                     : fixedDecimals(*f.robustWorst, decimals);
+    return {std::to_string(rank),
+            ladderText(ladder),
+            std::to_string(ladder.size()),
+            fixedDecimals(f.worstVswr, decimals),
+            fixedDecimals(f.meanVswr, decimals),
+            decibels(f.worstDelivered, decimals),
+            decibels(f.meanDelivered, decimals),
+            robust};
+}
+
+int resultDecimals(const SearchInput& input, const std::vector<Combination>& found) {
+    constexpr int kFewest = 3, kMost = 17;
+    const auto alike = [&](const Combination& a, const Combination& b, int decimals) {
+        return shownFigures(resultCells(input, a, 1, decimals)) == shownFigures(resultCells(input, b, 1, decimals));
+    };
+    // Every pair is tried again at each count: two figures apart at some decimals can round
+    // alike at one more (1.23449 and 1.23451 read 1.234 and 1.235, then both 1.2345).
+    const auto apart = [&](int decimals) {
+        for (std::size_t r = 1; r < found.size(); ++r)
+            if (!(found[r].figures == found[r - 1].figures) && alike(found[r - 1], found[r], decimals)) return false;
+        return true;
+    };
+    int decimals = kFewest;
+    while (decimals < kMost && !apart(decimals)) ++decimals;
+    return decimals;
 }
 
 std::string resultLine(const SearchInput& input, const Combination& combination) {

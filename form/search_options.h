@@ -51,8 +51,8 @@ std::optional<LadderPart> shownPart(const Form1& form, std::size_t m);
 std::optional<std::string> shownPartText(const Form1& form, std::size_t m);
 
 // Why these options cannot be searched in the window as it is (no data, no slot on, a bad
-// tolerance, an added measurement that does not reach a band…), as one line; nullopt when
-// they can.
+// tolerance, an added measurement that does not reach a band, a measurement no ladder can
+// match…), as one line; nullopt when they can.
 std::optional<std::string> searchUnavailable(const Form1& form, const SearchOptions& options);
 
 // An added measurement as the search scores it: its points, and those within the bands on.
@@ -68,7 +68,12 @@ Ladder ladderOf(const SearchInput& input, const Combination& combination);
 // mean delivered power in dB, the robust worst (empty without a tolerance).
 inline constexpr std::array<const char*, 8> kResultColumns = {
     "Rank", "Ladder", "Parts", "Worst VSWR", "Mean VSWR", "Worst delivered (dB)", "Mean delivered (dB)", "Robust worst"};
-std::array<std::string, 8> resultCells(const SearchInput& input, const Combination& combination, std::size_t rank);
+// Figures with `decimals` decimals (3 unless resultDecimals gave more).
+std::array<std::string, 8> resultCells(const SearchInput& input, const Combination& combination, std::size_t rank,
+                                       int decimals = 3);
+// The fewest decimals, from 3 up to 17, at which no two neighbouring results whose figures
+// differ show the same figures: ranks that differ never read alike.
+int resultDecimals(const SearchInput& input, const std::vector<Combination>& found);
 
 // One line on a result applied: its ladder and figures.
 std::string resultLine(const SearchInput& input, const Combination& combination);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -56,28 +58,43 @@ std::size_t threadsFor(const Problem& p, const Pieces& pieces, unsigned asked) {
 
 }  // namespace
 
+std::optional<std::string> unmatchable(const SearchInput& in) {
+    if (!in.models.ideal()) return std::nullopt;
+    for (const SearchMeasurement& m : in.measurements)
+        for (std::size_t t : m.targets) {
+            // Read from a file, a lossless point's |Γ| is 1 give or take the rounding of its
+            // conversion, some 1e-16; 1e-12 is far beyond that and far below any load that
+            // takes power (a resistance of some 1e-13 of the line's).
+            const Reflection g = reflectionOf(settled({m.r[t], m.x[t]}));
+            if (!(std::fabs(sq(g.re) + sq(g.im) - 1) <= 1e-12)) continue;
+            char mhz[64];
+            std::snprintf(mhz, sizeof mhz, "%.1f", m.omega[t] / (2 * kPi) * 1000);
+            return "The measurement is lossless at " + std::string(mhz) + " MHz: no lossless ladder can match it";
+        }
+    return std::nullopt;
+}
+
 std::optional<std::vector<Combination>> findBestValues(const SearchInput& in, std::stop_token stop,
                                                        const SearchProgress& progress, SearchNotes* notes) {
     if (in.ladder.empty() || in.ladder.size() > kMaxSlots || in.best == 0) return std::vector<Combination>{};
     const Problem problem = problemOf(in);
     if (problem.topologies.empty() || problem.targets() == 0) return std::vector<Combination>{};
     const Pieces pieces(problem);
-    SharedBound shared;
+    SharedBest best(problem.best);
     std::atomic<std::size_t> next{0}, done{0};
     std::mutex mutex;
     std::condition_variable finished;
     const std::size_t threads = threadsFor(problem, pieces, in.threads);
-    std::vector<std::vector<Scored>> kept(threads);
     using Clock = std::chrono::steady_clock;
-    const Walk walk{problem, pieces, shared, next, done, stop};
-    const auto work = [&](std::size_t i, bool reports) {
+    const Walk walk{problem, pieces, best, next, done, stop};
+    const auto work = [&](bool reports) {
         auto lastReport = Clock::now();
         const auto report = [&] {
             if (Clock::now() - lastReport <= std::chrono::milliseconds(50)) return;
             lastReport = Clock::now();
             progress(static_cast<double>(done.load()) / static_cast<double>(pieces.count));
         };
-        kept[i] = walkPieces(walk, reports && progress ? std::function<void()>(report) : nullptr);
+        walkPieces(walk, reports && progress ? std::function<void()>(report) : nullptr);
     };
     {
         std::vector<std::jthread> pool;
@@ -86,8 +103,8 @@ std::optional<std::vector<Combination>> findBestValues(const SearchInput& in, st
         // A search for one thread runs on the calling one: starting one would only add its cost.
         try {
             for (std::size_t i = 0; i < threads && threads > 1; ++i)
-                pool.emplace_back([&, i] {
-                    work(i, false);
+                pool.emplace_back([&] {
+                    work(false);
                     std::lock_guard lock(mutex);
                     finished.notify_all();
                 });
@@ -98,7 +115,7 @@ std::optional<std::vector<Combination>> findBestValues(const SearchInput& in, st
                                       ": " + systemReason(e.code().value());
         }
         if (pool.empty()) {
-            work(0, true);
+            work(true);
         } else {
             std::unique_lock lock(mutex);
             const auto allDone = [&] { return done.load() == pieces.count || stop.stop_requested(); };
@@ -108,9 +125,7 @@ std::optional<std::vector<Combination>> findBestValues(const SearchInput& in, st
     }
     if (stop.stop_requested() && done.load() < pieces.count) return std::nullopt;
     if (progress) progress(1.0);
-    std::vector<Scored> all;
-    for (const auto& k : kept) all.insert(all.end(), k.begin(), k.end());
-    return answerOf(problem, std::move(all), stop);
+    return answerOf(problem, best.take(), threads, stop);
 }
 
 }  // namespace ostrelic

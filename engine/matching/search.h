@@ -125,6 +125,13 @@ struct SearchNotes {
     std::string fewerThreads;
 };
 
+// Why no ladder can match the measurements, where that is known before any is tried: with ideal
+// parts a scored point that reflects everything (|Γ| = 1: an open, a short, a pure reactance)
+// keeps |Γ| = 1 through any ladder, for a lossless part only turns the reflection. One line naming the first
+// such point, e.g. "The measurement is lossless at 824.0 MHz: no lossless ladder can match it";
+// nullopt when there is none or the parts are lossy (their figures are finite).
+std::optional<std::string> unmatchable(const SearchInput& input);
+
 // The best `best` combinations of the space, best first; fewer when there are fewer, none when
 // no slot can hold a part or no point is scored. nullopt when stopped before the end. The answer
 // is the same for any number of threads; when threads cannot be started it runs on those that

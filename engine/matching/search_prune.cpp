@@ -25,6 +25,13 @@ Thresholds Thresholds::forBound(Objective objective, double bound) {
     // a value that passes is scored exactly at every point.
     if (within(4.0)) return t;
     std::uint64_t lo = 0, hi = std::bit_cast<std::uint64_t>(4.0);
+    // M's closed form brackets it to a relative 1e-12, far wider than the roundings of
+    // `within`; when the bracket holds (within at its lower end, not at its upper) the search
+    // among the few doubles inside finds the same M as the search of the whole range, since
+    // `within` changes only once as m2 rises.
+    const double guess = objective == Objective::Vswr ? sq((bound - 1) / (bound + 1)) : 1 + bound;
+    if (const double a = guess * (1 - 1e-12), b = guess * (1 + 1e-12); a > 0 && b < 4.0 && within(a) && !within(b))
+        lo = std::bit_cast<std::uint64_t>(a), hi = std::bit_cast<std::uint64_t>(b);
     while (hi - lo > 1) {
         const std::uint64_t mid = lo + (hi - lo) / 2;
         (within(std::bit_cast<double>(mid)) ? lo : hi) = mid;

@@ -1,6 +1,9 @@
 #include "matching/search_rank.h"
 
 #include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
 
 namespace ostrelic::searching {
 
@@ -65,10 +68,34 @@ private:
     PerSlot<std::size_t> at_{};
 };
 
+// The figures of each choice, a long list of them shared out to `threads` threads (as many as
+// could be started beside the calling one, which takes part); each choice's figures are worked
+// out alone, so the same on any thread. nullopt when stopped.
+std::optional<std::vector<Figures>> figuresOfAll(const Problem& p, const std::vector<Scored>& all, std::size_t threads,
+                                                 std::stop_token stop) {
+    constexpr std::size_t kWorthAThread = 1024;  // choices; fewer are done sooner than a thread starts
+    std::vector<Figures> out(all.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i; !stop.stop_requested() && (i = next++) < all.size();) out[i] = figuresOf(p, all[i]);
+    };
+    {
+        std::vector<std::jthread> pool;
+        try {
+            for (std::size_t k = 1; k < std::min(threads, all.size() / kWorthAThread + 1); ++k) pool.emplace_back(work);
+        } catch (const std::system_error&) {  // those started and the calling one share the work
+        }
+        work();
+    }
+    if (stop.stop_requested()) return std::nullopt;
+    return out;
+}
+
 }  // namespace
 
-std::optional<std::vector<Combination>> answerOf(const Problem& p, std::vector<Scored> all, std::stop_token stop) {
-    std::sort(all.begin(), all.end(), better);
+std::optional<std::vector<Combination>> answerOf(const Problem& p, std::vector<Scored> all, std::size_t threads,
+                                                 std::stop_token stop) {
+    std::sort(all.begin(), all.end(), [](const Scored& a, const Scored& b) { return better(a, b); });
     if (all.size() > p.best) all.resize(p.best);
     // Each choice stands for its ladders of equal figures; the best p.best of those are merged
     // in the order of the answer. A choice ranks as its first ladder, so the best p.best
@@ -78,18 +105,15 @@ std::optional<std::vector<Combination>> answerOf(const Problem& p, std::vector<S
     const auto later = [&](std::size_t a, std::size_t b) { return better(streams[b].current(), streams[a].current()); };
     std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(later)> queue(later);
     for (std::size_t i = 0; i < streams.size(); ++i) queue.push(i);
-    std::vector<Figures> figures(streams.size());
-    std::vector<bool> known(streams.size(), false);
+    const auto figures = figuresOfAll(p, all, threads, stop);
+    if (!figures) return std::nullopt;
     std::vector<Combination> out;
     while (!queue.empty() && out.size() < p.best) {
-        // A long answer is worked out in full figures, a ladder at a time: looked at now and then.
-        if (out.size() % 64 == 63 && stop.stop_requested()) return std::nullopt;
         const std::size_t i = queue.top();
         queue.pop();
         const Scored& s = streams[i].current();
         const Topology& t = p.topologies[s.topology];
-        if (!known[i]) figures[i] = figuresOf(p, s), known[i] = true;
-        Combination c{{}, figures[i]};
+        Combination c{{}, (*figures)[i]};
         for (std::size_t m = 0; m < t.size; ++m)
             c.ladder.push_back({p.kind(t, m), {s.entries[m], p.option(t, m).values[static_cast<std::size_t>(s.values[m])]}});
         out.push_back(std::move(c));

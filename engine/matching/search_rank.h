@@ -2,8 +2,10 @@
 // How the search ranks what it scores and keeps the best: the order of the answer, the best
 // few of one worker, the bound the workers share, and the answer made of what they kept.
 #include <atomic>
+#include <mutex>
 #include <optional>
 #include <queue>
+#include <span>
 #include <stop_token>
 #include <vector>
 
@@ -52,27 +54,44 @@ public:
 
 private:
     std::size_t size_;
-    std::priority_queue<Scored, std::vector<Scored>, decltype(&better)> heap_{&better};
+    // A type rather than a pointer to better, so that the heap's comparisons compile inline.
+    struct Better {
+        bool operator()(const Scored& a, const Scored& b) const { return better(a, b); }
+    };
+    std::priority_queue<Scored, std::vector<Scored>, Better> heap_;
 };
 
-// The smallest of the bounds every worker has reached: each is the worst figure of a ladder
-// that enough kept ones beat, so a ladder above it is beaten by enough others anywhere.
-class SharedBound {
+// The best few of the ladders every thread has scored, one list for all: once it is full, a
+// ladder whose worst figure is above its last kept one's is beaten by all it keeps, so it
+// cannot be among the best of the whole space, whichever thread scored it. Which ladders are
+// kept is decided by the order of the answer alone, so the answer is the same however the
+// threads go. Offers are few beside the ladders tried (most fall to the bound before they are
+// scored in full), so one lock serves them; the list's memory does not grow with the threads.
+class SharedBest {
 public:
-    double get() const { return value_.load(std::memory_order_relaxed); }
-    void lower(double v) {
-        double now = get();
-        while (v < now && !value_.compare_exchange_weak(now, v, std::memory_order_relaxed)) {
-        }
+    explicit SharedBest(std::size_t size) : best_(size) {}
+    // The worst figure of the last kept; infinite until the list is full.
+    double bound() const { return bound_.load(std::memory_order_relaxed); }
+    void offer(std::span<const Scored> scored) {
+        std::lock_guard lock(mutex_);
+        for (const Scored& s : scored) best_.offer(s);
+        if (best_.full()) bound_.store(best_.bound(), std::memory_order_relaxed);
+    }
+    std::vector<Scored> take() {
+        std::lock_guard lock(mutex_);
+        return best_.take();
     }
 
 private:
-    std::atomic<double> value_{kInfinity};
+    std::mutex mutex_;
+    Best best_;
+    std::atomic<double> bound_{kInfinity};
 };
 
 // The answer of the best ladders scored: each scored choice of values expanded into the
-// ladders of its equal values, in entry order, the best p.best of them with their figures;
-// nullopt when stopped.
-std::optional<std::vector<Combination>> answerOf(const Problem& p, std::vector<Scored> all, std::stop_token stop);
+// ladders of its equal values, in entry order, the best p.best of them with their figures
+// (worked out on as many as `threads` threads); nullopt when stopped.
+std::optional<std::vector<Combination>> answerOf(const Problem& p, std::vector<Scored> all, std::size_t threads,
+                                                 std::stop_token stop);
 
 }  // namespace ostrelic::searching

@@ -14,8 +14,7 @@ namespace {
 
 class Worker {
 public:
-    Worker(const Problem& p, SharedBound& shared, std::stop_token stop)
-        : p_(p), shared_(shared), best_(p.best), stop_(std::move(stop)) {
+    Worker(const Problem& p, SharedBest& best, std::stop_token stop) : p_(p), best_(best), stop_(std::move(stop)) {
         for (std::size_t m = 0; m + 1 < kMaxSlots; ++m) {
             cache_[m].resize(p.targets());
             stamp_[m].assign(p.targets(), 0);
@@ -46,9 +45,13 @@ public:
         if (t_->size > 1) within_[1] = piece.within[1];
         walk(0);
     }
-    std::vector<Scored> take() { return best_.take(); }
     // Whether the walk was stopped inside a piece, which is then not done.
     bool stopped() const { return stopped_; }
+    // Offers the ladders scored since the last time to the shared best, under one lock.
+    void flush() {
+        best_.offer(pending_);
+        pending_.clear();
+    }
 
 private:
     // Sets slot m's value; false when the run it closes is in no first order.
@@ -107,9 +110,14 @@ private:
         return badnessOf(p_.objective, p_.apply(o.kind, beforeLeaf(t), t, o.values[j]));
     }
 
+    // The thresholds are worked out again only once the bound has fallen by a relative 1e-6,
+    // not at each of the many small steps a long list of results takes: those of a slightly
+    // larger bound prune a little less, never wrongly, since every ladder they let through is
+    // judged against the bound itself before it is offered.
     void refreshBound() {
-        const double bound = std::min(best_.bound(), shared_.get());
-        if (bound != thresholds_.bound) thresholds_ = Thresholds::forBound(p_.objective, bound);
+        const double bound = best_.bound(), now = thresholds_.bound;
+        if (now == kInfinity ? bound < now : bound < now - 1e-6 * std::fabs(now))
+            thresholds_ = Thresholds::forBound(p_.objective, bound);
     }
 
     // Keeps the survivors whose run is in a first order with the slots before, with their
@@ -181,7 +189,7 @@ private:
     // All values of the last slot behind the chosen ones. The leaf interval at the first few
     // target points (those that dropped the most lately first) keeps the values that can pass
     // there, values of 0 or below always; then each target point drops the values already
-    // beaten there, until none or no point is left.
+    // beaten there, until none or no point is left; then the order of the run they close.
     void leaf() {
         refreshBound();
         const Option& o = p_.option(*t_, t_->size - 1);
@@ -197,7 +205,6 @@ private:
         survivorCount_ = 0;
         for (std::size_t j = 0; j < o.firstPositive; ++j) survivors_[survivorCount_++] = j;
         for (std::size_t j = lo; j < hi; ++j) survivors_[survivorCount_++] = j;
-        keepFirstOrders();
         const std::size_t all = survivorCount_;
         std::size_t mostRejected = 0, mostAt = 0;
         for (std::size_t pos = 0; pos < order_.size() && survivorCount_ > 0; ++pos) {
@@ -208,6 +215,9 @@ private:
         }
         if (mostAt > 0) std::rotate(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(mostAt),
                                     order_.begin() + static_cast<std::ptrdiff_t>(mostAt) + 1);
+        // The order of a run is checked only for the values the screens leave: a filter, like
+        // them, so in either order the same values are scored.
+        keepFirstOrders();
         const std::size_t n = survivorCount_;
         for (std::size_t i = 0; i < n && !stopping(p_.targets()); ++i) score(survivors_[i]);
     }
@@ -290,6 +300,7 @@ private:
         }
         const bool tolerant = p_.tolerance[0] || p_.tolerance[1];
         if (tolerant && ((worst = robustWorst(j)) > thresholds_.bound || stopped_)) return;
+        if (worst > best_.bound()) return;  // beaten by every ladder kept
         Scored s{worst, sum / static_cast<double>(p_.targets()), t_->size, {}, entries_, topology_, choice_};
         const std::size_t last = t_->size - 1;
         s.values[last] = static_cast<int>(j);
@@ -298,14 +309,16 @@ private:
             for (std::size_t m = t_->runStart[last]; m <= last; ++m) s.entries[m] = leafEntries_[j][m];
         for (std::size_t m = 0; m < t_->size; ++m) s.kinds[m] = listIndexOf(p_.kind(*t_, m));
         for (std::size_t m = t_->size; m < kMaxSlots; ++m) s.entries[m] = s.values[m] = 0;
-        best_.offer(s);
-        if (best_.full()) shared_.lower(best_.bound());
+        // Offered a few at a time, as many as the answer holds, 64 at most: between offers the
+        // bound is a little weaker than it could be, never wrong.
+        pending_.push_back(s);
+        if (pending_.size() >= std::min<std::size_t>(p_.best, 64)) flush();
         refreshBound();
     }
 
     const Problem& p_;
-    SharedBound& shared_;
-    Best best_;
+    SharedBest& best_;
+    std::vector<Scored> pending_;  // scored, not yet offered
     // Whether the search is stopped, looked at after about kCheckEvery evaluations of a part at
     // a point (some tens of microseconds), so that a stop is honoured inside a piece, however
     // long the piece. A stopped search gives no answer, so where it stops changes none.
@@ -341,15 +354,15 @@ private:
 
 }  // namespace
 
-std::vector<Scored> walkPieces(const Walk& walk, const std::function<void()>& afterPiece) {
-    Worker worker(walk.problem, walk.shared, walk.stop);
+void walkPieces(const Walk& walk, const std::function<void()>& afterPiece) {
+    Worker worker(walk.problem, walk.best, walk.stop);
     for (std::size_t piece; !walk.stop.stop_requested() && (piece = walk.next++) < walk.pieces.count;) {
         worker.run(walk.pieces.piece(piece));
         if (worker.stopped()) break;  // the piece is not done, so the search gives no answer
+        worker.flush();
         ++walk.done;
         if (afterPiece) afterPiece();
     }
-    return worker.take();
 }
 
 }  // namespace ostrelic::searching

@@ -68,18 +68,18 @@ private:
 };
 
 // What the threads of one search share: the pieces, the next one to take, how many are done,
-// the bound and the stop.
+// the best ladders and the stop.
 struct Walk {
     const Problem& problem;
     const Pieces& pieces;
-    SharedBound& shared;
+    SharedBest& best;
     std::atomic<std::size_t>& next;
     std::atomic<std::size_t>& done;
     std::stop_token stop;
 };
 
 // One thread's part: the pieces it takes until none is left or the search is stopped, with
-// afterPiece (when set) called after each; the best ladders it scored.
-std::vector<Scored> walkPieces(const Walk& walk, const std::function<void()>& afterPiece);
+// afterPiece (when set) called after each; what it scores is offered to the shared best.
+void walkPieces(const Walk& walk, const std::function<void()>& afterPiece);
 
 }  // namespace ostrelic::searching

@@ -18,6 +18,7 @@
 #include "form/power.h"
 #include "matching/search.h"
 #include "support/cli_run.h"
+#include "support/fakes.h"
 #include "work/session.h"
 
 namespace ostrelic::testing {
@@ -353,6 +354,21 @@ struct Failure {
     std::vector<std::string> args;
     int status;
 };
+
+// A measurement that reflects everything is refused before any ladder is tried, naming the
+// point; with lossy parts its figures are finite and it is searched.
+TEST(CliOptimize, RefusesALosslessMeasurementNamingThePoint) {
+    const std::string cable =
+        testing::writeTempFile("cable.s1p", "# MHz S RI R 50\n800 0.6 0.8\n850 -0.28 0.96\n900 0.6 -0.8\n");
+    const CliRun run = runCliInProcess({"optimize", cable, "--ladder", "any,any,any", "--fewer"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "ostrelic-cli: The measurement is lossless at 800.0 MHz: no lossless ladder can match it\n");
+    const CliRun lossy = runCliInProcess(
+        {"optimize", cable, "--ladder", "series-l,shunt-c", "--inductor-q", "50@900", "--capacitor-q", "200@900"});
+    EXPECT_EQ(lossy.status, 0) << lossy.err;
+    EXPECT_NE(lossy.out, "");
+}
 
 // Every refusal is one line, naming what is wrong, and a bad command line one more pointing at
 // --help.

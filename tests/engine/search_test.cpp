@@ -360,6 +360,42 @@ TEST(Search, EqualsBruteForceOnTheShippedExamples) {
     }
 }
 
+// Antennas that leave the prunes little to stand on: a lossless one (a pure reactance: with
+// ideal parts every ladder's worst VSWR is infinite), a near-short (1 mΩ) and a near-open
+// (100 kΩ). Any kind in three slots with fewer parts, both objectives, ideal and lossy parts.
+TEST(Search, EqualsBruteForceOnAntennasThatCannotBeMatchedWell) {
+    const std::vector<std::pair<const char*, double>> antennas = {{"lossless", 0}, {"near-short", 2e-5}, {"near-open", 2000}};
+    const std::vector<Candidate> inductors = {{0, 1.5}, {1, 4.7}, {2, 12}, {3, 39}}, capacitors = {{0, 0.5}, {1, 1.8}, {2, 4.7}, {3, 15}};
+    for (const auto& [name, r] : antennas) {
+        SearchInput in;
+        SearchMeasurement& m = in.measurements.emplace_back();
+        for (int k = 0; k < 12; ++k) {
+            const double f = 0.8 + 0.1 * k;
+            m.omega.push_back(2 * kPi * f);
+            m.r.push_back(r);
+            m.x.push_back(r > 1 ? 0 : 0.3 + 0.4 * std::sin(2 * f));
+            m.targets.push_back(static_cast<std::size_t>(k));
+        }
+        for (int slot = 0; slot < 3; ++slot) {
+            SearchSlot& s = in.ladder.emplace_back();
+            for (PartKind kind : kPartKinds) s.kinds.push_back({kind, isCapacitor(kind) ? capacitors : inductors});
+        }
+        in.fewer = true;
+        in.best = 7;
+        for (const Objective objective : {Objective::Vswr, Objective::Power})
+            for (const bool lossy : {false, true}) {
+                in.objective = objective;
+                in.models = lossy ? PartModels{PartModel{40, 900, 0.5}, PartModel{150, 1800, -1}} : PartModels{};
+                const auto expected = bruteForce(in);
+                for (unsigned threads : {1u, 4u}) {
+                    in.threads = threads;
+                    EXPECT_EQ(findBestValues(in, {}), expected) << name << (lossy ? ", lossy" : ", ideal") << ", "
+                                                                << threads << " threads";
+                }
+            }
+    }
+}
+
 // With lossless parts the delivered power is 1 − |Γ|², which falls as the VSWR rises: both
 // objectives put the same ladder first.
 TEST(Search, BothObjectivesPutTheSameLadderFirst) {
@@ -494,6 +530,37 @@ TEST(Search, AStopIsHonouredAtOnceInTheHeaviestSearch) {
         EXPECT_EQ(found, std::nullopt) << threads << " threads, stopped after " << after << " ms";
         EXPECT_LT(took, kBound) << threads << " threads, stopped after " << after << " ms: took "
                                 << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    }
+}
+
+struct UnmatchableCase {
+    const char* name;
+    std::vector<double> r, x;  // at 824 and 900 MHz
+    std::vector<std::size_t> targets;
+    bool lossy;
+    std::optional<std::string> why;
+};
+
+// A scored point that reflects everything is named, the first one, when the parts are ideal.
+TEST(SearchUnmatchable, NamesTheFirstScoredPointThatReflectsEverything) {
+    const std::string at824 = "The measurement is lossless at 824.0 MHz: no lossless ladder can match it";
+    const std::string at900 = "The measurement is lossless at 900.0 MHz: no lossless ladder can match it";
+    const std::vector<UnmatchableCase> cases = {
+        {"a pure reactance", {1, 0}, {0, 0.7}, {0, 1}, false, at900},
+        {"a short", {0, 1}, {0, 0}, {0, 1}, false, at824},
+        {"an open", {kOpenResistance, 0}, {0, -2}, {0, 1}, false, at824},
+        {"the first of two", {0, 0}, {3, -3}, {0, 1}, false, at824},
+        {"not scored", {0, 1}, {0.5, 0}, {1}, false, std::nullopt},
+        {"a near-short, 1 milliohm", {2e-5, 1}, {0, 0}, {0, 1}, false, std::nullopt},
+        {"a near-open, 100 kilohm", {2000, 1}, {0, 0}, {0, 1}, false, std::nullopt},
+        {"lossy parts", {0, 1}, {0.5, 0}, {0, 1}, true, std::nullopt},
+    };
+    for (const UnmatchableCase& c : cases) {
+        SearchInput in;
+        in.measurements.push_back({{2 * kPi * 0.824, 2 * kPi * 0.9}, c.r, c.x, c.targets});
+        in.ladder = {{{{PartKind::SeriesL, {{0, 1.0}}}}}};
+        if (c.lossy) in.models.inductor = PartModel{50, 900, 0.5};
+        EXPECT_EQ(unmatchable(in), c.why) << c.name;
     }
 }
 

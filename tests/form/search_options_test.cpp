@@ -219,7 +219,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "Not every measurement reaches the bands that are on: hand (BAND I). Switch it off or search the "
                     "loaded measurement alone."},
         RefusedCase{"NoSlotOn", [](SearchOptions&, Form1& form) { form.Match[0].setValue(0); },
-                    "No matching slot is on: switch on the slots to search."}),
+                    "No matching slot is on: switch on the slots to search."},
+        RefusedCase{"ALosslessMeasurement",  // |S11| = 1 at every point, 850 MHz within BAND I
+                    [](SearchOptions&, Form1& form) {
+                        ASSERT_TRUE(form.openDataFile(testing::writeTempFile(
+                            "cable.s1p", "# MHz S RI R 50\n800 0.6 0.8\n850 -0.28 0.96\n900 0.6 -0.8\n")));
+                    },
+                    "The measurement is lossless at 850.0 MHz: no lossless ladder can match it"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Window, AnAddedMeasurementShortOfABandIsNoHindranceToTheLoadedOneAlone) {
@@ -244,6 +250,44 @@ TEST_F(Window, ResultCellsNameTheLadderAndItsFigures) {
     in.objective = Objective::Power;
     robust.figures.robustWorst = 0.25;
     EXPECT_EQ(resultCells(in, robust, 1)[7], "-6.021 dB");
+}
+
+// The figures get the decimals that tell neighbouring ranks apart; rows equal in every figure
+// need none more. Each case is held against the texts: at the decimals given the neighbours
+// that differ read apart, at one fewer (from 4) some read alike.
+TEST_F(Window, ResultsGetTheDecimalsThatTellRanksApart) {
+    const SearchInput in = searchInputOf(form, {});
+    const auto row = [](double worst, double worstShare) {
+        return Combination{{{PartKind::ShuntC, {1, 1.0}}}, {worst, 1.5, worstShare, 0.9, std::nullopt}};
+    };
+    struct Case {
+        const char* name;
+        std::vector<Combination> rows;
+        int decimals;
+    };
+    const Case cases[] = {
+        {"apart at three", {row(1.2, 0.5), row(1.3, 0.4)}, 3},
+        {"equal rows", {row(1.2341, 0.5), row(1.2341, 0.5)}, 3},
+        {"fourth decimal", {row(1.2341, 0.5), row(1.2344, 0.5)}, 4},
+        {"apart then alike", {row(1.23449, 0.5), row(1.23451, 0.5), row(1.23461, 0.5)}, 5},
+        {"in the power only", {row(1.5, 0.5), row(1.5, 0.5000001)}, 6},
+        {"one double apart", {row(1.5, 0.5), row(std::nextafter(1.5, 2.0), 0.5)}, 16},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(resultDecimals(in, c.rows), c.decimals) << c.name;
+        const auto texts = [&](const Combination& r, int d) {
+            const auto cells = resultCells(in, r, 1, d);
+            return std::vector<std::string>(cells.begin() + 3, cells.end());
+        };
+        const auto allApart = [&](int d) {
+            for (std::size_t r = 1; r < c.rows.size(); ++r)
+                if (!(c.rows[r].figures == c.rows[r - 1].figures) && texts(c.rows[r], d) == texts(c.rows[r - 1], d))
+                    return false;
+            return true;
+        };
+        EXPECT_TRUE(allApart(c.decimals)) << c.name;
+        if (c.decimals > 3) EXPECT_FALSE(allApart(c.decimals - 1)) << c.name;
+    }
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ class Aids : public testing::StartedWindowTest {
 protected:
     void SetUp() override {
         StartedWindowTest::SetUp();
-        for (std::size_t i = 0; i < 4; ++i) aids().aidAction(i)->setChecked(false);
+        for (std::size_t i = 0; i < 5; ++i) aids().aidAction(i)->setChecked(false);
         ASSERT_TRUE(form.openDataFile(kExample));
         form.Match[0].setValue(1);
         form.Component[0].userPick(3);  // shunt C
@@ -90,7 +90,7 @@ protected:
                 if (shown.pixel(x, y) == chart.pixel(x, y)) continue;
                 ++differing;
                 ASSERT_NE(std::find(colours.begin(), colours.end(), shown.pixel(x, y)), colours.end())
-                    << "at " << x << "," << y;
+                    << "at " << x << "," << y << ": " << std::hex << shown.pixel(x, y);
             }
         EXPECT_GT(differing, 0);
     }
@@ -109,7 +109,7 @@ TEST_F(Aids, AreInTheShowMenuOffByDefaultAndOffTheChartIsTheToolsRender) {
         EXPECT_TRUE(a->isCheckable());
         EXPECT_FALSE(a->isChecked());
     }
-    EXPECT_EQ(texts, (QStringList{"Legend", "Frequency marks", "Admittance grid", "Target VSWR circle"}));
+    EXPECT_EQ(texts, (QStringList{"Legend", "Frequency marks", "Admittance grid", "Target VSWR circle", "Frequency axis"}));
     EXPECT_EQ(plot()->shownImage().cacheKey(), surfaceImage().cacheKey()) << "the chart's own image is shown";
 
     const std::string cliPath = out_ + "/cli.png";
@@ -177,6 +177,89 @@ TEST_F(Aids, FrequencyMarksStandAtTheBandEdgesWithTheirMHz) {
     onlyDiffersIn(shown, own().convertToFormat(QImage::Format_RGB32), {rgbOf(kMarkColour)});
     form.Option1Group.userPick(1);  // VSWR: no marks outside the Smith display
     EXPECT_TRUE(frequencyMarks(form).empty());
+}
+
+// The frequencies under the rectangular plot stand on the grid's own dotted lines, the captions
+// on its upper lines, each text in the aid's colour; the step is the smallest that gives at most
+// six; the plain chart image leaves them out.
+TEST_F(Aids, TheFrequencyAxisLabelsTheGridWhereTheGridIs) {
+    for (const int display : {1, 2}) {
+        form.Option1Group.userPick(display);
+        aids().aidAction(4)->setChecked(true);
+        const auto labels = frequencyAxisLabels(form);
+        const QImage mine = own().convertToFormat(QImage::Format_RGB32);
+        // A dotted grid line of the chart itself within a pixel of column x, or of row y.
+        const auto gridColumn = [&](double x) {
+            int black = 0;
+            for (int c = static_cast<int>(std::floor(x)) - 1; c <= static_cast<int>(std::floor(x)) + 1; ++c)
+                for (int y = 0; y < mine.height() && c >= 0 && c < mine.width(); ++y) black += mine.pixel(c, y) == qRgb(0, 0, 0);
+            return black > 60;
+        };
+        const auto gridRow = [&](double y) {
+            int black = 0;
+            for (int r = static_cast<int>(std::floor(y)) - 1; r <= static_cast<int>(std::floor(y)) + 1; ++r)
+                for (int x = 0; x < mine.width() && r >= 0 && r < mine.height(); ++x) black += mine.pixel(x, r) == qRgb(0, 0, 0);
+            return black > 60;
+        };
+        std::vector<double> mhz;
+        std::vector<std::string> captions;
+        for (const AxisLabel& l : labels) {
+            if (l.kind == AxisLabel::Kind::Frequency) {
+                mhz.push_back(std::stod(l.text));
+                EXPECT_TRUE(gridColumn(l.x)) << l.text << " at x " << l.x;
+                // Where the scale puts that frequency: its share of the range across 336 pixels.
+                const double share = (mhz.back() / 1000 - form.state.FMin) / (form.state.FMax - form.state.FMin);
+                EXPECT_NEAR(l.x, 336 * share, 1e-3) << l.text;
+            } else {
+                ASSERT_EQ(l.kind, AxisLabel::Kind::Caption);
+                captions.push_back(l.text);
+                EXPECT_TRUE(gridRow(l.y)) << l.text << " at y " << l.y;
+            }
+        }
+        ASSERT_GE(mhz.size(), 2u);
+        EXPECT_LE(mhz.size(), 6u);
+        const double step = mhz[1] - mhz[0];
+        for (std::size_t i = 1; i < mhz.size(); ++i) EXPECT_DOUBLE_EQ(mhz[i] - mhz[i - 1], step);
+        // The next smaller step of 1, 2, 5 × 10^n would give more than six.
+        const double decade = std::pow(10, std::floor(std::log10(step)));
+        const double smaller = step / decade == 5 ? 2 * decade : step / 2;
+        const double fMin = form.state.FMin * 1000, fMax = form.state.FMax * 1000;
+        EXPECT_GT(std::floor(fMax / smaller) - std::ceil(fMin / smaller) + 1, 6) << step;
+        EXPECT_TRUE(labels.back().text.ends_with(":1") || labels.back().text.ends_with("dB"));
+        const std::vector<std::string> vswrCaptions{" 7:1", " 8:1", " 9:1", " 10:1", " 11:1"},
+            lossCaptions{" 5dB", " 10dB", " 15dB", " 20dB", " 25dB"};
+        EXPECT_EQ(captions, display == 1 ? vswrCaptions : lossCaptions);
+        onlyDiffersIn(chart(), mine, {rgbOf(kMarkColour)});
+        const QString plainPath = QString::fromStdString(out_ + "/plain.png");
+        ASSERT_TRUE(window.chartTools().saveChartImage(plainPath, false));
+        EXPECT_EQ(QImage(plainPath).convertToFormat(QImage::Format_RGB32), mine);
+    }
+    EXPECT_TRUE(QSettings(QStringLiteral("ostrelic"), QStringLiteral("ostrelic")).value("aids/frequencyAxis").toBool());
+    aids().aidAction(4)->setChecked(false);
+    EXPECT_TRUE(frequencyAxisLabels(form).empty());
+    EXPECT_EQ(plot()->shownImage().cacheKey(), surfaceImage().cacheKey());
+}
+
+// Along the Smith trace: a few marks at points of the matched trace, each named by its own MHz.
+TEST_F(Aids, TheFrequencyAxisMarksTheSmithTraceAtItsPoints) {
+    aids().aidAction(4)->setChecked(true);
+    const auto labels = frequencyAxisLabels(form);
+    ASSERT_GE(labels.size(), 2u);
+    EXPECT_LE(labels.size(), 5u);
+    const WindowState& s = form.state;
+    const QImage mine = own().convertToFormat(QImage::Format_RGB32);
+    for (const AxisLabel& l : labels) {
+        ASSERT_EQ(l.kind, AxisLabel::Kind::Trace);
+        int k = 1;
+        while (k < s.NPoints && std::fabs(s.Freq[static_cast<std::size_t>(k)] * 1000 - std::stod(l.text)) > 5e-4) ++k;
+        ASSERT_LT(std::fabs(s.Freq[static_cast<std::size_t>(k)] * 1000 - std::stod(l.text)), 5e-4) << l.text;
+        const QPointF at = gammaPixel(s.GamReMatched[0][static_cast<std::size_t>(k)], s.GamImMatched[0][static_cast<std::size_t>(k)]);
+        EXPECT_NEAR(l.x, at.x(), 1e-3) << l.text;
+        EXPECT_NEAR(l.y, at.y(), 1e-3) << l.text;
+        EXPECT_TRUE(near(mine, QPointF(l.x, l.y), qRgb(0x00, 0x80, 0x80)) || near(mine, QPointF(l.x, l.y), qRgb(0, 0, 0xFF)))
+            << "on the matched trace: " << l.text;
+    }
+    onlyDiffersIn(chart(), mine, {rgbOf(kMarkColour)});
 }
 
 TEST_F(Aids, TheLegendNamesEveryTraceWithItsColour) {

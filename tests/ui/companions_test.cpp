@@ -11,7 +11,9 @@
 #include <QSettings>
 #include <filesystem>
 
+#include "form/added_measurements.h"
 #include "support/loaded.h"
+#include "support/modal.h"
 #include "support/started_window.h"
 #include "ui/qt/chart_tools.h"
 #include "ui/qt/companions.h"
@@ -104,6 +106,44 @@ TEST_F(CompanionsTest, EachOpensBesideTheWindowOverNeitherTheChartNorAnother) {
                 << opened[i].first << " and " << opened[j].first;
     action("searchAction")->trigger();
     EXPECT_TRUE(screen.contains(search().frameGeometry()));
+}
+
+// Ctrl+O loads another antenna; the measurements added beside the last one stay only if the
+// person says so. Cancel in the dialog, or the same file again, asks nothing.
+TEST_F(CompanionsTest, AnotherAntennaByCtrlOAsksWhetherToKeepTheAddedMeasurements) {
+    const QString examples = QStringLiteral(OSTRELIC_SOURCE_DIR "/assets/examples/");
+    start();
+    Form1& form = window->form();
+    ASSERT_TRUE(form.openDataFile((examples + "dualband_antenna_ri.s1p").toStdString()));
+    ASSERT_TRUE(addMeasurement(form, (examples + "dualband_antenna_ma.s1p").toStdString()));
+    std::vector<std::size_t> asked;
+    bool keep = true;
+    window->companions().askKeepAdded = [&](std::size_t count) {
+        asked.push_back(count);
+        return keep;
+    };
+    testing::ModalAnswers answers;
+    struct Step {
+        const char* name;
+        QString file;  // chosen in the dialog; empty: Cancel
+        bool keep;
+        std::vector<std::size_t> asked;  // the counts asked about so far
+        std::size_t added;               // after the step
+    };
+    const Step steps[] = {
+        {"cancelled", QString(), false, {}, 1},
+        {"the same file", examples + "dualband_antenna_ri.s1p", false, {}, 1},
+        {"another, kept", examples + "dualband_antenna_seg.cti", true, {1}, 1},
+        {"another, not kept", examples + "dualband_antenna_ri.s1p", false, {1, 1}, 0},
+    };
+    for (const Step& step : steps) {
+        if (!step.file.isEmpty()) answers.files.push_back(step.file);
+        keep = step.keep;
+        action("loadFileAction")->trigger();
+        EXPECT_EQ(asked, step.asked) << step.name;
+        EXPECT_EQ(form.addedMeasurements.size(), step.added) << step.name;
+    }
+    EXPECT_EQ(form.loadedFile, (examples + "dualband_antenna_ri.s1p").toStdString());
 }
 
 }  // namespace

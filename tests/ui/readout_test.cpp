@@ -70,6 +70,13 @@ protected:
 
     QStringList cursorLines() { return readout().cursorText().split('\n'); }
 
+    void click(int px, int py) {
+        const QPointF local(2 + px, 2 + py);
+        QMouseEvent press(QEvent::MouseButtonPress, local, plot()->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(plot(), &press);
+    }
+
 };
 
 TEST_F(ReadoutWindowTest, SaysWhenThereIsNoDataAndOpensFromTheMenuAndItsShortcut) {
@@ -231,6 +238,35 @@ TEST(ReadoutAcrossRuns, OpensWhereItWasLeft) {
     });
     run([&](MainWindow& w) { EXPECT_FALSE(w.chartTools().readout().isVisible()); });
     std::filesystem::remove_all(folder);
+}
+
+// A click leaves the marker at the matched trace's point nearest it and opens the readout on
+// that point; the mouse moving on does not take it away; the next click moves it; once the
+// readout is closed the mouse leads again.
+TEST_F(ReadoutWindowTest, AClickLeavesTheMarkerAtTheNearestMatchedPoint) {
+    load();
+    form.Option1Group.userPick(1);  // VSWR: the nearest point by frequency alone
+    ASSERT_FALSE(readout().isVisible());
+    const Scale scale = form.Picture1_0.scale();
+    const auto expected = [&](int px) { return nearestPoint(form.state, scale, px + 0.5, 100.5); };
+    click(100, 100);
+    ASSERT_TRUE(readout().isVisible()) << "the click opens the readout";
+    ASSERT_EQ(readout().point(), expected(100));
+    const PixelPoint at = matchedPixel(form.state, scale, *expected(100));
+    ASSERT_TRUE(plot()->marker());
+    EXPECT_DOUBLE_EQ(plot()->marker()->x(), at.x);
+    EXPECT_DOUBLE_EQ(plot()->marker()->y(), std::clamp(at.y, 0.0, 336.0));
+    const QStringList pinned = cursorLines();
+    hover(250, 40);
+    EXPECT_EQ(readout().point(), expected(100)) << "the mouse moving on leaves it";
+    EXPECT_EQ(cursorLines(), pinned);
+    click(250, 40);
+    EXPECT_EQ(readout().point(), expected(250));
+    ASSERT_NE(expected(250), expected(100));
+    action("readoutAction")->trigger();  // closed
+    action("readoutAction")->trigger();  // and opened again: the mouse leads
+    hover(30, 40);
+    EXPECT_EQ(readout().point(), expected(30));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ constexpr AidEntry kAids[] = {
     {"frequencyMarks", "Frequency marks", &ChartAids::frequencyMarks},
     {"admittanceGrid", "Admittance grid", &ChartAids::admittanceGrid},
     {"targetCircle", "Target VSWR circle", &ChartAids::targetCircle},
+    {"frequencyAxis", "Frequency axis", &ChartAids::frequencyAxis},
 };
 
 QString settingKey(const char* name) { return QStringLiteral("aids/") + QLatin1String(name); }

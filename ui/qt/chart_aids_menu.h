@@ -1,6 +1,6 @@
 #pragma once
 // The chart aids in the window: the "Show" submenu of the chart's context menu (legend,
-// frequency marks, admittance grid, target VSWR circle), each off until switched on and kept
+// frequency marks, admittance grid, target VSWR circle, frequency axis), each off until switched on and kept
 // in the user's settings; the chart shown with them and with the added measurements; the
 // frequency of a mark in a tooltip.
 #include <QAction>
@@ -18,7 +18,8 @@ class ChartAidsMenu : public QObject {
 public:
     ChartAidsMenu(Form1& form, PlotView& plot, const ImageSurface& surface);
 
-    // The entries of the submenu: legend, frequency marks, admittance grid, target circle.
+    // The entries of the submenu: legend, frequency marks, admittance grid, target circle,
+    // frequency axis.
     QAction* menuAction() const { return menuAction_; }
     QAction* aidAction(std::size_t aid) const { return actions_[aid]; }
     // Sets the target circle's VSWR (above 1), keeps it and redraws.
@@ -36,7 +37,7 @@ private:
     PlotView& plot_;
     const ImageSurface& surface_;
     QAction* menuAction_;
-    std::array<QAction*, 4> actions_{};
+    std::array<QAction*, 5> actions_{};
 };
 
 }  // namespace ostrelic

@@ -60,11 +60,13 @@ ChartTools::ChartTools(Form1& form, PlotView& plot, const ImageSurface& surface,
                   [this] { saveImageThroughDialog(false); }),
         addAction("saveLabelledImageAction", QStringLiteral("Save labelled chart image\u2026"),
                   [this] { saveImageThroughDialog(true); })};
+    dataActions_[1]->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     copyLadderAction_ = addAction("copyLadderAction", QStringLiteral("Copy ladder"), [this] { copyLadder(); });
     copyLadderAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     readout_->closedByUser = [this] {
         storeReadoutGeometry();
         readoutAction_->setChecked(false);
+        pinned_ = false;
         plot_.setMarker(std::nullopt);  // the readout is still visible while it closes
     };
 
@@ -90,6 +92,7 @@ void ChartTools::setReadoutOpen(bool open) {
     } else {
         storeReadoutGeometry();
         readout_->hide();
+        pinned_ = false;
     }
     readoutAction_->setChecked(open);
     showMarker();
@@ -102,21 +105,34 @@ void ChartTools::storeReadoutGeometry() {
 }
 
 bool ChartTools::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &plot_ && event->type() == QEvent::MouseMove)
+    if (watched == &plot_ && event->type() == QEvent::MouseMove && !pinned_)
         hover(static_cast<QMouseEvent*>(event)->position());
+    else if (watched == &plot_ && event->type() == QEvent::MouseButtonPress &&
+             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        pin(static_cast<QMouseEvent*>(event)->position());
     else if (watched == &window_ && event->type() == QEvent::Close)
         storeReadoutGeometry();
     return QObject::eventFilter(watched, event);
 }
 
-// The mouse names the pixel under it; the readout takes that pixel's centre.
-void ChartTools::hover(const QPointF& position) {
+// The mouse names the pixel under it; the readout takes that pixel's centre. False when the
+// position lies off the drawing area.
+bool ChartTools::hover(const QPointF& position) {
     const QRect area = plot_.contentsRect();
     const QPointF inArea = position - area.topLeft();
-    if (inArea.x() < 0 || inArea.y() < 0 || inArea.x() >= area.width() || inArea.y() >= area.height()) return;
+    if (inArea.x() < 0 || inArea.y() < 0 || inArea.x() >= area.width() || inArea.y() >= area.height()) return false;
     readout_->setPoint(nearestPoint(form_.state, surface_.scale(), std::floor(inArea.x()) + 0.5,
                                     std::floor(inArea.y()) + 0.5));
     showMarker();
+    return true;
+}
+
+// A click leaves the marker at the point nearest it, the readout open on that point, until the
+// next click or the readout closes; the mouse may move away meanwhile.
+void ChartTools::pin(const QPointF& position) {
+    if (form_.state.NPoints == 0 || !hover(position)) return;
+    pinned_ = true;
+    if (!readout_->isVisible()) setReadoutOpen(true);
 }
 
 // The marker stands at the point while the readout is open, held at the edge of the area

@@ -1,7 +1,8 @@
 #pragma once
 // What the chart offers beyond the window's own controls, all from its context menu: the
-// readout window (also on a shortcut) with a marker at the point under the mouse, the matched
-// Touchstone export, the matching network's export, the chart image, and the ladder for the clipboard. None of it changes
+// readout window (also on a shortcut) with a marker at the point under the mouse, or where a
+// click on the chart left it (which opens the readout), the matched Touchstone export, the
+// matching network's export, the chart image, and the ladder for the clipboard. None of it changes
 // the form; the marker is painted on the screen only, never into the chart image.
 #include <QAction>
 #include <QObject>
@@ -64,7 +65,8 @@ private:
     void exportNetworkThroughDialog();
     void saveImageThroughDialog(bool labelled);
     QString suggestedName(const QString& ending) const;
-    void hover(const QPointF& position);
+    bool hover(const QPointF& position);
+    void pin(const QPointF& position);
     void afterRefresh();
     void showMarker();
     void storeReadoutGeometry();
@@ -79,6 +81,7 @@ private:
     QAction* readoutAction_ = nullptr;
     std::vector<QAction*> dataActions_;  // need loaded data
     QAction* copyLadderAction_ = nullptr;
+    bool pinned_ = false;  // a click holds the readout's point
 };
 
 }  // namespace ostrelic

@@ -1,6 +1,9 @@
 #include "ui/qt/companions.h"
 
 #include <QEvent>
+#include <QMessageBox>
+
+#include "form/added_measurements.h"
 
 #include "ui/qt/best_values.h"
 #include "ui/qt/chart_aids_menu.h"
@@ -32,7 +35,14 @@ Companions::Companions(Form1& form, ResultUndo& results, PlotView& plot, const I
                       [this] { undo(); });
     // Load File on a shortcut: the button's own click, dialog and all.
     addAction("loadFileAction", QStringLiteral("Load File\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O),
-              [this] { form_.Command1.userClick(); });
+              [this] { loadFile(); });
+    askKeepAdded = [this](std::size_t count) {
+        return QMessageBox::question(&window_, QStringLiteral("Ostrelic"),
+                                     QStringLiteral("Keep the %1 added measurement%2 beside the antenna just loaded?")
+                                         .arg(count)
+                                         .arg(count == 1 ? QString() : QStringLiteral("s")),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+    };
 
     form_.addRefreshListener([this] { afterRefresh(); });
     measurements_->installEventFilter(this);
@@ -69,6 +79,16 @@ bool Companions::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Hide || event->type() == QEvent::Close)
         if (auto* companion = qobject_cast<QWidget*>(watched)) rememberPlace(*companion, placeKey(*companion));
     return QObject::eventFilter(watched, event);
+}
+
+// The added measurements belong to the antenna they were added beside: once another file is
+// loaded, the person says whether they stay.
+void Companions::loadFile() {
+    const std::string before = form_.loadedFile;
+    form_.Command1.userClick();
+    if (form_.addedMeasurements.empty() || form_.loadedFile == before) return;
+    if (askKeepAdded(form_.addedMeasurements.size())) return;
+    while (!form_.addedMeasurements.empty()) removeMeasurement(form_, form_.addedMeasurements.size() - 1);
 }
 
 bool Companions::undo() {

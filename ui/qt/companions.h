@@ -4,6 +4,7 @@
 // all from the chart's context menu or a shortcut, none of it a control of the window's layout.
 #include <QAction>
 #include <QObject>
+#include <functional>
 
 #include "charts/image_surface.h"
 #include "form/form.h"
@@ -32,6 +33,10 @@ public:
     bool undo();
     // Shows a companion window beside the main window (where it was last), raised and active.
     void showBeside(QWidget& companion);
+    // Load File on its shortcut; when another file was loaded beside added measurements, asks
+    // whether to keep them (askKeepAdded, with their count: true keeps them).
+    void loadFile();
+    std::function<bool(std::size_t count)> askKeepAdded;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

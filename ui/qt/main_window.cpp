@@ -8,6 +8,7 @@
 #include "ui/qt/chart_tools.h"
 #include "ui/qt/companions.h"
 #include "ui/qt/file_opening.h"
+#include "ui/qt/focus_ring.h"
 #include "ui/qt/plot_view.h"
 #include "ui/qt/session_tools.h"
 #include "ui/qt/text_box_edit.h"
@@ -162,7 +163,7 @@ void MainWindow::buildMatchingRows() {
         add(new QComboBox(rowParent), form_.Component[at(k)], indexed("Component", k), 56 - dx, top - dy, 89,
             21);
         add(new QComboBox(rowParent), form_.Value[at(k)], indexed("Value", k), 152 - dx, top - dy, 49, 21);
-        add(new QScrollBar(Qt::Vertical, frame), form_.VScroll1[at(k)], indexed("VScroll1", k), 192,
+        add(new FocusScrollBar(Qt::Vertical, frame), form_.VScroll1[at(k)], indexed("VScroll1", k), 192,
             top - 280, 17, 20);
     }
 }

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "ui/qt/focus_ring.h"
+
 namespace ostrelic {
 
 PlotView::PlotView(const ImageSurface& surface, QWidget* parent) : QFrame(parent), surface_(surface) {
@@ -15,7 +17,12 @@ void PlotView::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
     QPainter p(this);
     p.drawImage(contentsRect().topLeft(), shownImage());
-    if (!marker_) return;
+    if (marker_) paintMarker(p);
+    p.end();
+    paintFocusRing(*this, frameWidth());
+}
+
+void PlotView::paintMarker(QPainter& p) {
     // A ring with a cross, in a colour the chart never uses, clipped to the drawing area.
     p.setClipRect(contentsRect());
     p.setRenderHint(QPainter::Antialiasing);

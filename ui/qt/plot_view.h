@@ -4,6 +4,7 @@
 // screen alone (the image itself never holds it). What is drawn over the chart on request
 // (the chart aids, the added measurements) comes as a whole image shown instead of the chart.
 #include <QFrame>
+#include <QPainter>
 #include <QPointF>
 #include <optional>
 
@@ -27,6 +28,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paintMarker(QPainter& p);
     const ImageSurface& surface_;
     std::optional<QPointF> marker_;
     QImage shown_;

@@ -274,8 +274,9 @@ void SearchWindow::showResults(const std::vector<Combination>& found) {
     polishedRow_->clear();
     table_->setRowCount(0);
     table_->setRowCount(static_cast<int>(found.size()));
+    const int decimals = resultDecimals(shownInput_, found);
     for (std::size_t r = 0; r < found.size(); ++r) {
-        const auto cells = resultCells(shownInput_, found[r], r + 1);
+        const auto cells = resultCells(shownInput_, found[r], r + 1, decimals);
         for (std::size_t c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(QString::fromStdString(cells[c]));
             if (c != 1) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
