@@ -103,15 +103,21 @@ std::optional<double> selfResonanceOmega(PartKind kind, double v, const PartMode
     return 1 / std::sqrt(product / 1000);
 }
 
-std::string libraryProblem(std::span<const LadderPart> ladder, const PartModels& models, std::span<const double> omega) {
+std::string unheldValue(std::span<const LadderPart> ladder, const PartModels& models) {
     for (const LadderPart& slot : ladder) {
-        if (!slot.value) continue;
-        const PartLibrary* library = libraryOf(models, familyOf(slot.kind));
-        if (!library) continue;
-        const LibraryPart* part = library->find(*slot.value);
-        if (!part)
+        const PartLibrary* library = slot.value ? libraryOf(models, familyOf(slot.kind)) : nullptr;
+        if (library && !library->find(*slot.value))
             return "the " + std::string(isCapacitor(slot.kind) ? "capacitor" : "inductor") + " library " +
                    library->folder() + " holds no " + valueText(slot.kind, *slot.value) + " part";
+    }
+    return {};
+}
+
+std::string uncoveredPoint(std::span<const LadderPart> ladder, const PartModels& models, std::span<const double> omega) {
+    for (const LadderPart& slot : ladder) {
+        const PartLibrary* library = slot.value ? libraryOf(models, familyOf(slot.kind)) : nullptr;
+        const LibraryPart* part = library ? library->find(*slot.value) : nullptr;
+        if (!part) continue;
         for (const double w : omega)
             if (!part->impedanceAt(w))
                 return "part " + partName(slot.kind, *part) + " has no measurement at " + gigahertzText(w) +

@@ -44,7 +44,7 @@ std::optional<Impedance> partImpedance(PartKind kind, double w, double v, const 
 Impedance applyPartImpedance(bool series, Impedance z, Impedance zp, double& eta);
 
 // applyLossyPart for any models. A part a library cannot give here blocks (an open); the front
-// ends refuse such a ladder first (libraryProblem).
+// ends refuse such a ladder first (unheldValue, uncoveredPoint).
 Impedance applyBuiltPart(PartKind kind, Impedance z, double w, double v, const PartModels& models,
                          const PointLoss& loss, double& eta);
 
@@ -52,9 +52,11 @@ Impedance applyBuiltPart(PartKind kind, Impedance z, double w, double v, const P
 // ESL or library, a zero value, or a library part whose reactance keeps its sign.
 std::optional<double> selfResonanceOmega(PartKind kind, double v, const PartModels& models);
 
-// What keeps a ladder from being scored at these points with these models: a value a library
-// does not hold, or a point outside a library part's file; empty when nothing does.
-std::string libraryProblem(std::span<const LadderPart> ladder, const PartModels& models, std::span<const double> omega);
+// What keeps a ladder from being scored with these models, empty when nothing does: a value a
+// library does not hold (unheldValue), or one of the points outside a library part's file
+// (uncoveredPoint).
+std::string unheldValue(std::span<const LadderPart> ladder, const PartModels& models);
+std::string uncoveredPoint(std::span<const LadderPart> ladder, const PartModels& models, std::span<const double> omega);
 
 // A frequency in GHz as messages give it, from an angular frequency in rad/ns.
 std::string gigahertzText(double omega);

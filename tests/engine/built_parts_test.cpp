@@ -8,6 +8,7 @@
 
 #include "matching/lossy.h"
 #include "matching/part_library.h"
+#include "matching/two_port.h"
 #include "support/fakes.h"
 #include "support/part_library_fixture.h"
 
@@ -100,6 +101,14 @@ TEST(BuiltParts, TheLadderAgreesWithTheAbcdFormOfItsCircuits) {
                                      {{power, 1}, {power + 1, 1}, {power + 2, 1}});
                     const std::string what = c.name + " at " + std::to_string(f) + " GHz";
                     expectClose({out[0], out[1]}, zin, 1e-11, what);
+                    // The ladder as a two-port terminated by the antenna: the same input reflection.
+                    const SParameters sp = ladderTwoPort(ladder, w, c.models, pointLossAt(c.models, w));
+                    const Ohms ga = (za - 1.0) / (za + 1.0);
+                    const Ohms s11{sp.s11.re, sp.s11.im}, s21{sp.s21.re, sp.s21.im}, s12{sp.s12.re, sp.s12.im},
+                        s22{sp.s22.re, sp.s22.im};
+                    const Ohms gin = s11 + s12 * s21 * ga / (1.0 - s22 * ga);
+                    EXPECT_NEAR(gin.real(), out[2], 1e-11) << what;
+                    EXPECT_NEAR(gin.imag(), out[3], 1e-11) << what;
                     EXPECT_NEAR(power[0], delivered, 1e-11 * delivered + 1e-15) << what;
                     EXPECT_NEAR(power[0] + power[1] + power[2], 1, 1e-14) << what;
                 }
@@ -237,12 +246,14 @@ TEST_F(GeneratedLibrary, ALadderItCannotScoreIsNamed) {
     PartModels models;
     models.inductorLibrary = loadPartLibrary(folder, PartFamily::Inductor).library;
     const std::vector<double> omega = {omegaOf(0.9), omegaOf(2.45), omegaOf(3.5)};
-    EXPECT_EQ(libraryProblem(std::vector<LadderPart>{{ShuntL, 4.3}, {SeriesC, 2.2}}, models, {omega.data(), 2}), "");
-    EXPECT_EQ(libraryProblem(std::vector<LadderPart>{{SeriesC, 2.2}, {ShuntL, 4.7}}, models, omega),
+    const std::vector<LadderPart> held = {{ShuntL, 4.3}, {SeriesC, 2.2}};
+    EXPECT_EQ(unheldValue(held, models), "");
+    EXPECT_EQ(uncoveredPoint(held, models, {omega.data(), 2}), "");
+    EXPECT_EQ(unheldValue(std::vector<LadderPart>{{SeriesC, 2.2}, {ShuntL, 4.7}}, models),
               "the inductor library " + folder + " holds no 4.7 nH part");
-    EXPECT_EQ(libraryProblem(std::vector<LadderPart>{{ShuntL, 51.0}}, models, omega),
+    EXPECT_EQ(uncoveredPoint(std::vector<LadderPart>{{ShuntL, 51.0}}, models, omega),
               "part IND-51N (51 nH, L51N.s2p) has no measurement at 3.5 GHz; its file covers 0.5 to 3 GHz");
-    EXPECT_EQ(libraryProblem(std::vector<LadderPart>{{SeriesL, 12.0}}, models, omega),
+    EXPECT_EQ(uncoveredPoint(std::vector<LadderPart>{{SeriesL, 12.0}}, models, omega),
               "part (12 nH, L12N.s1p) has no measurement at 3.5 GHz; its file covers 0.5 to 3 GHz");
 }
 
