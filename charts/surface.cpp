@@ -24,36 +24,20 @@ void PlotSurface::setScale(const Scale& scale) {
     ScaleHeight = scale.height;
 }
 
-void PlotSurface::Cls() {
-    drawClear();
-    penX_ = 0;
-    penY_ = 0;
-}
+void PlotSurface::Cls() { drawClear(); }
 
-void PlotSurface::Line(float x1, float y1, float x2, float y2) {
-    drawLine(x1, y1, x2, y2);
-    penX_ = x2;
-    penY_ = y2;
-}
-
-void PlotSurface::LineTo(float x, float y) { Line(penX_, penY_, x, y); }
+void PlotSurface::Line(float x1, float y1, float x2, float y2) { drawLine(x1, y1, x2, y2); }
 
 void PlotSurface::Polyline(std::span<const UserPoint> points) {
     if (points.empty()) return;
     drawPolyline(points);
-    penX_ = points.back().x;
-    penY_ = points.back().y;
 }
 
 void PlotSurface::drawPolyline(std::span<const UserPoint> points) {
     for (std::size_t k = 1; k < points.size(); ++k) drawLine(points[k - 1].x, points[k - 1].y, points[k].x, points[k].y);
 }
 
-void PlotSurface::PSet(float x, float y) {
-    drawPoint(x, y);
-    penX_ = x;
-    penY_ = y;
-}
+void PlotSurface::PSet(float x, float y) { drawPoint(x, y); }
 
 void PlotSurface::Circle(float x, float y, float r) { drawCircle(x, y, r); }
 

@@ -41,11 +41,10 @@ public:
     void setPicture(Background picture);
 
     void Cls();                                     // erases the drawing; the picture stays
-    void Line(float x1, float y1, float x2, float y2);  // the pen ends at (x2, y2)
-    void LineTo(float x, float y);                  // from the pen position
-    // Line from each point to the next; the pen ends at the last point.
+    void Line(float x1, float y1, float x2, float y2);
+    // Line from each point to the next.
     void Polyline(std::span<const UserPoint> points);
-    void PSet(float x, float y);                    // a point; the pen moves there
+    void PSet(float x, float y);                    // a point
     void Circle(float x, float y, float r);         // r in horizontal user units
 
     Scale scale() const { return {ScaleLeft, ScaleTop, ScaleWidth, ScaleHeight}; }
@@ -66,7 +65,6 @@ protected:
     virtual void pictureChanged() {}
 
 private:
-    float penX_ = 0, penY_ = 0;
     Background picture_ = Background::None;
 };
 

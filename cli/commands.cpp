@@ -175,6 +175,12 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
     DiscardingSurface surface;
     HeadlessWindow window(surface);
     if (auto status = prepare(window, arguments, err)) return *status;
+    // A session that opened without an added measurement it scores would answer another question.
+    for (const MissingMeasurement& missing : window.missingMeasurements())
+        if (missing.on && window.form().searchOptions.allMeasurements) {
+            report(err, "cannot search session '" + arguments.session + "' without a measurement it scores: " + missing.why);
+            return kExitFailed;
+        }
     if (const auto refusal = unscoredRefusal(window.form(), arguments)) {
         report(err, *refusal);
         return kExitUsage;

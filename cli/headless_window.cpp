@@ -98,7 +98,9 @@ std::optional<RunFailure> HeadlessWindow::readSession(const std::string& path, W
     if (const auto* refusal = std::get_if<std::string>(&read)) return RunFailure{RunFailure::Kind::SessionRefused, *refusal, {}};
     const SessionWork& opened = std::get<SessionWork>(read);
     work = opened.work;
+    missing_ = opened.missing;
     for (const auto& warning : opened.warnings) startMessages_.push_back(warning);
+    for (const MissingMeasurement& missing : opened.missing) startMessages_.push_back(missingWarning(missing));
     return std::nullopt;
 }
 

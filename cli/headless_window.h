@@ -68,6 +68,8 @@ public:
     // Messages shown by a successful start-up (warnings about the value lists), and the
     // warnings of the session opened.
     const std::vector<std::string>& startMessages() const { return startMessages_; }
+    // The added measurements of the session opened that could not be read; it opened without them.
+    const std::vector<MissingMeasurement>& missingMeasurements() const { return missing_; }
 
 private:
     std::optional<std::string> takeMessages();
@@ -77,6 +79,7 @@ private:
     HeadlessServices services_;
     Form1 form_;
     std::vector<std::string> startMessages_;
+    std::vector<MissingMeasurement> missing_;
 };
 
 }  // namespace ostrelic::cli

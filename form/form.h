@@ -2,6 +2,27 @@
 // Form1: the window's state, its controls (as models) and its handlers. It holds no widget;
 // the window program mirrors it onto Qt widgets, the tests and the command-line tool drive
 // it directly.
+//
+// Glossary. The names of the controls, of the handlers and of the state (WindowState) are the
+// window's own, kept on purpose exactly as its code names them, so that this code reads beside
+// the window's definition line by line. Outside form/ and the window's widgets, code speaks of
+// the work (work/work.h) instead.
+//   Form1          the main window                Command1     "Load File"
+//   Frame1, 2      BAND I, BAND II groups         Check1(b)    band b on
+//   Text1(i)       edge boxes in MHz: BAND I low, high, BAND II low, high
+//   Frame3         the matching slots group       Match(m)     slot m on (0 next to the antenna)
+//   Component(m)   slot m's kind list             Value(m)     slot m's value list
+//   VScroll1(m)    slot m's value scroll bar      Frame4       the display group
+//   Option1(i)     Smith, VSWR, return loss       Label5       grid-step and "MHz" labels
+//   Label1(0)      file name                      Label2       chart title
+//   Label4         frequency range                Label7       axis captions
+//   Label9         detected format                Picture1_0   the chart
+//   CommonDialog1  the open-file dialog
+//   State: NPoints points loaded, FMin..FMax their range (GHz), Freq/Omega per point, the
+//   measured (…Meas) and matched (…Matched) reflection, impedance and VSWR per trace slot,
+//   LValues/CValues with LLast/CLast the value lists, CompNames the kinds' captions,
+//   CompValue the value each slot applies, BandIdx the point of each band edge, PlotKind and
+//   DisplayMode the display, Smith… the Smith chart's scale, LastSlot the last trace slot drawn.
 #include <array>
 #include <functional>
 #include <optional>

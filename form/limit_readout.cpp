@@ -51,7 +51,8 @@ std::string polishGapsText(const PolishGaps& g, const std::vector<BandLimitFigur
     text += "Standard values: " + vswr(g.rowWorst - g.polishedWorst) + " (" + vswr(g.rowWorst) + " against " +
             vswr(g.polishedWorst) + ")\n";
     text += "Topology: " + vswr(g.polishedWorst - g.bestPolishedWorst) + " (against rank " + std::to_string(g.bestRank) +
-            " polished, " + vswr(g.bestPolishedWorst) + ")\n";
+            " polished, " + vswr(g.bestPolishedWorst) +
+            (g.compared ? ", the best of the first " + std::to_string(g.compared) : std::string()) + ")\n";
     std::optional<double> highest;
     std::string each;
     for (const BandLimitFigures& band : bands) {

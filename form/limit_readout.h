@@ -35,6 +35,7 @@ struct PolishGaps {
     double polishedWorst = 0;       // and their worst VSWR
     std::size_t bestRank = 0;       // the row (from 1) whose polished worst VSWR is lowest
     double bestPolishedWorst = 0;   // and that VSWR
+    std::size_t compared = 0;       // of the first this many rows; all when 0
 };
 std::string polishGapsText(const PolishGaps& gaps, const std::vector<BandLimitFigures>& bands);
 

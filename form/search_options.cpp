@@ -107,7 +107,7 @@ SearchInput searchInputOf(const Form1& form, const SearchOptions& options, unsig
         }
     }
     in.fewer = options.fewer;
-    in.objective = options.objective == SearchObjective::Power ? Objective::Power : Objective::Vswr;
+    in.objective = options.objective;
     in.models = form.partModels;
     in.inductorTolerance = toleranceOf(options.inductorTolerance);
     in.capacitorTolerance = toleranceOf(options.capacitorTolerance);

@@ -24,14 +24,12 @@ struct SlotOption {
     bool operator==(const SlotOption&) const = default;
 };
 
-enum class SearchObjective { Vswr, Power };
-
 struct SearchOptions {
     std::array<SlotOption, 4> slotOptions{};
     // How many slots the search fills, from slot 0; 0 for as many as are on in the main window.
     std::size_t slotCount = 0;
     bool fewer = false;  // also the ladders of the first slots alone
-    SearchObjective objective = SearchObjective::Vswr;
+    Objective objective = Objective::Vswr;
     // A part's tolerance: empty for none, "N%" of its value or an amount in nH / pF.
     std::string inductorTolerance, capacitorTolerance;
     bool allMeasurements = true;  // the added measurements that are on as well as the loaded one

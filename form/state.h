@@ -18,7 +18,7 @@ using SlotPointArray = std::array<PointArray, 2>;                // (0..1, 0..16
 using RawArray = std::array<std::array<double, kMaxRawPoints + 1>, 3>;  // (0..2, 0..2000)
 
 struct WindowState {
-    double Pi = 0;
+    double Pi = 0;  // kept as the window's record has it: the window's code computes with kPi
     std::string FileName;
     std::int16_t NPoints = 0;
     double FMin = 0;  // GHz
@@ -33,7 +33,7 @@ struct WindowState {
     double SmithWidth = 0;
     double SmithHeight = 0;
 
-    RawArray RawData{};
+    RawArray RawData{};  // the file's columns as read, kept in the window's record; nothing reads them back
     std::array<std::int16_t, 3> SlotPoints{};
     PointArray Freq{};   // GHz
     PointArray Omega{};  // rad/ns

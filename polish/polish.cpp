@@ -3,9 +3,12 @@
 #include <nlopt.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 namespace ostrelic {
 namespace {
@@ -178,8 +181,23 @@ Polished polishCombination(const SearchInput& input, const LadderScore& score, c
 
 std::vector<Polished> polishAll(const SearchInput& input, const std::vector<Combination>& best) {
     const LadderScore score(input.measurements, input.models);
-    std::vector<Polished> out;
-    for (const Combination& c : best) out.push_back(polishCombination(input, score, c));
+    std::vector<Polished> out(best.size());
+    std::atomic<std::size_t> next{0};
+    // Each result is polished on its own, so the answer is the same for any number of threads.
+    const auto work = [&] {
+        for (std::size_t i; (i = next++) < best.size();) out[i] = polishCombination(input, score, best[i]);
+    };
+    const unsigned cores = input.threads ? input.threads : std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads = std::min<std::size_t>(cores, best.size());
+    {
+        std::vector<std::jthread> pool;
+        try {
+            for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+        } catch (const std::system_error&) {
+            // A process that may start no more threads polishes on those it has.
+        }
+        work();
+    }
     return out;
 }
 

@@ -40,6 +40,7 @@ bool clearlyBetter(Objective objective, const Figures& candidate, const Figures&
 
 // The measurements' scored points and the part models come from the search's input.
 Polished polishCombination(const SearchInput& input, const LadderScore& score, const Combination& combination);
+// Each of them, on up to input.threads threads (0: one per core), the same for any number.
 std::vector<Polished> polishAll(const SearchInput& input, const std::vector<Combination>& best);
 
 }  // namespace ostrelic

@@ -23,6 +23,8 @@ case "$level" in
     "libgtest-dev:GoogleTest" "libgmock-dev:GoogleMock" "libbenchmark-dev:Google Benchmark"
     "xvfb:Xvfb" "xauth:xauth" "xdotool:xdotool" "x11-utils:xwininfo" "imagemagick:ImageMagick"
     "xclip:xclip" "strace:strace, which counts the files a command opens"
+    "python3:Python 3, which sends the window manager's close to a window (through libx11-6)"
+    "libx11-6:libX11"
   ) ;;
 esac
 case "$level" in

@@ -144,7 +144,9 @@ std::string changedWarning(const std::string& path) {
            "' has changed since the session was saved; the session is opened with the file as it is now.";
 }
 
-std::optional<std::string> changedSince(const SessionMeasurement& recorded, const std::string& path) {
+// The warning when a file of the session is not the one its size and SHA-256 were taken of.
+template <class File>
+std::optional<std::string> changedSince(const File& recorded, const std::string& path) {
     if (!recorded.size && recorded.sha256.empty()) return std::nullopt;
     const auto now = digestOf(path);
     if (now && (!recorded.size || *recorded.size == now->size) && (recorded.sha256.empty() || recorded.sha256 == now->sha256))
@@ -209,32 +211,42 @@ std::variant<SessionWork, std::string> readSessionWork(const Form1& form, const 
     for (std::size_t i = 0; i < session.added.size(); ++i) {
         const SessionAdded& added = session.added[i];
         const auto file = locate(added.path, added.absolute, sessionFolder, indexed("measurements", i) + ".path", read);
-        if (const auto* problem = std::get_if<std::string>(&file)) return *problem;
+        if (const auto* problem = std::get_if<std::string>(&file)) {
+            // The rest of the work is still the session's; the user is told and may find it.
+            opened.missing.push_back({i, added.path, added.label.empty() ? measurementLabel(added.path) : added.label,
+                                      added.on, *problem});
+            continue;
+        }
         const Located& found = std::get<Located>(file);
         const std::string label = added.label.empty() ? measurementLabel(found.path) : added.label;
         work.measurements.push_back({found.path, label, added.on, {{}, {}, found.data.points}});
+        if (auto warning = changedSince(added, found.path)) opened.warnings.push_back(*warning);
     }
     if (auto problem = readSlots(form, session, work)) return *problem;
     readBands(form, session, work);
     work.display = session.display;
     work.parts = session.parts;
     work.search = session.search;
-    if (auto warning = changedSince(session.measurement, loaded.path)) opened.warnings.push_back(*warning);
+    if (auto warning = changedSince(session.measurement, loaded.path)) opened.warnings.insert(opened.warnings.begin(), *warning);
     return opened;
+}
+
+std::string missingWarning(const MissingMeasurement& missing) {
+    return "The session is opened without an added measurement: " + missing.why;
 }
 
 SessionOpening openSession(Form1& form, const SessionFile& session, const std::string& sessionFolder,
                            const MeasurementReader& read) {
     auto work = readSessionWork(form, session, sessionFolder, read);
-    if (const auto* refusal = std::get_if<std::string>(&work)) return {*refusal, {}};
+    if (const auto* refusal = std::get_if<std::string>(&work)) return {*refusal, {}, {}};
     const SessionWork& opened = std::get<SessionWork>(work);
     applyWork(form, opened.work);
-    return {std::nullopt, opened.warnings};
+    return {std::nullopt, opened.warnings, opened.missing};
 }
 
 SessionOpening openSessionFile(Form1& form, const std::string& path) {
     const auto read = readSessionFile(path);
-    if (const auto* problem = std::get_if<SessionProblem>(&read)) return {problem->reason, {}};
+    if (const auto* problem = std::get_if<SessionProblem>(&read)) return {problem->reason, {}, {}};
     return openSession(form, std::get<SessionFile>(read), fs::absolute(path).parent_path().string());
 }
 
@@ -251,11 +263,15 @@ std::variant<SessionFile, SessionProblem> sessionOfForm(const Form1& form, const
     };
     place(session->measurement.path, session->measurement.absolute);
     for (SessionAdded& added : session->added) place(added.path, added.absolute);
-    const std::string measurement = session->measurement.absolute;
-    if (const auto digest = digestOf(measurement)) {
-        session->measurement.size = digest->size;
-        session->measurement.sha256 = digest->sha256;
-    }
+    // What tells on opening that a file changed since.
+    const auto record = [](auto& file) {
+        if (const auto digest = digestOf(file.absolute)) {
+            file.size = digest->size;
+            file.sha256 = digest->sha256;
+        }
+    };
+    record(session->measurement);
+    for (SessionAdded& added : session->added) record(added);
     return work;
 }
 

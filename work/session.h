@@ -17,9 +17,24 @@ namespace ostrelic {
 // The session in the file at path; the problem when it cannot be read or is no session.
 std::variant<SessionFile, SessionProblem> readSessionFile(const std::string& path);
 
+// An added measurement of the session that could not be found or read: the session opens
+// without it, and the user may locate it.
+struct MissingMeasurement {
+    std::size_t index = 0;  // in the session's "measurements"
+    std::string path;       // as the session names it
+    std::string label;      // the session's, or named after its file
+    bool on = true;
+    std::string why;        // the problem, naming the key and the file
+    bool operator==(const MissingMeasurement&) const = default;
+};
+
+// The one line that tells the user the session opened without it.
+std::string missingWarning(const MissingMeasurement& missing);
+
 struct SessionOpening {
     std::optional<std::string> refusal;  // set when the session was not opened; nothing changed
     std::vector<std::string> warnings;   // opened, but the user should know (one line each)
+    std::vector<MissingMeasurement> missing;  // opened without these (missingWarning tells each)
 };
 
 // Reads a measurement file as a load reads it; tests put another in its place.
@@ -29,6 +44,7 @@ using MeasurementReader = std::function<Outcome<Measurement>(const std::string& 
 struct SessionWork {
     Work work;
     std::vector<std::string> warnings;  // one line each
+    std::vector<MissingMeasurement> missing;  // left out, each to be told with missingWarning
 };
 
 // Reads and checks everything the session needs, changing nothing: the measurement it names
@@ -36,8 +52,9 @@ struct SessionWork {
 // each read whole; a band that is on must lie inside the measurement, and each value must be
 // an entry of its kind's list. What the session leaves out (chart aids, a band or slot it
 // does not name) stays as the form has it, a band or slot left out switched off. The problem
-// names the key at fault. A measurement that changed since the session was saved is read, with
-// a warning.
+// names the key at fault. An added measurement that cannot be found or read is left out, with
+// a warning naming it; a measurement that changed since the session was saved is read, with a
+// warning.
 std::variant<SessionWork, std::string> readSessionWork(const Form1& form, const SessionFile& session,
                                                       const std::string& sessionFolder,
                                                       const MeasurementReader& read = Form1::readMeasurement);

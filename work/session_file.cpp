@@ -100,21 +100,36 @@ void checkFormatAndVersion(const QJsonObject& root) {
                       std::to_string(kSessionVersion) + "); open it with a newer Ostrelic."};
 }
 
+// The keys that name a file of the session, in the object named prefix: its path, the absolute
+// path beside it, and the size and SHA-256 the writer found.
+template <class File>
+void readFile(const QJsonObject& object, const std::string& prefix, File& file) {
+    file.path = text(required(object, "path", prefix + ".path", QJsonValue::String, "a string"));
+    if (file.path.empty()) refuse(prefix + ".path", "must name a file");
+    file.absolute = optionalText(object, "absolute", prefix + ".absolute").value_or("");
+    if (const auto size = member(object, "size", prefix + ".size", QJsonValue::Double, "a number")) {
+        const double bytes = size->toDouble();
+        if (!(bytes >= 0 && bytes <= 9007199254740992.0) || std::floor(bytes) != bytes)
+            refuse(prefix + ".size", "must be a whole number of bytes");
+        file.size = static_cast<std::int64_t>(bytes);
+    }
+    file.sha256 = optionalText(object, "sha256", prefix + ".sha256").value_or("");
+    if (!file.sha256.empty() && !isHexDigest(file.sha256))
+        refuse(prefix + ".sha256", "must be 64 lower-case hexadecimal digits");
+}
+
+template <class File>
+void writeFile(QJsonObject& object, const File& file) {
+    object["path"] = jsonText(file.path);
+    if (!file.absolute.empty()) object["absolute"] = jsonText(file.absolute);
+    if (file.size) object["size"] = static_cast<qint64>(*file.size);
+    if (!file.sha256.empty()) object["sha256"] = jsonText(file.sha256);
+}
+
 SessionMeasurement readMeasurement(const QJsonObject& root) {
     const QJsonObject object = required(root, "measurement", "measurement", QJsonValue::Object, "an object").toObject();
     SessionMeasurement m;
-    m.path = text(required(object, "path", "measurement.path", QJsonValue::String, "a string"));
-    if (m.path.empty()) refuse("measurement.path", "must name a file");
-    m.absolute = optionalText(object, "absolute", "measurement.absolute").value_or("");
-    if (const auto size = member(object, "size", "measurement.size", QJsonValue::Double, "a number")) {
-        const double bytes = size->toDouble();
-        if (!(bytes >= 0 && bytes <= 9007199254740992.0) || std::floor(bytes) != bytes)
-            refuse("measurement.size", "must be a whole number of bytes");
-        m.size = static_cast<std::int64_t>(bytes);
-    }
-    m.sha256 = optionalText(object, "sha256", "measurement.sha256").value_or("");
-    if (!m.sha256.empty() && !isHexDigest(m.sha256))
-        refuse("measurement.sha256", "must be 64 lower-case hexadecimal digits");
+    readFile(object, "measurement", m);
     return m;
 }
 
@@ -196,9 +211,7 @@ std::vector<SessionAdded> readAdded(const QJsonObject& root) {
         const std::string path = indexed("measurements", i);
         const QJsonObject object = element(items[i], path);
         SessionAdded a;
-        a.path = text(required(object, "path", path + ".path", QJsonValue::String, "a string"));
-        if (a.path.empty()) refuse(path + ".path", "must name a file");
-        a.absolute = optionalText(object, "absolute", path + ".absolute").value_or("");
+        readFile(object, path, a);
         a.label = optionalText(object, "label", path + ".label").value_or("");
         a.on = flag(object, "on", path + ".on", true);
         added.push_back(std::move(a));
@@ -256,7 +269,7 @@ SearchOptions readSearch(const QJsonObject& root) {
     }
     options.fewer = flag(object, "fewer", "search.fewer", false);
     if (const auto objective = optionalText(object, "objective", "search.objective"))
-        options.objective = static_cast<SearchObjective>(wordAt(kObjectiveWords, *objective, "search.objective"));
+        options.objective = static_cast<Objective>(wordAt(kObjectiveWords, *objective, "search.objective"));
     options.inductorTolerance = readTolerance(object, "inductor_tolerance");
     options.capacitorTolerance = readTolerance(object, "capacitor_tolerance");
     options.allMeasurements = flag(object, "all_measurements", "search.all_measurements", true);
@@ -314,10 +327,8 @@ std::variant<SessionFile, SessionProblem> parseSession(std::string_view bytes) {
 }
 
 std::string sessionText(const SessionFile& session) {
-    QJsonObject measurement{{"path", jsonText(session.measurement.path)}};
-    if (!session.measurement.absolute.empty()) measurement["absolute"] = jsonText(session.measurement.absolute);
-    if (session.measurement.size) measurement["size"] = static_cast<qint64>(*session.measurement.size);
-    if (!session.measurement.sha256.empty()) measurement["sha256"] = jsonText(session.measurement.sha256);
+    QJsonObject measurement;
+    writeFile(measurement, session.measurement);
 
     QJsonArray ladder;
     for (const SessionSlot& slot : session.ladder) {
@@ -348,8 +359,8 @@ std::string sessionText(const SessionFile& session) {
     if (!session.added.empty()) {
         QJsonArray added;
         for (const SessionAdded& a : session.added) {
-            QJsonObject object{{"path", jsonText(a.path)}, {"on", a.on}};
-            if (!a.absolute.empty()) object["absolute"] = jsonText(a.absolute);
+            QJsonObject object{{"on", a.on}};
+            writeFile(object, a);
             if (!a.label.empty()) object["label"] = jsonText(a.label);
             added.append(object);
         }

@@ -50,6 +50,8 @@ struct SessionAdded {
     std::string absolute;  // "" when not recorded
     std::string label;     // "" when not recorded: named after its file
     bool on = true;
+    std::optional<std::int64_t> size;  // as the writer found the file, when recorded
+    std::string sha256;                // lower-case hex; "" when not recorded
     bool operator==(const SessionAdded&) const = default;
 };
 

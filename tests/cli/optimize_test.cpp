@@ -262,6 +262,17 @@ TEST(CliOptimize, SameRowsForAnyNumberOfThreads) {
     EXPECT_EQ(rowsOf(one.out).size(), 10u);
 }
 
+// The polish of each result is its own, whatever the threads.
+TEST(CliOptimize, SamePolishForAnyNumberOfThreads) {
+    const std::vector<std::string> args = {"optimize", kExample, "--ladder", "series-l,shunt-c,series-c",
+                                           "--band1", "824:894", "--top", "12", "--polish"};
+    const CliRun one = runCliInProcess([&] { auto a = args; a.insert(a.end(), {"--threads", "1"}); return a; }());
+    const CliRun five = runCliInProcess([&] { auto a = args; a.insert(a.end(), {"--threads", "5"}); return a; }());
+    ASSERT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(one.out, five.out);
+    EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 13);
+}
+
 // Lists from a folder: a text entry and an empty one are no candidates; values are written
 // as the list shows them.
 TEST(CliOptimize, ReadsTheListsOfTheValuesFolder) {
@@ -291,7 +302,7 @@ TEST(CliOptimize, ASessionsSearchOptionsApplyAndTheCommandLineOverridesEach) {
     auto file = std::get<SessionFile>(parseSession(readWholeFile(session)));
     file.search.slotOptions[0] = {SlotOption::Mode::AnyKind, PartKind::SeriesL};
     file.search.fewer = true;
-    file.search.objective = SearchObjective::Power;
+    file.search.objective = Objective::Power;
     file.search.capacitorTolerance = "0.05";
     file.search.results = 3;
     std::ofstream(session, std::ios::binary) << sessionText(file);

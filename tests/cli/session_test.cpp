@@ -69,6 +69,10 @@ TEST(CliSession, GivesWhatTheSameCommandLineGivesAndOptionsOverrideIt) {
           {"--ladder", kLadder, "--capacitor-q", "200@1000^-1", "--inductor-q", "50@900", "--power"}}},
         {&lossy, {"export", "the session's parts", {"--out", "-"}, {"--ladder", kLadder, "--capacitor-q", "200@1000^-1", "--out", "-"}}},
         {&work, {"export", "the session", {"--out", "-"}, {"--ladder", kLadder, "--out", "-"}}},
+        {&lossy, {"export", "the network of the session's parts", {"--network", "-"},
+                  {"--ladder", kLadder, "--capacitor-q", "200@1000^-1", "--network", "-"}}},
+        {&lossy, {"export", "the netlist of the session's parts", {"--netlist", "-"},
+                  {"--ladder", kLadder, "--capacitor-q", "200@1000^-1", "--netlist", "-"}}},
         {&work, {"render", "the session", {}, {"--ladder", kLadder, "--display", "vswr", "--band1", "824:894"}, true}},
         {&work,
          {"render", "another display and band", {"--display", "rl", "--band1", "830:880", "--band2", "1850:1990"},
@@ -129,6 +133,35 @@ TEST(CliSession, ASessionThatDoesNotOpenExitsOneAndABadCommandLineTwo) {
     }
     EXPECT_FALSE(fs::exists(work.out("x.ostrelic")));
     EXPECT_FALSE(fs::exists(work.out("x.png")));
+}
+
+// An added measurement of the session that is not there is left out of what does not score
+// it, with a warning naming it; optimize, which would score it, refuses naming it, and runs
+// once the session scores the loaded measurement alone.
+TEST(CliSession, AMissingAddedMeasurementIsLeftOutExceptWhereItWouldBeScored) {
+    const Work work;
+    const std::string gone = work.out("gone.s1p");
+    work.add(gone);
+    const std::string warning = "ostrelic-cli: The session is opened without an added measurement: ";
+    const CliRun table = run({"table", "--session", work.session.string()});
+    EXPECT_EQ(table.status, 0) << table.err;
+    EXPECT_TRUE(table.err.starts_with(warning)) << table.err;
+    EXPECT_NE(table.err.find(gone), std::string::npos) << table.err;
+
+    const CliRun optimize = run({"optimize", "--session", work.session.string(), "--threads", "1"});
+    EXPECT_EQ(optimize.status, 1) << optimize.err;
+    EXPECT_NE(optimize.err.find("cannot search session '" + work.session.string() + "' without a measurement it scores"),
+              std::string::npos)
+        << optimize.err;
+    EXPECT_NE(optimize.err.find(gone), std::string::npos) << optimize.err;
+    EXPECT_TRUE(optimize.out.empty());
+
+    auto read = readSessionFile(work.session.string());
+    std::get<SessionFile>(read).search.allMeasurements = false;
+    std::ofstream(work.session) << sessionText(std::get<SessionFile>(read));
+    const CliRun alone = run({"optimize", "--session", work.session.string(), "--threads", "1"});
+    EXPECT_EQ(alone.status, 0) << alone.err;
+    EXPECT_NE(alone.out, "");
 }
 
 }  // namespace

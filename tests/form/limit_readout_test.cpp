@@ -80,6 +80,10 @@ TEST_F(LimitReadout, GapsTextNamesEachCost) {
               "Topology: 0.500 (against rank 2 polished, 2.500)\n"
               "Physics: " + fixedDecimals(3.0 - bound, 3) + " (against the bound " + fixedDecimals(bound, 3) +
                   "; BAND I " + fixedDecimals(bound, 3) + ")");
+    PolishGaps some = gaps;
+    some.compared = 20;
+    EXPECT_NE(polishGapsText(some, bands).find("Topology: 0.500 (against rank 2 polished, 2.500, the best of the first 20)\n"),
+              std::string::npos);
     EXPECT_EQ(polishGapsText(gaps, {bands[1]}).substr(polishGapsText(gaps, {bands[1]}).rfind('\n') + 1),
               "Physics: no bound (no band with a Q)");
 }

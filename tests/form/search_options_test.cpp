@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         MappingCase{"AnOptionForASlotThatIsOff",
                     [](SearchOptions& o) { o.slotOptions[2] = {SlotOption::Mode::Kind, PartKind::ShuntL}; }, same},
         MappingCase{"AlsoFewerParts", [](SearchOptions& o) { o.fewer = true; }, [](SearchInput& in, Form1&) { in.fewer = true; }},
-        MappingCase{"DeliveredPower", [](SearchOptions& o) { o.objective = SearchObjective::Power; },
+        MappingCase{"DeliveredPower", [](SearchOptions& o) { o.objective = Objective::Power; },
                     [](SearchInput& in, Form1&) { in.objective = Objective::Power; }},
         MappingCase{"Tolerances",
                     [](SearchOptions& o) {

@@ -125,7 +125,7 @@ TEST(SessionText, ReadsBackTheSameSessionWithEveryNumberExact) {
     session.search.slotOptions[1] = {SlotOption::Mode::Kind, PartKind::ShuntL};
     session.search.slotOptions[2] = {SlotOption::Mode::Keep, PartKind::SeriesL};
     session.search.fewer = true;
-    session.search.objective = SearchObjective::Power;
+    session.search.objective = Objective::Power;
     session.search.inductorTolerance = "5%";
     session.search.allMeasurements = false;
     session.search.results = 1000;
@@ -343,10 +343,6 @@ TEST(SessionRefusal, EachHostileSessionIsRefusedNamingItsKeyAndChangesNothing) {
         {"part model a number", session(R"(, "parts": {"inductor_q": 50})"), "\"parts.inductor_q\" must be a string"},
         {"no part model", session(R"(, "parts": {"capacitor_q": "200"})"), "\"parts.capacitor_q\" is no part model"},
         {"added without path", session(R"(, "measurements": [{"label": "hand"}])"), "\"measurements[0].path\" is missing"},
-        {"added not there", session(R"(, "measurements": [{"path": "ant.s1p"}, {"path": "gone.s1p"}])"),
-         "\"measurements[1].path\": there is no file"},
-        {"added not a measurement", session(R"(, "measurements": [{"path": "notes.txt"}])"),
-         "\"measurements[0].path\": '"},
         {"added label a number", session(R"(, "measurements": [{"path": "ant.s1p", "label": 3}])"),
          "\"measurements[0].label\" must be a string"},
         {"nine added", session(R"(, "measurements": [{"path": "a"}, {"path": "a"}, {"path": "a"}, {"path": "a"},
@@ -381,22 +377,39 @@ TEST(SessionRefusal, EachHostileSessionIsRefusedNamingItsKeyAndChangesNothing) {
     }
 }
 
+// The session of the steps below: its measurement, a band, a value of slot 0, two added
+// measurements (the first from the file named).
+std::string stepSession(const char* highMHz, const char* value, const std::string& firstAdded = "hand.s1p") {
+    return std::string(R"({"format": "ostrelic-session", "version": 1,
+        "measurement": {"path": "ant.s1p"}, "ladder": [{"kind": "shunt-c", "value": )") + value +
+           R"(}], "bands": [{"on": true, "low_mhz": 900, "high_mhz": )" + highMHz + R"(}], "display": "rl",
+        "parts": {"capacitor_q": "200@900"}, "search": {"results": 5},
+        "measurements": [{"path": ")" + firstAdded + R"(", "label": "hand"}, {"path": "ant.s1p", "label": "head"}]})";
+}
+
+SessionFile parsedSession(const std::string& text) {
+    const auto parsed = parseSession(text);
+    EXPECT_TRUE(std::holds_alternative<SessionFile>(parsed)) << std::get<SessionProblem>(parsed).reason;
+    return std::holds_alternative<SessionFile>(parsed) ? std::get<SessionFile>(parsed) : SessionFile{};
+}
+
 // A session is one transaction: each of its files is read, and everything checked, before the
-// window changes. A read that fails at any step (a file still being written, an I/O error
-// after it was found) or a check that fails after every read refuses the session and leaves the
-// window, its added measurements, part models and search options exactly as they were.
+// window changes. A read of its measurement that fails (a file still being written, an I/O
+// error after it was found), a band outside it or a value that is no entry refuses the session
+// and leaves the window, its added measurements, part models and search options exactly as
+// they were.
 TEST(SessionRefusal, AFailureAtAnyStepOfTheOpeningChangesNothing) {
     struct Step {
         const char* name;
-        int failingRead;          // 1 the loaded measurement, 2 and 3 the added ones; 0 none
-        const char* ladderValue;  // the session's value of slot 0
+        int failingRead;  // 1 the loaded measurement; 0 none
+        const char* highMHz;
+        const char* value;  // of slot 0
         const char* reason;
     };
     const Step steps[] = {
-        {"the loaded measurement", 1, "1", "\"measurement.path\": '"},
-        {"the first added measurement", 2, "1", "\"measurements[0].path\": '"},
-        {"the second added measurement", 3, "1", "\"measurements[1].path\": '"},
-        {"a value after every read", 0, "7", "\"ladder[0].value\": 7 pF is no entry"},
+        {"the measurement's read", 1, "1000", "1", "\"measurement.path\": '"},
+        {"a band after the measurement's read", 0, "1900", "1", "\"bands[0].high_mhz\": 1900 MHz lies outside"},
+        {"a value after every read", 0, "1000", "7", "\"ladder[0].value\": 7 pF is no entry"},
     };
     Desk desk;
     writeFile(desk.folder / "other.s1p", measurementText(0.05));
@@ -407,28 +420,74 @@ TEST(SessionRefusal, AFailureAtAnyStepOfTheOpeningChangesNothing) {
     const int refreshes = desk.form.refreshCount;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        const auto parsed = parseSession(std::string(R"({"format": "ostrelic-session", "version": 1,
-            "measurement": {"path": "ant.s1p"}, "ladder": [{"kind": "shunt-c", "value": )") + step.ladderValue +
-            R"(}], "bands": [{"on": true, "low_mhz": 900, "high_mhz": 1000}], "display": "rl",
-            "parts": {"capacitor_q": "200@900"}, "search": {"results": 5},
-            "measurements": [{"path": "hand.s1p"}, {"path": "ant.s1p", "label": "head"}]})");
-        ASSERT_TRUE(std::holds_alternative<SessionFile>(parsed)) << std::get<SessionProblem>(parsed).reason;
         int reads = 0;
         const MeasurementReader failing = [&](const std::string& path) -> Outcome<Measurement> {
             if (++reads == step.failingRead) return LoadFailure{"The file cannot be read."};
             return Form1::readMeasurement(path);
         };
-        const SessionOpening opening = openSession(desk.form, std::get<SessionFile>(parsed), desk.folder.string(), failing);
+        const SessionOpening opening =
+            openSession(desk.form, parsedSession(stepSession(step.highMHz, step.value)), desk.folder.string(), failing);
         ASSERT_TRUE(opening.refusal);
         EXPECT_NE(opening.refusal->find(step.reason), std::string::npos) << *opening.refusal;
-        // Reading stops at the first failure; a check after the reads follows every one of them.
-        EXPECT_EQ(reads, step.failingRead > 0 ? step.failingRead : 3);
         EXPECT_EQ(seen(desk.form), before);
         EXPECT_EQ(desk.form.partModels, models);
         EXPECT_EQ(desk.form.searchOptions, options);
         EXPECT_EQ(desk.form.refreshCount, refreshes);
         EXPECT_TRUE(desk.fixture.services.messages.empty());
     }
+}
+
+// An added measurement that is not there, is no measurement or fails when read leaves only
+// itself out: the session opens with the rest and says which one it left out, in a warning
+// that names the file.
+TEST(SessionRoundTrip, AnAddedMeasurementThatCannotBeReadIsLeftOutWithAWarning) {
+    const struct {
+        const char* name;
+        const char* file;
+        bool readFails;
+    } cases[] = {{"not there", "gone.s1p", false}, {"no measurement", "notes.txt", false}, {"read fails", "hand.s1p", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Desk desk;
+        writeFile(desk.folder / "notes.txt", "not a measurement\n");
+        int reads = 0;
+        const MeasurementReader failing = [&](const std::string& path) -> Outcome<Measurement> {
+            if (++reads == 2 && c.readFails) return LoadFailure{"The file cannot be read."};
+            return Form1::readMeasurement(path);
+        };
+        const SessionOpening opening =
+            openSession(desk.form, parsedSession(stepSession("1000", "1", c.file)), desk.folder.string(), failing);
+        ASSERT_FALSE(opening.refusal) << *opening.refusal;
+        EXPECT_TRUE(opening.warnings.empty());
+        ASSERT_EQ(opening.missing.size(), 1u);
+        const std::string warning = missingWarning(opening.missing[0]);
+        EXPECT_NE(warning.find("\"measurements[0].path\""), std::string::npos) << warning;
+        EXPECT_NE(warning.find((desk.folder / c.file).string()), std::string::npos) << warning;
+        EXPECT_EQ(opening.missing[0].index, 0u);
+        EXPECT_EQ(opening.missing[0].label, "hand");
+        ASSERT_EQ(desk.form.addedMeasurements.size(), 1u);
+        EXPECT_EQ(desk.form.addedMeasurements[0].label, "head");
+        EXPECT_EQ(desk.form.state.DisplayMode, Display::ReturnLoss);
+        EXPECT_EQ(desk.form.searchOptions.results, 5u);
+    }
+}
+
+// An added measurement that changed since the session was saved opens as it is now, with a
+// warning naming it, as the loaded one does.
+TEST(SessionRoundTrip, AChangedAddedMeasurementOpensWithAWarningThatNamesIt) {
+    Desk before;
+    workOn(before.form, before.measurement());
+    save(before.form, before.folder / "work.ostrelic");
+    const fs::path hand = before.folder / "hand.s1p";
+    writeFile(hand, measurementText(0.02));
+
+    Desk after;
+    const SessionOpening opening = openSessionFile(after.form, (before.folder / "work.ostrelic").string());
+    ASSERT_FALSE(opening.refusal) << *opening.refusal;
+    ASSERT_EQ(opening.warnings.size(), 1u);
+    EXPECT_NE(opening.warnings[0].find(hand.string()), std::string::npos) << opening.warnings[0];
+    ASSERT_EQ(after.form.addedMeasurements.size(), 1u);
+    EXPECT_EQ(after.form.addedMeasurements[0].points[0].GamRe, 0.32);
 }
 
 TEST(SessionRefusal, WhatCannotBeWrittenDownIsNotSaved) {

@@ -44,8 +44,10 @@ threads_searching=$(ps -o nlwp= -p "$window_pid" | tr -d ' ')
 [ "$threads_searching" -gt "$threads_before" ] ||
   fail "no search seems to run: $threads_searching threads, $threads_before before Enter"
 
-started=$(date +%s%N)
+# Timed from the moment the close has gone to the server (the helper's own start-up, which
+# takes a while on a loaded machine, is not the window's).
 close_window "$window_id"
+started=$(date +%s%N)
 until has_ended "$window_pid"; do
   [ $(( ($(date +%s%N) - started) / 1000000 )) -lt 10000 ] || fail "the window still runs 10 s after it was closed mid-search"
   sleep 0.02

@@ -30,3 +30,15 @@ differ=$(compare -metric AE "$work/opened-plot.png" "$work/tool.png" null: 2>&1 
 click_at "$window_id" 216 361  # the lower arrow of VScroll1(1)
 find_window '^work\.ostrelic\* - Ostrelic 1\.4\.1$' >/dev/null || fail "the title shows no change after a step"
 echo "the session opened from the command line as the tool draws it; a step marks the title"
+
+# Ctrl+S saves the change into the session's own file at once: no dialog, the "*" goes, and
+# the file now draws as the window does.
+xdotool key ctrl+s
+find_window '^work\.ostrelic - Ostrelic 1\.4\.1$' >/dev/null || fail "Ctrl+S did not save the session in place"
+[ -z "$(xdotool search --onlyvisible --name '^Save Session' 2>/dev/null)" ] || fail "Ctrl+S opened a dialog"
+screenshot saved
+(cd "$folder" && "$cli" render --session "$session" --out "$work/saved-tool.png") || fail "the tool did not draw the saved session"
+convert "$work/saved.png" -crop "$(plot_crop)" +repage "$work/saved-plot.png"
+differ=$(compare -metric AE "$work/saved-plot.png" "$work/saved-tool.png" null: 2>&1 || true)
+[ "$differ" = "0" ] || fail "after Ctrl+S the window's chart differs from render --session in $differ pixels"
+echo "Ctrl+S saved the session in place, with no dialog"

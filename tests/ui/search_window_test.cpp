@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QSettings>
+#include <QSpinBox>
 #include <limits>
 #include <thread>
 
@@ -362,6 +363,19 @@ TEST_F(SearchWindowTest, TheCurrentRowShowsItsPolishedValuesAndTheirCosts) {
         EXPECT_EQ(search().polishedText().toStdString(), polishGapsText(gaps, bandLimitFigures(form, 3))) << row;
     }
     EXPECT_NE(search().polishedText().indexOf(QStringLiteral("Physics: ")), -1);
+}
+
+// Of a long list, the first rows are polished at once and a row further down when it is current;
+// its topology cost is against the best of the first rows, and says so.
+TEST_F(SearchWindowTest, ALongListComparesWithTheBestOfItsFirstRows) {
+    action("searchAction")->trigger();
+    search().findChild<QSpinBox*>(QStringLiteral("resultCount"))->setValue(30);
+    search().startSearch();
+    settle(search().search());
+    ASSERT_EQ(search().results()->rowCount(), 30);
+    search().results()->setCurrentCell(26, 1);
+    EXPECT_NE(search().polishedText().indexOf(QStringLiteral(", the best of the first 20)")), -1)
+        << search().polishedText().toStdString();
 }
 
 }  // namespace

@@ -125,16 +125,45 @@ TEST_F(SessionWindowTest, SavedAndOpenedFromTheMenuGivesTheSameWindowAndChart) {
     EXPECT_EQ(after.chart(), before.chart());
     EXPECT_TRUE(answers_.messages.empty());
 
-    // Ctrl+S saves again, through the dialog, to the name the session has.
+    // Save Session As… saves again, through the dialog, suggesting the name the session has.
     after.window.chartTools().askSavePath = [&](const SaveRequest& request, const QString&) {
         EXPECT_EQ(request.suggestedName, QStringLiteral("work.ostrelic"));
         return QString::fromStdString((folder_ / "again.ostrelic").string());
     };
-    after.trigger("saveSessionAction", "Ctrl+S");
+    after.trigger("saveSessionAsAction", "Ctrl+Shift+S");
     EXPECT_TRUE(fs::exists(folder_ / "again.ostrelic"));
 }
 
 // The window's session handed to the tool draws the window's chart, pixel for pixel.
+// A session whose added measurement is missing opens without it, and the window offers to
+// locate it: a file chosen takes its place with the session's label and switch (and the work
+// is then unsaved); declined, the window goes on without it.
+TEST_F(SessionWindowTest, AMissingAddedMeasurementIsOfferedToBeLocated) {
+    const std::string second = OSTRELIC_SOURCE_DIR "/assets/examples/dualband_antenna_seg.cti";
+    const fs::path file = folder_ / "work.ostrelic";
+    std::ofstream(file) << R"({"format": "ostrelic-session", "version": 1, "measurement": {"path": ")" + kExample +
+                               R"("}, "measurements": [{"path": "gone.s1p", "label": "hand", "on": false}]})";
+    for (const bool locate : {true, false}) {
+        SCOPED_TRACE(locate);
+        Started window(lists_);
+        std::vector<MissingMeasurement> asked;
+        window.sessions.askLocate = [&](const MissingMeasurement& m) {
+            asked.push_back(m);
+            return locate ? std::optional<std::string>(second) : std::nullopt;
+        };
+        ASSERT_TRUE(window.sessions.openSession(QString::fromStdString(file.string())));
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_NE(missingWarning(asked[0]).find((folder_ / "gone.s1p").string()), std::string::npos);
+        ASSERT_EQ(window.form.addedMeasurements.size(), locate ? 1u : 0u);
+        if (locate) {
+            EXPECT_EQ(window.form.addedMeasurements[0].path, second);
+            EXPECT_EQ(window.form.addedMeasurements[0].label, "hand");
+            EXPECT_FALSE(window.form.addedMeasurements[0].on);
+        }
+        EXPECT_EQ(window.sessions.modified(), locate);
+    }
+}
+
 TEST_F(SessionWindowTest, TheToolDrawsTheWindowsChartFromItsSession) {
     Started window(lists_);
     workOn(window.form);

@@ -177,7 +177,7 @@ void SearchWindow::takeOptions() {
     o.slotCount = static_cast<std::size_t>(slotCount_->value());
     for (std::size_t m = 0; m < slotBoxes_.size(); ++m) o.slotOptions[m] = optionOf(slotBoxes_[m]->currentIndex());
     o.fewer = fewer_->isChecked();
-    o.objective = objective_->currentIndex() == 1 ? SearchObjective::Power : SearchObjective::Vswr;
+    o.objective = objective_->currentIndex() == 1 ? Objective::Power : Objective::Vswr;
     o.inductorTolerance = inductorTolerance_->text().trimmed().toStdString();
     o.capacitorTolerance = capacitorTolerance_->text().trimmed().toStdString();
     o.allMeasurements = allMeasurements_->isChecked();
@@ -207,7 +207,7 @@ void SearchWindow::follow() {
         box->setEnabled(m < searched);
     }
     fewer_->setChecked(o.fewer);
-    objective_->setCurrentIndex(o.objective == SearchObjective::Power ? 1 : 0);
+    objective_->setCurrentIndex(o.objective == Objective::Power ? 1 : 0);
     if (inductorTolerance_->text().trimmed().toStdString() != o.inductorTolerance)
         inductorTolerance_->setText(QString::fromStdString(o.inductorTolerance));
     if (capacitorTolerance_->text().trimmed().toStdString() != o.capacitorTolerance)
@@ -271,6 +271,7 @@ void SearchWindow::ended(const SearchRun::Outcome& outcome) {
 void SearchWindow::showResults(const std::vector<Combination>& found) {
     shown_ = found;
     polished_.clear();
+    score_.reset();
     polishedRow_->clear();
     table_->setRowCount(0);
     table_->setRowCount(static_cast<int>(found.size()));
@@ -289,21 +290,30 @@ void SearchWindow::showResults(const std::vector<Combination>& found) {
     table_->setFocus();
 }
 
-// The rows are polished together the first time one is current (some milliseconds each), as
-// the topology's cost compares the row with the best of them.
+// Polishing takes some milliseconds a row: the first rows are polished together once, and a
+// row further down when it is current, so that no selection waits for all of a long list.
 void SearchWindow::showPolished(int row) {
     if (row < 0 || row >= static_cast<int>(shown_.size())) {
         polishedRow_->clear();
         return;
     }
-    if (polished_.size() != shown_.size()) polished_ = polishAll(shownInput_, shown_);
-    const auto best = std::min_element(polished_.begin(), polished_.end(), [](const Polished& a, const Polished& b) {
-        return a.figures.worstVswr < b.figures.worstVswr;
-    });
-    const Polished& p = polished_[static_cast<std::size_t>(row)];
-    const PolishGaps gaps{shown_[static_cast<std::size_t>(row)].figures.worstVswr, ladderText(p.ladder),
-                          p.figures.worstVswr, static_cast<std::size_t>(best - polished_.begin()) + 1,
-                          best->figures.worstVswr};
+    const auto r = static_cast<std::size_t>(row);
+    if (polished_.size() != shown_.size()) {
+        polished_.assign(shown_.size(), std::nullopt);
+        score_.emplace(shownInput_.measurements, shownInput_.models);
+        const std::size_t first = std::min(kPolishedRows, shown_.size());
+        auto some = polishAll(shownInput_, {shown_.begin(), shown_.begin() + static_cast<std::ptrdiff_t>(first)});
+        for (std::size_t i = 0; i < first; ++i) polished_[i] = std::move(some[i]);
+    }
+    if (!polished_[r]) polished_[r] = polishCombination(shownInput_, *score_, shown_[r]);
+    // The best of the first rows: a row further down that polishes better shows a cost below 0.
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < std::min(kPolishedRows, polished_.size()); ++i)
+        if (polished_[i]->figures.worstVswr < polished_[best]->figures.worstVswr) best = i;
+    const Polished& p = *polished_[r];
+    const std::size_t compared = shown_.size() > kPolishedRows ? kPolishedRows : 0;
+    const PolishGaps gaps{shown_[r].figures.worstVswr, ladderText(p.ladder), p.figures.worstVswr, best + 1,
+                          polished_[best]->figures.worstVswr, compared};
     polishedRow_->setText(QString::fromStdString(polishGapsText(gaps, bandLimitFigures(form_, kDefaultLimitLevel))));
 }
 

@@ -17,6 +17,7 @@
 #include <QTableWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "form/form.h"
 #include "polish/polish.h"
@@ -88,7 +89,12 @@ private:
     SearchOptions running_;  // the options of the search that runs
     SearchInput shownInput_;  // the input the results shown were found for
     std::vector<Combination> shown_;
-    std::vector<Polished> polished_;  // of every row shown, once a row is current
+    // The rows' polished values, each worked out once: the first kPolishedRows together when a
+    // row is first current (the topology's cost compares with the best of them), others when
+    // they are.
+    static constexpr std::size_t kPolishedRows = 20;
+    std::vector<std::optional<Polished>> polished_;
+    std::optional<LadderScore> score_;
     bool filling_ = false;
 };
 

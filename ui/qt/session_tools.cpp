@@ -28,9 +28,20 @@ std::optional<SessionFile> keptWorkOf(const Form1& form) {
     return std::nullopt;
 }
 
-SessionTools::Keep askWithBox(QWidget* parent, const QString& name) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Ostrelic"),
-                    QStringLiteral("The session %1 has changed since it was saved. Save it?").arg(name),
+// The bytes of a file, none when it cannot be read (it may be gone); a session is small.
+std::optional<std::string> fileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray bytes = file.read(kMaxSessionBytes + 1);
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    return bytes.toStdString();
+}
+
+SessionTools::Keep askWithBox(QWidget* parent, const QString& name, bool overwritten) {
+    const QString text = overwritten ? QStringLiteral("The session %1 was written over by another window or program "
+                                                      "since this window saved it. Save this window's work over it?")
+                                     : QStringLiteral("The session %1 has changed since it was saved. Save it?");
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Ostrelic"), text.arg(name),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
     box.setTextFormat(Qt::PlainText);  // the name is shown as it stands
     box.setDefaultButton(QMessageBox::Save);
@@ -39,6 +50,33 @@ SessionTools::Keep askWithBox(QWidget* parent, const QString& name) {
         case QMessageBox::Discard: return SessionTools::Keep::Discard;
         default: return SessionTools::Keep::Cancel;
     }
+}
+
+SessionTools::Replace askReplaceWithBox(QWidget* parent, const QString& name) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Ostrelic"),
+                    QStringLiteral("The session %1 has changed on disk since this window opened or saved it, "
+                                   "perhaps in another window. Overwrite it?")
+                        .arg(name),
+                    QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);  // the name is shown as it stands
+    QPushButton* overwrite = box.addButton(QStringLiteral("Overwrite"), QMessageBox::DestructiveRole);
+    QPushButton* saveAs = box.addButton(QStringLiteral("Save As\u2026"), QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(saveAs);
+    box.exec();
+    if (box.clickedButton() == overwrite) return SessionTools::Replace::Overwrite;
+    if (box.clickedButton() == saveAs) return SessionTools::Replace::SaveAs;
+    return SessionTools::Replace::Cancel;
+}
+
+std::optional<std::string> askLocateWithBox(QWidget* parent, FormServices& services, const MissingMeasurement& missing) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Ostrelic"),
+                    QString::fromStdString(missingWarning(missing)) + QStringLiteral("\nLocate it?"),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    if (box.exec() != QMessageBox::Yes) return std::nullopt;
+    return services.ShowOpen(kMeasurementFilter, 2);
 }
 
 QString askOpenWithDialog(QWidget* parent, const QString& folder) {
@@ -54,10 +92,13 @@ QString askOpenWithDialog(QWidget* parent, const QString& folder) {
 
 SessionTools::SessionTools(Form1& form, PlotView& plot, ChartTools& chartTools, QWidget& window)
     : QObject(&window), form_(form), plot_(plot), chartTools_(chartTools), window_(window) {
-    askToKeep = [this](const QString& name) { return askWithBox(&window_, name); };
+    askToKeep = [this](const QString& name) { return askWithBox(&window_, name, overwritten_); };
     askOpenPath = [this](const QString& folder) { return askOpenWithDialog(&window_, folder); };
-    saveAction_ = addAction("saveSessionAction", QStringLiteral("Save Session\u2026"), kSaveShortcut,
-                            [this] { saveThroughDialog(); });
+    askToReplace = [this](const QString& name) { return askReplaceWithBox(&window_, name); };
+    askLocate = [this](const MissingMeasurement& missing) { return askLocateWithBox(&window_, form_.services, missing); };
+    saveAction_ = addAction("saveSessionAction", QStringLiteral("Save Session"), kSaveShortcut, [this] { saveInPlace(); });
+    saveAsAction_ = addAction("saveSessionAsAction", QStringLiteral("Save Session As\u2026"), kSaveAsShortcut,
+                              [this] { saveThroughDialog(); });
     addAction("openSessionAction", QStringLiteral("Open Session\u2026"), kOpenShortcut, [this] { openThroughDialog(); });
     form_.addRefreshListener([this] { afterRefresh(); });
     window_.installEventFilter(this);
@@ -74,10 +115,18 @@ QAction* SessionTools::addAction(const char* name, const QString& text, const ch
     return action;
 }
 
-bool SessionTools::modified() const { return !path_.isEmpty() && keptWorkOf(form_) != saved_; }
+bool SessionTools::modified() const { return !path_.isEmpty() && (overwritten_ || keptWorkOf(form_) != saved_); }
+
+bool SessionTools::fileChangedSince() const { return !path_.isEmpty() && fileBytes(path_) != onDisk_; }
+
+void SessionTools::lookAtFile() {
+    overwritten_ = fileChangedSince();
+    showTitle();
+}
 
 void SessionTools::afterRefresh() {
     saveAction_->setEnabled(form_.state.NPoints > 0);
+    saveAsAction_->setEnabled(form_.state.NPoints > 0);
     showTitle();
 }
 
@@ -92,6 +141,17 @@ void SessionTools::showTitle() {
 }
 
 bool SessionTools::saveSession(const QString& path) {
+    if (!path_.isEmpty() && QFileInfo(path).absoluteFilePath() == path_ && fileChangedSince()) {
+        switch (askToReplace(QFileInfo(path_).fileName())) {
+            case Replace::Overwrite: break;
+            case Replace::SaveAs: return saveThroughDialog();
+            case Replace::Cancel: lookAtFile(); return false;
+        }
+    }
+    return writeSession(path);
+}
+
+bool SessionTools::writeSession(const QString& path) {
     const auto session = sessionOfForm(form_, localPath(path));
     if (const auto* problem = std::get_if<SessionProblem>(&session)) {
         showWarning(&window_, "The session cannot be saved: " + path.toStdString() + "\n" + problem->reason);
@@ -101,6 +161,8 @@ bool SessionTools::saveSession(const QString& path) {
     if (!chartTools_.writeResult(path, text)) return false;
     path_ = QFileInfo(path).absoluteFilePath();
     saved_ = keptWorkOf(form_);
+    onDisk_ = text;
+    overwritten_ = false;
     showTitle();
     return true;
 }
@@ -114,30 +176,53 @@ bool SessionTools::openSession(const QString& path) {
     }
     path_ = QFileInfo(path).absoluteFilePath();
     saved_ = keptWorkOf(form_);
+    onDisk_ = fileBytes(path_);
+    overwritten_ = false;
     showTitle();
     for (const std::string& warning : opening.warnings) form_.services.MsgBox(warning);
+    locateMissing(opening.missing);
     return true;
 }
 
+// A file located takes the place of the one missing, labelled and switched as the session
+// had it; the work then differs from the session's file until it is saved.
+void SessionTools::locateMissing(const std::vector<MissingMeasurement>& missing) {
+    for (const MissingMeasurement& m : missing) {
+        const auto path = askLocate(m);
+        if (!path || !addMeasurement(form_, *path)) continue;
+        const std::size_t added = form_.addedMeasurements.size() - 1;
+        setMeasurementLabel(form_, added, m.label);
+        setMeasurementOn(form_, added, m.on);
+    }
+    showTitle();
+}
+
 bool SessionTools::settleUnsaved() {
+    lookAtFile();
     if (!modified()) return true;
     switch (askToKeep(QFileInfo(path_).fileName())) {
-        case Keep::Save: return saveSession(path_);
+        // The question said when the file was written over: the answer is to write over it.
+        case Keep::Save: return overwritten_ ? writeSession(path_) : saveSession(path_);
         case Keep::Discard: return true;
         case Keep::Cancel: break;
     }
     return false;
 }
 
-void SessionTools::saveThroughDialog() {
-    if (form_.state.NPoints <= 0) return;
+void SessionTools::saveInPlace() {
+    if (path_.isEmpty()) saveThroughDialog();
+    else if (form_.state.NPoints > 0) saveSession(path_);
+}
+
+bool SessionTools::saveThroughDialog() {
+    if (form_.state.NPoints <= 0) return false;
     const QString suggested = path_.isEmpty()
                                   ? QFileInfo(QString::fromStdString(form_.loadedFile)).completeBaseName() +
                                         QString::fromUtf8(kSessionSuffix.data(), static_cast<qsizetype>(kSessionSuffix.size()))
                                   : QFileInfo(path_).fileName();
     const QString path = chartTools_.choosePath(
         {kSessionDialog, QStringLiteral("Save Session"), kSessionFilter, QStringLiteral("ostrelic"), suggested});
-    if (!path.isEmpty()) saveSession(path);
+    return !path.isEmpty() && saveSession(path);
 }
 
 void SessionTools::openThroughDialog() {
@@ -152,6 +237,8 @@ bool SessionTools::eventFilter(QObject* watched, QEvent* event) {
         event->ignore();
         return true;
     }
+    // Back in this window, perhaps from another that saved the same session.
+    if (watched == &window_ && event->type() == QEvent::WindowActivate) lookAtFile();
     return QObject::eventFilter(watched, event);
 }
 
