@@ -21,6 +21,7 @@
 #include "form/writers.h"
 #include "import/measurement.h"
 #include "matching/built_parts.h"
+#include "matching/library_search.h"
 
 namespace ostrelic::cli {
 namespace {
@@ -185,7 +186,17 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
         report(err, *refusal);
         return kExitUsage;
     }
-    const SearchInput search = optimizeSearch(window.form(), arguments);
+    SearchInput search = optimizeSearch(window.form(), arguments);
+    const LibraryFit fit = fitToLibraries(search);
+    if (!fit.refusal.empty()) {
+        report(err, fit.refusal);
+        return fit.unmeasured ? kExitFailed : kExitUsage;
+    }
+    if (arguments.polish && (search.models.inductorLibrary || search.models.capacitorLibrary)) {
+        report(err, "--polish: a library's parts have no values between their own");
+        return kExitUsage;
+    }
+    for (const std::string& note : fit.notes) report(err, note);
     // A measurement no ladder of ideal parts can match is refused before any ladder is tried.
     if (const auto why = unmatchable(search)) {
         report(err, *why);

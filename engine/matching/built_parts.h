@@ -27,7 +27,6 @@
 namespace ostrelic {
 
 inline PartFamily familyOf(PartKind kind) { return isCapacitor(kind) ? PartFamily::Capacitor : PartFamily::Inductor; }
-inline bool isSeries(PartKind kind) { return kind == PartKind::SeriesL || kind == PartKind::SeriesC; }
 
 const PartLibrary* libraryOf(const PartModels& models, PartFamily family);
 

@@ -12,8 +12,6 @@
 namespace ostrelic {
 namespace {
 
-bool isSeries(PartKind kind) { return kind == PartKind::SeriesL || kind == PartKind::SeriesC; }
-
 // The part's loss resistance in ohm at its model's F0, where Q = Q0; the reactance is formed as
 // the ladder forms it, normalised, at the angular frequency the model's ratio takes as F0's.
 double lossOhmsAtF0(const LadderPart& part, const PartModel& model) {

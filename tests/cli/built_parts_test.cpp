@@ -3,6 +3,7 @@
 // refusals, and what they change.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "support/cli_run.h"
@@ -119,6 +120,71 @@ TEST_F(BuiltPartsLibrary, RefusesWhatTheLibraryCannotServe) {
     EXPECT_EQ(netlist.status, 2);
     EXPECT_EQ(netlist.err, "ostrelic-cli: --netlist: a library's parts are measurements, which a netlist cannot hold\n");
     EXPECT_EQ(netlist.out, "");
+}
+
+// A search over the library's parts is the search over their circuits: the same ladders in the
+// same order, with the figures the measurements give, and each row names its part numbers.
+TEST_F(BuiltPartsLibrary, OptimizeSearchesTheLibrarysPartsAndNamesThem) {
+    const std::string lists = makeTempFolder();
+    std::ofstream(lists + "/L_value.txt") << "3.9,4.3,10\n";
+    std::ofstream(lists + "/C_value.txt") << readWholeFile(OSTRELIC_SOURCE_DIR "/assets/C_value.txt");
+    const std::vector<std::string> search = {"optimize", kDualBand, "--ladder", "shunt-l,series-c|shunt-c",
+                                             "--band1", "824:894", "--values-dir", lists, "--top", "6",
+                                             "--capacitor-q", "300@1000"};
+    std::vector<std::string> measured = search, circuit = search;
+    measured.insert(measured.end(), {"--inductor-lib", folder});
+    circuit.insert(circuit.end(), {"--inductor-q", "50@900", "--inductor-cp", "0.12"});
+    const CliRun a = runCliInProcess(measured);
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(a.err, "ostrelic-cli: the inductor library " + folder +
+                         " holds no part for 1 of the list's values; the search leaves them out\n");
+    std::ofstream(lists + "/L_value.txt") << "4.3,10\n";
+    const CliRun b = runCliInProcess(circuit);
+    ASSERT_EQ(b.status, 0) << b.err;
+    const auto rowsA = linesOf(a.out), rowsB = linesOf(b.out);
+    ASSERT_EQ(rowsA.size(), 7u);
+    ASSERT_EQ(rowsB.size(), 7u);
+    for (std::size_t i = 1; i < rowsA.size(); ++i) {
+        const auto x = split(rowsA[i], '"'), y = split(rowsB[i], '"');
+        EXPECT_EQ(x[1], y[1]);  // the ladder
+        const auto fx = split(x[2], ','), fy = split(y[2], ',');
+        EXPECT_NEAR(std::stod(fx[1]), std::stod(fy[1]), 1e-8) << rowsA[i];  // worst VSWR
+        EXPECT_EQ(fx.back(), (x[1].find("shunt-l=4.3") != std::string::npos ? "IND-4N3;" : "IND-10N;")) << rowsA[i];
+        EXPECT_EQ(fy.back(), ";");
+    }
+}
+
+TEST_F(BuiltPartsLibrary, OptimizeRefusesWhatTheLibraryCannotServe) {
+    const std::vector<std::string> search = {"optimize", kDualBand, "--ladder", "shunt-l,series-c", "--band1", "824:894",
+                                             "--inductor-lib", folder};
+    const struct {
+        std::vector<std::string> more;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{"--tolerance-l", "2%"}, 2,
+         "ostrelic-cli: a tolerance of the inductors cannot apply to the measured parts of the library " + folder + "\n"},
+        {{"--polish"}, 2, "ostrelic-cli: --polish: a library's parts have no values between their own\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = search;
+        args.insert(args.end(), c.more.begin(), c.more.end());
+        const CliRun run = runCliInProcess(args);
+        EXPECT_EQ(run.status, c.status) << c.err;
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+    }
+    const CliRun fixed = runCliInProcess({"optimize", kDualBand, "--ladder", "shunt-l=4.7,series-c", "--band1", "824:894",
+                                          "--inductor-lib", folder});
+    EXPECT_EQ(fixed.status, 2);
+    EXPECT_EQ(fixed.err, "ostrelic-cli: the inductor library " + folder + " holds no 4.7 nH part\n");
+    const std::string narrow = makeTempFolder() + "/narrow";
+    writePartLibrary(narrow, {{{false, 4.3, 0.12}, "L4N3.s2p", "IND-4N3"}}, {0.85, 2.0});
+    const CliRun uncovered = runCliInProcess({"optimize", kDualBand, "--ladder", "shunt-l,series-c", "--band1", "824:894",
+                                              "--inductor-lib", narrow});
+    EXPECT_EQ(uncovered.status, 1);
+    EXPECT_EQ(uncovered.err,
+              "ostrelic-cli: part IND-4N3 (4.3 nH, L4N3.s2p) has no measurement at 0.83 GHz; its file covers 0.85 to 2 GHz\n");
 }
 
 }  // namespace
