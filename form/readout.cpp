@@ -10,6 +10,7 @@
 #include "form/power.h"
 #include "form/joint_figures.h"
 #include "matching/reflection.h"
+#include "matching/scored_figures.h"
 
 namespace ostrelic {
 namespace {
@@ -118,22 +119,17 @@ PointFigures pointFigures(const Form1& form, int k) {
 std::optional<StretchFigures> stretchFigures(std::span<const double> freq, std::span<const double> magnitude,
                                              std::span<const double> delivered) {
     if (magnitude.empty()) return std::nullopt;
-    double worstMagnitude = magnitude[0], vswrSum = 0, deliveredSum = 0, leastDelivered = delivered[0];
+    ScoredFigures scored;
+    for (std::size_t k = 0; k < magnitude.size(); ++k) scored.add(magnitude[k], delivered[k]);
+    const Figures worstAndMean = scored.figures();
     StretchFigures f;
-    f.worstFreqGHz = freq[0];
-    for (std::size_t k = 0; k < magnitude.size(); ++k) {
-        vswrSum += exactVswrOfMagnitude(magnitude[k]);
-        deliveredSum += delivered[k];
-        if (magnitude[k] > worstMagnitude) worstMagnitude = magnitude[k], f.worstFreqGHz = freq[k];
-        leastDelivered = std::min(leastDelivered, delivered[k]);
-    }
-    // The VSWR and the return loss rise with the magnitude: the largest magnitude gives both
-    // worst figures.
-    f.worstVswr = exactVswrOfMagnitude(worstMagnitude);
-    f.meanVswr = vswrSum / static_cast<double>(magnitude.size());
-    f.worstReturnLossDb = s11DbOfMagnitude(worstMagnitude);
-    f.worstDeliveredDb = 10 * std::log10(leastDelivered);
-    f.meanDeliveredDb = 10 * std::log10(deliveredSum / static_cast<double>(delivered.size()));
+    f.worstFreqGHz = freq[scored.worstPoint()];
+    f.worstVswr = worstAndMean.worstVswr;
+    f.meanVswr = worstAndMean.meanVswr;
+    // The return loss rises with the magnitude too: the largest magnitude gives its worst.
+    f.worstReturnLossDb = s11DbOfMagnitude(scored.worstMagnitude());
+    f.worstDeliveredDb = 10 * std::log10(worstAndMean.worstDelivered);
+    f.meanDeliveredDb = 10 * std::log10(worstAndMean.meanDelivered);
     return f;
 }
 

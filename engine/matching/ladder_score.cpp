@@ -1,5 +1,7 @@
 #include "matching/ladder_score.h"
 
+#include "matching/scored_figures.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -43,18 +45,9 @@ void LadderScore::pointScores(std::span<const LadderPart> ladder, std::vector<Po
 Figures LadderScore::figures(std::span<const LadderPart> ladder) const {
     std::vector<PointScore> scores;
     pointScores(ladder, scores);
-    Figures f{0, 0, std::numeric_limits<double>::infinity(), 0, std::nullopt};
-    double sumVswr = 0, sumDelivered = 0;
-    for (const PointScore& s : scores) {
-        const double vswr = exactVswrOfMagnitude(s.magnitude);
-        f.worstVswr = std::max(f.worstVswr, vswr);
-        f.worstDelivered = std::min(f.worstDelivered, s.delivered);
-        sumVswr += vswr;
-        sumDelivered += s.delivered;
-    }
-    f.meanVswr = sumVswr / static_cast<double>(scores.size());
-    f.meanDelivered = sumDelivered / static_cast<double>(scores.size());
-    return f;
+    ScoredFigures scored;
+    for (const PointScore& s : scores) scored.add(s.magnitude, s.delivered);
+    return scored.figures();
 }
 
 }  // namespace ostrelic

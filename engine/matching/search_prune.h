@@ -47,13 +47,18 @@ using Sides = std::array<std::pair<double, double>, 2>;
 // beyond the rounding of the ladder's arithmetic, about 1e-15) and widened a little more, so
 // that every value the exact arithmetic would pass lies inside; the values inside are still
 // judged by it. It is none (nullopt) where it does not hold soundly: an open, a resistance not
-// above 0, a point at 0 Hz, an impedance far from the line's, a loss without bound.
+// above 0, a point at 0 Hz, an impedance far from the line's, a loss without bound, a disc so
+// near the rim (ρ ≥ 0.99999, a VSWR above some 2·10⁵) that the inflated ρ would near 1. Near the
+// rim the margin holds as well as anywhere: ρ's inflation moves C by about C²·1e-7 and q by
+// about 2u·C²·1e-7, while the roundings of C, of (u − C)² and of C² − 1 are some C²·1e-16, so
+// their ratio does not depend on how large C is (this is what lets a near-short or a near-open
+// antenna, whose best ladders stay at a VSWR of thousands, be pruned at all).
 inline std::optional<std::pair<double, double>> leafInterval(PartKind kind, Impedance z, double w, double m2,
                                                       const FamilyLoss& loss) {
     constexpr std::pair<double, double> kNone{kInfinity, -kInfinity};
     if (!(m2 >= 0)) return kNone;  // nothing passes
     const double rho = std::sqrt(m2) * (1 + 1e-7) + 1e-10;
-    if (z.open || !(w > 0) || !(rho < 0.999) || !(z.r > 1e-6) || !(z.r < 1e6) || !(std::fabs(z.x) < 1e6) ||
+    if (z.open || !(w > 0) || !(rho < 0.99999) || !(z.r > 1e-6) || !(z.r < 1e6) || !(std::fabs(z.x) < 1e6) ||
         !(loss.delta >= 0 && loss.delta < 1e3) || !(loss.k > 0))
         return std::nullopt;
     const double c = (1 + rho * rho) / (1 - rho * rho);
@@ -124,13 +129,13 @@ inline void Intervals::keep(const Sides& two, std::span<const double> values) {
 // The disc |Γ|² ≤ M on a slightly larger radius ρ (relative 1e-7, beyond any rounding of the
 // ladder's arithmetic), with K = (1 + ρ)/(1 − ρ) and its centre C = (1 + ρ²)/(1 − ρ²) in the
 // normalised impedance (or admittance) plane, R = 2ρ/(1 − ρ²) its radius. nullopt where it
-// prunes nothing: M not a number, or ρ so near 1 that the closed forms lose their precision.
+// prunes nothing: M not a number, or ρ as near 1 as the leaf interval refuses (see there).
 struct Disc {
     double rho, k, c, radius;
 };
 inline std::optional<Disc> discOf(double m2) {
     const double rho = std::sqrt(m2) * (1 + 1e-7) + 1e-10;
-    if (!(m2 >= 0) || !(rho < 0.999)) return std::nullopt;
+    if (!(m2 >= 0) || !(rho < 0.99999)) return std::nullopt;
     return Disc{rho, (1 + rho) / (1 - rho), (1 + rho * rho) / (1 - rho * rho), 2 * rho / (1 - rho * rho)};
 }
 

@@ -1,5 +1,7 @@
 #include "matching/search_rank.h"
 
+#include "matching/scored_figures.h"
+
 #include <algorithm>
 #include <atomic>
 #include <system_error>
@@ -11,21 +13,15 @@ namespace {
 
 Figures figuresOf(const Problem& p, const Scored& s) {
     const Topology& t = p.topologies[s.topology];
-    Figures f{0, 0, kInfinity, 0, std::nullopt};
-    double sumVswr = 0, sumDelivered = 0;
+    ScoredFigures scored;
     for (std::size_t k = 0; k < p.targets(); ++k) {
         Reached z = p.start(k);
         for (std::size_t m = 0; m < t.size; ++m)
             z = p.apply(p.kind(t, m), z, k, p.option(t, m).values[static_cast<std::size_t>(s.values[m])]);
         const Reflection g = reflectionOf(z.z);
-        const double vswr = vswrOf(g), delivered = powerFractions(g, z.eta).delivered;
-        f.worstVswr = std::max(f.worstVswr, vswr);
-        f.worstDelivered = std::min(f.worstDelivered, delivered);
-        sumVswr += vswr;
-        sumDelivered += delivered;
+        scored.add(magnitudeOf(g.re, g.im), powerFractions(g, z.eta).delivered);
     }
-    f.meanVswr = sumVswr / static_cast<double>(p.targets());
-    f.meanDelivered = sumDelivered / static_cast<double>(p.targets());
+    Figures f = scored.figures();
     if (p.tolerance[0] || p.tolerance[1]) f.robustWorst = p.objective == Objective::Vswr ? s.worst : -s.worst;
     return f;
 }

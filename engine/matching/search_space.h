@@ -29,10 +29,17 @@ struct Reached {
 
 inline double vswrOf(const Reflection& g) { return exactVswrOfMagnitude(magnitudeOf(g.re, g.im)); }
 
-// Lower is better: the exact VSWR, or the delivered power negated (exact, so the order holds).
+// Lower is better: the exact VSWR, or the delivered power negated (exact, so the order holds),
+// from the squared magnitude |Γ|² = re² + im² and the share η the parts pass on, each step as
+// vswrOf (magnitudeOf is the root of that square) and powerFractions take it.
+inline double badnessOfSquare(Objective objective, double m2, double eta) {
+    if (objective == Objective::Vswr) return exactVswrOfMagnitude(powHalf(m2));
+    const double entering = m2 < 1 ? 1 - m2 : 0;
+    return -(entering * eta);
+}
 inline double badnessOf(Objective objective, const Reached& at) {
     const Reflection g = reflectionOf(at.z);
-    return objective == Objective::Vswr ? vswrOf(g) : -powerFractions(g, at.eta).delivered;
+    return badnessOfSquare(objective, sq(g.re) + sq(g.im), at.eta);
 }
 
 // One kind a slot may hold and its distinct values. Equal values (bit for bit) give equal

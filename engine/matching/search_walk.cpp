@@ -28,6 +28,9 @@ public:
         m2_.resize(widest);
         verdict_.resize(widest);
         leafEntries_.resize(widest);
+        widest_ = widest;
+        seenSquare_.resize(widest * p.targets());
+        seenExact_.resize(widest * p.targets());
     }
 
     // Every ladder of the piece: its shape with the values of its first two slots in its ranges.
@@ -241,13 +244,23 @@ private:
         if (z.open || p_.lossy()) std::fill_n(verdict_.begin(), n, lanes::kLeafExact);
         else lanes::active().leaf(listIndexOf(o.kind), z.r, z.x, params, n, thresholds_.limits, m2_.data(),
                                   verdict_.data());
+        // What each value shows here is kept for its scoring: the kernel's square, which is the
+        // ladder's own bit for bit where it passes, or the exact figure where it had to be
+        // worked out. A value that survives every point is then scored without evaluating its
+        // ladder again.
+        double* square = &seenSquare_[t * widest_];
+        double* exact = &seenExact_[t * widest_];
         std::size_t kept = 0;
         for (std::size_t i = 0; i < n; ++i) {
             const std::size_t j = survivors_[i];
             survivors_[kept] = j;
+            square[j] = m2_[i];
             kept += verdict_[i] == lanes::kLeafPass ? 1 : 0;
-            if (verdict_[i] == lanes::kLeafExact) [[unlikely]]
-                kept += leafBadness(t, j) <= thresholds_.bound ? 1 : 0;
+            if (verdict_[i] == lanes::kLeafExact) [[unlikely]] {
+                square[j] = std::numeric_limits<double>::quiet_NaN();
+                exact[j] = leafBadness(t, j);
+                kept += exact[j] <= thresholds_.bound ? 1 : 0;
+            }
         }
         survivorCount_ = kept;
     }
@@ -292,10 +305,13 @@ private:
     // The exact figures of one ladder over every target point, abandoned at the first point
     // above the bound; with a tolerance, the corners only for a ladder whose nominal figures
     // pass, since the nominal ladder is one of its corners.
+    // Every value scored has been screened at every point, so its figures are those the screens
+    // kept (see screen).
     void score(std::size_t j) {
         double worst = -kInfinity, sum = 0;
         for (std::size_t t = 0; t < p_.targets(); ++t) {
-            const double b = leafBadness(t, j);
+            const double m2 = seenSquare_[t * widest_ + j];
+            const double b = m2 == m2 ? badnessOfSquare(p_.objective, m2, beforeLeaf(t).eta) : seenExact_[t * widest_ + j];
             if (b > thresholds_.bound) return;
             worst = std::max(worst, b);
             sum += b;
@@ -344,6 +360,8 @@ private:
     std::vector<std::size_t> order_, survivors_;  // survivors_: the first survivorCount_ are the values left
     std::size_t survivorCount_ = 0;
     std::vector<double> params_, m2_;
+    std::size_t widest_ = 0;                         // the most values a slot has
+    std::vector<double> seenSquare_, seenExact_;     // per target and value of the last slot (see screen)
     std::vector<std::int64_t> verdict_;
     std::vector<PerSlot<int>> leafEntries_;  // per value of the last slot
     PerSlot<std::array<double, 3>> corner_{};  // the values of a tolerance corner, nominal first

@@ -22,14 +22,16 @@ double logUniform(std::mt19937_64& rng, double lo, double hi) {
     return lo * std::pow(hi / lo, std::uniform_real_distribution<double>(0, 1)(rng));
 }
 
+// Mostly an ordinary load, now and then a near-short or a near-open one.
 Impedance randomLoad(std::mt19937_64& rng) {
     std::uniform_real_distribution<double> x(-8, 8);
-    return settled({logUniform(rng, 0.02, 40), x(rng)});
+    return settled({rng() % 4 ? logUniform(rng, 0.02, 40) : logUniform(rng, 1e-5, 1e4), x(rng)});
 }
 
-// The squared magnitude of a VSWR bound between 1.05 and 6.
+// The squared magnitude of a VSWR bound between 1.05 and 6, now and then one up to 1e5 (a load
+// that cannot be matched well).
 double randomM2(std::mt19937_64& rng) {
-    const double s = logUniform(rng, 1.05, 6), g = (s - 1) / (s + 1);
+    const double s = rng() % 4 ? logUniform(rng, 1.05, 6) : logUniform(rng, 6, 1e5), g = (s - 1) / (s + 1);
     return g * g;
 }
 

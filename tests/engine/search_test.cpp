@@ -441,8 +441,17 @@ TEST(Search, EqualsBruteForceOnTheShippedExamples) {
 // (100 kΩ). Any kind in three slots with fewer parts, both objectives, ideal and lossy parts.
 TEST(Search, EqualsBruteForceOnAntennasThatCannotBeMatchedWell) {
     const std::vector<std::pair<const char*, double>> antennas = {{"lossless", 0}, {"near-short", 2e-5}, {"near-open", 2000}};
-    const std::vector<Candidate> inductors = {{0, 1.5}, {1, 4.7}, {2, 12}, {3, 39}}, capacitors = {{0, 0.5}, {1, 1.8}, {2, 4.7}, {3, 15}};
-    for (const auto& [name, r] : antennas) {
+    std::mt19937_64 rng(17);
+    for (std::size_t round = 0; round < 3 * antennas.size(); ++round) {
+        const auto& [name, r] = antennas[round % antennas.size()];
+        // Close values now and then, where the prunes decide near their edges.
+        const auto list = [&](double low) {
+            std::vector<Candidate> out;
+            const double step = rng() % 2 ? 1.05 : 1.5 + static_cast<double>(rng() % 3);
+            for (int e = 0; e < 5; ++e) out.push_back({e, low * (1 + 0.3 * static_cast<double>(rng() % 4)) * std::pow(step, e)});
+            return out;
+        };
+        const std::vector<Candidate> inductors = list(0.8), capacitors = list(0.3);
         SearchInput in;
         SearchMeasurement& m = in.measurements.emplace_back();
         for (int k = 0; k < 12; ++k) {
@@ -457,7 +466,7 @@ TEST(Search, EqualsBruteForceOnAntennasThatCannotBeMatchedWell) {
             for (PartKind kind : kPartKinds) s.kinds.push_back({kind, isCapacitor(kind) ? capacitors : inductors});
         }
         in.fewer = true;
-        in.best = 7;
+        in.best = 1 + rng() % 7;
         for (const Objective objective : {Objective::Vswr, Objective::Power})
             for (const bool lossy : {false, true}) {
                 in.objective = objective;

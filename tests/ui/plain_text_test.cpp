@@ -1,17 +1,20 @@
 // A name that looks like HTML (a file called "<h1>Big<font color=red>…") is shown as it stands
-// wherever the window shows it: in every message box and in every label, never as a heading.
+// wherever the window shows it: in every message box, label and tooltip, never as a heading.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QSettings>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
+#include "form/added_measurements.h"
 #include "support/cli_run.h"
 #include "ui/qt/chart_tools.h"
 #include "ui/qt/companions.h"
@@ -26,19 +29,29 @@ const std::string kAssets = OSTRELIC_SOURCE_DIR "/assets";
 const std::string kExample = kAssets + "/examples/dualband_antenna_ri.s1p";
 const std::string kRich = "<h1>Big<font color=red>";
 
-// Every message box that comes up: its text and whether it is shown as plain text; dismissed.
+// A text of a widget, and how Qt reads it: as it stands, as HTML, or as HTML when it looks so.
+struct Text {
+    QString text;
+    Qt::TextFormat format;
+
+    // What a person reads on the screen.
+    QString shown() const {
+        if (format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(text))) return text;
+        QTextDocument document;
+        document.setHtml(text);
+        return document.toPlainText();
+    }
+};
+
+// Every message box that comes up, dismissed.
 class Boxes {
 public:
-    struct Shown {
-        QString text;
-        bool plain;
-    };
-    std::vector<Shown> shown;
+    std::vector<Text> shown;
 
     Boxes() {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                shown.push_back({box->text(), box->textFormat() == Qt::PlainText});
+                shown.push_back({box->text(), box->textFormat()});
                 box->reject();
             }
         });
@@ -82,6 +95,15 @@ const Place kPlaces[] = {
          window.companions().showBeside(search);
          search.findChild<QLineEdit*>(QStringLiteral("inductorTolerance"))->setText(QString::fromStdString(kRich));
          search.startSearch();
+         window.form().RefreshAll();  // Find best values says why in its tooltip
+     }},
+    {"AnAddedMeasurementsFile",
+     [](MainWindow& window, const std::string& folder) {
+         ASSERT_TRUE(window.form().openDataFile(kExample));
+         const std::string file = folder + "/" + kRich + ".s1p";
+         std::filesystem::copy_file(kExample, file);
+         ASSERT_TRUE(addMeasurement(window.form(), file));
+         window.form().RefreshAll();
      }},
     {"TheQuestionBeforeUnsavedWorkGoes",
      [](MainWindow& window, const std::string& folder) {
@@ -106,20 +128,26 @@ protected:
     MainWindow window;
 };
 
-TEST_P(PlainText, EveryBoxAndLabelShowsTheNameAsItStands) {
+// The texts of the window's boxes, labels and tooltips (of actions and of list items).
+std::vector<Text> textsOf(const MainWindow& window, const Boxes& boxes) {
+    std::vector<Text> texts = boxes.shown;
+    for (const QLabel* label : window.findChildren<QLabel*>()) texts.push_back({label->text(), label->textFormat()});
+    for (const QAction* action : window.findChildren<QAction*>()) texts.push_back({action->toolTip(), Qt::AutoText});
+    for (const QListWidget* list : window.findChildren<QListWidget*>())
+        for (int i = 0; i < list->count(); ++i) texts.push_back({list->item(i)->toolTip(), Qt::AutoText});
+    return texts;
+}
+
+TEST_P(PlainText, EveryBoxLabelAndTooltipShowsTheNameAsItStands) {
     GetParam().show(window, testing::makeTempFolder());
     QCoreApplication::processEvents();
     const QString rich = QString::fromStdString(kRich);
     int places = 0;
-    for (const Boxes::Shown& box : boxes.shown) {
-        if (!box.text.contains(rich)) continue;
+    for (const Text& t : textsOf(window, boxes)) {
+        const QString shown = t.shown();
+        if (!t.text.contains(rich) && !shown.contains(rich)) continue;
         ++places;
-        EXPECT_TRUE(box.plain) << "a message box reads as HTML: " << box.text.toStdString();
-    }
-    for (const QLabel* label : window.findChildren<QLabel*>()) {
-        if (!label->text().contains(rich)) continue;
-        ++places;
-        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString() << " reads as HTML";
+        EXPECT_TRUE(shown.contains(rich)) << "read as HTML: " << t.text.toStdString();
     }
     EXPECT_GT(places, 0) << "the name is shown somewhere";
 }

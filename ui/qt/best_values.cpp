@@ -6,6 +6,7 @@
 #include "form/best_values.h"
 #include "form/search_options.h"
 #include "ui/qt/plot_view.h"
+#include "ui/qt/qt_services.h"
 
 namespace ostrelic {
 
@@ -46,8 +47,9 @@ bool BestValues::eventFilter(QObject* watched, QEvent* event) {
 void BestValues::update() {
     const auto why = searchUnavailable(form_, form_.searchOptions);
     action_->setEnabled(!why);
-    action_->setToolTip(QString::fromStdString(why.value_or("Search every combination of the value lists of "
-                                                              "the slots that are on, over the bands that are on")));
+    // The reason may quote a typed tolerance.
+    action_->setToolTip(plainToolTip(QString::fromStdString(why.value_or(
+        "Search every combination of the value lists of the slots that are on, over the bands that are on"))));
 }
 
 void BestValues::run() {

@@ -11,6 +11,7 @@
 
 #include "import/measurement.h"
 #include "ui/qt/file_opening.h"
+#include "ui/qt/qt_services.h"
 
 namespace ostrelic {
 namespace {
@@ -61,7 +62,7 @@ void MeasurementsWindow::follow() {
         const QListWidgetItem* item = list_->item(i);
         const AddedMeasurement& m = added[static_cast<std::size_t>(i)];
         same = item->text().toStdString() == m.label && (item->checkState() == Qt::Checked) == m.on &&
-               item->toolTip() == QString::fromStdString(m.path);
+               item->toolTip() == plainToolTip(QString::fromStdString(m.path));
     }
     if (same) return;
     filling_ = true;
@@ -71,7 +72,7 @@ void MeasurementsWindow::follow() {
         auto* item = new QListWidgetItem(swatch(addedColour(i)), QString::fromStdString(added[i].label), list_);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEditable);
         item->setCheckState(added[i].on ? Qt::Checked : Qt::Unchecked);
-        item->setToolTip(QString::fromStdString(added[i].path));
+        item->setToolTip(plainToolTip(QString::fromStdString(added[i].path)));
     }
     list_->setCurrentRow(std::min(row, list_->count() - 1));
     remove_->setEnabled(list_->currentRow() >= 0);

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QTextDocument>
 
 #include "ui/qt/settings.h"
 
@@ -61,6 +62,8 @@ QLabel* plainLabel(QWidget* parent) {
     label->setTextFormat(Qt::PlainText);
     return label;
 }
+
+QString plainToolTip(const QString& text) { return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal); }
 
 void QtServices::MsgBox(const std::string& text) { showMessage(parent_, text, QMessageBox::Information); }
 

@@ -21,6 +21,8 @@ private:
 // A label for text that may quote a file, a session or what was typed: shown as it stands,
 // never read as HTML, whatever it holds.
 QLabel* plainLabel(QWidget* parent);
+// Such text as a tooltip, which Qt would read as HTML when it looks like some.
+QString plainToolTip(const QString& text);
 
 // A modal message with a warning's icon, for what was refused or is not as it should be (a
 // session that does not open); MsgBox shows the others.

@@ -18,11 +18,12 @@ fail() {
   exit 1
 }
 
-# Starts Xvfb on a free display and a scratch folder; both go when the script ends.
+# Starts Xvfb on a free display, with a screen of $1 (WIDTHxHEIGHT, 1024x768 unless given), and a
+# scratch folder; both go when the script ends.
 start_session() {
   work=$(mktemp -d)
   # -noreset: a window started after the last one has gone finds the server, not a reset.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   trap end_session EXIT
   local i
@@ -68,24 +69,25 @@ prepare_folder() {
   cp "$source/assets/L_value.txt" "$source/assets/C_value.txt" "$folder/"
 }
 
-# A session on the shipped example, in $example, with a prepared folder; skips without it.
+# A session on the shipped example, in $example, with a prepared folder; skips without it. $2
+# names the screen's size, as for start_session.
 begin_with_example() {
   example="$1/assets/examples/dualband_antenna_ri.s1p"
   [ -f "$example" ] || { echo "SKIP: no shipped example $example"; exit 77; }
   need_tools
-  start_session
+  start_session "${2:-}"
   prepare_folder "$1"
 }
 
-# Starts the window in $folder, with any further arguments, and waits until it is mapped;
-# sets window_id.
+# Starts the window in $folder, with any further arguments, and waits until it is mapped (a
+# window whose title matches $window_title, the program's own title unless set); sets window_id.
 start_window() {
   local exe
   exe=$(realpath "$1")
   shift
   (cd "$folder" && exec "$exe" "$@" >"$work/window.log" 2>&1) &
   window_pid=$!
-  window_id=$(find_window '^Ostrelic 1\.4\.1$') || fail "the window did not appear: $(cat "$work/window.log")"
+  window_id=$(find_window "${window_title:-^Ostrelic 1\.4\.1\$}") || fail "the window did not appear: $(cat "$work/window.log")"
   xdotool windowfocus --sync "$window_id" 2>/dev/null || true
   settle
 }
