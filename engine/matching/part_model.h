@@ -31,7 +31,7 @@ class PartLibrary;  // measured parts (matching/part_library.h)
 struct PartModels {
     std::optional<PartModel> inductor, capacitor;
     double inductorCpPf = 0, capacitorEslNh = 0;
-    std::shared_ptr<const PartLibrary> inductorLibrary, capacitorLibrary;
+    std::shared_ptr<const PartLibrary> inductorLibrary{}, capacitorLibrary{};
     // Only the Q law, which the lane kernels and the search's prunes are built for.
     bool qLawOnly() const { return inductorCpPf == 0 && capacitorEslNh == 0 && !inductorLibrary && !capacitorLibrary; }
     bool ideal() const { return !inductor && !capacitor && qLawOnly(); }
