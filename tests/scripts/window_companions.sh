@@ -17,9 +17,7 @@ source_dir=$3
 
 screen_w=1600 screen_h=1000
 need_tools python3
-begin_with_example "$source_dir" "${screen_w}x${screen_h}"
-start_window "$exe" "$example"
-window_geometry "$window_id"
+start_on_example "$exe" "$source_dir" "${screen_w}x${screen_h}"
 
 screenshot plain
 xdotool key shift+Tab

@@ -151,11 +151,11 @@ bool KeptOpen::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &owner_ && type == QEvent::Show && !restored_) {
         restored_ = true;
         if (storedSetting(key_, false).toBool()) open_();
-    } else if (watched == &owner_ && type == QEvent::Close) {
-        ownerClosing_ = true;
-    } else if (watched == &companion_ && !ownerClosing_ && !event->spontaneous() &&
+    } else if (watched == &companion_ && owner_.isVisible() && !event->spontaneous() &&
                (type == QEvent::Show || type == QEvent::Hide)) {
-        // A spontaneous hide is the desktop's (owner minimised), not the person closing it.
+        // A companion hidden once owner is (the program quits), or by the desktop (owner
+        // minimised), was not closed by the person. A quit that is called off leaves owner
+        // shown, and what follows is noted again.
         storeSetting(key_, type == QEvent::Show);
     }
     return QObject::eventFilter(watched, event);

@@ -60,7 +60,6 @@ private:
     QString key_;
     std::function<void()> open_;
     bool restored_ = false;
-    bool ownerClosing_ = false;
 };
 
 }  // namespace ostrelic

@@ -92,6 +92,14 @@ start_window() {
   settle
 }
 
+# The window started on the shipped example ($1 the program, $2 the source folder, $3 the
+# screen's size as for start_session), its geometry read.
+start_on_example() {
+  begin_with_example "$2" "${3:-}"
+  start_window "$1" "$example"
+  window_geometry "$window_id"
+}
+
 # The id of the first visible window whose title matches, waiting for it up to 20 s. A search
 # that fails at once (the server still busy on a loaded machine) is tried again until then.
 find_window() {
