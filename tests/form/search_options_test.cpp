@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 
+#include "form/added_measurements.h"
 #include "form/best_values.h"
 #include "form/search_options.h"
 #include "support/fakes.h"
@@ -286,7 +287,9 @@ TEST_F(Window, ResultsGetTheDecimalsThatTellRanksApart) {
             return true;
         };
         EXPECT_TRUE(allApart(c.decimals)) << c.name;
-        if (c.decimals > 3) EXPECT_FALSE(allApart(c.decimals - 1)) << c.name;
+        if (c.decimals > 3) {
+            EXPECT_FALSE(allApart(c.decimals - 1)) << c.name;
+        }
     }
 }
 
