@@ -119,21 +119,29 @@ TEST_F(FullFolder, AFailedWriteLeavesTheEarlierFileAndNothingElse) {
     EXPECT_EQ(readWholeFile(folder + "/chart.png"), "the earlier chart\n");
 }
 
-// Past a file-size limit (ulimit -f 20: 20 KiB) an export is refused with the reason, as on a
-// full disk, with the earlier file kept and nothing else left.
+// Past a file-size limit (ulimit -f 20: 20 KiB) an output is refused with the reason, as on a
+// full disk: an export with the earlier file kept and nothing else left; standard output (a
+// file of the shell's) with the same reason.
 TEST(CliOutput, AFileSizeLimitIsAFailedWrite) {
     std::string measurement = "# MHz S RI R 50\n";
     for (int f = 800; f < 2400; ++f) measurement += std::to_string(f) + " 0.2 -0.3\n";
     const std::string input = writeTempFile("ant.s1p", measurement);
     const std::string folder = makeTempFolder(), out = folder + "/matched.s1p";
     writeText(out, "the earlier file\n");
-    std::vector<std::string> args = {"-c", "ulimit -f 20 && exec \"$0\" \"$@\"", OSTRELIC_CLI_PATH};
-    for (const std::string& a : exportTo(input, out)) args.push_back(a);
-    const CliRun run = runCliProgram(args, {}, "", "/bin/sh");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "ostrelic-cli: cannot write '" + out + "': File too large.\n");
+    const auto limited = [](const std::vector<std::string>& command) {
+        std::vector<std::string> args = {"-c", "ulimit -f 20 && exec \"$0\" \"$@\"", OSTRELIC_CLI_PATH};
+        args.insert(args.end(), command.begin(), command.end());
+        return args;
+    };
+    const CliRun exported = runCliProgram(limited(exportTo(input, out)), {}, "", "/bin/sh");
+    EXPECT_EQ(exported.status, 1);
+    EXPECT_EQ(exported.err, "ostrelic-cli: cannot write '" + out + "': File too large.\n");
     EXPECT_EQ(readWholeFile(out), "the earlier file\n");
     EXPECT_EQ(namesIn(folder), std::vector<std::string>{"matched.s1p"});
+
+    const CliRun table = runCliProgram(limited({"table", input}), {}, makeTempFolder() + "/table.csv", "/bin/sh");
+    EXPECT_EQ(table.status, 1);
+    EXPECT_EQ(table.err, "ostrelic-cli: cannot write to standard output: File too large.\n");
 }
 
 // ---- Outputs that cannot be written ---------------------------------------------------------
