@@ -172,4 +172,28 @@ Problem problemOf(const SearchInput& in) {
     return p;
 }
 
+Problem coarseOf(const Problem& p, std::size_t stride) {
+    Problem c = p;
+    for (std::size_t m = 0; m < c.slots.size(); ++m)
+        for (std::size_t k = 0; k < c.slots[m].size(); ++k) {
+            const Option& whole = p.slots[m][k];
+            const std::vector<double>& table = p.leafTables[m][k];
+            Option& o = c.slots[m][k];
+            std::vector<double>& thin = c.leafTables[m][k];
+            o.values.clear();
+            o.entries.clear();
+            o.firstPositive = 0;
+            thin.clear();
+            for (std::size_t j = 0; j < whole.values.size(); j += stride) {
+                o.values.push_back(whole.values[j]);
+                o.entries.push_back(whole.entries[j]);
+                o.firstPositive += j < whole.firstPositive ? 1 : 0;
+            }
+            for (std::size_t t = 0; t < p.targets(); ++t)
+                for (std::size_t j = 0; j < whole.values.size(); j += stride)
+                    thin.push_back(table[t * whole.values.size() + j]);
+        }
+    return c;
+}
+
 }  // namespace ostrelic::searching
