@@ -15,9 +15,8 @@
 
 namespace ostrelic {
 
-// The dialog's file type list.
-inline constexpr const char* kMeasurementFilter =
-    "All Files (*.*)|*.*|Touchstone Files (*.S1P;*.S2P;*.F1;*.F2)|*.S1P;*.S2P;*.F1;*.F2";
+// The refusal of a file in neither format. It stays with the load, which words every refusal
+// of its own whole (LoadFailure), so that the window and the tool show the same text.
 inline constexpr const char* kNotSupportedText = "File format is not supported !!!";
 
 // Why a load failed: the complete text of the one message the window shows.
@@ -125,7 +124,7 @@ struct RawPoint {
 struct TouchstoneLine {
     enum class Kind { Skip, Point, TooFewNumbers, NotANumber, OutOfRange };
     Kind kind = Kind::Skip;
-    double values[3] = {0, 0, 0};  // the first three fields, for a point
+    double values[5] = {0, 0, 0, 0, 0};  // the first five fields, for a point (0 where there are fewer)
     std::size_t fields = 0;         // how many fields the line has
     std::string_view badField;      // NotANumber, OutOfRange: the field at fault, in the line
 };
@@ -133,6 +132,15 @@ TouchstoneLine readTouchstoneLine(std::string_view line);
 
 // The points of a recognised file, at most kMaxPoints of them.
 Outcome<std::vector<RawPoint>> readPoints(const LineSource& source, const Recognition& format);
+
+// The points of a Touchstone file with, for a two-port file, each point's S21 as the two
+// numbers after S11 (a measured part, matching/part_library.h, is a series-through two-port).
+struct NetworkPoints {
+    std::vector<RawPoint> points;
+    bool twoPort = false;
+    std::vector<RawPoint> s21;  // two-port: per point, S21 in a and b
+};
+Outcome<NetworkPoints> readNetworkPoints(const LineSource& source);
 
 // ---- Conversion ---------------------------------------------------------------------------
 
