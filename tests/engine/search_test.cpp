@@ -488,12 +488,16 @@ TEST(Search, EqualsBruteForceWhenTheWalkStartsFromACoarsePass) {
     struct Case {
         const char* name;
         double r;
-        bool tolerant;
+        bool tolerant, built;
         std::size_t best;
     };
-    const Case cases[] = {{"ordinary", 0.7, false, 5}, {"near-short", 2e-5, false, 3}, {"near-open", 2000, false, 12},
-                          {"ordinary, tolerances", 0.7, true, 4}, {"near-open, tolerances", 2000, true, 2},
-                          {"longer than the coarse space", 0.7, false, 400}};
+    const Case cases[] = {{"ordinary", 0.7, false, false, 5},
+                          {"near-short", 2e-5, false, false, 3},
+                          {"near-open", 2000, false, false, 12},
+                          {"ordinary, tolerances", 0.7, true, false, 4},
+                          {"near-open, tolerances", 2000, true, false, 2},
+                          {"parts as built", 0.7, false, true, 6},
+                          {"longer than the coarse space", 0.7, false, false, 400}};
     std::mt19937_64 rng(41);
     for (const Case& c : cases) {
         std::vector<Candidate> longList;
@@ -525,6 +529,7 @@ TEST(Search, EqualsBruteForceWhenTheWalkStartsFromACoarsePass) {
             in.inductorTolerance = Tolerance{5, true};
             in.capacitorTolerance = Tolerance{0.05, false};
         }
+        if (c.built) in.models = {PartModel{40, 900, 0.5}, PartModel{150, 1800, -1}, 0.2, 0.4};
         const auto expected = bruteForce(in);
         for (unsigned threads : {1u, 4u}) {
             in.threads = threads;
