@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <queue>
 #include <system_error>
 #include <thread>
 

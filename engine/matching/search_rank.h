@@ -1,10 +1,10 @@
 #pragma once
 // How the search ranks what it scores and keeps the best: the order of the answer, the best
 // few of one worker, the bound the workers share, and the answer made of what they kept.
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <optional>
-#include <queue>
 #include <span>
 #include <stop_token>
 #include <vector>
@@ -40,25 +40,36 @@ public:
     explicit Best(std::size_t size) : size_(size) {}
     bool full() const { return heap_.size() == size_; }
     // The worst figure of the last kept: a ladder worse than that cannot be among the best.
-    double bound() const { return full() ? heap_.top().worst : kInfinity; }
+    double bound() const { return full() ? heap_.front().worst : kInfinity; }
     void offer(const Scored& s) {
-        if (full() && !better(s, heap_.top())) return;
-        heap_.push(s);
-        if (heap_.size() > size_) heap_.pop();
+        if (!full()) {
+            heap_.push_back(s);
+            std::push_heap(heap_.begin(), heap_.end(), Better{});
+        } else if (better(s, heap_.front())) {
+            replaceWorst(s);
+        }
     }
-    std::vector<Scored> take() {
-        std::vector<Scored> out;
-        for (; !heap_.empty(); heap_.pop()) out.push_back(heap_.top());
-        return out;
-    }
+    std::vector<Scored> take() { return std::move(heap_); }
 
 private:
-    std::size_t size_;
     // A type rather than a pointer to better, so that the heap's comparisons compile inline.
     struct Better {
         bool operator()(const Scored& a, const Scored& b) const { return better(a, b); }
     };
-    std::priority_queue<Scored, std::vector<Scored>, Better> heap_;
+    // The worst kept gives way to s, which sinks from the top to where it belongs: one pass
+    // down the heap, where a pop and a push would take two.
+    void replaceWorst(const Scored& s) {
+        const std::size_t n = heap_.size();
+        std::size_t at = 0;
+        for (std::size_t child; (child = 2 * at + 1) < n; at = child) {
+            if (child + 1 < n && better(heap_[child], heap_[child + 1])) ++child;  // the worse of the two
+            if (!better(s, heap_[child])) break;
+            heap_[at] = heap_[child];
+        }
+        heap_[at] = s;
+    }
+    std::size_t size_;
+    std::vector<Scored> heap_;  // a heap whose top is the worst kept
 };
 
 // The best few of the ladders every thread has scored, one list for all: once it is full, a
