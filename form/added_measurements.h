@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "charts/surface.h"
+#include "form/feature_state.h"
 #include "import/measurement.h"
 #include "matching/ladder.h"
 #include "matching/lossy.h"
@@ -15,15 +16,6 @@
 namespace ostrelic {
 
 class Form1;
-
-inline constexpr std::size_t kMaxAddedMeasurements = 8;
-
-struct AddedMeasurement {
-    std::string path;   // as it was opened
-    std::string label;  // what the legend and the band figures call it
-    bool on = true;
-    std::vector<MeasuredPoint> points;
-};
 
 // What an added measurement is called until the user names it: its file's name without
 // the extension.

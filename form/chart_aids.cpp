@@ -1,4 +1,5 @@
 #include "form/chart_aids.h"
+#include "form/added_measurements.h"
 #include "form/shown_chart.h"
 
 #include <QPainter>

@@ -8,20 +8,11 @@
 
 #include "charts/scale.h"
 #include "charts/surface.h"
+#include "form/feature_state.h"
 
 namespace ostrelic {
 
 class Form1;
-
-struct ChartAids {
-    bool legend = false;
-    bool frequencyMarks = false;
-    bool admittanceGrid = false;
-    bool targetCircle = false;
-    bool frequencyAxis = false;
-    double targetVswr = 2;  // the target circle's VSWR, above 1
-    bool operator==(const ChartAids&) const = default;
-};
 
 // The colours of the aids; the chart itself uses none of them.
 inline constexpr Rgb kAdmittanceColour{0xA8, 0xDC, 0xA8};

@@ -31,10 +31,8 @@
 
 #include "charts/surface.h"
 #include "core/numtext.h"
-#include "form/added_measurements.h"
-#include "form/chart_aids.h"
 #include "form/controls.h"
-#include "form/search_options.h"
+#include "form/feature_state.h"
 #include "form/state.h"
 #include "import/measurement.h"
 #include "matching/ladder.h"

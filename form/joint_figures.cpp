@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "form/added_measurements.h"
 #include "form/form.h"
 #include "form/power.h"
 

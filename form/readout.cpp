@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "charts/display.h"
+#include "form/added_measurements.h"
 #include "form/form.h"
 #include "form/power.h"
 #include "form/joint_figures.h"

@@ -5,6 +5,7 @@
 
 #include "core/numtext.h"
 #include "core/valuelist.h"
+#include "form/added_measurements.h"
 #include "form/best_values.h"
 #include "form/form.h"
 #include "form/readout.h"

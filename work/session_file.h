@@ -11,7 +11,7 @@
 
 #include "charts/display.h"
 #include "matching/kind.h"
-#include "form/search_options.h"
+#include "form/feature_state.h"
 #include "matching/part_model.h"
 
 namespace ostrelic {

@@ -13,8 +13,7 @@
 
 #include "charts/display.h"
 #include "core/entry.h"
-#include "form/chart_aids.h"
-#include "form/search_options.h"
+#include "form/feature_state.h"
 #include "import/measurement.h"
 #include "matching/kind.h"
 #include "matching/part_model.h"

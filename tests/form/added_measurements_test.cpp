@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "form/joint_figures.h"
+#include "form/added_measurements.h"
 #include "form/readout.h"
 #include "support/fakes.h"
 #include "support/loaded.h"

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 
+#include "form/added_measurements.h"
 #include "form/best_values.h"
 #include "form/search_options.h"
 #include "support/fakes.h"

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "form/added_measurements.h"
 #include "work/session.h"
 #include "form/writers.h"
 #include "support/cli_run.h"

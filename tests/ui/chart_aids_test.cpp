@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <numbers>
 
+#include "form/added_measurements.h"
 #include "form/chart_aids.h"
 #include "support/cli_run.h"
 #include "support/fakes.h"

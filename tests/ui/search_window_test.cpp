@@ -19,6 +19,7 @@
 
 #include "core/numtext.h"
 #include "form/limit_readout.h"
+#include "form/search_options.h"
 #include "support/cli_run.h"
 #include "support/modal.h"
 #include "ui/qt/best_values.h"

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
+#include "form/added_measurements.h"
 #include "import/measurement.h"
 #include "ui/qt/file_opening.h"
 #include "ui/qt/qt_services.h"

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "form/added_measurements.h"
 #include "work/session.h"
 #include "ui/qt/chart_tools.h"
 #include "ui/qt/plot_view.h"
