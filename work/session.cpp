@@ -200,7 +200,7 @@ std::optional<FileDigest> digestOf(const std::string& path) {
 
 std::variant<SessionWork, std::string> readSessionWork(const Form1& form, const SessionFile& session,
                                                       const std::string& sessionFolder, const MeasurementReader& read) {
-    SessionWork opened{workOf(form), {}};
+    SessionWork opened{workOf(form), {}, {}};
     Work& work = opened.work;
     const auto measurement =
         locate(session.measurement.path, session.measurement.absolute, sessionFolder, "measurement.path", read);
@@ -311,7 +311,7 @@ std::variant<SessionFile, SessionProblem> sessionOfWork(const Work& work, const 
     session.parts = work.parts;
     session.search = work.search;
     for (auto added = work.measurements.begin() + 1; added != work.measurements.end(); ++added)
-        session.added.push_back({fs::absolute(added->path).lexically_normal().string(), "", added->label, added->on});
+        session.added.push_back({fs::absolute(added->path).lexically_normal().string(), "", added->label, added->on, std::nullopt, ""});
     if (auto problem = unwritablePath(session.measurement.path)) return *problem;
     for (const SessionAdded& added : session.added)
         if (auto problem = unwritablePath(added.path)) return *problem;

@@ -51,8 +51,9 @@ TEST(EscapedLine, NoByteLeavesAControl) {
                 const auto c = static_cast<unsigned char>(shown[i]);
                 ASSERT_TRUE(c >= 0x20 && c != 0x7F) << lead << " " << b;
                 // A kept C2 lead is never followed by a C1 continuation byte.
-                if (c == 0xC2 && i + 1 < shown.size())
+                if (c == 0xC2 && i + 1 < shown.size()) {
                     ASSERT_GE(static_cast<unsigned char>(shown[i + 1]), 0xA0) << lead << " " << b;
+                }
             }
         }
     }

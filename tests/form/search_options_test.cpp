@@ -287,7 +287,9 @@ TEST_F(Window, ResultsGetTheDecimalsThatTellRanksApart) {
             return true;
         };
         EXPECT_TRUE(allApart(c.decimals)) << c.name;
-        if (c.decimals > 3) EXPECT_FALSE(allApart(c.decimals - 1)) << c.name;
+        if (c.decimals > 3) {
+            EXPECT_FALSE(allApart(c.decimals - 1)) << c.name;
+        }
     }
 }
 

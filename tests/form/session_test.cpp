@@ -122,7 +122,8 @@ TEST(SessionText, ReadsBackTheSameSessionWithEveryNumberExact) {
     session.display = Display::ReturnLoss;
     session.parts.inductor = PartModel{50, 900, 0.5};
     session.parts.capacitor = PartModel{1.0 / 3, 1e3, -1.25};
-    session.added = {{"hand.s1p", "/home/rf/data/hand.s1p", "hand", false}, {"head.s1p", "", "", true}};
+    session.added = {{"hand.s1p", "/home/rf/data/hand.s1p", "hand", false, std::nullopt, ""},
+                     {"head.s1p", "", "", true, std::nullopt, ""}};
     session.search.slotOptions[1] = {SlotOption::Mode::Kind, PartKind::ShuntL};
     session.search.slotOptions[2] = {SlotOption::Mode::Keep, PartKind::SeriesL};
     session.search.fewer = true;
