@@ -19,17 +19,24 @@ struct CommandSpec {
     std::vector<std::string_view> required;  // of those, the ones it needs
 };
 
+// The options of the parts' models, for every command that applies a ladder to a measurement.
+std::vector<std::string_view> withPartModels(std::vector<std::string_view> options) {
+    options.insert(options.end(), {"--inductor-q", "--capacitor-q", "--inductor-cp", "--capacitor-esl", "--inductor-lib",
+                                   "--capacitor-lib"});
+    return options;
+}
+
 const std::vector<CommandSpec>& commandSpecs() {
     static const std::vector<CommandSpec> specs = {
-        {"table", Command::Table, {"--session", "--ladder", "--inductor-q", "--capacitor-q", "--power"}, {}},
+        {"table", Command::Table, withPartModels({"--session", "--ladder", "--power"}), {}},
         {"render", Command::Render,
-         {"--session", "--display", "--out", "--ladder", "--band1", "--band2", "--inductor-q", "--capacitor-q"},
+         withPartModels({"--session", "--display", "--out", "--ladder", "--band1", "--band2"}),
          {"--display", "--out"}},
         {"export", Command::Export,
-         {"--session", "--ladder", "--out", "--network", "--netlist", "--inductor-q", "--capacitor-q"}, {"--ladder"}},
+         withPartModels({"--session", "--ladder", "--out", "--network", "--netlist"}), {"--ladder"}},
         {"optimize", Command::Optimize,
-         {"--session", "--ladder", "--fewer", "--objective", "--tolerance-l", "--tolerance-c", "--band1", "--band2",
-          "--values-dir", "--top", "--threads", "--inductor-q", "--capacitor-q", "--polish"},
+         withPartModels({"--session", "--ladder", "--fewer", "--objective", "--tolerance-l", "--tolerance-c", "--band1",
+                         "--band2", "--values-dir", "--top", "--threads", "--polish"}),
          {"--ladder"}},
         {"session", Command::WriteSession,
          {"--ladder", "--band1", "--band2", "--display", "--inductor-q", "--capacitor-q", "--out"}, {"--out"}},
@@ -90,6 +97,30 @@ std::optional<SyntaxError> parseLevel(std::string_view word, double& out) {
     if (auto problem = numberProblem(word)) return fail("--level " + *problem, word);
     out = wholeNumber(trimBlanks(word))->value;
     if (!(out > 1)) return fail("--level must be a VSWR above 1", word);
+    return std::nullopt;
+}
+
+// --inductor-cp in pF, --capacitor-esl in nH: a number, 0 or more.
+std::optional<SyntaxError> parseParasitic(const std::string& name, std::string_view word, double& out) {
+    const auto number = wholeNumber(trimBlanks(word));
+    if (!number || number->outOfRange || !(number->value >= 0))
+        return fail(name + " must be a number of " + (name == "--inductor-cp" ? "pF" : "nH") + ", 0 or more", word);
+    out = number->value;
+    return std::nullopt;
+}
+
+// A library replaces every model of its family, so none may be given beside it.
+std::optional<SyntaxError> libraryConflict(const std::map<std::string, std::string>& options) {
+    const struct {
+        const char *library, *q, *parasitic;
+    } families[] = {{"--inductor-lib", "--inductor-q", "--inductor-cp"}, {"--capacitor-lib", "--capacitor-q", "--capacitor-esl"}};
+    for (const auto& f : families) {
+        if (!options.count(f.library)) continue;
+        for (const char* model : {f.q, f.parasitic})
+            if (options.count(model))
+                return fail(std::string(f.library) + " replaces the family's models; give it without " + model,
+                            options.at(model));
+    }
     return std::nullopt;
 }
 
@@ -193,6 +224,12 @@ std::optional<SyntaxError> interpret(const std::map<std::string, std::string>& o
             PartModelResult model = parsePartModel(value, inductor ? PartFamily::Inductor : PartFamily::Capacitor);
             if (!model.model) return fail(name + ": " + model.problem, value);
             (inductor ? a.parts.inductor : a.parts.capacitor) = model.model;
+        } else if (name == "--inductor-cp" || name == "--capacitor-esl") {
+            error = parseParasitic(name, value, name == "--inductor-cp" ? a.parts.inductorCpPf : a.parts.capacitorEslNh);
+        } else if (name == "--inductor-lib") {
+            a.inductorLibrary = value;
+        } else if (name == "--capacitor-lib") {
+            a.capacitorLibrary = value;
         } else if (name == "--power") {
             a.power = true;
         } else if (name == "--session") {
@@ -222,6 +259,7 @@ std::optional<SyntaxError> interpret(const std::map<std::string, std::string>& o
             if (auto error = parseBand(value, band)) return error;
             a.moreBands.push_back(*band);
         }
+    if (auto error = libraryConflict(options)) return error;
     if (a.command == Command::Limit && !a.bands[0] && !a.bands[1] && a.moreBands.empty())
         return fail("limit needs a band: --band1, --band2 or --band LO:HI", "");
     // Each output is written whole on its own: two of them cannot share a file or stdout.
@@ -349,6 +387,11 @@ std::string helpText() {
            "PARTS     --inductor-q Q0@F0MHZ[^EXP] --capacitor-q Q0@F0MHZ[^EXP]: lossy parts, Q = Q0 at\n"
            "          F0 MHz and Q0*(f/F0)^EXP elsewhere (EXP 0.5 for inductors, -1 for capacitors\n"
            "          unless given), e.g. --inductor-q 50@900; without them the parts are ideal\n"
+           "          --inductor-cp PF: a capacitance across every inductor (from a datasheet's\n"
+           "          self-resonance SRF: 1/((2*pi*SRF)^2*L)); --capacitor-esl NH: an inductance in\n"
+           "          series with every capacitor; --inductor-lib DIR, --capacitor-lib DIR: measured\n"
+           "          parts, DIR holding parts.csv (value,file,part_number) and the Touchstone files\n"
+           "          it names, in place of the family's models\n"
            "--power   table adds delivered_meas,delivered_matched,reflected_matched,\n"
            "          dissipated_matched: shares of the power available from the source\n"
            "\n"

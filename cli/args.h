@@ -38,7 +38,10 @@ struct Arguments {
     std::string out;
     std::string network, netlist;  // export: the ladder as a two-port file and as a netlist
     std::array<std::optional<BandEdges>, 2> bands;
-    PartModels parts;    // --inductor-q, --capacitor-q: lossy parts; absent, ideal ones
+    // --inductor-q, --capacitor-q: lossy parts (absent, ideal ones); --inductor-cp and
+    // --capacitor-esl in them too.
+    PartModels parts;
+    std::string inductorLibrary, capacitorLibrary;  // --inductor-lib, --capacitor-lib: folders, read on the run
     bool power = false;  // table --power: the power columns too
     // optimize: the slots, shorter ladders too, the objective, the parts' tolerances, where the
     // value lists lie (empty: the window's folders), how many results and threads (0: every

@@ -20,6 +20,8 @@
 #include "work/session.h"
 #include "form/writers.h"
 #include "import/measurement.h"
+#include "matching/built_parts.h"
+#include "matching/library_search.h"
 
 namespace ostrelic::cli {
 namespace {
@@ -52,10 +54,31 @@ std::optional<int> refuseOverSession(HeadlessWindow& window, const Arguments& ar
 
 // Starts the form, loads the file and sets it up; on failure reports the reason and gives
 // the exit status.
+// The ladder's library parts must be in their library (else the ladder is a bad command line)
+// and measured at every point of the file (else the library cannot serve it). The search takes
+// only the values a library holds, and checks its own points.
+std::optional<int> refuseUnmeasuredParts(const Form1& form, const Arguments& arguments, std::ostream& err) {
+    if (arguments.command == Command::Optimize || form.partModels.qLawOnly()) return std::nullopt;
+    const Ladder ladder = ladderOn(form);
+    if (const std::string unheld = unheldValue(ladder, form.partModels); !unheld.empty()) {
+        report(err, unheld);
+        return kExitUsage;
+    }
+    if (const std::string uncovered = uncoveredPoint(ladder, form.partModels, loadedPoints(form.state, form.state.Omega));
+        !uncovered.empty()) {
+        report(err, uncovered);
+        return kExitFailed;
+    }
+    return std::nullopt;
+}
+
 std::optional<int> prepare(HeadlessWindow& window, const Arguments& arguments, std::ostream& err) {
     const auto failure = window.run(arguments);
     for (const auto& warning : window.startMessages()) report(err, warning);
-    if (!failure) return refuseOverSession(window, arguments, err);
+    if (!failure) {
+        if (auto status = refuseUnmeasuredParts(window.form(), arguments, err)) return status;
+        return refuseOverSession(window, arguments, err);
+    }
     switch (failure->kind) {
         case RunFailure::Kind::NotStarted: report(err, failure->message); break;
         case RunFailure::Kind::NotLoaded: {
@@ -67,6 +90,7 @@ std::optional<int> prepare(HeadlessWindow& window, const Arguments& arguments, s
         case RunFailure::Kind::SessionRefused:
             report(err, "cannot open session '" + arguments.session + "': " + failure->message);
             break;
+        case RunFailure::Kind::LibraryUnread: report(err, "cannot read " + failure->message); break;
         case RunFailure::Kind::EdgeRefused:
             report(err, "band edge outside '" + failure->file + "': " + failure->message);
             // A band edge outside the file is a command line the window would not take.
@@ -124,6 +148,10 @@ int runExport(const Arguments& arguments, std::ostream& out, std::ostream& err) 
     const Ladder ladder = arguments.ladder ? *arguments.ladder : ladderOn(window.form());
     const std::string& source = window.form().loadedFile;
     const PartModels& parts = window.form().partModels;
+    if (!arguments.netlist.empty() && (parts.inductorLibrary || parts.capacitorLibrary)) {
+        report(err, "--netlist: a library's parts are measurements, which a netlist cannot hold");
+        return kExitUsage;
+    }
     // Every text is made before the first is written.
     std::vector<std::pair<std::string, std::string>> files;  // target, text
     if (!arguments.out.empty()) {
@@ -158,7 +186,17 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
         report(err, *refusal);
         return kExitUsage;
     }
-    const SearchInput search = optimizeSearch(window.form(), arguments);
+    SearchInput search = optimizeSearch(window.form(), arguments);
+    const LibraryFit fit = fitToLibraries(search);
+    if (!fit.refusal.empty()) {
+        report(err, fit.refusal);
+        return fit.unmeasured ? kExitFailed : kExitUsage;
+    }
+    if (arguments.polish && (search.models.inductorLibrary || search.models.capacitorLibrary)) {
+        report(err, "--polish: a library's parts have no values between their own");
+        return kExitUsage;
+    }
+    for (const std::string& note : fit.notes) report(err, note);
     // A measurement no ladder of ideal parts can match is refused before any ladder is tried.
     if (const auto why = unmatchable(search)) {
         report(err, *why);

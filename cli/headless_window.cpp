@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/valuelist.h"
+#include "matching/part_library.h"
 #include "form/added_measurements.h"
 #include "work/session.h"
 
@@ -127,6 +128,23 @@ std::optional<std::string> HeadlessWindow::applyBand(int band, const BandEdges& 
     return std::nullopt;
 }
 
+namespace {
+
+// A library given replaces every model of its family, a session's too.
+std::optional<RunFailure> readLibrary(const std::string& option, const std::string& folder, PartFamily family,
+                                      PartModels& parts) {
+    if (folder.empty()) return std::nullopt;
+    LibraryOutcome read = loadPartLibrary(folder, family);
+    if (!read.library) return RunFailure{RunFailure::Kind::LibraryUnread, option + ": " + read.problem, folder};
+    const bool inductor = family == PartFamily::Inductor;
+    (inductor ? parts.inductor : parts.capacitor).reset();
+    (inductor ? parts.inductorCpPf : parts.capacitorEslNh) = 0;
+    (inductor ? parts.inductorLibrary : parts.capacitorLibrary) = std::move(read.library);
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<RunFailure> HeadlessWindow::run(const Arguments& arguments, std::vector<std::string> folders) {
     const bool fromSession = !arguments.session.empty();
     form_.readsValueLists = arguments.command == Command::Render || arguments.command == Command::Optimize ||
@@ -143,6 +161,12 @@ std::optional<RunFailure> HeadlessWindow::run(const Arguments& arguments, std::v
     if (!fromSession) work.parts = {};
     if (arguments.parts.inductor) work.parts.inductor = arguments.parts.inductor;
     if (arguments.parts.capacitor) work.parts.capacitor = arguments.parts.capacitor;
+    work.parts.inductorCpPf = arguments.parts.inductorCpPf;
+    work.parts.capacitorEslNh = arguments.parts.capacitorEslNh;
+    if (auto failure = readLibrary("--inductor-lib", arguments.inductorLibrary, PartFamily::Inductor, work.parts))
+        return failure;
+    if (auto failure = readLibrary("--capacitor-lib", arguments.capacitorLibrary, PartFamily::Capacitor, work.parts))
+        return failure;
     if (!fromSession || arguments.ladder) putLadder(work, arguments.ladder.value_or(Ladder{}));
     if (!fromSession || arguments.display) work.display = arguments.display.value_or(Display::Smith);
     applyWork(form_, work);

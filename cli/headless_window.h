@@ -29,7 +29,7 @@ std::vector<std::string> valueListSearchFolders();
 // Why a run stops before its output: a value list stopped start-up, a file or the session
 // did not load, or the window refused a band edge of the command line.
 struct RunFailure {
-    enum class Kind { NotStarted, NotLoaded, SessionRefused, EdgeRefused };
+    enum class Kind { NotStarted, NotLoaded, SessionRefused, EdgeRefused, LibraryUnread };
     Kind kind;
     std::string message;
     std::string file;  // NotLoaded, EdgeRefused: the measurement at fault

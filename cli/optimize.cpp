@@ -11,6 +11,7 @@
 #include "form/search_options.h"
 #include "matching/freqindex.h"
 #include "matching/ladder_text.h"
+#include "matching/library_search.h"
 
 namespace ostrelic::cli {
 namespace {
@@ -35,6 +36,14 @@ std::string ladderOf(const Form1& form, const Combination& c) {
                                      : listText(listOf(form, part.kind)[static_cast<std::size_t>(entry)], form.locale);
     }
     return text;
+}
+
+// A CSV field, quoted when it holds a comma or a quote (a part number may).
+std::string csvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
 }
 
 }  // namespace
@@ -126,7 +135,7 @@ void writeBestValues(std::ostream& out, const Form1& form, const std::vector<Com
     const bool power = objective == Objective::Power;
     out << kOptimizeHeader;
     if (polished) out << ",polished_ladder,polished_worst_vswr" << (power ? ",polished_worst_delivered" : "");
-    out << '\n';
+    out << ',' << kPartNumbersColumn << '\n';
     for (std::size_t i = 0; i < best.size(); ++i) {
         const Figures& f = best[i].figures;
         out << i + 1 << ",\"" << ladderOf(form, best[i]) << "\"," << roundTripText(f.worstVswr) << ','
@@ -137,7 +146,7 @@ void writeBestValues(std::ostream& out, const Form1& form, const std::vector<Com
             out << ",\"" << ladderText(p.ladder) << "\"," << roundTripText(p.figures.worstVswr);
             if (power) out << ',' << roundTripText(p.figures.worstDelivered);
         }
-        out << '\n';
+        out << ',' << csvField(partNumbersOf(best[i].ladder, form.partModels)) << '\n';
     }
 }
 

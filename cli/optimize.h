@@ -16,6 +16,8 @@ namespace ostrelic::cli {
 
 inline constexpr std::string_view kOptimizeHeader =
     "rank,ladder,worst_vswr,mean_vswr,parts,worst_delivered,mean_delivered,robust_worst";
+// The last column of every row, after the polished ones.
+inline constexpr std::string_view kPartNumbersColumn = "part_numbers";
 
 // The points of a loaded measurement the search scores: those within the edges of its bands
 // that are on; nullopt when a band that is on holds none of them.
@@ -33,7 +35,8 @@ std::optional<std::string> unscoredRefusal(const Form1& form, const Arguments& a
 SearchInput optimizeSearch(const Form1& form, const Arguments& arguments);
 
 // The header and one row per ladder, best first, in the --ladder syntax with each value as the
-// list shows its entry, a fixed part's in its shortest form (quoted: it holds commas). With
+// list shows its entry, a fixed part's in its shortest form (quoted: it holds commas); last the
+// part numbers of its slots where a family's parts come from a library. With
 // polished results (one per ladder), each row ends with its polished ladder and worst VSWR, and
 // with the power objective its worst delivered power.
 void writeBestValues(std::ostream& out, const Form1& form, const std::vector<Combination>& best,

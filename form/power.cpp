@@ -1,5 +1,7 @@
 #include "form/power.h"
 
+#include "matching/part_library.h"
+
 namespace ostrelic {
 namespace {
 
@@ -34,10 +36,18 @@ PowerColumns powerColumns(const Form1& form) {
 
 std::string partsLine(const PartModels& models) {
     if (models.ideal()) return "Ideal parts";
-    const auto family = [](const char* name, const std::optional<PartModel>& model) {
-        return std::string(name) + (model ? " Q " + partModelText(*model) : " ideal");
+    const auto family = [](const char* name, const std::optional<PartModel>& model, const char* parasitic,
+                           double amount, const char* unit, const std::shared_ptr<const PartLibrary>& library) {
+        if (library)
+            return std::string(name) + " measured, " + std::to_string(library->parts().size()) + " parts of " +
+                   library->folder();
+        std::string text = std::string(name) + (model ? " Q " + partModelText(*model) : amount == 0 ? " ideal" : "");
+        if (amount != 0) text += std::string(" ") + parasitic + " " + roundTripText(amount) + " " + unit;
+        return text;
     };
-    return "Lossy parts: " + family("inductors", models.inductor) + ", " + family("capacitors", models.capacitor);
+    return (models.qLawOnly() ? "Lossy parts: " : "Parts as built: ") +
+           family("inductors", models.inductor, "Cp", models.inductorCpPf, "pF", models.inductorLibrary) + ", " +
+           family("capacitors", models.capacitor, "ESL", models.capacitorEslNh, "nH", models.capacitorLibrary);
 }
 
 }  // namespace ostrelic

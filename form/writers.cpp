@@ -50,7 +50,7 @@ void writeNetworkTouchstone(std::ostream& out, const WindowState& s, std::string
     const auto omega = loadedPoints(s, s.Omega);
     std::vector<std::vector<double>> columns(8, std::vector<double>(omega.size()));
     for (std::size_t k = 0; k < omega.size(); ++k) {
-        const SParameters p = ladderTwoPort(ladder, omega[k], pointLossAt(parts, omega[k]));
+        const SParameters p = ladderTwoPort(ladder, omega[k], parts, pointLossAt(parts, omega[k]));
         const Complex in[] = {p.s11, p.s21, p.s12, p.s22};
         for (std::size_t c = 0; c < 4; ++c) {
             columns[2 * c][k] = in[c].re;

@@ -125,7 +125,7 @@ struct RawPoint {
 struct TouchstoneLine {
     enum class Kind { Skip, Point, TooFewNumbers, NotANumber, OutOfRange };
     Kind kind = Kind::Skip;
-    double values[3] = {0, 0, 0};  // the first three fields, for a point
+    double values[5] = {0, 0, 0, 0, 0};  // the first five fields, for a point (0 where there are fewer)
     std::size_t fields = 0;         // how many fields the line has
     std::string_view badField;      // NotANumber, OutOfRange: the field at fault, in the line
 };
@@ -133,6 +133,15 @@ TouchstoneLine readTouchstoneLine(std::string_view line);
 
 // The points of a recognised file, at most kMaxPoints of them.
 Outcome<std::vector<RawPoint>> readPoints(const LineSource& source, const Recognition& format);
+
+// The points of a Touchstone file with, for a two-port file, each point's S21 as the two
+// numbers after S11 (a measured part, matching/part_library.h, is a series-through two-port).
+struct NetworkPoints {
+    std::vector<RawPoint> points;
+    bool twoPort = false;
+    std::vector<RawPoint> s21;  // two-port: per point, S21 in a and b
+};
+Outcome<NetworkPoints> readNetworkPoints(const LineSource& source);
 
 // ---- Conversion ---------------------------------------------------------------------------
 

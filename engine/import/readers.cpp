@@ -105,7 +105,10 @@ public:
         if (startsNoiseData(read)) return false;
         if (!version2_ && !oneRecord(read, number)) return false;
         if (!points.empty() && !(read.values[0] > points.back().freq)) return fail(notRising(number));
-        return add({read.values[0], read.values[1], read.values[2], number});
+        const double* v = read.values;
+        if (!add({v[0], v[1], v[2], number})) return false;
+        if (twoPort_) s21.push_back({v[0], v[3], v[4], number});
+        return true;
     }
 
 private:
@@ -141,6 +144,11 @@ private:
         return true;
     }
 
+public:
+    bool twoPort() const { return twoPort_; }
+    std::vector<RawPoint> s21;  // a two-port file's, per point
+
+private:
     bool version2_ = false;
     bool inNetworkData_ = false;
     bool twoPort_ = false;  // the first point had the nine fields of a two-port line
@@ -262,14 +270,21 @@ private:
     std::size_t count_ = 0;
 };
 
+// Reads the source into the reader; the failure, if any.
 template <class Reader>
-Outcome<std::vector<RawPoint>> readWith(const LineSource& source) {
-    Reader reader;
+std::optional<LoadFailure> readInto(const LineSource& source, Reader& reader) {
     if (auto failure =
             source([&](std::string_view line, long number) { return reader.examine(line, number); }))
         return *failure;
     if (reader.failure) return *reader.failure;
     if (reader.points.empty()) return noDataPoints();
+    return std::nullopt;
+}
+
+template <class Reader>
+Outcome<std::vector<RawPoint>> readWith(const LineSource& source) {
+    Reader reader;
+    if (auto failure = readInto(source, reader)) return *failure;
     return std::move(reader.points);
 }
 
@@ -285,7 +300,7 @@ TouchstoneLine readTouchstoneLine(std::string_view line) {
         out.kind = line.size() <= 5 ? TouchstoneLine::Kind::Skip : TouchstoneLine::Kind::TooFewNumbers;
         return out;
     }
-    const auto bad = readNumbers(fields, out.values, 3);
+    const auto bad = readNumbers(fields, out.values, std::size(out.values));
     if (!bad) {
         out.kind = TouchstoneLine::Kind::Point;
     } else {
@@ -298,6 +313,12 @@ TouchstoneLine readTouchstoneLine(std::string_view line) {
 Outcome<std::vector<RawPoint>> readPoints(const LineSource& source, const Recognition& format) {
     if (format.FileFormat == FileFormat::Citifile) return readWith<CitiReader>(source);
     return readWith<TouchstoneReader>(source);
+}
+
+Outcome<NetworkPoints> readNetworkPoints(const LineSource& source) {
+    TouchstoneReader reader;
+    if (auto failure = readInto(source, reader)) return *failure;
+    return NetworkPoints{std::move(reader.points), reader.twoPort(), std::move(reader.s21)};
 }
 
 }  // namespace ostrelic

@@ -22,5 +22,6 @@ inline int listIndexOf(PartKind kind) { return static_cast<int>(kind); }
 // Capacitors take their values from the capacitor list, in pF; inductors from the inductor
 // list, in nH.
 inline bool isCapacitor(PartKind kind) { return kind == PartKind::SeriesC || kind == PartKind::ShuntC; }
+inline bool isSeries(PartKind kind) { return kind == PartKind::SeriesL || kind == PartKind::SeriesC; }
 
 }  // namespace ostrelic

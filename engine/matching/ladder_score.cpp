@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "matching/built_parts.h"
+
 namespace ostrelic {
 
 LadderScore::LadderScore(const std::vector<SearchMeasurement>& measurements, const PartModels& models)
@@ -31,7 +33,8 @@ void LadderScore::pointScores(std::span<const LadderPart> ladder, std::vector<Po
                 continue;
             }
             double step = 1;
-            z = applyLossyPart(part.kind, z, w_[t], *part.value, loss_[t], step);
+            z = models_.qLawOnly() ? applyLossyPart(part.kind, z, w_[t], *part.value, loss_[t], step)
+                                   : applyBuiltPart(part.kind, z, w_[t], *part.value, models_, loss_[t], step);
             eta = eta * step;
         }
         const Reflection g = reflectionOf(z);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "matching/built_parts.h"
 #include "matching/lanes.h"
 
 namespace ostrelic {
@@ -45,6 +46,34 @@ struct LossTable {
     }
 };
 
+// Parts with a Cp, an ESL or a library, which the lane kernels do not know: point by point,
+// with the scalar parts and the lanes' own rules for the results.
+void applyBuiltLadder(std::span<const LadderPart> ladder, const PartModels& models, const LadderPoints& points,
+                      const PowerPoints& power) {
+    for (std::size_t k = 0; k < points.r.size(); ++k) {
+        const double w = points.omega[k];
+        const PointLoss loss = pointLossAt(models, w);
+        Impedance z = settled({points.r[k], points.x[k]});
+        double eta = acceptedShare(z);
+        for (const LadderPart& part : ladder) {
+            if (!part.value) continue;
+            double step = 1;
+            z = applyBuiltPart(part.kind, z, w, *part.value, models, loss, step);
+            eta = eta * step;
+        }
+        const Reflection g = reflectionOf(z);
+        points.matchedR[k] = heldResistance(z);
+        points.matchedX[k] = heldReactance(z);
+        points.gamRe[k] = g.re;
+        points.gamIm[k] = g.im;
+        points.swr[k] = vswrOfMagnitude(magnitudeOf(g.re, g.im));
+        const PowerFractions shares = powerFractions(g, eta);
+        power.delivered[k] = shares.delivered;
+        power.reflected[k] = shares.reflected;
+        power.dissipated[k] = shares.dissipated;
+    }
+}
+
 }  // namespace
 
 void applyLossyLadder(std::span<const LadderPart> ladder, const PartModels& models, const LadderPoints& points,
@@ -60,6 +89,10 @@ void applyLossyLadder(std::span<const LadderPart> ladder, const PartModels& mode
             power.reflected[k] = shares.reflected;
             power.dissipated[k] = 0;
         }
+        return;
+    }
+    if (!models.qLawOnly()) {
+        applyBuiltLadder(ladder, models, points, power);
         return;
     }
     thread_local LossTable table;

@@ -12,8 +12,6 @@
 namespace ostrelic {
 namespace {
 
-bool isSeries(PartKind kind) { return kind == PartKind::SeriesL || kind == PartKind::SeriesC; }
-
 // The part's loss resistance in ohm at its model's F0, where Q = Q0; the reactance is formed as
 // the ladder forms it, normalised, at the angular frequency the model's ratio takes as F0's.
 double lossOhmsAtF0(const LadderPart& part, const PartModel& model) {
@@ -53,6 +51,8 @@ std::string spiceSubcircuit(const Ladder& ladder, const PartModels& models, std:
     text += "* Port 1 (SRC) is the source side, port 2 (ANT) the antenna side, node 0 the ground.\n";
     if (models.inductor) text += modelLine("Inductors", PartFamily::Inductor, *models.inductor) + "\n";
     if (models.capacitor) text += modelLine("Capacitors", PartFamily::Capacitor, *models.capacitor) + "\n";
+    if (models.inductorCpPf != 0) text += "* Inductors: CP<slot> is the capacitance across each\n";
+    if (models.capacitorEslNh != 0) text += "* Capacitors: LS<slot> is the inductance in series with each\n";
     text += std::string(".SUBCKT ") + kSubcircuitName + " SRC ANT\n";
 
     // From the source toward the antenna: the last slot first.
@@ -78,9 +78,22 @@ std::string spiceSubcircuit(const Ladder& ladder, const PartModels& models, std:
         // after the last one), the ground for a shunt part.
         const bool series = isSeries(part.kind);
         const std::string far = !series ? "0" : --seriesLeft == 0 ? "ANT" : newNode();
-        const std::string middle = model ? newNode() : far;
-        text += (capacitor ? "C" : "L") + name + " " + node + " " + middle + " " + value + "\n";
-        if (model) text += "R" + name + " " + middle + " " + far + " " + roundTripText(lossOhmsAtF0(part, *model)) + "\n";
+        // The part, its loss resistor and a capacitor's ESL in a chain from node to far; an
+        // inductor's Cp across the whole chain.
+        struct Element {
+            std::string name, value;
+        };
+        std::vector<Element> chain = {{(capacitor ? "C" : "L") + name, value}};
+        if (model) chain.push_back({"R" + name, roundTripText(lossOhmsAtF0(part, *model))});
+        if (capacitor && models.capacitorEslNh != 0) chain.push_back({"LS" + name, spiceNumber(models.capacitorEslNh, -9)});
+        std::string from = node;
+        for (std::size_t i = 0; i < chain.size(); ++i) {
+            const std::string to = i + 1 == chain.size() ? far : newNode();
+            text += chain[i].name + " " + from + " " + to + " " + chain[i].value + "\n";
+            from = to;
+        }
+        if (!capacitor && models.inductorCpPf != 0)
+            text += "CP" + name + " " + node + " " + far + " " + spiceNumber(models.inductorCpPf, -12) + "\n";
         if (series) node = far;
     }
     text += std::string(".ENDS ") + kSubcircuitName + "\n";

@@ -18,7 +18,9 @@ inline constexpr const char* kSubcircuitName = "OSTRELIC_MATCH";
 // (R1 for slot 0) in series with each of its parts, in the part's branch: the part's loss
 // X/Q at the model's F0, where Q is Q0. That resistance is the model's at every frequency for an
 // inductor of exponent 1 and a capacitor of exponent -1 (the default); for any other exponent
-// it holds at F0 alone, and a comment says so.
+// it holds at F0 alone, and a comment says so. A capacitor's ESL is an inductor LS1 in series
+// after them, an inductor's Cp a capacitor CP1 across its branch. Library parts are
+// measurements, which a netlist cannot hold.
 std::string spiceSubcircuit(const Ladder& ladder, const PartModels& models, std::span<const std::string> comments);
 
 // A number of base units given as its text times 10^exponent, written with the same decimal

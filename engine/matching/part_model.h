@@ -2,6 +2,7 @@
 // Real inductors and capacitors: each has a quality factor that changes with frequency,
 // Q(f) = Q0·(f/f0)^α, and hence a series resistance R = |X|/Q beside its reactance X.
 // The text form, as the command line and saved files write it: Q0@F0[MHZ][^EXP], F0 in MHz.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,10 +22,19 @@ struct PartModel {
     bool operator==(const PartModel&) const = default;
 };
 
-// The models of the ladder's parts; a family without one has ideal, lossless parts.
+class PartLibrary;  // measured parts (matching/part_library.h)
+
+// The models of the ladder's parts; a family without one has ideal, lossless parts. Beside the
+// Q law, an inductor may have a capacitance across it and a capacitor an inductance in series
+// (the same for every value of the family), or a family takes its parts from a library of
+// measurements instead (matching/built_parts.h applies them).
 struct PartModels {
     std::optional<PartModel> inductor, capacitor;
-    bool ideal() const { return !inductor && !capacitor; }
+    double inductorCpPf = 0, capacitorEslNh = 0;
+    std::shared_ptr<const PartLibrary> inductorLibrary{}, capacitorLibrary{};
+    // Only the Q law, which the lane kernels and the search's prunes are built for.
+    bool qLawOnly() const { return inductorCpPf == 0 && capacitorEslNh == 0 && !inductorLibrary && !capacitorLibrary; }
+    bool ideal() const { return !inductor && !capacitor && qLawOnly(); }
     bool operator==(const PartModels&) const = default;
 };
 

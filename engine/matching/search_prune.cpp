@@ -78,6 +78,10 @@ int directionOf(const Option& o) {
 // to the slot just before it (toward) and, with lossy parts, to the band it can reach from;
 // the next part's way to the slot two before the last when its need is unbounded (after).
 std::optional<ReachRule> reachRuleOf(const Problem& p, const Topology& t, std::size_t m) {
+    // The rules follow slot m's part and those after it along their closed forms: none holds
+    // once one of them is a part as built.
+    for (std::size_t j = m; j < t.size; ++j)
+        if (p.built(p.kind(t, j))) return std::nullopt;
     const auto q = reachOf(p, t, m);
     if (!q) return std::nullopt;
     const int leafWay = directionOf(p.option(t, t.size - 1));

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "matching/built_parts.h"
 #include "matching/ladder.h"
 #include "matching/lossy.h"
 #include "matching/search.h"
@@ -18,8 +19,6 @@ constexpr std::size_t kMaxSlots = 4;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 template <class T>
 using PerSlot = std::array<T, kMaxSlots>;
-
-inline bool isSeries(PartKind kind) { return kind == PartKind::SeriesL || kind == PartKind::SeriesC; }
 
 // An impedance at the ladder's input and the share of the power entering it that reaches the
 // antenna (the accepted share of the antenna times each part's).
@@ -90,12 +89,17 @@ struct Problem {
     PartKind kind(const Topology& t, std::size_t m) const { return option(t, m).kind; }
     std::size_t targets() const { return w.size(); }
     bool lossy() const { return !models.ideal(); }
+    // Whether the kind's parts have a Cp, an ESL or a library (matching/built_parts.h): their
+    // impedance follows no straight line as the value grows, so no prune of the closed forms
+    // below (which assume the ideal or the Q-law parts) is taken for them.
+    bool built(PartKind kind) const { return builtFamily(models, familyOf(kind)); }
 
     // A part on what the slots before it reach at target t.
     Reached apply(PartKind kind, const Reached& before, std::size_t t, double value) const {
         if (!lossy()) return {applyPart(kind, before.z, w[t], value), before.eta};
         double step = 1;
-        const Impedance z = applyLossyPart(kind, before.z, w[t], value, loss[t], step);
+        const Impedance z = built(kind) ? applyBuiltPart(kind, before.z, w[t], value, models, loss[t], step)
+                                        : applyLossyPart(kind, before.z, w[t], value, loss[t], step);
         return {z, before.eta * step};
     }
     Reached start(std::size_t t) const { return {z0[t], accepted[t]}; }

@@ -158,6 +158,8 @@ private:
     // them): the closed-form interval of the leaf below, or every value where it does not hold.
     std::pair<double, double> passing(std::size_t t) {
         const Option& o = p_.option(*t_, t_->size - 1);
+        // A part as built moves the point along no line: every value is judged exactly.
+        if (p_.built(o.kind)) return {-kInfinity, kInfinity};
         // For the power the square's bound holds whatever the parts lose: the antenna never
         // receives more than enters the ladder.
         const PointLoss& loss = p_.loss[t];

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "matching/built_parts.h"
+
 namespace ostrelic {
 namespace {
 
@@ -37,10 +39,10 @@ struct NodeState {
 // Steps from the port that is terminated in 50 ohm (V = I) through the parts in the order given
 // to the other port. A part that blocks leaves an open (I = 0) for the parts after it to see, a
 // part that shorts a short (V = 0).
-NodeState chain(const std::vector<const LadderPart*>& parts, double w, const PointLoss& loss) {
+NodeState chain(const std::vector<const LadderPart*>& parts, double w, const PartModels& models, const PointLoss& loss) {
     NodeState s{{1, 0}, {1, 0}};
     for (const LadderPart* part : parts) {
-        const PartImmittance p = partImmittance(part->kind, w, *part->value, loss);
+        const PartImmittance p = builtImmittance(part->kind, w, *part->value, models, loss);
         const bool series = part->kind == PartKind::SeriesL || part->kind == PartKind::SeriesC;
         if (p.endless) {
             s = {series ? Complex{1, 0} : Complex{}, series ? Complex{} : Complex{1, 0}, 0, true};
@@ -106,14 +108,26 @@ PartImmittance partImmittance(PartKind kind, double w, double v, const PointLoss
     return kNone;
 }
 
-SParameters ladderTwoPort(std::span<const LadderPart> ladder, double w, const PointLoss& loss) {
+PartImmittance builtImmittance(PartKind kind, double w, double v, const PartModels& models, const PointLoss& loss) {
+    const PartFamily family = familyOf(kind);
+    if (!builtFamily(models, family)) return partImmittance(kind, w, v, loss);
+    const auto z = partImpedance(kind, w, v, models, family == PartFamily::Inductor ? loss.inductor : loss.capacitor);
+    if (!z) return {{}, true};
+    if (isSeries(kind)) return z->open ? PartImmittance{{}, true} : PartImmittance{{z->r, z->x}};
+    if (z->open) return {};  // no current flows through it
+    const double m = sq(z->r) + sq(z->x);
+    if (m == 0) return {{}, true};
+    return {{z->r / m, -z->x / m}};
+}
+
+SParameters ladderTwoPort(std::span<const LadderPart> ladder, double w, const PartModels& models, const PointLoss& loss) {
     std::vector<const LadderPart*> fromAntenna;
     for (const LadderPart& part : ladder)
         if (part.value) fromAntenna.push_back(&part);
     const std::vector<const LadderPart*> fromSource(fromAntenna.rbegin(), fromAntenna.rend());
     SParameters s;
-    farPort(chain(fromAntenna, w, loss), s.s11, s.s21);  // port 2 terminated, seen from port 1
-    farPort(chain(fromSource, w, loss), s.s22, s.s12);   // port 1 terminated, seen from port 2
+    farPort(chain(fromAntenna, w, models, loss), s.s11, s.s21);  // port 2 terminated, seen from port 1
+    farPort(chain(fromSource, w, models, loss), s.s22, s.s12);   // port 1 terminated, seen from port 2
     return s;
 }
 

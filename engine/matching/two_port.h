@@ -26,6 +26,9 @@ struct PartImmittance {
     bool endless = false;
 };
 PartImmittance partImmittance(PartKind kind, double w, double v, const PointLoss& loss);
+// The same for parts with a Cp, an ESL or a library (matching/built_parts.h): a series part's
+// impedance, a shunt part's admittance; a library part the library cannot give blocks.
+PartImmittance builtImmittance(PartKind kind, double w, double v, const PartModels& models, const PointLoss& loss);
 
 struct SParameters {
     Complex s11, s21, s12, s22;
@@ -35,6 +38,6 @@ struct SParameters {
 // The scattering parameters of the ladder at angular frequency w (rad/ns), slot 0 at port 2;
 // slots without a value pass the line through. A ladder that blocks or shorts the line somewhere
 // transmits nothing (S21 = S12 = 0), and each port sees what lies between it and that part.
-SParameters ladderTwoPort(std::span<const LadderPart> ladder, double w, const PointLoss& loss);
+SParameters ladderTwoPort(std::span<const LadderPart> ladder, double w, const PartModels& models, const PointLoss& loss);
 
 }  // namespace ostrelic

@@ -16,34 +16,28 @@ namespace {
 const std::string kDualBand = OSTRELIC_SOURCE_DIR "/assets/examples/dualband_antenna_ri.s1p";
 const std::string kLadder = "shunt-c=0.4,series-l=4.3";
 
-std::vector<std::string> split(const std::string& line, char at) {
-    std::vector<std::string> pieces(1);
-    for (char c : line) {
-        if (c == at) pieces.emplace_back();
-        else pieces.back() += c;
-    }
-    return pieces;
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 TEST(LossyPartsArguments, ModelsAreReadForEveryLadderCommand) {
     for (const std::vector<std::string>& head : {std::vector<std::string>{"table", "a.s1p"},
                                                 {"render", "a.s1p", "--display", "vswr", "--out", "c.png"},
                                                 {"export", "a.s1p", "--ladder", "series-l=1", "--out", "-"},
                                                 {"optimize", "a.s1p", "--ladder", "series-l"}}) {
         std::vector<std::string> args = head;
-        args.insert(args.end(), {"--inductor-q", "50@900", "--capacitor-q=200@1000^-0.5"});
+        args.insert(args.end(), {"--inductor-q", "50@900", "--capacitor-q=200@1000^-0.5", "--inductor-cp", "0.12",
+                                 "--capacitor-esl=0.4"});
         const cli::ArgumentsResult got = cli::parseArguments(args);
         ASSERT_TRUE(got.ok()) << head[0] << ": " << got.error->reason;
         EXPECT_EQ(got.arguments.parts.inductor, (PartModel{50, 900, 0.5}));
         EXPECT_EQ(got.arguments.parts.capacitor, (PartModel{200, 1000, -0.5}));
+        EXPECT_EQ(got.arguments.parts.inductorCpPf, 0.12);
+        EXPECT_EQ(got.arguments.parts.capacitorEslNh, 0.4);
         EXPECT_FALSE(got.arguments.power);
+        // Part libraries in place of the models.
+        args = head;
+        args.insert(args.end(), {"--inductor-lib", "L", "--capacitor-lib", "C"});
+        const cli::ArgumentsResult libraries = cli::parseArguments(args);
+        ASSERT_TRUE(libraries.ok()) << head[0];
+        EXPECT_EQ(libraries.arguments.inductorLibrary, "L");
+        EXPECT_EQ(libraries.arguments.capacitorLibrary, "C");
     }
     const cli::ArgumentsResult plain = cli::parseArguments({"table", "a.s1p"});
     EXPECT_TRUE(plain.arguments.parts.ideal());

@@ -28,7 +28,7 @@ const std::string kExample = OSTRELIC_SOURCE_DIR "/assets/examples/dualband_ante
 const std::string kSecond = OSTRELIC_SOURCE_DIR "/assets/examples/dualband_antenna_seg.cti";
 
 struct Row {
-    std::string rank, ladder, worst, mean, parts, worstDelivered, meanDelivered, robust;
+    std::string rank, ladder, worst, mean, parts, worstDelivered, meanDelivered, robust, partNumbers;
 };
 
 // The rows after the header; the ladder field is quoted.
@@ -36,7 +36,7 @@ std::vector<Row> rowsOf(const std::string& csv) {
     std::istringstream in(csv);
     std::string line;
     std::getline(in, line);
-    EXPECT_EQ(line, cli::kOptimizeHeader);
+    EXPECT_EQ(line, std::string(cli::kOptimizeHeader) + "," + std::string(cli::kPartNumbersColumn));
     std::vector<Row> rows;
     while (std::getline(in, line)) {
         Row r;
@@ -44,7 +44,7 @@ std::vector<Row> rowsOf(const std::string& csv) {
         r.rank = line.substr(0, q1 - 1);
         r.ladder = line.substr(q1 + 1, q2 - q1 - 1);
         std::istringstream rest(line.substr(q2 + 2));
-        for (std::string* field : {&r.worst, &r.mean, &r.parts, &r.worstDelivered, &r.meanDelivered, &r.robust})
+        for (std::string* field : {&r.worst, &r.mean, &r.parts, &r.worstDelivered, &r.meanDelivered, &r.robust, &r.partNumbers})
             std::getline(rest, *field, ',');
         rows.push_back(r);
     }
@@ -171,7 +171,7 @@ TEST(CliOptimize, PolishedValuesAreNeverWorseAndALocalOptimum) {
         std::getline(lines, line);
         const bool power = objective == "power";
         EXPECT_EQ(line, std::string(cli::kOptimizeHeader) + ",polished_ladder,polished_worst_vswr" +
-                            (power ? ",polished_worst_delivered" : ""));
+                            (power ? ",polished_worst_delivered" : "") + "," + std::string(cli::kPartNumbersColumn));
         // The slots the search took, for the lists' ranges.
         cli::Arguments a = cli::parseArguments(args).arguments;
         cli::DiscardingSurface surface;
@@ -182,7 +182,8 @@ TEST(CliOptimize, PolishedValuesAreNeverWorseAndALocalOptimum) {
         while (std::getline(lines, line)) {
             ++rows;
             const auto fields = polishedFields(line);
-            ASSERT_EQ(fields.size(), power ? 11u : 10u) << line;
+            ASSERT_EQ(fields.size(), power ? 12u : 11u) << line;
+            EXPECT_EQ(fields.back(), ";;");  // no library: no part numbers
             SCOPED_TRACE(objective + ": " + fields[8]);
             const Ladder standard = parseLadder(fields[1]).ladder, polished = parseLadder(fields[8]).ladder;
             ASSERT_EQ(polished.size(), standard.size());

@@ -15,6 +15,7 @@
 #include "core/valuelist.h"
 #include "matching/ladder.h"
 #include "matching/lossy.h"
+#include "matching/part_library.h"
 #include "matching/search.h"
 #include "matching/search_points.h"
 #include "support/fakes.h"
@@ -260,6 +261,81 @@ TEST(Search, EqualsBruteForceForAnyNumberOfThreads) {
                                         << " slots";
         }
     }
+}
+
+// A library of made-up measured parts for the values given, over 0 to 3 GHz: each a reactance
+// of the value's sign law that changes sign at a frequency falling with the value (so the
+// larger parts are past their self-resonance over part of the sweep) and some resistance; a
+// value now and then left out, which the ladder then cannot use (it blocks).
+std::shared_ptr<const PartLibrary> madeUpLibrary(PartFamily family, const std::vector<double>& values,
+                                                 std::mt19937_64& rng) {
+    std::vector<LibraryPart> parts;
+    for (const double v : values) {
+        if (rng() % 6 == 0) continue;
+        LibraryPart part;
+        part.value = v;
+        const double resonance = 2 * kPi * (1 + 4 / (1 + std::fabs(v)));  // rad/ns
+        for (int k = 0; k <= 12; ++k) {
+            const double w = 2 * kPi * 0.25 * k;
+            const double x = family == PartFamily::Inductor ? w * v / 50 : (w == 0 ? -1e6 : -20 / (w * v));
+            part.omega.push_back(w);
+            part.r.push_back(0.01 * static_cast<double>(rng() % 5));
+            part.x.push_back(x * (1 - (w / resonance) * (w / resonance)) + (v == 0 ? 0.1 : 0));
+        }
+        parts.push_back(std::move(part));
+    }
+    return std::make_shared<const PartLibrary>(family, "made-up", std::move(parts));
+}
+
+std::vector<double> valuesOfFamily(const SearchInput& in, PartFamily family) {
+    std::vector<double> values;
+    for (const SearchSlot& slot : in.ladder)
+        for (const KindValues& k : slot.kinds)
+            if (isCapacitor(k.kind) == (family == PartFamily::Capacitor))
+                for (const Candidate& c : k.candidates) values.push_back(c.value);
+    return values;
+}
+
+// Parts as built: a Cp across the inductors, an ESL in series with the capacitors (each large
+// enough to put the larger values past their self-resonance in the sweep), or a family's parts
+// from a library whose reactances change sign; with or without the Q law of the other family.
+TEST(Search, EqualsBruteForceWithPartsAsBuilt) {
+    std::mt19937_64 rng(32);
+    int built = 0;
+    for (int i = 0; i < 200; ++i) {
+        SearchInput in = randomProblem(rng);
+        switch (rng() % 4) {
+            case 0: in.models.inductorCpPf = 0.05 + 0.1 * static_cast<double>(rng() % 5); break;
+            case 1: in.models.capacitorEslNh = 0.2 + 0.5 * static_cast<double>(rng() % 4); break;
+            case 2:
+                in.models.inductor.reset();
+                in.inductorTolerance.reset();  // the tolerance of a library family is refused
+                in.models.inductorLibrary = madeUpLibrary(PartFamily::Inductor, valuesOfFamily(in, PartFamily::Inductor), rng);
+                break;
+            default:
+                in.models.capacitor.reset();
+                in.capacitorTolerance.reset();
+                in.models.capacitorLibrary =
+                    madeUpLibrary(PartFamily::Capacitor, valuesOfFamily(in, PartFamily::Capacitor), rng);
+                if (rng() % 2 == 0) in.models.inductorCpPf = 0.15;
+                break;
+        }
+        const bool tolerant = in.inductorTolerance || in.capacitorTolerance;
+        if (spaceSize(in) > (tolerant ? 300u : 3000u)) {
+            --i;
+            continue;
+        }
+        ++built;
+        const auto expected = bruteForce(in);
+        for (unsigned threads : {1u, 3u}) {
+            in.threads = threads;
+            const auto found = findBestValues(in, {});
+            ASSERT_TRUE(found.has_value());
+            ASSERT_EQ(*found, expected) << "problem " << i << ", " << threads << " threads, " << in.ladder.size()
+                                        << " slots";
+        }
+    }
+    EXPECT_EQ(built, 200);
 }
 
 // Long lists of close values and a tight bound (the best one to three): the prunes that drop

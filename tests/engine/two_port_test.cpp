@@ -70,7 +70,7 @@ TEST(TwoPort, IsTheProductOfThePartsAbcdMatrices) {
             for (const double f : {0.01, 0.824, 1.9, 6.0, 40.0}) {
                 const double w = f * (kPi * 2);
                 SCOPED_TRACE(testing::Message() << ladder.size() << " parts at " << f << " GHz");
-                const SParameters s = ladderTwoPort(ladder, w, pointLossAt(models, w));
+                const SParameters s = ladderTwoPort(ladder, w, models, pointLossAt(models, w));
                 const auto want = byAbcd(ladder, w, models);
                 expectClose(toComplex(s.s11), want[0], "S11");
                 expectClose(toComplex(s.s21), want[1], "S21");
@@ -96,7 +96,7 @@ TEST(TwoPort, TerminatedWithTheAntennaGivesTheMatchedReflection) {
                     SCOPED_TRACE(testing::Message() << ladder.size() << " parts at " << f << " GHz, antenna " << g.re
                                                     << " " << g.im);
                     const PointLoss loss = pointLossAt(models, w);
-                    const SParameters s = ladderTwoPort(ladder, w, loss);
+                    const SParameters s = ladderTwoPort(ladder, w, models, loss);
                     const C gl(g.re, g.im);
                     // Where nothing passes, port 1 sees its side alone (the formula's 0/0 at an
                     // open behind an open).
@@ -136,11 +136,11 @@ TEST(TwoPort, APartThatBlocksOrShortsSplitsTheNetwork) {
          {{1, 0}, {}, {}, {1, 0}}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ladderTwoPort(c.ladder, c.w, {}), c.want) << c.what;
+        EXPECT_EQ(ladderTwoPort(c.ladder, c.w, {}, {}), c.want) << c.what;
     }
     // A series capacitor at 0 Hz between two inductors: port 1 sees the short of the shunt
     // inductor through the series one.
-    const SParameters s = ladderTwoPort(std::vector<LadderPart>{{SeriesL, 5.0}, {SeriesC, 1.0}, {ShuntL, 3.0}}, 0, {});
+    const SParameters s = ladderTwoPort(std::vector<LadderPart>{{SeriesL, 5.0}, {SeriesC, 1.0}, {ShuntL, 3.0}}, 0, {}, {});
     EXPECT_EQ(s.s11, (Complex{-1, 0}));
     EXPECT_EQ(s.s22, (Complex{1, 0}));
 }
@@ -149,7 +149,7 @@ TEST(TwoPort, APartThatBlocksOrShortsSplitsTheNetwork) {
 TEST(TwoPort, HugeReactancesDoNotOverflow) {
     const std::vector<LadderPart> ladder = {{SeriesL, 1e300}, {ShuntC, 1e300}, {SeriesL, 1e300}, {ShuntC, 1e300}};
     for (const double w : {1e-6, 1.0, 1e6}) {
-        const SParameters s = ladderTwoPort(ladder, w, {});
+        const SParameters s = ladderTwoPort(ladder, w, {}, {});
         for (const Complex c : {s.s11, s.s21, s.s12, s.s22}) {
             EXPECT_TRUE(std::isfinite(c.re) && std::isfinite(c.im)) << w;
             EXPECT_LE(std::hypot(c.re, c.im), 1 + 1e-12) << w;

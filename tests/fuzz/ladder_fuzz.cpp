@@ -30,7 +30,7 @@ void requirePassive(const Ladder& ladder) {
     const PartModels lossy{PartModel{30, 900, 0.5}, PartModel{200, 1000, -1}};
     for (const double w : {0.0, 1e-9, 0.5, 6.0, 1e9})
         for (const PartModels& models : {PartModels{}, lossy}) {
-            const SParameters s = ladderTwoPort(ladder, w, pointLossAt(models, w));
+            const SParameters s = ladderTwoPort(ladder, w, models, pointLossAt(models, w));
             for (const Complex c : {s.s11, s.s21, s.s12, s.s22})
                 require(std::isfinite(c.re) && std::isfinite(c.im), "a scattering parameter that is no number");
             const auto power = [](Complex a, Complex b) { return a.re * a.re + a.im * a.im + b.re * b.re + b.im * b.im; };

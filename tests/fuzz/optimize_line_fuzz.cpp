@@ -30,7 +30,8 @@ std::vector<std::string> linesOf(std::string_view text) {
 }
 
 // The fields after the quoted ladder: worst_vswr, mean_vswr, parts, worst_delivered,
-// mean_delivered, robust_worst (empty without a tolerance).
+// mean_delivered, robust_worst (empty without a tolerance), part_numbers (one ";" between the
+// slots, empty without a library).
 std::vector<std::string> fieldsAfter(const std::string& text) {
     std::vector<std::string> fields;
     std::size_t start = 0;
@@ -51,7 +52,8 @@ void checkRow(const std::string& row, std::size_t rank, Objective objective, std
     const LadderResult ladder = parseLadder(row.substr(head.size(), close - head.size()));
     require(ladder.ok(), "a ladder that does not paste back: " + row);
     const auto fields = fieldsAfter(row.substr(close + 2));
-    require(fields.size() == 6, "a row without its six figures: " + row);
+    require(fields.size() == 7, "a row without its six figures and its part numbers: " + row);
+    require(fields[6] == std::string(ladder.ladder.size() - 1, ';'), "part numbers without a library: " + row);
     const std::string& ranking = !fields[5].empty() ? fields[5] : objective == Objective::Vswr ? fields[0] : fields[3];
     const double figure = std::stod(ranking);
     const bool lowerIsBetter = objective == Objective::Vswr;
@@ -61,7 +63,8 @@ void checkRow(const std::string& row, std::size_t rank, Objective objective, std
 
 void checkOutput(const std::string& out, const cli::Arguments& a) {
     const auto lines = linesOf(out);
-    require(!lines.empty() && lines[0] == cli::kOptimizeHeader, "no header: " + out);
+    require(!lines.empty() && lines[0] == std::string(cli::kOptimizeHeader) + "," + std::string(cli::kPartNumbersColumn),
+            "no header: " + out);
     require(lines.back().empty(), "the output does not end with a line end");
     require(lines.size() - 2 <= a.top.value_or(10), "more rows than --top");
     std::optional<double> previous;

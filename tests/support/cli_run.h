@@ -35,6 +35,23 @@ inline std::string readWholeFile(const std::string& path) {
     return text.str();
 }
 
+// The lines of an output, without their breaks, and the pieces of a line between one
+// character (a CSV line's fields at ',').
+inline std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+inline std::vector<std::string> split(const std::string& line, char at) {
+    std::vector<std::string> pieces(1);
+    for (char c : line) {
+        if (c == at) pieces.emplace_back();
+        else pieces.back() += c;
+    }
+    return pieces;
+}
+
 // The stdoutPath that runs the program with its standard output closed.
 inline const std::string kClosedOutput = "(closed)";
 
