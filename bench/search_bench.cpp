@@ -11,6 +11,8 @@
 #include "core/textinput.h"
 #include "core/valuelist.h"
 #include "form/best_values.h"
+#include "matching/built_parts.h"
+#include "matching/part_library.h"
 #include "sweep_fixture.h"
 
 namespace ostrelic {
@@ -134,6 +136,61 @@ BENCHMARK(BM_Search_EqualValues)->Arg(4)->Unit(benchmark::kMillisecond)->UseReal
 
 void BM_SearchTopology(benchmark::State& st) { run(st, anyKinds(static_cast<int>(st.range(0)))); }
 BENCHMARK(BM_SearchTopology)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every shape of four slots with Q-law parts (50@900 for the inductors, 300@1000 for the
+// capacitors); the same with a Cp of 0.12 pF across each inductor and an ESL of 0.4 nH in
+// series with each capacitor; and with both families' parts from libraries measured from those
+// very circuits at the sweep's frequencies.
+const PartModels kLossyModels{PartModel{50, 900, 0.5}, PartModel{300, 1000, -1}};
+PartModels parasiticModels() {
+    PartModels models = kLossyModels;
+    models.inductorCpPf = 0.12;
+    models.capacitorEslNh = 0.4;
+    return models;
+}
+
+// A library of the family's list, each part the circuit of the models at every point of the
+// measurement.
+std::shared_ptr<const PartLibrary> libraryOf(PartFamily family, const std::vector<Candidate>& list,
+                                             const SearchMeasurement& sweep, const PartModels& models) {
+    const PartKind kind = family == PartFamily::Inductor ? PartKind::SeriesL : PartKind::SeriesC;
+    std::vector<LibraryPart> parts;
+    for (const Candidate& c : list) {
+        if (parts.size() > 0 && parts.back().value == c.value) continue;
+        LibraryPart part;
+        part.value = c.value;
+        for (const double w : sweep.omega) {
+            const PointLoss loss = pointLossAt(models, w);
+            const Impedance z = *partImpedance(kind, w, c.value, models, isCapacitor(kind) ? loss.capacitor : loss.inductor);
+            part.omega.push_back(w);
+            part.r.push_back(z.r);
+            part.x.push_back(z.x);
+        }
+        parts.push_back(std::move(part));
+    }
+    return std::make_shared<const PartLibrary>(family, "circuits", std::move(parts));
+}
+
+// Every shape of the slots with the parts the models give for the measurement.
+void runTopologyWith(benchmark::State& st, PartModels (*models)(const SearchMeasurement&)) {
+    SearchInput in = anyKinds(static_cast<int>(st.range(0)));
+    in.models = models(in.measurements[0]);
+    run(st, in);
+}
+PartModels lossyParts(const SearchMeasurement&) { return kLossyModels; }
+PartModels parasiticParts(const SearchMeasurement&) { return parasiticModels(); }
+PartModels libraryParts(const SearchMeasurement& sweep) {
+    PartModels models;
+    models.inductorLibrary = libraryOf(PartFamily::Inductor, inductors(), sweep, parasiticModels());
+    models.capacitorLibrary = libraryOf(PartFamily::Capacitor, capacitors(), sweep, parasiticModels());
+    return models;
+}
+void BM_SearchTopology_Lossy(benchmark::State& st) { runTopologyWith(st, lossyParts); }
+BENCHMARK(BM_SearchTopology_Lossy)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_SearchTopology_Parasitic(benchmark::State& st) { runTopologyWith(st, parasiticParts); }
+BENCHMARK(BM_SearchTopology_Parasitic)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_SearchTopology_Library(benchmark::State& st) { runTopologyWith(st, libraryParts); }
+BENCHMARK(BM_SearchTopology_Library)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The search with the antenna one resistance at every point: a near-short (1 mΩ) or a near-open
 // (100 kΩ), whose best ladders stay far from a match, so that the bound the prunes work from

@@ -6,6 +6,10 @@
 
 namespace ostrelic {
 
+// The open-file dialog's file type list for a measurement.
+inline constexpr const char* kMeasurementFilter =
+    "All Files (*.*)|*.*|Touchstone Files (*.S1P;*.S2P;*.F1;*.F2)|*.S1P;*.S2P;*.F1;*.F2";
+
 // The message of a band edge that lies outside the data.
 inline constexpr const char* kOutOfRangeText = "Out of frequency range!";
 

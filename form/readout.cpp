@@ -10,6 +10,7 @@
 #include "form/form.h"
 #include "form/power.h"
 #include "form/joint_figures.h"
+#include "matching/built_parts.h"
 #include "matching/reflection.h"
 #include "matching/scored_figures.h"
 
@@ -202,7 +203,16 @@ std::string bandText(const WindowState& s, const std::vector<BandFigures>& bands
 }
 
 std::string bandsWithMeasurementsText(const Form1& form) {
-    std::string text = bandText(form.state, bandFigures(form));
+    const std::vector<BandFigures> bands = bandFigures(form);
+    std::string text = bandText(form.state, bands);
+    // A part past its self-resonance in a band matches only on paper.
+    const Ladder ladder = ladderOn(form);
+    for (const BandFigures& band : bands) {
+        if (!band.matched) continue;
+        const auto omega = loadedPoints(form.state, form.state.Omega)
+                               .subspan(static_cast<std::size_t>(band.first - 1), static_cast<std::size_t>(band.last - band.first + 1));
+        for (const std::string& line : selfResonanceWarnings(ladder, form.partModels, omega, band.name)) text += "\n" + line;
+    }
     if (const std::string joint = jointBandText(jointBandFigures(form)); !joint.empty()) text += "\n\n" + joint;
     const auto shortOfBands = measurementsShortOfBands(form);
     if (!shortOfBands.empty()) {

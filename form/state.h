@@ -14,6 +14,7 @@
 namespace ostrelic {
 
 using PointArray = std::array<double, kMaxPoints + 1>;           // (0..1601)
+// Two trace slots, as the window's record has them; only slot 0 is ever loaded.
 using SlotPointArray = std::array<PointArray, 2>;                // (0..1, 0..1601)
 using RawArray = std::array<std::array<double, kMaxRawPoints + 1>, 3>;  // (0..2, 0..2000)
 
@@ -26,6 +27,8 @@ struct WindowState {
     std::int16_t LastSlot = 0;
     std::int16_t LLast = 0;
     std::int16_t CLast = 0;
+    // Both fields of the window's record: PlotKind the quantity a rectangular display plots,
+    // DisplayMode the display picked (which the Smith display alone does not tell PlotKind).
     ::ostrelic::PlotKind PlotKind{};  // none until start-up sets it
     Display DisplayMode = Display::Smith;
     double SmithLeft = 0;

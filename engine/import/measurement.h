@@ -15,9 +15,8 @@
 
 namespace ostrelic {
 
-// The dialog's file type list.
-inline constexpr const char* kMeasurementFilter =
-    "All Files (*.*)|*.*|Touchstone Files (*.S1P;*.S2P;*.F1;*.F2)|*.S1P;*.S2P;*.F1;*.F2";
+// The refusal of a file in neither format. It stays with the load, which words every refusal
+// of its own whole (LoadFailure), so that the window and the tool show the same text.
 inline constexpr const char* kNotSupportedText = "File format is not supported !!!";
 
 // Why a load failed: the complete text of the one message the window shows.

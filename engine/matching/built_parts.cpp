@@ -1,5 +1,6 @@
 #include "matching/built_parts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -125,6 +126,21 @@ std::string uncoveredPoint(std::span<const LadderPart> ladder, const PartModels&
                        gigahertzText(part->omega.back()) + " GHz";
     }
     return {};
+}
+
+std::vector<std::string> selfResonanceWarnings(std::span<const LadderPart> ladder, const PartModels& models,
+                                               std::span<const double> omega, const std::string& where) {
+    static constexpr const char* kNames[] = {"Series L", "Shunt L", "Series C", "Shunt C"};
+    std::vector<std::string> lines;
+    for (const LadderPart& part : ladder) {
+        const auto srf = part.value ? selfResonanceOmega(part.kind, *part.value, models) : std::nullopt;
+        if (!srf || std::none_of(omega.begin(), omega.end(), [&](double w) { return w >= *srf; })) continue;
+        char ghz[32];
+        std::snprintf(ghz, sizeof ghz, "%.3g", *srf / (kPi * 2));
+        lines.push_back(std::string(kNames[listIndexOf(part.kind)]) + " " + valueText(part.kind, *part.value) +
+                        " is past its self-resonance (" + ghz + " GHz) in " + where);
+    }
+    return lines;
 }
 
 std::string gigahertzText(double omega) {

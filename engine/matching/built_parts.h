@@ -18,6 +18,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "matching/ladder.h"
 #include "matching/lossy.h"
@@ -56,6 +57,12 @@ std::optional<double> selfResonanceOmega(PartKind kind, double v, const PartMode
 // (uncoveredPoint).
 std::string unheldValue(std::span<const LadderPart> ladder, const PartModels& models);
 std::string uncoveredPoint(std::span<const LadderPart> ladder, const PartModels& models, std::span<const double> omega);
+
+// One line per part of the ladder used at or above its self-resonance at one of the points
+// (angular frequencies in rad/ns), "where" naming them: "Shunt L 51 nH is past its
+// self-resonance (1.82 GHz) in BAND II". None without a Cp, an ESL or a library.
+std::vector<std::string> selfResonanceWarnings(std::span<const LadderPart> ladder, const PartModels& models,
+                                               std::span<const double> omega, const std::string& where);
 
 // A frequency in GHz as messages give it, from an angular frequency in rad/ns.
 std::string gigahertzText(double omega);

@@ -116,10 +116,15 @@ std::optional<Impedance> LibraryPart::impedanceAt(double w, double reactanceScal
     return Impedance{r[i - 1] + t * (r[i] - r[i - 1]), (x[i - 1] + t * (x[i] - x[i - 1])) * reactanceScale};
 }
 
+PartLibrary::PartLibrary(PartFamily family, std::string folder, std::vector<LibraryPart> parts)
+    : family_(family), folder_(std::move(folder)), parts_(std::move(parts)) {
+    std::stable_sort(parts_.begin(), parts_.end(), [](const LibraryPart& a, const LibraryPart& b) { return a.value < b.value; });
+}
+
 const LibraryPart* PartLibrary::find(double value) const {
-    for (const LibraryPart& part : parts_)
-        if (part.value == value) return &part;
-    return nullptr;
+    const auto at = std::lower_bound(parts_.begin(), parts_.end(), value,
+                                     [](const LibraryPart& part, double v) { return part.value < v; });
+    return at != parts_.end() && at->value == value ? &*at : nullptr;
 }
 
 LibraryOutcome loadPartLibrary(const std::string& folder, PartFamily family) {

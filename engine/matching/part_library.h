@@ -39,11 +39,12 @@ struct LibraryPart {
 
 class PartLibrary {
 public:
-    PartLibrary(PartFamily family, std::string folder, std::vector<LibraryPart> parts)
-        : family_(family), folder_(std::move(folder)), parts_(std::move(parts)) {}
+    // The parts are held by rising value, so that find bisects (the search asks for a part at
+    // every point it scores).
+    PartLibrary(PartFamily family, std::string folder, std::vector<LibraryPart> parts);
     PartFamily family() const { return family_; }
     const std::string& folder() const { return folder_; }
-    std::span<const LibraryPart> parts() const { return parts_; }
+    std::span<const LibraryPart> parts() const { return parts_; }  // by rising value
     // The part of exactly this value, or none.
     const LibraryPart* find(double value) const;
 

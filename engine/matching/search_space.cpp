@@ -4,7 +4,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <map>
+#include <span>
 
 namespace ostrelic::searching {
 
@@ -126,6 +129,41 @@ std::vector<std::size_t> spreadOrder(const std::vector<double>& w) {
     return order;
 }
 
+// The imaginary part of what a part as built adds in its plane; NaN where it adds nothing
+// finite (it blocks or shorts) or has no impedance there.
+double builtImaginary(const Problem& p, PartKind kind, std::size_t t, double v) {
+    const PartFamily family = familyOf(kind);
+    const PointLoss& loss = p.loss[t];
+    const auto z = partImpedance(kind, p.w[t], v, p.models, family == PartFamily::Inductor ? loss.inductor : loss.capacitor);
+    if (!z || z->open) return std::numeric_limits<double>::quiet_NaN();
+    if (isSeries(kind)) return z->x;
+    const double m = sq(z->r) + sq(z->x);
+    return m > 0 ? -z->x / m : std::numeric_limits<double>::quiet_NaN();
+}
+
+std::vector<std::vector<Problem::BuiltTable>> builtTablesOf(const Problem& p) {
+    std::vector<std::vector<Problem::BuiltTable>> tables;
+    for (const auto& slot : p.slots) {
+        auto& perOption = tables.emplace_back();
+        for (const Option& o : slot) {
+            auto& table = perOption.emplace_back();
+            if (!p.lossy() || !p.built(o.kind)) continue;
+            const std::size_t n = o.values.size();
+            table.im.resize(p.targets() * n);
+            table.direction.assign(p.targets(), 0);
+            for (std::size_t t = 0; t < p.targets(); ++t) {
+                double* row = &table.im[t * n];
+                for (std::size_t j = 0; j < n; ++j) row[j] = builtImaginary(p, o.kind, t, o.values[j]);
+                const auto positive = std::span<const double>(row + o.firstPositive, row + n);
+                if (std::any_of(positive.begin(), positive.end(), [](double v) { return std::isnan(v); })) continue;
+                if (std::is_sorted(positive.begin(), positive.end())) table.direction[t] = 1;
+                else if (std::is_sorted(positive.begin(), positive.end(), std::greater<>())) table.direction[t] = -1;
+            }
+        }
+    }
+    return tables;
+}
+
 }  // namespace
 
 Problem problemOf(const SearchInput& in) {
@@ -161,6 +199,7 @@ Problem problemOf(const SearchInput& in) {
     }
     p.topologies = shapesOf(p, in.fewer);
     p.firstTried = spreadOrder(p.w);
+    p.builtTables = builtTablesOf(p);
     for (std::size_t m = 0; m < p.slots.size(); ++m) {
         p.leafTables.emplace_back();
         for (const Option& o : p.slots[m]) {

@@ -113,6 +113,15 @@ struct Problem {
         const auto at = static_cast<std::size_t>(part.entry + 1);
         return at < flags.size() && flags[at];
     }
+    // Per slot, per option of a part as built: at each target the imaginary part of what the part
+    // adds in its plane (a series part's impedance, a shunt part's admittance) for each value,
+    // target-major, and whether over the positive values it rises with them (+1), falls (−1)
+    // or neither (0, also where a part cannot be given: NaN).
+    struct BuiltTable {
+        std::vector<double> im;
+        std::vector<signed char> direction;
+    };
+    std::vector<std::vector<BuiltTable>> builtTables{};
 };
 
 // Whether no order of the run's parts that the slots allow comes before theirs.

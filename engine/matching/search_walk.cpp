@@ -158,8 +158,7 @@ private:
     // them): the closed-form interval of the leaf below, or every value where it does not hold.
     std::pair<double, double> passing(std::size_t t) {
         const Option& o = p_.option(*t_, t_->size - 1);
-        // A part as built moves the point along no line: every value is judged exactly.
-        if (p_.built(o.kind)) return {-kInfinity, kInfinity};
+        if (p_.built(o.kind)) return builtPassing(t);
         // For the power the square's bound holds whatever the parts lose: the antenna never
         // receives more than enters the ladder.
         const PointLoss& loss = p_.loss[t];
@@ -167,6 +166,47 @@ private:
                                         isCapacitor(o.kind) ? loss.capacitor : loss.inductor);
         if (!range) return {-kInfinity, kInfinity};
         return valuesOfParameters(o.kind, p_.w[t], range->first, range->second);
+    }
+
+    // passing for a last part as built, which moves the point along no line as its value grows.
+    // Any passive part only adds to the resistance (series) or conductance (shunt) u of its
+    // plane, Re ≥ 0, and the disc of the bound lies within u ≤ C + R and |Im| ≤ R of that plane:
+    // so nothing passes from u > C + R, and a value passes only where the imaginary part it
+    // adds, Im, brings v + Im within [−R, R]. Where Im rises (or falls) with the value at this
+    // point (the table says), the values so placed are one range of them. The disc is the
+    // slightly larger one of discOf, and its edges are widened by a relative 1e-9 more, far
+    // beyond the rounding of the ladder's arithmetic; what passes is judged by it.
+    std::pair<double, double> builtPassing(std::size_t t) {
+        constexpr std::pair<double, double> kAll{-kInfinity, kInfinity}, kNone{kInfinity, -kInfinity};
+        const std::size_t last = t_->size - 1;
+        const Option& o = p_.option(*t_, last);
+        const auto disc = discOf(thresholds_.m2);
+        const Impedance z = beforeLeaf(t).z;
+        if (!disc || z.open || !(z.r >= 0) || !(z.r < 1e6) || !(std::fabs(z.x) < 1e6)) return kAll;
+        double u = z.r, v = z.x;
+        if (!isSeries(o.kind)) {
+            const double m = sq(z.r) + sq(z.x);
+            if (!(m > 1e-12)) return kAll;
+            u = z.r / m, v = -z.x / m;
+        }
+        const double slack = 1e-9 * (disc->c + disc->radius + std::fabs(v) + 1);
+        if (u > disc->c + disc->radius + slack) return kNone;
+        const auto& table = p_.builtTables[last][static_cast<std::size_t>(t_->option[last])];
+        const int direction = table.direction[t];
+        if (direction == 0) return kAll;
+        const double lo = -disc->radius - v - slack, hi = disc->radius - v + slack;
+        const std::size_t n = o.values.size();
+        const double* row = &table.im[t * n];
+        const double *from = row + o.firstPositive, *to = row + n, *a = from, *b = from;
+        if (direction > 0) {
+            a = std::lower_bound(from, to, lo);
+            b = std::upper_bound(a, to, hi);
+        } else {
+            a = std::lower_bound(from, to, hi, std::greater<>());
+            b = std::upper_bound(a, to, lo, std::greater<>());
+        }
+        if (a == b) return kNone;
+        return {o.values[static_cast<std::size_t>(a - row)], o.values[static_cast<std::size_t>(b - row) - 1]};
     }
 
     // The positive values of slot m in [lo, hi], as a range of their indexes (they rise).

@@ -318,5 +318,32 @@ TEST(ChartLabels, NameTheFileTheLadderTheDisplayAndTheBands) {
     EXPECT_EQ(chartLabelLines(form)[2], "Lossy parts: inductors Q 50@900^0.5, capacitors ideal");
 }
 
+// A part used at or above its self-resonance in a band that is on is named beneath the band's
+// figures; below it, or with ideal or Q-law parts, nothing is said.
+TEST(BandsWithMeasurements, NameAPartPastItsSelfResonance) {
+    FormFixture f;
+    Form1& form = f.form;
+    ASSERT_TRUE(testing::startWithFewValues(form));
+    ASSERT_TRUE(form.openDataFile(kExample));
+    testing::setLadderSlot(form, 0, 1, Entry::of(51.0));
+    testing::setLadderSlot(form, 1, 2, Entry::of(68.0));
+    form.Check1[0].userClick();
+    form.Check1[1].userClick();
+    const std::string ideal = bandsWithMeasurementsText(form);
+    EXPECT_EQ(ideal.find("self-resonance"), std::string::npos);
+    form.partModels.inductorCpPf = 0.15;  // 51 nH: 1.82 GHz, inside BAND II alone
+    form.partModels.capacitorEslNh = 0.01;  // 68 pF: 7.72 GHz, above both
+    form.RefreshAll();
+    const std::string built = bandsWithMeasurementsText(form);
+    const std::string line = "\nShunt L 51 nH is past its self-resonance (1.82 GHz) in BAND II";
+    EXPECT_NE(built.find(line), std::string::npos) << built;
+    EXPECT_EQ(built.find("in BAND I\n"), std::string::npos) << built;
+    EXPECT_EQ(built.find("Series C"), std::string::npos) << built;
+    form.partModels.capacitorEslNh = 0.45;  // 68 pF: 0.91 GHz, below both bands' upper points
+    form.RefreshAll();
+    EXPECT_NE(bandsWithMeasurementsText(form).find("Series C 68 pF is past its self-resonance (0.91 GHz) in BAND I"),
+              std::string::npos);
+}
+
 }  // namespace
 }  // namespace ostrelic

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "form/added_measurements.h"
+#include "form/captions.h"
 #include "import/measurement.h"
 #include "ui/qt/file_opening.h"
 #include "ui/qt/qt_services.h"

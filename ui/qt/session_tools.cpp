@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "form/added_measurements.h"
+#include "form/captions.h"
 #include "work/session.h"
 #include "ui/qt/chart_tools.h"
 #include "ui/qt/plot_view.h"
