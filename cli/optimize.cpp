@@ -25,7 +25,8 @@ std::span<const Entry> listOf(const Form1& form, PartKind kind) {
         .first(static_cast<std::size_t>(std::max(last + 1, 0)));
 }
 
-std::string ladderOf(const Form1& form, const Combination& c) {
+// The ladder in the --ladder syntax, each value as its list shows the entry.
+std::string listedLadderText(const Form1& form, const Combination& c) {
     std::string text;
     for (const ChosenPart& part : c.ladder) {
         if (!text.empty()) text += ',';
@@ -138,7 +139,7 @@ void writeBestValues(std::ostream& out, const Form1& form, const std::vector<Com
     out << ',' << kPartNumbersColumn << '\n';
     for (std::size_t i = 0; i < best.size(); ++i) {
         const Figures& f = best[i].figures;
-        out << i + 1 << ",\"" << ladderOf(form, best[i]) << "\"," << roundTripText(f.worstVswr) << ','
+        out << i + 1 << ",\"" << listedLadderText(form, best[i]) << "\"," << roundTripText(f.worstVswr) << ','
             << roundTripText(f.meanVswr) << ',' << best[i].ladder.size() << ',' << roundTripText(f.worstDelivered)
             << ',' << roundTripText(f.meanDelivered) << ',' << (f.robustWorst ? roundTripText(*f.robustWorst) : "");
         if (polished) {

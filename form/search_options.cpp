@@ -129,7 +129,7 @@ SearchMeasurement searchedMeasurementOf(const Form1& form, const AddedMeasuremen
     return m;
 }
 
-Ladder ladderOf(const SearchInput&, const Combination& combination) {
+Ladder resultLadder(const Combination& combination) {
     Ladder ladder;
     for (const ChosenPart& part : combination.ladder) ladder.push_back({part.kind, part.candidate.value});
     return ladder;
@@ -137,7 +137,7 @@ Ladder ladderOf(const SearchInput&, const Combination& combination) {
 
 std::array<std::string, 8> resultCells(const SearchInput& input, const Combination& combination, std::size_t rank,
                                        int decimals) {
-    const Ladder ladder = ladderOf(input, combination);
+    const Ladder ladder = resultLadder(combination);
     const Figures& f = combination.figures;
     std::string robust;
     if (f.robustWorst)

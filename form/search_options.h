@@ -36,8 +36,8 @@ SearchMeasurement searchedMeasurementOf(const Form1& form, const AddedMeasuremen
 // The engine's input for the options and the window as it is now.
 SearchInput searchInputOf(const Form1& form, const SearchOptions& options, unsigned threads = 0);
 
-// The ladder a combination of that input stands for, in the terms of the ladder text.
-Ladder ladderOf(const SearchInput& input, const Combination& combination);
+// The ladder a combination of the search's answer stands for, in the terms of the ladder text.
+Ladder resultLadder(const Combination& combination);
 
 // A row of the results table: rank, the ladder text, the parts, worst and mean VSWR, worst and
 // mean delivered power in dB, the robust worst (empty without a tolerance).

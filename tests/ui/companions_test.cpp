@@ -22,6 +22,7 @@
 #include "ui/qt/parts_window.h"
 #include "ui/qt/plot_view.h"
 #include "ui/qt/search_window.h"
+#include "ui/qt/session_tools.h"
 
 namespace ostrelic {
 namespace {
@@ -82,6 +83,30 @@ TEST_F(CompanionsTest, ThoseOpenAtQuitComeBackAndThoseClosedDoNot) {
 
     start();
     EXPECT_EQ(open(), (std::vector<bool>{false, false, true, true}));
+}
+
+// A quit called off (unsaved work kept) leaves the program running: a companion closed after it
+// stays closed at the next start.
+TEST_F(CompanionsTest, ACompanionClosedAfterAQuitCalledOffStaysClosed) {
+    start();
+    ASSERT_TRUE(window->form().openDataFile(OSTRELIC_SOURCE_DIR "/assets/examples/dualband_antenna_ri.s1p"));
+    const std::string session = testing::writeValueLists("", "") + "/work.ostrelic";
+    ASSERT_TRUE(window->sessionTools().saveSession(QString::fromStdString(session)));
+    window->form().Match[0].userClick();  // unsaved work
+    ASSERT_TRUE(window->sessionTools().modified());
+    SessionTools::Keep answer = SessionTools::Keep::Cancel;
+    window->sessionTools().askToKeep = [&](const QString&) { return answer; };
+    action("searchAction")->trigger();
+    window->close();
+    ASSERT_TRUE(window->isVisible()) << "the quit was called off";
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&search(), &esc);
+    ASSERT_FALSE(search().isVisible());
+    answer = SessionTools::Keep::Discard;
+    quit();
+    std::filesystem::remove_all(std::filesystem::path(session).parent_path());
+    start();
+    EXPECT_FALSE(search().isVisible());
 }
 
 // Opened one after the other, the first time, beside a window at the screen's top left: the

@@ -71,7 +71,7 @@ void BestValues::ended(const SearchRun::Outcome& outcome) {
             if (outcome.found.empty()) break;
             // The end comes before anything else can change the inputs: they are the searched ones.
             const SearchInput input = searchInputOf(form_, options_);
-            if (const auto why = results_.apply(form_, ladderOf(input, outcome.found.front()))) {
+            if (const auto why = results_.apply(form_, resultLadder(outcome.found.front()))) {
                 form_.services.MsgBox(*why);
                 break;
             }

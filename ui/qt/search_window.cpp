@@ -322,7 +322,7 @@ bool SearchWindow::applyRow(int row) {
     const auto measurements = changedMeasurements(shownInput_, searchInputOf(form_, running_));
     const auto why = measurements ? std::optional<std::string>(*measurements +
                                                                " changed since the search: search again to apply a result.")
-                                  : results_.apply(form_, ladderOf(shownInput_, shown_[static_cast<std::size_t>(row)]));
+                                  : results_.apply(form_, resultLadder(shown_[static_cast<std::size_t>(row)]));
     if (why) {
         setStatus(QString::fromStdString(*why));
         form_.services.MsgBox(*why);
