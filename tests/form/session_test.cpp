@@ -159,11 +159,13 @@ TEST(SessionRoundTrip, WindowToFileToWindowLeavesEveryPieceOfStateEqual) {
         save(before.form, before.folder / "work.ostrelic");
 
         Desk after{NumberLocale{separator}};
+        const int refreshesBefore = after.form.refreshCount;
         const SessionOpening opening = openSessionFile(after.form, (before.folder / "work.ostrelic").string());
         ASSERT_FALSE(opening.refusal) << *opening.refusal;
         EXPECT_TRUE(opening.warnings.empty());
         EXPECT_TRUE(after.fixture.services.messages.empty());
         EXPECT_EQ(seen(after.form), seen(before.form));
+        EXPECT_EQ(after.form.refreshCount, refreshesBefore + 1) << "the whole session is set up with one refresh";
         EXPECT_EQ(after.form.state.FileName, before.measurement());
         EXPECT_EQ(after.form.partModels, before.form.partModels);
         EXPECT_EQ(after.form.searchOptions, before.form.searchOptions);
