@@ -161,8 +161,9 @@ std::optional<RunFailure> HeadlessWindow::run(const Arguments& arguments, std::v
     if (!fromSession) work.parts = {};
     if (arguments.parts.inductor) work.parts.inductor = arguments.parts.inductor;
     if (arguments.parts.capacitor) work.parts.capacitor = arguments.parts.capacitor;
-    work.parts.inductorCpPf = arguments.parts.inductorCpPf;
-    work.parts.capacitorEslNh = arguments.parts.capacitorEslNh;
+    // A session's Cp and ESL stay unless the command line gives others (0 is as good as none).
+    if (arguments.parts.inductorCpPf != 0) work.parts.inductorCpPf = arguments.parts.inductorCpPf;
+    if (arguments.parts.capacitorEslNh != 0) work.parts.capacitorEslNh = arguments.parts.capacitorEslNh;
     if (auto failure = readLibrary("--inductor-lib", arguments.inductorLibrary, PartFamily::Inductor, work.parts))
         return failure;
     if (auto failure = readLibrary("--capacitor-lib", arguments.capacitorLibrary, PartFamily::Capacitor, work.parts))

@@ -202,17 +202,21 @@ std::string bandText(const WindowState& s, const std::vector<BandFigures>& bands
     return text;
 }
 
-std::string bandsWithMeasurementsText(const Form1& form) {
-    const std::vector<BandFigures> bands = bandFigures(form);
-    std::string text = bandText(form.state, bands);
-    // A part past its self-resonance in a band matches only on paper.
-    const Ladder ladder = ladderOn(form);
+std::vector<std::string> selfResonanceLines(const Form1& form, const std::vector<BandFigures>& bands, const Ladder& ladder) {
+    std::vector<std::string> lines;
     for (const BandFigures& band : bands) {
         if (!band.matched) continue;
         const auto omega = loadedPoints(form.state, form.state.Omega)
                                .subspan(static_cast<std::size_t>(band.first - 1), static_cast<std::size_t>(band.last - band.first + 1));
-        for (const std::string& line : selfResonanceWarnings(ladder, form.partModels, omega, band.name)) text += "\n" + line;
+        for (std::string& line : selfResonanceWarnings(ladder, form.partModels, omega, band.name)) lines.push_back(std::move(line));
     }
+    return lines;
+}
+
+std::string bandsWithMeasurementsText(const Form1& form) {
+    const std::vector<BandFigures> bands = bandFigures(form);
+    std::string text = bandText(form.state, bands);
+    for (const std::string& line : selfResonanceLines(form, bands, ladderOn(form))) text += "\n" + line;
     if (const std::string joint = jointBandText(jointBandFigures(form)); !joint.empty()) text += "\n\n" + joint;
     const auto shortOfBands = measurementsShortOfBands(form);
     if (!shortOfBands.empty()) {

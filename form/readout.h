@@ -81,8 +81,12 @@ std::string paddedTo(std::string text, std::size_t width);
 std::string pointText(const PointFigures& figures);
 std::string bandText(const WindowState& state, const std::vector<BandFigures>& bands);
 
+// The parts of the ladder used at or above their self-resonance in one of the bands (points of
+// the loaded measurement), one line each: a part past it matches only on paper.
+std::vector<std::string> selfResonanceLines(const Form1& form, const std::vector<BandFigures>& bands, const Ladder& ladder);
+
 // The band text, then the figures of each added measurement beside the loaded one and the
-// added ones that do not reach a band that is on.
+// added ones that do not reach a band that is on; then the parts past their self-resonance.
 std::string bandsWithMeasurementsText(const Form1& form);
 
 // The ladder of the slots that are on, as the refresh applies it; a slot without a value

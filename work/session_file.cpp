@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/numtext.h"
@@ -185,6 +186,12 @@ Display readDisplay(const QJsonObject& root) {
 constexpr std::pair<const char*, PartFamily> kPartKeys[] = {{"inductor_q", PartFamily::Inductor},
                                                              {"capacitor_q", PartFamily::Capacitor}};
 
+// The capacitance across every inductor (pF) and the inductance in series with every
+// capacitor (nH), each written only when it is not 0.
+std::array<std::pair<const char*, double*>, 2> parasiticKeys(PartModels& models) {
+    return {{{"inductor_cp_pf", &models.inductorCpPf}, {"capacitor_esl_nh", &models.capacitorEslNh}}};
+}
+
 std::optional<PartModel>& modelOf(PartModels& models, PartFamily family) {
     return family == PartFamily::Inductor ? models.inductor : models.capacitor;
 }
@@ -200,6 +207,12 @@ PartModels readParts(const QJsonObject& root) {
         PartModelResult model = parsePartModel(*text, family);
         if (!model.model) refuse(path, "is no part model Q0@F0MHZ[^EXP]: " + model.problem);
         modelOf(models, family) = model.model;
+    }
+    for (const auto& [key, amount] : parasiticKeys(models)) {
+        const std::string path = std::string("parts.") + key;
+        if (!member(parts->toObject(), key, path, QJsonValue::Double, "a number")) continue;
+        *amount = number(parts->toObject(), key, path);
+        if (!(*amount >= 0)) refuse(path, "must be 0 or more");
     }
     return models;
 }
@@ -354,6 +367,8 @@ std::string sessionText(const SessionFile& session) {
         PartModels models = session.parts;
         for (const auto& [key, family] : kPartKeys)
             if (const auto& model = modelOf(models, family)) parts[key] = jsonText(partModelText(*model));
+        for (const auto& [key, amount] : parasiticKeys(models))
+            if (*amount != 0) parts[key] = *amount;
         root["parts"] = parts;
     }
     if (!session.added.empty()) {

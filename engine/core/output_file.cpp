@@ -38,12 +38,29 @@ static_assert(std::atomic<const char*>::is_always_lock_free, "the signal handler
 // take one: its handler waits for the step to end, and a step waits for the handler.
 std::atomic<bool> gStep{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler takes it");
+// How many handlers have begun and not yet let the write go on. A handler waiting for the step
+// must not lose it again and again to the writing thread's next step (a spinning exchange is
+// not fair): the writer takes a step only while no handler has begun.
+std::atomic<int> gHandlersBegun{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler counts itself");
 
 void takeStep() {
     while (gStep.exchange(true, std::memory_order_acquire)) {
     }
 }
 void leaveStep() { gStep.store(false, std::memory_order_release); }
+
+// The writer's way to a step: after every handler already begun. A handler begun later waits
+// for the step to end, as before.
+void takeStepAfterHandlers() {
+    for (;;) {
+        while (gHandlersBegun.load() > 0) {
+        }
+        takeStep();
+        if (gHandlersBegun.load() == 0) return;
+        leaveStep();
+    }
+}
 
 std::array<struct sigaction, kEndingSignals.size()> gPrevious{};
 
@@ -53,6 +70,7 @@ bool endsTheProcess(const struct sigaction& action) {
 
 void removeTemporaryThenResignal(int signal) {
     // A step is a system call or two on the writing thread, which this handler is not on then.
+    gHandlersBegun.fetch_add(1);
     takeStep();
     if (const char* name = gTemporary.exchange(nullptr)) ::unlink(name);
     bool ends = true;
@@ -63,7 +81,10 @@ void removeTemporaryThenResignal(int signal) {
         }
     // A process about to end keeps the step, so that no new file can be made before it has;
     // one that goes on lets its write go on too, to fail at the rename.
-    if (!ends) leaveStep();
+    if (!ends) {
+        leaveStep();
+        gHandlersBegun.fetch_sub(1);
+    }
     // Delivered again once this handler returns, with the action it had before the write.
     ::raise(signal);
 }
@@ -78,7 +99,7 @@ public:
         ::sigemptyset(&set);
         for (int signal : kEndingSignals) ::sigaddset(&set, signal);
         ::pthread_sigmask(SIG_BLOCK, &set, &previous_);
-        takeStep();
+        takeStepAfterHandlers();
     }
     ~NamingStep() {
         leaveStep();

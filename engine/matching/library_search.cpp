@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/numtext.h"
 #include "matching/built_parts.h"
 
 namespace ostrelic {
@@ -54,12 +55,34 @@ LibraryFit fitToLibraries(SearchInput& in) {
     return fit;
 }
 
+namespace {
+
+std::string partNumberOf(PartKind kind, double value, const PartModels& models) {
+    const PartLibrary* library = libraryOf(models, familyOf(kind));
+    const LibraryPart* part = library ? library->find(value) : nullptr;
+    return part ? part->partNumber : std::string();
+}
+
+}  // namespace
+
+std::string billOfMaterials(std::span<const LadderPart> ladder, const PartModels& models) {
+    std::string text;
+    for (std::size_t slot = 0; slot < ladder.size(); ++slot) {
+        const LadderPart& part = ladder[slot];
+        if (!part.value) continue;
+        const bool capacitor = isCapacitor(part.kind);
+        text += std::to_string(slot) + (isSeries(part.kind) ? ",series," : ",shunt,") +
+                (capacitor ? "capacitor," : "inductor,") + roundTripText(*part.value) + (capacitor ? " pF," : " nH,") +
+                partNumberOf(part.kind, *part.value, models) + "\n";
+    }
+    return text;
+}
+
 std::string partNumbersOf(const std::vector<ChosenPart>& ladder, const PartModels& models) {
     std::string text;
     for (std::size_t i = 0; i < ladder.size(); ++i) {
         if (i > 0) text += ';';
-        const PartLibrary* library = libraryOf(models, familyOf(ladder[i].kind));
-        if (const LibraryPart* part = library ? library->find(ladder[i].candidate.value) : nullptr) text += part->partNumber;
+        text += partNumberOf(ladder[i].kind, ladder[i].candidate.value, models);
     }
     return text;
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "matching/library_search.h"
 #include "matching/lossy.h"
 #include "matching/part_library.h"
 #include "matching/two_port.h"
@@ -267,6 +268,16 @@ TEST(PartLibrary, AMeasuredResistanceBelowZeroIsTakenAsZero) {
     EXPECT_EQ(part.r[0], 0);
     EXPECT_GT(part.r[1], 0);
     EXPECT_NEAR(part.x[0], -1, 1e-6);  // S11 near −j: about −50 ohm
+}
+
+TEST_F(GeneratedLibrary, TheBillOfMaterialsAndThePartNumbersNameTheLibrarysParts) {
+    PartModels models;
+    models.inductorLibrary = loadPartLibrary(folder, PartFamily::Inductor).library;
+    const std::vector<LadderPart> ladder = {{ShuntL, 51.0}, {SeriesC, 2.2}, {SeriesL, std::nullopt}, {SeriesL, 12.0}};
+    EXPECT_EQ(billOfMaterials(ladder, models),
+              "0,shunt,inductor,51 nH,IND-51N\n1,series,capacitor,2.2 pF,\n3,series,inductor,12 nH,\n");
+    EXPECT_EQ(partNumbersOf({{ShuntL, {0, 4.3}}, {SeriesC, {3, 2.2}}, {SeriesL, {1, 51}}}, models), "IND-4N3;;IND-51N");
+    EXPECT_EQ(partNumbersOf({{ShuntL, {0, 4.3}}}, PartModels{}), "");
 }
 
 // Each fault of a library, and the one line that names it.

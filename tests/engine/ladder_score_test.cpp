@@ -31,7 +31,7 @@ TEST(LadderScore, GivesTheSearchsFigures) {
     in.ladder = {any, any, SearchSlot::fixedPart(PartKind::SeriesL, 3.9)};
     in.fewer = true;
     in.best = 30;
-    for (const PartModels models : {PartModels{}, PartModels{PartModel{40, 900, 0.5}, PartModel{150, 1000, -1}}})
+    for (const PartModels& models : {PartModels{}, PartModels{PartModel{40, 900, 0.5}, PartModel{150, 1000, -1}}})
         for (const Objective objective : {Objective::Vswr, Objective::Power}) {
             in.models = models;
             in.objective = objective;

@@ -93,5 +93,26 @@ TEST(Netlist, ModelledPartsCarryTheirLossAtF0) {
         << text;
 }
 
+// An inductor's Cp lies across its whole branch, a capacitor's ESL in series after its loss
+// resistor (or after the capacitor without a Q law); the rest of the netlist is as before.
+TEST(Netlist, CpAcrossEachInductorAndEslAfterEachCapacitor) {
+    const Ladder ladder = {{ShuntC, 0.3}, {SeriesL, 4.3}, {ShuntL, 12.0}};
+    PartModels models{PartModel{50, 900, 0.5}, PartModel{200, 1000, -1}};
+    models.inductorCpPf = 0.12;
+    models.capacitorEslNh = 0.4;
+    const std::string text = spiceSubcircuit(ladder, models, {});
+    EXPECT_NE(text.find("L3 SRC N1 1.2e-8\nR3 N1 0 "), std::string::npos) << text;
+    EXPECT_NE(text.find("\nCP3 SRC 0 1.2e-13\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("L2 SRC N2 4.3e-9\nR2 N2 ANT "), std::string::npos) << text;
+    EXPECT_NE(text.find("\nCP2 SRC ANT 1.2e-13\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("C1 ANT N3 3e-13\nR1 N3 N4 "), std::string::npos) << text;
+    EXPECT_NE(text.find("\nLS1 N4 0 4e-10\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("* Inductors: CP<slot> is the capacitance across each\n"), std::string::npos) << text;
+    models.capacitor.reset();
+    EXPECT_NE(spiceSubcircuit(ladder, models, {}).find("C1 ANT N3 3e-13\nLS1 N3 0 4e-10\n"), std::string::npos);
+    models.inductorCpPf = models.capacitorEslNh = 0;
+    EXPECT_EQ(spiceSubcircuit(ladder, models, {}), spiceSubcircuit(ladder, PartModels{PartModel{50, 900, 0.5}, std::nullopt}, {}));
+}
+
 }  // namespace
 }  // namespace ostrelic

@@ -122,6 +122,8 @@ TEST(SessionText, ReadsBackTheSameSessionWithEveryNumberExact) {
     session.display = Display::ReturnLoss;
     session.parts.inductor = PartModel{50, 900, 0.5};
     session.parts.capacitor = PartModel{1.0 / 3, 1e3, -1.25};
+    session.parts.inductorCpPf = 0.1 + 0.02;  // no short decimal
+    session.parts.capacitorEslNh = 0.4;
     session.added = {{"hand.s1p", "/home/rf/data/hand.s1p", "hand", false, std::nullopt, ""},
                      {"head.s1p", "", "", true, std::nullopt, ""}};
     session.search.slotOptions[1] = {SlotOption::Mode::Kind, PartKind::ShuntL};
@@ -159,11 +161,13 @@ TEST(SessionRoundTrip, WindowToFileToWindowLeavesEveryPieceOfStateEqual) {
         save(before.form, before.folder / "work.ostrelic");
 
         Desk after{NumberLocale{separator}};
+        const int refreshesBefore = after.form.refreshCount;
         const SessionOpening opening = openSessionFile(after.form, (before.folder / "work.ostrelic").string());
         ASSERT_FALSE(opening.refusal) << *opening.refusal;
         EXPECT_TRUE(opening.warnings.empty());
         EXPECT_TRUE(after.fixture.services.messages.empty());
         EXPECT_EQ(seen(after.form), seen(before.form));
+        EXPECT_EQ(after.form.refreshCount, refreshesBefore + 1) << "the whole session is set up with one refresh";
         EXPECT_EQ(after.form.state.FileName, before.measurement());
         EXPECT_EQ(after.form.partModels, before.form.partModels);
         EXPECT_EQ(after.form.searchOptions, before.form.searchOptions);
@@ -344,6 +348,8 @@ TEST(SessionRefusal, EachHostileSessionIsRefusedNamingItsKeyAndChangesNothing) {
         {"parts a text", session(R"(, "parts": "50@900")"), "\"parts\" must be an object"},
         {"part model a number", session(R"(, "parts": {"inductor_q": 50})"), "\"parts.inductor_q\" must be a string"},
         {"no part model", session(R"(, "parts": {"capacitor_q": "200"})"), "\"parts.capacitor_q\" is no part model"},
+        {"Cp as text", session(R"(, "parts": {"inductor_cp_pf": "0.1"})"), "\"parts.inductor_cp_pf\" must be a number"},
+        {"ESL below 0", session(R"(, "parts": {"capacitor_esl_nh": -0.4})"), "\"parts.capacitor_esl_nh\" must be 0 or more"},
         {"added without path", session(R"(, "measurements": [{"label": "hand"}])"), "\"measurements[0].path\" is missing"},
         {"added label a number", session(R"(, "measurements": [{"path": "ant.s1p", "label": 3}])"),
          "\"measurements[0].label\" must be a string"},

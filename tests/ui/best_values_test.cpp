@@ -232,11 +232,13 @@ struct HeldSearch {
     std::mutex mutex;
     std::condition_variable_any changed;
     bool begin = false, finish = false;
-    std::atomic<bool> entered{false}, returned{false};
+    bool started = false;  // the window has made the search's thread, which is to call search()'s function
+    std::atomic<bool> returned{false};
 
-    // A stopped search's thread may still be on its way out: it never outlives this object.
+    // A stopped search's thread may still be on its way out, or not even in: it never outlives
+    // this object.
     ~HeldSearch() {
-        while (entered && !returned) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (started && !returned) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
     void let(bool& gate) {
@@ -250,7 +252,6 @@ struct HeldSearch {
                 std::unique_lock lock(mutex);
                 return changed.wait(lock, stop, [&] { return gate; });
             };
-            entered = true;
             std::optional<std::vector<Combination>> found;
             if (pass(begin)) {
                 progress(0.5);
@@ -320,7 +321,8 @@ TEST_P(BestValuesInterference, AppliesOnlyAnAnswerForTheInputsShown) {
         };
 
     action()->trigger();
-    EXPECT_EQ(search().running(), c.what != Interference::NoThread);
+    held.started = search().running();
+    EXPECT_EQ(held.started, c.what != Interference::NoThread);
     if (c.when == Moment::AtStart) interfere(c.what);
     held.let(held.begin);
     if (c.when == Moment::Midway) {

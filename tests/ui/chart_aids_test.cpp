@@ -306,6 +306,7 @@ TEST_F(Aids, ShortcutsOfTheWindow) {
         {"undoAction", QKeySequence(QStringLiteral("Ctrl+Z"))},
         {"loadFileAction", QKeySequence(QStringLiteral("Ctrl+O"))},
         {"copyLadderAction", QKeySequence(QStringLiteral("Ctrl+Shift+C"))},
+        {"copyBillAction", QKeySequence(QStringLiteral("Ctrl+Shift+B"))},
     };
     for (const auto& [name, keys] : expected) {
         auto* action = plot()->findChild<QAction*>(QLatin1String(name));

@@ -191,6 +191,11 @@ protected:
     std::string out_;
 };
 
+TEST_F(Results, TheBillOfMaterialsListsTheLaddersParts) {
+    action("copyBillAction")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "0,shunt,capacitor,2.2 pF,\n1,series,inductor,4.7 nH,\n");
+}
+
 TEST_F(Results, TheCopiedLadderGivesTheToolTheWindowsMatchedValues) {
     const std::string ladder = copiedLadder();
     EXPECT_EQ(ladder, "shunt-c=2.2,series-l=4.7");

@@ -114,6 +114,22 @@ TEST_F(PartsWindowTest, FieldsThatAreNoModelSayWhyAndChangeNothing) {
     EXPECT_EQ(form.partModels, (PartModels{PartModel{50, 900, 0.5}, std::nullopt}));
 }
 
+// The window sets the Q laws alone: a Cp and an ESL the work holds (from a session) stay.
+TEST_F(PartsWindowTest, KeepsTheCpAndTheEslItDoesNotShow) {
+    loadWithLadder();
+    form.partModels.inductorCpPf = 0.12;
+    form.partModels.capacitorEslNh = 0.4;
+    form.RefreshAll();
+    parts().setEntry({false, {"40", "900", ""}, {"300", "1000", ""}});
+    EXPECT_EQ(form.partModels.inductor, (PartModel{40, 900, 0.5}));
+    EXPECT_EQ(form.partModels.capacitor, (PartModel{300, 1000, -1}));
+    EXPECT_EQ(form.partModels.inductorCpPf, 0.12);
+    EXPECT_EQ(form.partModels.capacitorEslNh, 0.4);
+    parts().setEntry({true, {"40", "900", ""}, {"300", "1000", ""}});
+    EXPECT_FALSE(form.partModels.inductor);
+    EXPECT_EQ(form.partModels.inductorCpPf, 0.12);
+}
+
 TEST_F(PartsWindowTest, WhatItHoldsIsKeptForTheNextRun) {
     const PartsEntry entry{false, {"40", "1700", "0.6"}, {"500", "1000", ""}};
     parts().setEntry(entry);

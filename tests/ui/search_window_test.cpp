@@ -165,6 +165,26 @@ TEST_F(SearchWindowTest, ResultsAreTheToolsAndEnterAppliesARowAsTheToolsTableSay
     EXPECT_FALSE(action("undoAction")->isEnabled());
 }
 
+// A row whose parts are used past their self-resonance in a band says so over its cells.
+TEST_F(SearchWindowTest, ARowPastASelfResonanceSaysSo) {
+    form.partModels.capacitorEslNh = 0.45;  // 100 pF: 0.75 GHz, below BAND I; 1 pF: 7.5 GHz
+    action("searchAction")->trigger();
+    search().search().search = [](const SearchInput&, std::stop_token, const SearchProgress&) {
+        const Figures f{2, 1.5, 0.9, 0.95, std::nullopt};
+        return std::optional<std::vector<Combination>>(std::vector<Combination>{
+            {{{PartKind::ShuntC, {0, 100}}, {PartKind::SeriesL, {0, 4.7}}}, f},
+            {{{PartKind::ShuntC, {0, 1}}, {PartKind::SeriesL, {0, 4.7}}}, f}});
+    };
+    search().startSearch();
+    settle(search().search());
+    QTableWidget* table = search().results();
+    ASSERT_EQ(table->rowCount(), 2);
+    for (int c = 0; c < table->columnCount(); ++c) {
+        EXPECT_EQ(table->item(0, c)->toolTip().toStdString(), "Shunt C 100 pF is past its self-resonance (0.75 GHz) in BAND I");
+        EXPECT_TRUE(table->item(1, c)->toolTip().isEmpty());
+    }
+}
+
 TEST_F(SearchWindowTest, EscCancelsAtOnceAndNothingChanges) {
     action("searchAction")->trigger();
     searchUntilStopped();

@@ -14,6 +14,7 @@
 #include "core/output_file.h"
 #include "form/readout.h"
 #include "form/writers.h"
+#include "matching/library_search.h"
 #include "ui/qt/plot_view.h"
 #include "ui/qt/settings.h"
 
@@ -63,6 +64,10 @@ ChartTools::ChartTools(Form1& form, PlotView& plot, const ImageSurface& surface,
     dataActions_[1]->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     copyLadderAction_ = addAction("copyLadderAction", QStringLiteral("Copy ladder"), [this] { copyLadder(); });
     copyLadderAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    copyBillAction_ = addAction("copyBillAction", QStringLiteral("Copy bill of materials"), [this] {
+        QGuiApplication::clipboard()->setText(QString::fromStdString(billOfMaterials(ladderOn(form_), form_.partModels)));
+    });
+    copyBillAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
     readout_->closedByUser = [this] {
         storeReadoutGeometry();
         readoutAction_->setChecked(false);
@@ -152,6 +157,7 @@ void ChartTools::afterRefresh() {
     const bool loaded = form_.state.NPoints > 0;
     for (QAction* action : dataActions_) action->setEnabled(loaded);
     copyLadderAction_->setEnabled(!ladderText(ladderOn(form_)).empty());
+    copyBillAction_->setEnabled(copyLadderAction_->isEnabled());
     if (!readout_->isVisible()) return;
     readout_->refresh();
     showMarker();

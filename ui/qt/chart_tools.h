@@ -81,6 +81,7 @@ private:
     QAction* readoutAction_ = nullptr;
     std::vector<QAction*> dataActions_;  // need loaded data
     QAction* copyLadderAction_ = nullptr;
+    QAction* copyBillAction_ = nullptr;  // the ladder's parts as CSV lines, with their part numbers
     bool pinned_ = false;  // a click holds the readout's point
 };
 

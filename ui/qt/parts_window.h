@@ -44,6 +44,7 @@ private:
     void enableFields();
     // Models set from elsewhere (a session opened) show in the fields.
     void followForm();
+    PartModels withFormsBuild(PartModels models) const;
 
     Form1& form_;
     QWidget& window_;

@@ -11,6 +11,7 @@
 
 #include "form/best_values.h"
 #include "form/limit_readout.h"
+#include "form/readout.h"
 #include "form/search_options.h"
 #include "ui/qt/qt_services.h"
 
@@ -276,11 +277,19 @@ void SearchWindow::showResults(const std::vector<Combination>& found) {
     table_->setRowCount(0);
     table_->setRowCount(static_cast<int>(found.size()));
     const int decimals = resultDecimals(shownInput_, found);
+    const std::vector<BandFigures> bands = bandFigures(form_);
     for (std::size_t r = 0; r < found.size(); ++r) {
         const auto cells = resultCells(shownInput_, found[r], r + 1, decimals);
+        // A row whose parts are used past their self-resonance says so over each of its cells.
+        Ladder ladder;
+        for (const ChosenPart& part : found[r].ladder) ladder.push_back({part.kind, part.candidate.value});
+        QString warning;
+        for (const std::string& line : selfResonanceLines(form_, bands, ladder))
+            warning += (warning.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(line);
         for (std::size_t c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(QString::fromStdString(cells[c]));
             if (c != 1) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            item->setToolTip(warning);
             table_->setItem(static_cast<int>(r), static_cast<int>(c), item);
         }
     }
