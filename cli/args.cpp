@@ -36,7 +36,8 @@ const std::vector<CommandSpec>& commandSpecs() {
          withPartModels({"--session", "--ladder", "--out", "--network", "--netlist"}), {"--ladder"}},
         {"optimize", Command::Optimize,
          withPartModels({"--session", "--ladder", "--fewer", "--objective", "--tolerance-l", "--tolerance-c", "--band1",
-                         "--band2", "--values-dir", "--top", "--threads", "--polish"}),
+                         "--band2", "--values-dir", "--top", "--threads", "--polish", "--band", "--yield",
+                         "--seed"}),
          {"--ladder"}},
         {"session", Command::WriteSession,
          {"--ladder", "--band1", "--band2", "--display", "--inductor-q", "--capacitor-q", "--out"}, {"--out"}},
@@ -133,6 +134,17 @@ std::optional<SyntaxError> parseCount(std::string_view word, std::size_t limit, 
     return std::nullopt;
 }
 
+// Targets go on every band of the search or on none, in the objective's unit; yield needs them.
+std::optional<SyntaxError> targetsError(const Arguments& a) {
+    const TargetUnit unit = a.objective == Objective::Power ? TargetUnit::Decibel : TargetUnit::Vswr;
+    if (auto problem = targetsProblem(a.targetBands, unit)) return fail("--band: " + *problem, "");
+    const bool targeted = allTargeted(a.targetBands);
+    if (targeted && (a.bands[0] || a.bands[1]))
+        return fail("--band: targets on some bands only: --band1 and --band2 take no target, give the band as --band", "");
+    if (a.yieldSamples && !targeted) return fail("--yield needs a target on every band: --band LO:HI@T", "");
+    return std::nullopt;
+}
+
 // The options with their values, the file, and the checks that need the whole line.
 // A repeatable option's values are in `repeated` too, in the order given.
 std::optional<SyntaxError> collect(const CommandSpec& spec, const std::vector<std::string>& args,
@@ -209,6 +221,15 @@ std::optional<SyntaxError> interpret(const std::map<std::string, std::string>& o
             std::size_t top = 0;
             error = parseCount(value, kMaxBest, "--top must be a whole number from 1 to " + std::to_string(kMaxBest), top);
             a.top = top;
+        } else if (name == "--yield") {
+            std::size_t samples = 0;
+            error = parseCount(value, kMaxYieldSamples,
+                               "--yield must be a whole number of samples from 1 to " + std::to_string(kMaxYieldSamples), samples);
+            a.yieldSamples = samples;
+        } else if (name == "--seed") {
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), a.seed);
+            if (ec != std::errc() || end != value.data() + value.size())
+                return fail("--seed must be a whole number from 0 to 18446744073709551615", value);
         } else if (name == "--threads") {
             std::size_t threads = 0;
             error = parseCount(value, 1024, "--threads must be a whole number from 1 to 1024", threads);
@@ -255,11 +276,18 @@ std::optional<SyntaxError> interpret(const std::map<std::string, std::string>& o
     }
     if (const auto bands = repeated.find("--band"); bands != repeated.end())
         for (const std::string& value : bands->second) {
+            if (a.command == Command::Optimize) {
+                auto band = parseBandTarget(value);
+                if (const auto* problem = std::get_if<std::string>(&band)) return fail("--band: " + *problem, value);
+                a.targetBands.push_back(std::get<BandTarget>(band));
+                continue;
+            }
             std::optional<BandEdges> band;
             if (auto error = parseBand(value, band)) return error;
             a.moreBands.push_back(*band);
         }
     if (auto error = libraryConflict(options)) return error;
+    if (auto error = targetsError(a)) return error;
     if (a.command == Command::Limit && !a.bands[0] && !a.bands[1] && a.moreBands.empty())
         return fail("limit needs a band: --band1, --band2 or --band LO:HI", "");
     // Each output is written whole on its own: two of them cannot share a file or stdout.
@@ -325,6 +353,7 @@ std::string usageText() {
            "  ostrelic-cli optimize FILE [FILE...] --ladder KINDS [--fewer] [--objective vswr|power]\n"
            "                        [--tolerance-l T] [--tolerance-c T] [--band1 LO:HI] [--band2 LO:HI]\n"
            "                        [--values-dir DIR] [--top N] [--threads N] [--polish] [PARTS]\n"
+           "                        [--band LO:HI[@TARGET] ...] [--yield N --seed S]\n"
            "  ostrelic-cli table|render|export|optimize --session NAME.ostrelic [options as above]\n"
            "  ostrelic-cli session FILE [--ladder LADDER] [--band1 LO:HI] [--band2 LO:HI] [--display D]\n"
            "                       [PARTS] --out NAME.ostrelic\n"
@@ -352,7 +381,14 @@ std::string helpText() {
            "          delivered power first; --fewer: the ladders of the first slots too;\n"
            "          --polish: each result also with the continuous values of its topology,\n"
            "          within the value lists' ranges, that improve its worst figure most\n"
-           "          (a local optimum from its values).\n"
+           "          (a local optimum from its values); --band: a further band scored beside\n"
+           "          --band1 and --band2, any number of times, LO above HI refused; with a\n"
+           "          TARGET on every --band the column margin follows: the largest over the\n"
+           "          bands of worst VSWR / TARGET (at most 1: every target met), or with\n"
+           "          --objective power and TARGET NdB, of N - 10*log10(worst delivered);\n"
+           "          --yield N (1 to 1000000): the column yield, the share of N boards, each\n"
+           "          part drawn uniformly within its tolerance (floored at 0) from seed S\n"
+           "          (--seed, 1 unless given), that meet every target.\n"
            "  session writes a session file of FILE set up as the options say, for the window\n"
            "          and for --session.\n"
            "  limit   prints per band the antenna's Q at the band's centre point and what it\n"

@@ -9,7 +9,9 @@
 
 #include "charts/display.h"
 #include "matching/ladder_text.h"
+#include "matching/band_targets.h"
 #include "matching/limits.h"
+#include "matching/yield.h"
 #include "matching/search.h"
 #include "matching/part_model.h"
 
@@ -58,6 +60,11 @@ struct Arguments {
     // --level.
     std::vector<BandEdges> moreBands;
     double level = kDefaultLimitLevel;
+    // optimize: the bands of --band, scored beside --band1 and --band2, each with its target if
+    // it has one; --yield: how many boards to sample for each result, from the seed of --seed.
+    std::vector<BandTarget> targetBands;
+    std::optional<std::size_t> yieldSamples;
+    std::uint64_t seed = kDefaultYieldSeed;
 };
 
 struct ArgumentsResult {

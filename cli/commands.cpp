@@ -211,11 +211,12 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
                         "' on " + notes.fewerThreads);
     std::ostringstream text;
     // Nothing stops the search, so it has an answer.
+    const TargetColumns targets = targetColumns(window.form(), arguments, search, *best);
     if (arguments.polish) {
         const std::vector<Polished> polished = polishAll(search, *best);
-        writeBestValues(text, window.form(), *best, &polished, search.objective);
+        writeBestValues(text, window.form(), *best, &polished, search.objective, targets);
     } else {
-        writeBestValues(text, window.form(), *best);
+        writeBestValues(text, window.form(), *best, nullptr, Objective::Vswr, targets);
     }
     return deliver(std::string(kStandardOutput), text.str(), {}, out, err);
 }

@@ -10,6 +10,7 @@
 #include "form/captions.h"
 #include "form/search_options.h"
 #include "matching/freqindex.h"
+#include "matching/ladder_score.h"
 #include "matching/ladder_text.h"
 #include "matching/library_search.h"
 
@@ -93,10 +94,81 @@ std::optional<std::string> edgeRefusal(const Form1& form, std::span<const double
 
 }  // namespace
 
+std::vector<std::vector<double>> searchedFrequencies(const Form1& form) {
+    const WindowState& s = form.state;
+    const auto loaded = loadedPoints(s, s.Freq);
+    std::vector<std::vector<double>> out = {std::vector<double>(loaded.begin(), loaded.end())};
+    if (form.searchOptions.allMeasurements)
+        for (const AddedMeasurement& added : form.addedMeasurements)
+            if (added.on) out.push_back(frequenciesOf(added));
+    return out;
+}
+
+namespace {
+
+// The refusal of a band of --band that holds no point of a searched measurement.
+std::optional<std::string> emptyTargetBandRefusal(const Form1& form, const Arguments& arguments) {
+    const std::vector<std::vector<double>> freqs = searchedFrequencies(form);
+    for (std::size_t m = 0; m < freqs.size(); ++m)
+        for (const BandTarget& band : arguments.targetBands)
+            if (pointsWithin(freqs[m], band.edgesGHz()).count == 0)
+                return "band holds no point of measurement " + std::to_string(m + 1) + ": --band " + band.lowText + ":" +
+                       band.highText + " MHz";
+    return std::nullopt;
+}
+
+// The points each measurement scores: those of --band1, --band2 and every --band.
+void scoreEveryBand(const Form1& form, const Arguments& arguments, SearchInput& in) {
+    if (arguments.targetBands.empty()) return;
+    const auto on = form.bandEdgesOn();
+    std::vector<std::optional<BandEdgesGHz>> bands(on.begin(), on.end());
+    for (const BandTarget& band : arguments.targetBands) bands.push_back(band.edgesGHz());
+    const std::vector<std::vector<double>> freqs = searchedFrequencies(form);
+    for (std::size_t m = 0; m < in.measurements.size(); ++m)
+        in.measurements[m].targets = scoredPoints(freqs[m], bands).positions;
+}
+
+}  // namespace
+
+TargetColumns targetColumns(const Form1& form, const Arguments& arguments, const SearchInput& search,
+                            const std::vector<Combination>& best) {
+    TargetColumns out;
+    if (!allTargeted(arguments.targetBands)) return out;
+    // The frequency of every scored point, in the order the ladder's score takes them.
+    const std::vector<std::vector<double>> freqs = searchedFrequencies(form);
+    std::vector<double> pointFreq;
+    for (std::size_t m = 0; m < search.measurements.size(); ++m)
+        for (const std::size_t t : search.measurements[m].targets) pointFreq.push_back(freqs[m][t]);
+    const LadderScore score(search.measurements, search.models);
+    YieldInput in;
+    in.score = &score;
+    in.bands = arguments.targetBands;
+    in.members = bandMembers(pointFreq, arguments.targetBands);
+    in.inductorTolerance = search.inductorTolerance;
+    in.capacitorTolerance = search.capacitorTolerance;
+    in.samples = arguments.yieldSamples.value_or(0);
+    in.seed = arguments.seed;
+    in.threads = arguments.threads;
+    out.header = arguments.yieldSamples ? ",margin,yield" : ",margin";
+    std::vector<LadderScore::PointScore> work;
+    std::vector<PointFigure> figures;
+    for (const Combination& c : best) {
+        Ladder ladder;
+        for (const ChosenPart& p : c.ladder) ladder.push_back({p.kind, p.candidate.value});
+        pointFigures(in, ladder, work, figures);
+        std::string cells = "," + roundTripText(marginOf(figures, in.bands, in.members));
+        if (arguments.yieldSamples)
+            cells += "," + roundTripText(static_cast<double>(yieldCount(in, ladder)) / static_cast<double>(in.samples));
+        out.cells.push_back(std::move(cells));
+    }
+    return out;
+}
+
 std::optional<std::string> unscoredRefusal(const Form1& form, const Arguments& arguments) {
     const WindowState& s = form.state;
     const std::string loaded = arguments.file.empty() ? s.FileName : arguments.file;
     if (auto refusal = emptyBandRefusal(form, loadedPoints(s, s.Freq), arguments, loaded)) return refusal;
+    if (auto refusal = emptyTargetBandRefusal(form, arguments)) return refusal;
     if (arguments.session.empty()) {
         for (const AddedMeasurement& added : form.addedMeasurements) {
             const std::vector<double> freq = frequenciesOf(added);
@@ -128,15 +200,16 @@ SearchInput optimizeSearch(const Form1& form, const Arguments& arguments) {
     if (arguments.toleranceL) in.inductorTolerance = arguments.toleranceL;
     if (arguments.toleranceC) in.capacitorTolerance = arguments.toleranceC;
     if (arguments.top) in.best = *arguments.top;
+    scoreEveryBand(form, arguments, in);
     return in;
 }
 
 void writeBestValues(std::ostream& out, const Form1& form, const std::vector<Combination>& best,
-                     const std::vector<Polished>* polished, Objective objective) {
+                     const std::vector<Polished>* polished, Objective objective, const TargetColumns& targets) {
     const bool power = objective == Objective::Power;
     out << kOptimizeHeader;
     if (polished) out << ",polished_ladder,polished_worst_vswr" << (power ? ",polished_worst_delivered" : "");
-    out << ',' << kPartNumbersColumn << '\n';
+    out << targets.header << ',' << kPartNumbersColumn << '\n';
     for (std::size_t i = 0; i < best.size(); ++i) {
         const Figures& f = best[i].figures;
         out << i + 1 << ",\"" << listedLadderText(form, best[i]) << "\"," << roundTripText(f.worstVswr) << ','
@@ -147,6 +220,7 @@ void writeBestValues(std::ostream& out, const Form1& form, const std::vector<Com
             out << ",\"" << ladderText(p.ladder) << "\"," << roundTripText(p.figures.worstVswr);
             if (power) out << ',' << roundTripText(p.figures.worstDelivered);
         }
+        if (!targets.cells.empty()) out << targets.cells[i];
         out << ',' << csvField(partNumbersOf(best[i].ladder, form.partModels)) << '\n';
     }
 }

@@ -34,13 +34,27 @@ std::optional<std::string> unscoredRefusal(const Form1& form, const Arguments& a
 // KINDS the slots of the form that are on, as the options search them.
 SearchInput optimizeSearch(const Form1& form, const Arguments& arguments);
 
+// The frequencies (GHz) of the measurements the search takes, in its order: the loaded one, then
+// the added ones that are on when the options search every measurement.
+std::vector<std::vector<double>> searchedFrequencies(const Form1& form);
+
+// With a target on every band of --band, the columns "margin" (and "yield" with --yield) of each
+// result: the margin over those bands, the share of sampled boards that meet every target.
+struct TargetColumns {
+    std::string header;              // ",margin" or ",margin,yield"; empty without targets
+    std::vector<std::string> cells;  // per result, each cell after a comma
+};
+TargetColumns targetColumns(const Form1& form, const Arguments& arguments, const SearchInput& search,
+                            const std::vector<Combination>& best);
+
 // The header and one row per ladder, best first, in the --ladder syntax with each value as the
 // list shows its entry, a fixed part's in its shortest form (quoted: it holds commas); last the
 // part numbers of its slots where a family's parts come from a library. With
 // polished results (one per ladder), each row ends with its polished ladder and worst VSWR, and
-// with the power objective its worst delivered power.
+// with the power objective its worst delivered power; then the target columns.
 void writeBestValues(std::ostream& out, const Form1& form, const std::vector<Combination>& best,
-                     const std::vector<Polished>* polished = nullptr, Objective objective = Objective::Vswr);
+                     const std::vector<Polished>* polished = nullptr, Objective objective = Objective::Vswr,
+                     const TargetColumns& targets = {});
 
 // "[#####.....] 50%" on err, redrawn in place; clearProgress wipes it.
 SearchProgress progressBar(std::ostream& err);

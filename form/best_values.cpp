@@ -29,15 +29,19 @@ std::optional<std::string> measurementUnavailable(const Form1& form) {
     return std::nullopt;
 }
 
-SearchInput bestValuesSearch(const Form1& form, std::size_t best, unsigned threads) {
+SearchMeasurement loadedMeasurementOf(const Form1& form) {
     const WindowState& s = form.state;
-    SearchInput in;
     const auto copy = [&](const PointArray& a) {
         const auto points = loadedPoints(s, a);
         return std::vector<double>(points.begin(), points.end());
     };
-    in.measurements.push_back({copy(s.Omega), copy(s.RMeas[0]), copy(s.XMeas[0]),
-                               scoredPoints(loadedPoints(s, s.Freq), form.bandEdgesOn()).positions});
+    return {copy(s.Omega), copy(s.RMeas[0]), copy(s.XMeas[0]),
+            scoredPoints(loadedPoints(s, s.Freq), form.bandEdgesOn()).positions};
+}
+
+SearchInput bestValuesSearch(const Form1& form, std::size_t best, unsigned threads) {
+    SearchInput in;
+    in.measurements.push_back(loadedMeasurementOf(form));
     for (std::size_t m = 0; m < slotsOn(form); ++m) in.ladder.push_back(searchSlotOf(form, m));
     in.best = best;
     in.threads = threads;

@@ -20,6 +20,9 @@ std::optional<std::string> measurementUnavailable(const Form1& form);
 // list, or no kind at all.
 SearchSlot searchSlotOf(const Form1& form, std::size_t m);
 
+// The loaded measurement as the search scores it: its points, and those within the bands on.
+SearchMeasurement loadedMeasurementOf(const Form1& form);
+
 // The search over the slots that are on, each over the entries of its Value list, scored at
 // the points within the edges of the bands that are on (every point when none is), by the
 // lowest worst exact VSWR.

@@ -39,8 +39,8 @@ std::string partsLine(const PartModels& models) {
     const auto family = [](const char* name, const std::optional<PartModel>& model, const char* parasitic,
                            double amount, const char* unit, const std::shared_ptr<const PartLibrary>& library) {
         if (library)
-            return std::string(name) + " measured, " + std::to_string(library->parts().size()) + " parts of " +
-                   library->folder();
+            return std::string(name) + " measured, " + std::to_string(library->parts().size()) +
+                   (library->parts().size() == 1 ? " part of " : " parts of ") + library->folder();
         std::string text = std::string(name) + (model ? " Q " + partModelText(*model) : amount == 0 ? " ideal" : "");
         if (amount != 0) text += std::string(" ") + parasitic + " " + roundTripText(amount) + " " + unit;
         return text;

@@ -11,6 +11,7 @@
 #include "form/power.h"
 #include "form/joint_figures.h"
 #include "matching/built_parts.h"
+#include "matching/library_search.h"
 #include "matching/reflection.h"
 #include "matching/scored_figures.h"
 
@@ -234,6 +235,9 @@ std::vector<std::string> chartLabelLines(const Form1& form) {
                                    "Ladder: " + (ladder.empty() ? std::string("none") : ladder),
                                    partsLine(form.partModels),
                                    "Display: " + form.Label2.Caption()};
+    // With a library the parts are named by their part numbers too, after the models.
+    if (form.partModels.inductorLibrary || form.partModels.capacitorLibrary)
+        lines.insert(lines.begin() + 3, "Part numbers: " + partNumbersOf(ladderOn(form), form.partModels));
     std::string bands = bandsWithMeasurementsText(form);
     for (std::size_t start = 0; start <= bands.size();) {
         const auto end = std::min(bands.find('\n', start), bands.size());

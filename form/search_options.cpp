@@ -86,12 +86,23 @@ std::optional<std::string> searchUnavailable(const Form1& form, const SearchOpti
         if (const auto shortOf = measurementsShortOfBands(form); !shortOf.empty())
             return "Not every measurement reaches the bands that are on: " + shortOf.front() +
                    ". Switch it off or search the loaded measurement alone.";
-    return unmatchable(searchInputOf(form, options));
+    return unmatchable(scoredInputOf(form, options));
+}
+
+SearchInput scoredInputOf(const Form1& form, const SearchOptions& options) {
+    SearchInput in;
+    in.measurements.push_back(loadedMeasurementOf(form));
+    if (options.allMeasurements)
+        for (const AddedMeasurement& added : form.addedMeasurements)
+            if (added.on) in.measurements.push_back(searchedMeasurementOf(form, added));
+    in.models = form.partModels;
+    return in;
 }
 
 SearchInput searchInputOf(const Form1& form, const SearchOptions& options, unsigned threads) {
-    SearchInput in = bestValuesSearch(form, options.results, threads);
-    in.ladder.clear();
+    SearchInput in = scoredInputOf(form, options);
+    in.best = options.results;
+    in.threads = threads;
     for (std::size_t m = 0; m < searchedSlots(form, options); ++m) in.ladder.push_back(searchSlotOf(form, m));
     for (std::size_t m = 0; m < in.ladder.size(); ++m) {
         const SlotOption& option = options.slotOptions[m];
@@ -109,12 +120,8 @@ SearchInput searchInputOf(const Form1& form, const SearchOptions& options, unsig
     }
     in.fewer = options.fewer;
     in.objective = options.objective;
-    in.models = form.partModels;
     in.inductorTolerance = toleranceOf(options.inductorTolerance);
     in.capacitorTolerance = toleranceOf(options.capacitorTolerance);
-    if (options.allMeasurements)
-        for (const AddedMeasurement& added : form.addedMeasurements)
-            if (added.on) in.measurements.push_back(searchedMeasurementOf(form, added));
     return in;
 }
 

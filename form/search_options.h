@@ -33,6 +33,11 @@ std::optional<std::string> searchUnavailable(const Form1& form, const SearchOpti
 // An added measurement as the search scores it: its points, and those within the bands on.
 SearchMeasurement searchedMeasurementOf(const Form1& form, const AddedMeasurement& added);
 
+// Of that input only what decides whether any ladder can match: the measurements it scores and
+// the part models, without the value lists, whose reading would cost every refresh of the
+// window that asks.
+SearchInput scoredInputOf(const Form1& form, const SearchOptions& options);
+
 // The engine's input for the options and the window as it is now.
 SearchInput searchInputOf(const Form1& form, const SearchOptions& options, unsigned threads = 0);
 

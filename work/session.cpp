@@ -13,6 +13,7 @@
 #include "form/added_measurements.h"
 #include "form/captions.h"
 #include "matching/ladder_text.h"
+#include "matching/part_library.h"
 #include "matching/freqindex.h"
 #include "work/results.h"
 
@@ -44,6 +45,32 @@ std::variant<fs::path, std::string> findFile(const std::string& path, const std:
         names += (names.empty() ? "'" : " nor '") + candidate.string() + "'";
     }
     return quoted(key) + ": there is no file " + names + ".";
+}
+
+// The libraries the session names, each in place of its family's models. One that cannot be
+// found or read leaves the family ideal, and the user is told.
+void readLibraries(const SessionFile& session, const std::string& folder, PartModels& parts,
+                   std::vector<std::string>& warnings) {
+    for (const PartFamily family : {PartFamily::Inductor, PartFamily::Capacitor}) {
+        const bool inductor = family == PartFamily::Inductor;
+        const SessionLibrary& named = session.libraries[inductor ? 0 : 1];
+        if (named.path.empty()) continue;
+        (inductor ? parts.inductor : parts.capacitor).reset();
+        (inductor ? parts.inductorCpPf : parts.capacitorEslNh) = 0;
+        const char* key = inductor ? "parts.inductor_library" : "parts.capacitor_library";
+        const auto found = findFile(named.path, named.absolute, folder, key);
+        std::string problem;
+        if (const auto* missing = std::get_if<std::string>(&found)) {
+            problem = *missing;
+        } else {
+            LibraryOutcome read = loadPartLibrary(std::get<fs::path>(found).string(), family);
+            if (read.library) (inductor ? parts.inductorLibrary : parts.capacitorLibrary) = std::move(read.library);
+            problem = read.problem;
+        }
+        if (!problem.empty())
+            warnings.push_back(std::string("The session is opened with ideal ") + (inductor ? "inductors" : "capacitors") +
+                               ": its library cannot be read: " + problem);
+    }
 }
 
 // A file of the session, found and read as a load reads it.
@@ -226,6 +253,7 @@ std::variant<SessionWork, std::string> readSessionWork(const Form1& form, const 
     readBands(form, session, work);
     work.display = session.display;
     work.parts = session.parts;
+    readLibraries(session, sessionFolder, work.parts, opened.warnings);
     work.search = session.search;
     if (auto warning = changedSince(session.measurement, loaded.path)) opened.warnings.insert(opened.warnings.begin(), *warning);
     return opened;
@@ -263,6 +291,8 @@ std::variant<SessionFile, SessionProblem> sessionOfForm(const Form1& form, const
     };
     place(session->measurement.path, session->measurement.absolute);
     for (SessionAdded& added : session->added) place(added.path, added.absolute);
+    for (SessionLibrary& library : session->libraries)
+        if (!library.path.empty()) place(library.path, library.absolute);
     // What tells on opening that a file changed since.
     const auto record = [](auto& file) {
         if (const auto digest = digestOf(file.absolute)) {
@@ -309,6 +339,13 @@ std::variant<SessionFile, SessionProblem> sessionOfWork(const Work& work, const 
     }
     session.display = work.display;
     session.parts = work.parts;
+    // The file names a library's folder; the parts are read again on opening.
+    for (const PartFamily family : {PartFamily::Inductor, PartFamily::Capacitor}) {
+        const bool inductor = family == PartFamily::Inductor;
+        auto& library = inductor ? session.parts.inductorLibrary : session.parts.capacitorLibrary;
+        if (library) session.libraries[inductor ? 0 : 1].path = fs::absolute(library->folder()).lexically_normal().string();
+        library.reset();
+    }
     session.search = work.search;
     for (auto added = work.measurements.begin() + 1; added != work.measurements.end(); ++added)
         session.added.push_back({fs::absolute(added->path).lexically_normal().string(), "", added->label, added->on, std::nullopt, ""});

@@ -217,6 +217,20 @@ PartModels readParts(const QJsonObject& root) {
     return models;
 }
 
+constexpr const char* kLibraryKeys[] = {"inductor_library", "capacitor_library"};
+
+std::array<SessionLibrary, 2> readLibraries(const QJsonObject& root) {
+    std::array<SessionLibrary, 2> libraries{};
+    const auto parts = member(root, "parts", "parts", QJsonValue::Object, "an object");
+    if (!parts) return libraries;
+    for (std::size_t f = 0; f < 2; ++f) {
+        const std::string key = kLibraryKeys[f], path = "parts." + key;
+        libraries[f].path = optionalText(parts->toObject(), key, path).value_or("");
+        libraries[f].absolute = optionalText(parts->toObject(), key + "_absolute", path + "_absolute").value_or("");
+    }
+    return libraries;
+}
+
 std::vector<SessionAdded> readAdded(const QJsonObject& root) {
     std::vector<SessionAdded> added;
     const QJsonArray items = array(root, "measurements", static_cast<int>(kMaxAddedMeasurements));
@@ -331,6 +345,7 @@ std::variant<SessionFile, SessionProblem> parseSession(std::string_view bytes) {
         session.bands = readBands(root);
         session.display = readDisplay(root);
         session.parts = readParts(root);
+        session.libraries = readLibraries(root);
         session.added = readAdded(root);
         session.search = readSearch(root);
         return session;
@@ -369,6 +384,14 @@ std::string sessionText(const SessionFile& session) {
             if (const auto& model = modelOf(models, family)) parts[key] = jsonText(partModelText(*model));
         for (const auto& [key, amount] : parasiticKeys(models))
             if (*amount != 0) parts[key] = *amount;
+        root["parts"] = parts;
+    }
+    for (std::size_t f = 0; f < 2; ++f) {
+        const SessionLibrary& library = session.libraries[f];
+        if (library.path.empty()) continue;
+        QJsonObject parts = root["parts"].toObject();
+        parts[kLibraryKeys[f]] = jsonText(library.path);
+        if (!library.absolute.empty()) parts[QString::fromStdString(std::string(kLibraryKeys[f]) + "_absolute")] = jsonText(library.absolute);
         root["parts"] = parts;
     }
     if (!session.added.empty()) {

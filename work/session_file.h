@@ -3,6 +3,7 @@
 // and written with Qt's JSON classes. This is the file's content as data and its text; what
 // it does to a window is in work/session.h.
 #include <cstdint>
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,13 @@ struct SessionAdded {
     bool operator==(const SessionAdded&) const = default;
 };
 
+// A folder of measured parts (matching/part_library.h) a family takes its parts from.
+struct SessionLibrary {
+    std::string path;      // relative to the session's folder, or absolute; "" for none
+    std::string absolute;  // "" when not recorded
+    bool operator==(const SessionLibrary&) const = default;
+};
+
 struct SessionFile {
     SessionMeasurement measurement;
     std::vector<SessionSlot> ladder;  // slot 0 first, at most four
@@ -63,6 +71,7 @@ struct SessionFile {
     PartModels parts;  // ideal unless the file names a model
     std::vector<SessionAdded> added;  // "measurements", in the order they were added
     SearchOptions search;             // the Search window's options
+    std::array<SessionLibrary, 2> libraries{};  // the inductors' and the capacitors' (parts holds none)
     bool operator==(const SessionFile&) const = default;
 };
 

@@ -79,10 +79,19 @@ std::string billOfMaterials(std::span<const LadderPart> ladder, const PartModels
 }
 
 std::string partNumbersOf(const std::vector<ChosenPart>& ladder, const PartModels& models) {
+    std::vector<LadderPart> parts;
+    for (const ChosenPart& part : ladder) parts.push_back({part.kind, part.candidate.value});
+    return partNumbersOf(parts, models);
+}
+
+std::string partNumbersOf(std::span<const LadderPart> ladder, const PartModels& models) {
     std::string text;
-    for (std::size_t i = 0; i < ladder.size(); ++i) {
-        if (i > 0) text += ';';
-        text += partNumberOf(ladder[i].kind, ladder[i].candidate.value, models);
+    bool first = true;
+    for (const LadderPart& part : ladder) {
+        if (!part.value) continue;
+        if (!first) text += ';';
+        first = false;
+        text += partNumberOf(part.kind, *part.value, models);
     }
     return text;
 }

@@ -29,5 +29,6 @@ std::string billOfMaterials(std::span<const LadderPart> ladder, const PartModels
 // The part numbers of the ladder's slots in slot order, ";" between them, empty for a part of
 // a family without a library.
 std::string partNumbersOf(const std::vector<ChosenPart>& ladder, const PartModels& models);
+std::string partNumbersOf(std::span<const LadderPart> ladder, const PartModels& models);  // slots with a value
 
 }  // namespace ostrelic

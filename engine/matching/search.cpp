@@ -56,6 +56,27 @@ std::size_t threadsFor(const Problem& p, const Pieces& pieces, unsigned asked) {
     return std::max<std::size_t>(1, std::min(cores, pieces.count));
 }
 
+// A bound for the walk to start from, so that its prunes hold from its first pieces on, where
+// they would otherwise wait for the list to fill with whatever those pieces hold (on an antenna
+// far from any match, poor ladders by the thousand): the worst figure of the N-th best ladder of
+// the coarse space, every kStride-th value of each list. Those N ladders are ladders of the
+// whole space, scored the same bit for bit, so a ladder worse than the bound is beaten by N of
+// them and cannot be in the answer; the walk scores them again (they are within the bound),
+// so the answer is the walk's own. Infinite when the coarse space holds fewer than N.
+double seedBound(const Problem& p, std::stop_token stop) {
+    constexpr std::size_t kStride = 8, kFewest = 8 * kStride;  // shorter lists: the search is quick anyway
+    std::size_t widest = 0;
+    for (const auto& slot : p.slots)
+        for (const Option& o : slot) widest = std::max(widest, o.values.size());
+    if (widest < kFewest) return kInfinity;
+    const Problem coarse = coarseOf(p, kStride);
+    const Pieces pieces(coarse);
+    SharedBest best(p.best);
+    std::atomic<std::size_t> next{0}, done{0};
+    walkPieces({coarse, pieces, best, next, done, stop}, nullptr);
+    return best.bound();
+}
+
 }  // namespace
 
 std::optional<std::string> unmatchable(const SearchInput& in) {
@@ -80,7 +101,7 @@ std::optional<std::vector<Combination>> findBestValues(const SearchInput& in, st
     const Problem problem = problemOf(in);
     if (problem.topologies.empty() || problem.targets() == 0) return std::vector<Combination>{};
     const Pieces pieces(problem);
-    SharedBest best(problem.best);
+    SharedBest best(problem.best, seedBound(problem, stop));
     std::atomic<std::size_t> next{0}, done{0};
     std::mutex mutex;
     std::condition_variable finished;

@@ -11,7 +11,7 @@ PointRun pointsWithin(std::span<const double> freq, const BandEdgesGHz& band) {
     return {static_cast<std::size_t>(first - freq.begin()), static_cast<std::size_t>(last - first)};
 }
 
-ScoredPoints scoredPoints(std::span<const double> freq, const std::array<std::optional<BandEdgesGHz>, 2>& bandsOn) {
+ScoredPoints scoredPoints(std::span<const double> freq, std::span<const std::optional<BandEdgesGHz>> bandsOn) {
     ScoredPoints out;
     std::vector<bool> in(freq.size(), false);
     bool anyOn = false;

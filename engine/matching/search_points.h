@@ -26,8 +26,8 @@ PointRun pointsWithin(std::span<const double> freq, const BandEdgesGHz& band);
 // nothing is scored then.
 struct ScoredPoints {
     std::vector<std::size_t> positions;
-    std::optional<std::size_t> emptyBand;  // 0 for the first band, 1 for the second
+    std::optional<std::size_t> emptyBand;  // 0 for the first band, 1 for the second, ...
 };
-ScoredPoints scoredPoints(std::span<const double> freq, const std::array<std::optional<BandEdgesGHz>, 2>& bandsOn);
+ScoredPoints scoredPoints(std::span<const double> freq, std::span<const std::optional<BandEdgesGHz>> bandsOn);
 
 }  // namespace ostrelic

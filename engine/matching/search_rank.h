@@ -80,13 +80,14 @@ private:
 // scored in full), so one lock serves them; the list's memory does not grow with the threads.
 class SharedBest {
 public:
-    explicit SharedBest(std::size_t size) : best_(size) {}
-    // The worst figure of the last kept; infinite until the list is full.
+    // ceiling: a figure that at least `size` ladders of the space are known to reach.
+    explicit SharedBest(std::size_t size, double ceiling = kInfinity) : best_(size), ceiling_(ceiling), bound_(ceiling) {}
+    // The worst figure of the last kept, or the ceiling while the list is not full.
     double bound() const { return bound_.load(std::memory_order_relaxed); }
     void offer(std::span<const Scored> scored) {
         std::lock_guard lock(mutex_);
         for (const Scored& s : scored) best_.offer(s);
-        if (best_.full()) bound_.store(best_.bound(), std::memory_order_relaxed);
+        if (best_.full()) bound_.store(std::min(best_.bound(), ceiling_), std::memory_order_relaxed);
     }
     std::vector<Scored> take() {
         std::lock_guard lock(mutex_);
@@ -96,7 +97,8 @@ public:
 private:
     std::mutex mutex_;
     Best best_;
-    std::atomic<double> bound_{kInfinity};
+    double ceiling_;
+    std::atomic<double> bound_;
 };
 
 // The answer of the best ladders scored: each scored choice of values expanded into the

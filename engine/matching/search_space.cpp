@@ -211,4 +211,38 @@ Problem problemOf(const SearchInput& in) {
     return p;
 }
 
+namespace {
+
+// Every stride-th of the n values in each target's row of a target-major table (none: none).
+std::vector<double> thinRows(const std::vector<double>& table, std::size_t n, std::size_t stride) {
+    std::vector<double> thin;
+    for (std::size_t row = 0; row < table.size(); row += n)
+        for (std::size_t j = 0; j < n; j += stride) thin.push_back(table[row + j]);
+    return thin;
+}
+
+}  // namespace
+
+Problem coarseOf(const Problem& p, std::size_t stride) {
+    Problem c = p;
+    for (std::size_t m = 0; m < c.slots.size(); ++m)
+        for (std::size_t k = 0; k < c.slots[m].size(); ++k) {
+            const Option& whole = p.slots[m][k];
+            const std::size_t n = whole.values.size();
+            Option& o = c.slots[m][k];
+            o.values.clear();
+            o.entries.clear();
+            o.firstPositive = 0;
+            for (std::size_t j = 0; j < n; j += stride) {
+                o.values.push_back(whole.values[j]);
+                o.entries.push_back(whole.entries[j]);
+                o.firstPositive += j < whole.firstPositive ? 1 : 0;
+            }
+            c.leafTables[m][k] = thinRows(p.leafTables[m][k], n, stride);
+            // A row that rises or falls with the value does so over every few of its values.
+            c.builtTables[m][k].im = thinRows(p.builtTables[m][k].im, n, stride);
+        }
+    return c;
+}
+
 }  // namespace ostrelic::searching

@@ -153,4 +153,9 @@ std::optional<PerSlot<int>> firstEntries(const Problem& p, const Topology& t, st
 // The space of the input: its slots, shapes and points. No slot, when no slot can hold a part.
 Problem problemOf(const SearchInput& in);
 
+// The space with every stride-th value of each kind of each slot alone (the first among them),
+// each as the whole space holds it: its entries, its tables per value, the same points. Each of
+// its ladders is a ladder of the whole space, and scored the same, bit for bit.
+Problem coarseOf(const Problem& p, std::size_t stride);
+
 }  // namespace ostrelic::searching

@@ -481,6 +481,63 @@ TEST(Search, EqualsBruteForceOnAntennasThatCannotBeMatchedWell) {
     }
 }
 
+// A list long enough that the walk starts from the bound of a coarse pass over every few of
+// its values: on ordinary, near-short and near-open antennas, with tolerances, fewer parts,
+// equal values in the long list, and answers longer than the coarse space holds.
+TEST(Search, EqualsBruteForceWhenTheWalkStartsFromACoarsePass) {
+    struct Case {
+        const char* name;
+        double r;
+        bool tolerant, built;
+        std::size_t best;
+    };
+    const Case cases[] = {{"ordinary", 0.7, false, false, 5},
+                          {"near-short", 2e-5, false, false, 3},
+                          {"near-open", 2000, false, false, 12},
+                          {"ordinary, tolerances", 0.7, true, false, 4},
+                          {"near-open, tolerances", 2000, true, false, 2},
+                          {"parts as built", 0.7, false, true, 6},
+                          {"longer than the coarse space", 0.7, false, false, 400}};
+    std::mt19937_64 rng(41);
+    for (const Case& c : cases) {
+        std::vector<Candidate> longList;
+        for (int e = 0; e < 70; ++e) longList.push_back({e, 0.3 * std::pow(1.06, e)});
+        longList[17].value = longList[16].value;
+        const auto shortList = [&](double low) {
+            std::vector<Candidate> out;
+            for (int e = 0; e < 4; ++e) out.push_back({e, low * (1 + 0.3 * static_cast<double>(rng() % 4)) * std::pow(2.0, e)});
+            return out;
+        };
+        SearchInput in;
+        SearchMeasurement& m = in.measurements.emplace_back();
+        for (int k = 0; k < 9; ++k) {
+            const double f = 0.8 + 0.15 * k;
+            m.omega.push_back(2 * kPi * f);
+            m.r.push_back(c.r);
+            m.x.push_back(c.r > 1 ? 0 : 0.3 + 0.4 * std::sin(2 * f));
+            m.targets.push_back(static_cast<std::size_t>(k));
+        }
+        for (int slot = 0; slot < 3; ++slot) {
+            SearchSlot& s = in.ladder.emplace_back();
+            const auto inductors = shortList(0.8), capacitors = shortList(0.3);
+            for (PartKind kind : kPartKinds)
+                s.kinds.push_back({kind, slot == 1 ? longList : isCapacitor(kind) ? capacitors : inductors});
+        }
+        in.fewer = true;
+        in.best = c.best;
+        if (c.tolerant) {
+            in.inductorTolerance = Tolerance{5, true};
+            in.capacitorTolerance = Tolerance{0.05, false};
+        }
+        if (c.built) in.models = {PartModel{40, 900, 0.5}, PartModel{150, 1800, -1}, 0.2, 0.4};
+        const auto expected = bruteForce(in);
+        for (unsigned threads : {1u, 4u}) {
+            in.threads = threads;
+            EXPECT_EQ(findBestValues(in, {}), expected) << c.name << ", " << threads << " threads";
+        }
+    }
+}
+
 // With lossless parts the delivered power is 1 − |Γ|², which falls as the VSWR rises: both
 // objectives put the same ladder first.
 TEST(Search, BothObjectivesPutTheSameLadderFirst) {

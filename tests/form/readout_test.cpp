@@ -12,6 +12,7 @@
 #include "matching/reflection.h"
 #include "support/data.h"
 #include "support/fakes.h"
+#include "matching/part_library.h"
 #include "support/loaded.h"
 
 namespace ostrelic {
@@ -316,6 +317,22 @@ TEST(ChartLabels, NameTheFileTheLadderTheDisplayAndTheBands) {
     EXPECT_EQ(lines.size(), 4u + 8u);
     form.partModels.inductor = PartModel{50, 900, 0.5};
     EXPECT_EQ(chartLabelLines(form)[2], "Lossy parts: inductors Q 50@900^0.5, capacitors ideal");
+    // A library's parts by their part numbers, slot by slot.
+    testing::setLadderSlot(form, 0, 1, Entry::of(4.3));
+    testing::setLadderSlot(form, 1, 2, Entry::of(2.2));
+    LibraryPart part;
+    part.value = 4.3;
+    part.file = "L.s2p";
+    part.partNumber = "IND-4N3";
+    part.omega = {0, 100};
+    part.r = {0, 0};
+    part.x = {0, 1};
+    form.partModels = {};
+    form.partModels.inductorLibrary = std::make_shared<const PartLibrary>(PartFamily::Inductor, "lib", std::vector{part});
+    const auto built = chartLabelLines(form);
+    EXPECT_EQ(built[2], "Parts as built: inductors measured, 1 part of lib, capacitors ideal");
+    EXPECT_EQ(built[3], "Part numbers: IND-4N3;");
+    EXPECT_EQ(built[4], "Display: Smith Chart");
 }
 
 // A part used at or above its self-resonance in a band that is on is named beneath the band's

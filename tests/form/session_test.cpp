@@ -10,10 +10,12 @@
 #include "form/added_measurements.h"
 #include "work/session.h"
 #include "form/writers.h"
+#include "matching/part_library.h"
 #include "support/cli_run.h"
 #include "support/fakes.h"
 #include "support/invariants.h"
 #include "support/loaded.h"
+#include "support/part_library_fixture.h"
 #include "support/snapshot.h"
 
 namespace ostrelic::testing {
@@ -173,6 +175,39 @@ TEST(SessionRoundTrip, WindowToFileToWindowLeavesEveryPieceOfStateEqual) {
         EXPECT_EQ(after.form.searchOptions, before.form.searchOptions);
         EXPECT_EQ(stateViolations(after.form), std::vector<std::string>{});
     }
+}
+
+// A library of the work is saved as its folder, relative to the session's, and read again on
+// opening; one that cannot be read opens the session with ideal parts of its family, and says so.
+TEST(SessionRoundTrip, KeepsALibraryByItsFolderAndWarnsWhenItCannotBeRead) {
+    Desk before;
+    workOn(before.form, before.measurement());
+    const std::string library = (before.folder / "inductors").string();
+    testing::writePartLibrary(library, {{{false, 4.7, 0.12}, "L4N7.s2p", "IND-4N7"}}, {0.5, 3.0});
+    before.form.partModels = {std::nullopt, PartModel{200, 1000, -1}, 0, 0.4};
+    before.form.partModels.inductorLibrary = loadPartLibrary(library, PartFamily::Inductor).library;
+    const std::string text = save(before.form, before.folder / "work.ostrelic");
+    EXPECT_NE(text.find("\"inductor_library\": \"inductors\""), std::string::npos) << text;
+
+    Desk after;
+    const SessionOpening opening = openSessionFile(after.form, (before.folder / "work.ostrelic").string());
+    ASSERT_FALSE(opening.refusal) << *opening.refusal;
+    EXPECT_TRUE(opening.warnings.empty());
+    ASSERT_TRUE(after.form.partModels.inductorLibrary);
+    EXPECT_EQ(after.form.partModels.inductorLibrary->find(4.7)->partNumber, "IND-4N7");
+    EXPECT_EQ(after.form.partModels.capacitor, (PartModel{200, 1000, -1}));
+    EXPECT_EQ(after.form.partModels.capacitorEslNh, 0.4);
+
+    fs::remove(fs::path(library) / "L4N7.s2p");
+    Desk third;
+    const SessionOpening unread = openSessionFile(third.form, (before.folder / "work.ostrelic").string());
+    ASSERT_FALSE(unread.refusal) << *unread.refusal;
+    ASSERT_EQ(unread.warnings.size(), 1u);
+    EXPECT_EQ(unread.warnings[0].rfind("The session is opened with ideal inductors: its library cannot be read: ", 0), 0u)
+        << unread.warnings[0];
+    EXPECT_FALSE(third.form.partModels.inductorLibrary);
+    EXPECT_FALSE(third.form.partModels.inductor);
+    EXPECT_EQ(third.form.partModels.capacitor, (PartModel{200, 1000, -1}));
 }
 
 // An entry of more digits than the list shows: a slot holds the entry's full number from the

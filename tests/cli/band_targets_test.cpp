@@ -1,0 +1,111 @@
+// optimize with bands of their own: their points scored beside the window's two bands, the
+// margin over their targets, the yield of sampled boards, and each bad band refused.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "support/cli_run.h"
+#include "support/series_rlc.h"
+
+namespace ostrelic::testing {
+namespace {
+
+// The model antenna of 20 ohm, resonant at 2.3 GHz with Q 5, from 1.5 to 3.1 GHz in 1 MHz steps.
+std::string modelAntennaFile() {
+    const std::string path = makeTempFolder() + "/model.s1p";
+    std::ofstream(path) << touchstoneOf({20, 2.3, 5}, 1.5, 3.1, 1601);
+    return path;
+}
+
+// The fields of the first result row; the ladder (quoted, with commas) is one field.
+std::vector<std::string> firstRow(const CliRun& run) {
+    std::istringstream in(run.out);
+    std::string line;
+    std::getline(in, line);
+    std::getline(in, line);
+    std::vector<std::string> fields;
+    const auto open = line.find('"'), close = line.find('"', open + 1);
+    fields.push_back(line.substr(0, open - 1));
+    fields.push_back(line.substr(open + 1, close - open - 1));
+    std::istringstream rest(line.substr(close + 2));
+    for (std::string field; std::getline(rest, field, ',');) fields.push_back(field);
+    return fields;
+}
+
+constexpr std::size_t kWorstVswr = 2, kMargin = 8, kYield = 9;
+const std::string kLadder = "shunt-c=1.5,series-l=4.7";
+
+double worstIn(const std::string& file, const std::string& band) {
+    const CliRun run = runCliInProcess({"optimize", file, "--ladder", kLadder, "--band", band});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return std::stod(firstRow(run)[kWorstVswr]);
+}
+
+TEST(OptimizeBands, ScoresTheUnionAndTheMarginIsTheWorstBandsRatio) {
+    const std::string file = modelAntennaFile();
+    const double low = worstIn(file, "1700:1900"), high = worstIn(file, "2600:2700");
+    const CliRun both = runCliInProcess({"optimize", file, "--ladder", kLadder, "--band", "1700:1900@3.5", "--band",
+                                         "2600:2700@2.5"});
+    ASSERT_EQ(both.status, 0) << both.err;
+    EXPECT_EQ(both.out.substr(0, both.out.find('\n')),
+              "rank,ladder,worst_vswr,mean_vswr,parts,worst_delivered,mean_delivered,robust_worst,margin,part_numbers");
+    const auto row = firstRow(both);
+    EXPECT_EQ(std::stod(row[kWorstVswr]), std::max(low, high));
+    EXPECT_EQ(std::stod(row[kMargin]), std::max(low / 3.5, high / 2.5));
+}
+
+TEST(OptimizeBands, YieldIsTheSameForAnyThreadCountAndSeedsDiffer) {
+    const std::string file = modelAntennaFile();
+    const double worst = worstIn(file, "2200:2400");
+    // The nominal board just meets the target, so that boards differ.
+    const std::string band = "2200:2400@" + std::to_string(worst * 1.02);
+    const auto yieldOf = [&](const std::string& threads, const std::string& seed) {
+        const CliRun run = runCliInProcess({"optimize", file, "--ladder", kLadder, "--band", band, "--tolerance-l", "5%",
+                                            "--tolerance-c", "0.1", "--yield", "4000", "--seed", seed, "--threads", threads});
+        EXPECT_EQ(run.status, 0) << run.err;
+        return std::stod(firstRow(run)[kYield]);
+    };
+    const double one = yieldOf("1", "9");
+    EXPECT_GT(one, 0);
+    EXPECT_LT(one, 1);
+    EXPECT_EQ(yieldOf("4", "9"), one);
+    EXPECT_NE(yieldOf("4", "10"), one);
+}
+
+TEST(OptimizeBands, RefusesEachFaultNamingTheOption) {
+    const std::string file = modelAntennaFile();
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"--band", "1700"}, "ostrelic-cli: --band: band edges must be LO:HI in MHz: '1700'"},
+        {{"--band", "1900:1700"}, "ostrelic-cli: --band: the low edge lies above the high edge: '1900:1700'"},
+        {{"--band", "1700:1900@1"}, "ostrelic-cli: --band: a VSWR target must be a number above 1: '1700:1900@1'"},
+        {{"--band", "1700:1900@x"}, "ostrelic-cli: --band: a VSWR target must be a number above 1: '1700:1900@x'"},
+        {{"--band", "1700:1900@2", "--band", "2000:2100"}, "ostrelic-cli: --band: targets on some bands only: give every band one"},
+        {{"--band", "1700:1900@-1dB"}, "ostrelic-cli: --band: a target in dB needs --objective power"},
+        {{"--band", "1700:1900@2", "--objective", "power"},
+         "ostrelic-cli: --band: with --objective power a target is a level in dB, e.g. @-1.5dB"},
+        {{"--band", "1700:1900@2", "--band1", "2000:2100"},
+         "ostrelic-cli: --band: targets on some bands only: --band1 and --band2 take no target, give the band as --band"},
+        {{"--band", "1700:1900", "--yield", "10"}, "ostrelic-cli: --yield needs a target on every band: --band LO:HI@T"},
+        {{"--band", "1700:1900@2", "--yield", "0"},
+         "ostrelic-cli: --yield must be a whole number of samples from 1 to 1000000: '0'"},
+        {{"--band", "1700:1900@2", "--yield", "1000001"},
+         "ostrelic-cli: --yield must be a whole number of samples from 1 to 1000000: '1000001'"},
+        {{"--band", "1700:1900@2", "--seed", "-1"},
+         "ostrelic-cli: --seed must be a whole number from 0 to 18446744073709551615: '-1'"},
+        {{"--band", "5000:6000"}, "ostrelic-cli: band holds no point of measurement 1: --band 5000:6000 MHz"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"optimize", file, "--ladder", kLadder};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CliRun run = runCliInProcess(args);
+        EXPECT_EQ(run.status, 2) << c.err;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.err);
+    }
+}
+
+}  // namespace
+}  // namespace ostrelic::testing
