@@ -12,6 +12,9 @@
 #include "core/valuelist.h"
 #include "form/best_values.h"
 #include "matching/built_parts.h"
+#include "matching/ladder_score.h"
+#include "matching/ladder_text.h"
+#include "matching/yield.h"
 #include "matching/part_library.h"
 #include "sweep_fixture.h"
 
@@ -105,6 +108,41 @@ void run(benchmark::State& st, const SearchInput& in) {
 
 void BM_Search(benchmark::State& st) { run(st, problem(static_cast<int>(st.range(0)), inductors(), capacitors())); }
 BENCHMARK(BM_Search)->Arg(4)->Arg(3)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The yield of 10^4 sampled boards for each of the best 10 ladders of the 4-slot search, both
+// bands with a target of VSWR 3, parts within 2% (L) and 0.05 pF (C); each board is scored at
+// the bands' points alone, as the search scores them. The search runs once, outside the timing.
+void BM_Yield(benchmark::State& st) {
+    const SearchInput search = problem(static_cast<int>(st.range(0)), inductors(), capacitors());
+    const auto best = findBestValues(search, {});
+    if (!best || best->empty()) return st.SkipWithError("the search found nothing");
+    const bench::Sweep sweep(1601);
+    std::vector<double> pointFreq;
+    for (const std::size_t t : search.measurements[0].targets) pointFreq.push_back(sweep.form.state.Freq[t + 1]);
+    const std::vector<BandTarget> bands = {std::get<BandTarget>(parseBandTarget("824:894@3")),
+                                           std::get<BandTarget>(parseBandTarget("1850:1990@3"))};
+    const LadderScore score(search.measurements, search.models);
+    YieldInput in;
+    in.score = &score;
+    in.bands = bands;
+    in.members = bandMembers(pointFreq, bands);
+    in.inductorTolerance = Tolerance{2, true};
+    in.capacitorTolerance = Tolerance{0.05, false};
+    in.samples = 10000;
+    double met = 0;
+    for (auto _ : st) {
+        met = 0;
+        for (const Combination& c : *best) {
+            Ladder ladder;
+            for (const ChosenPart& p : c.ladder) ladder.push_back({p.kind, p.candidate.value});
+            met += static_cast<double>(yieldCount(in, ladder));
+        }
+    }
+    st.counters["boards"] = static_cast<double>(best->size() * in.samples);
+    st.counters["points"] = static_cast<double>(score.points());
+    st.counters["mean_yield"] = met / static_cast<double>(best->size() * in.samples);
+}
+BENCHMARK(BM_Yield)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The sweep as a pure reactance (no resistance at any point), which no ladder of ideal parts
 // can match: the search as the tool and the Search window run it, refused before any ladder.

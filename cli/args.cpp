@@ -37,7 +37,7 @@ const std::vector<CommandSpec>& commandSpecs() {
         {"optimize", Command::Optimize,
          withPartModels({"--session", "--ladder", "--fewer", "--objective", "--tolerance-l", "--tolerance-c", "--band1",
                          "--band2", "--values-dir", "--top", "--threads", "--polish", "--band", "--yield",
-                         "--seed"}),
+                         "--seed", "--efficiency"}),
          {"--ladder"}},
         {"session", Command::WriteSession,
          {"--ladder", "--band1", "--band2", "--display", "--inductor-q", "--capacitor-q", "--out"}, {"--out"}},
@@ -55,7 +55,7 @@ bool contains(const std::vector<std::string_view>& list, std::string_view word) 
 bool isSwitch(std::string_view name) { return name == "--power" || name == "--fewer" || name == "--polish"; }
 
 // The options that may be given more than once, each time with a value of their own.
-bool isRepeatable(std::string_view name) { return name == "--band"; }
+bool isRepeatable(std::string_view name) { return name == "--band" || name == "--efficiency"; }
 
 bool isOptionWord(std::string_view word) { return word.size() > 1 && word.front() == '-'; }
 
@@ -204,6 +204,10 @@ std::optional<SyntaxError> interpret(const std::map<std::string, std::string>& o
     for (const auto& [name, value] : options) {
         std::optional<SyntaxError> error;
         if (name == "--band") continue;  // read in order below
+        if (name == "--efficiency") {
+            a.efficiencyFiles = repeated.at(name);
+            continue;
+        }
         if (name == "--ladder" && a.command == Command::Optimize) {
             KindsResult kinds = parseKinds(value);
             if (!kinds.ok()) return kinds.error;
@@ -353,7 +357,7 @@ std::string usageText() {
            "  ostrelic-cli optimize FILE [FILE...] --ladder KINDS [--fewer] [--objective vswr|power]\n"
            "                        [--tolerance-l T] [--tolerance-c T] [--band1 LO:HI] [--band2 LO:HI]\n"
            "                        [--values-dir DIR] [--top N] [--threads N] [--polish] [PARTS]\n"
-           "                        [--band LO:HI[@TARGET] ...] [--yield N --seed S]\n"
+           "                        [--band LO:HI[@TARGET] ...] [--yield N --seed S] [--efficiency CSV ...]\n"
            "  ostrelic-cli table|render|export|optimize --session NAME.ostrelic [options as above]\n"
            "  ostrelic-cli session FILE [--ladder LADDER] [--band1 LO:HI] [--band2 LO:HI] [--display D]\n"
            "                       [PARTS] --out NAME.ostrelic\n"
@@ -388,7 +392,12 @@ std::string helpText() {
            "          --objective power and TARGET NdB, of N - 10*log10(worst delivered);\n"
            "          --yield N (1 to 1000000): the column yield, the share of N boards, each\n"
            "          part drawn uniformly within its tolerance (floored at 0) from seed S\n"
-           "          (--seed, 1 unless given), that meet every target.\n"
+           "          (--seed, 1 unless given), that meet every target; --efficiency CSV (once,\n"
+           "          or once per measurement in order): the antenna's radiation efficiency,\n"
+           "          header frequency_mhz,efficiency (0 < e <= 1) or frequency_mhz,efficiency_db,\n"
+           "          linear between rows, covering every scored point; adds the columns\n"
+           "          worst_total,mean_total (efficiency x delivered power), which power\n"
+           "          targets are then held to.\n"
            "  session writes a session file of FILE set up as the options say, for the window\n"
            "          and for --session.\n"
            "  limit   prints per band the antenna's Q at the band's centre point and what it\n"

@@ -65,6 +65,8 @@ struct Arguments {
     std::vector<BandTarget> targetBands;
     std::optional<std::size_t> yieldSamples;
     std::uint64_t seed = kDefaultYieldSeed;
+    // optimize --efficiency: the radiation efficiency files, one for all measurements or one each.
+    std::vector<std::string> efficiencyFiles;
 };
 
 struct ArgumentsResult {

@@ -202,6 +202,11 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
         report(err, *why);
         return kExitUsage;
     }
+    const auto efficiency = pointEfficiencies(window.form(), arguments, search);
+    if (const auto* problem = std::get_if<std::string>(&efficiency)) {
+        report(err, *problem);
+        return kExitUsage;
+    }
     SearchNotes notes;
     const auto best = findBestValues(search, {}, errIsTerminal ? progressBar(err) : SearchProgress{}, &notes);
     if (errIsTerminal) clearProgress(err);
@@ -211,7 +216,8 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
                         "' on " + notes.fewerThreads);
     std::ostringstream text;
     // Nothing stops the search, so it has an answer.
-    const TargetColumns targets = targetColumns(window.form(), arguments, search, *best);
+    const TargetColumns targets =
+        targetColumns(window.form(), arguments, search, std::get<std::vector<double>>(efficiency), *best);
     if (arguments.polish) {
         const std::vector<Polished> polished = polishAll(search, *best);
         writeBestValues(text, window.form(), *best, &polished, search.objective, targets);

@@ -1,6 +1,8 @@
 #include "cli/optimize.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "core/numtext.h"
@@ -10,6 +12,7 @@
 #include "form/captions.h"
 #include "form/search_options.h"
 #include "matching/freqindex.h"
+#include "matching/efficiency.h"
 #include "matching/ladder_score.h"
 #include "matching/ladder_text.h"
 #include "matching/library_search.h"
@@ -130,15 +133,59 @@ void scoreEveryBand(const Form1& form, const Arguments& arguments, SearchInput& 
 
 }  // namespace
 
-TargetColumns targetColumns(const Form1& form, const Arguments& arguments, const SearchInput& search,
-                            const std::vector<Combination>& best) {
-    TargetColumns out;
-    if (!allTargeted(arguments.targetBands)) return out;
-    // The frequency of every scored point, in the order the ladder's score takes them.
+namespace {
+
+// The frequency of every scored point of each measurement, in the order the ladder's score takes them.
+std::vector<std::vector<double>> scoredFrequencies(const Form1& form, const SearchInput& search) {
     const std::vector<std::vector<double>> freqs = searchedFrequencies(form);
-    std::vector<double> pointFreq;
+    std::vector<std::vector<double>> out(search.measurements.size());
     for (std::size_t m = 0; m < search.measurements.size(); ++m)
-        for (const std::size_t t : search.measurements[m].targets) pointFreq.push_back(freqs[m][t]);
+        for (const std::size_t t : search.measurements[m].targets) out[m].push_back(freqs[m][t]);
+    return out;
+}
+
+std::variant<EfficiencyCurve, std::string> readEfficiencyFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (!file.is_open()) return "cannot read efficiency file '" + path + "'";
+    auto curve = EfficiencyCurve::read(text.str());
+    if (const auto* problem = std::get_if<std::string>(&curve)) return "--efficiency '" + path + "': " + *problem;
+    return curve;
+}
+
+}  // namespace
+
+std::variant<std::vector<double>, std::string> pointEfficiencies(const Form1& form, const Arguments& arguments,
+                                                                 const SearchInput& search) {
+    const auto& files = arguments.efficiencyFiles;
+    std::vector<double> out;
+    if (files.empty()) return out;
+    const std::size_t measurements = search.measurements.size();
+    if (files.size() != 1 && files.size() != measurements)
+        return "--efficiency: give one file for every measurement or one for each of the " +
+               std::to_string(measurements);
+    const std::vector<std::vector<double>> freqs = scoredFrequencies(form, search);
+    for (std::size_t m = 0; m < measurements; ++m) {
+        const std::string& path = files[files.size() == 1 ? 0 : m];
+        auto curve = readEfficiencyFile(path);
+        if (const auto* problem = std::get_if<std::string>(&curve)) return *problem;
+        auto at = efficienciesAt(std::get<EfficiencyCurve>(curve), freqs[m]);
+        if (const auto* problem = std::get_if<std::string>(&at))
+            return "--efficiency '" + path + "' " + *problem + ", a scored point of measurement " + std::to_string(m + 1);
+        const auto& values = std::get<std::vector<double>>(at);
+        out.insert(out.end(), values.begin(), values.end());
+    }
+    return out;
+}
+
+TargetColumns targetColumns(const Form1& form, const Arguments& arguments, const SearchInput& search,
+                            std::span<const double> efficiency, const std::vector<Combination>& best) {
+    TargetColumns out;
+    const bool targeted = allTargeted(arguments.targetBands);
+    if (!targeted && efficiency.empty()) return out;
+    std::vector<double> pointFreq;
+    for (const std::vector<double>& f : scoredFrequencies(form, search)) pointFreq.insert(pointFreq.end(), f.begin(), f.end());
     const LadderScore score(search.measurements, search.models);
     YieldInput in;
     in.score = &score;
@@ -149,14 +196,24 @@ TargetColumns targetColumns(const Form1& form, const Arguments& arguments, const
     in.samples = arguments.yieldSamples.value_or(0);
     in.seed = arguments.seed;
     in.threads = arguments.threads;
-    out.header = arguments.yieldSamples ? ",margin,yield" : ",margin";
+    in.efficiency = efficiency;
+    if (!efficiency.empty()) out.header += ",worst_total,mean_total";
+    if (targeted) out.header += ",margin";
+    if (arguments.yieldSamples) out.header += ",yield";
     std::vector<LadderScore::PointScore> work;
     std::vector<PointFigure> figures;
     for (const Combination& c : best) {
         Ladder ladder;
         for (const ChosenPart& p : c.ladder) ladder.push_back({p.kind, p.candidate.value});
         pointFigures(in, ladder, work, figures);
-        std::string cells = "," + roundTripText(marginOf(figures, in.bands, in.members));
+        std::string cells;
+        if (!efficiency.empty()) {
+            // The lowest, and the sum in point order over the number of points, as for delivered power.
+            double worst = figures.front().power, sum = 0;
+            for (const PointFigure& f : figures) worst = std::min(worst, f.power), sum += f.power;
+            cells += "," + roundTripText(worst) + "," + roundTripText(sum / static_cast<double>(figures.size()));
+        }
+        if (targeted) cells += "," + roundTripText(marginOf(figures, in.bands, in.members));
         if (arguments.yieldSamples)
             cells += "," + roundTripText(static_cast<double>(yieldCount(in, ladder)) / static_cast<double>(in.samples));
         out.cells.push_back(std::move(cells));

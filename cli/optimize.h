@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "cli/args.h"
@@ -38,14 +39,21 @@ SearchInput optimizeSearch(const Form1& form, const Arguments& arguments);
 // the added ones that are on when the options search every measurement.
 std::vector<std::vector<double>> searchedFrequencies(const Form1& form);
 
-// With a target on every band of --band, the columns "margin" (and "yield" with --yield) of each
-// result: the margin over those bands, the share of sampled boards that meet every target.
+// The radiation efficiency of --efficiency at every scored point of the search, in the order the
+// ladder's score takes them (empty without the option); the line to refuse it with otherwise.
+std::variant<std::vector<double>, std::string> pointEfficiencies(const Form1& form, const Arguments& arguments,
+                                                                 const SearchInput& search);
+
+// The columns after the search's own: with efficiencies "worst_total,mean_total" (radiation
+// efficiency × delivered power, the lowest and the mean over the scored points); with a target
+// on every band of --band "margin" (power targets held to the total efficiency when there is
+// one), and with --yield "yield", the share of sampled boards that meet every target.
 struct TargetColumns {
-    std::string header;              // ",margin" or ",margin,yield"; empty without targets
+    std::string header;              // each column name after a comma; empty without any
     std::vector<std::string> cells;  // per result, each cell after a comma
 };
 TargetColumns targetColumns(const Form1& form, const Arguments& arguments, const SearchInput& search,
-                            const std::vector<Combination>& best);
+                            std::span<const double> efficiency, const std::vector<Combination>& best);
 
 // The header and one row per ladder, best first, in the --ladder syntax with each value as the
 // list shows its entry, a fixed part's in its shortest form (quoted: it holds commas); last the

@@ -9,6 +9,7 @@
 #include "form/best_values.h"
 #include "form/form.h"
 #include "form/readout.h"
+#include "matching/library_search.h"
 #include "matching/tolerance_text.h"
 
 namespace ostrelic {
@@ -86,6 +87,9 @@ std::optional<std::string> searchUnavailable(const Form1& form, const SearchOpti
         if (const auto shortOf = measurementsShortOfBands(form); !shortOf.empty())
             return "Not every measurement reaches the bands that are on: " + shortOf.front() +
                    ". Switch it off or search the loaded measurement alone.";
+    // A library's parts must be measured at every point scored, and have no tolerance.
+    SearchInput in = searchInputOf(form, options);
+    if (const LibraryFit fit = fitToLibraries(in); !fit.refusal.empty()) return fit.refusal + ".";
     return unmatchable(scoredInputOf(form, options));
 }
 
@@ -96,6 +100,12 @@ SearchInput scoredInputOf(const Form1& form, const SearchOptions& options) {
         for (const AddedMeasurement& added : form.addedMeasurements)
             if (added.on) in.measurements.push_back(searchedMeasurementOf(form, added));
     in.models = form.partModels;
+    return in;
+}
+
+SearchInput librarySearchInputOf(const Form1& form, const SearchOptions& options, unsigned threads) {
+    SearchInput in = searchInputOf(form, options, threads);
+    fitToLibraries(in);
     return in;
 }
 

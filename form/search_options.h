@@ -40,6 +40,9 @@ SearchInput scoredInputOf(const Form1& form, const SearchOptions& options);
 
 // The engine's input for the options and the window as it is now.
 SearchInput searchInputOf(const Form1& form, const SearchOptions& options, unsigned threads = 0);
+// The same without the list values a family's library does not hold: what the Search window
+// searches (searchUnavailable refuses the rest of what a library cannot serve).
+SearchInput librarySearchInputOf(const Form1& form, const SearchOptions& options, unsigned threads = 0);
 
 // The ladder a combination of the search's answer stands for, in the terms of the ladder text.
 Ladder resultLadder(const Combination& combination);

@@ -48,6 +48,11 @@ std::variant<BandTarget, std::string> parseBandTarget(std::string_view text) {
     return band;
 }
 
+double pointMargin(const BandTarget& band, const PointFigure& point) {
+    return band.unit == TargetUnit::Vswr ? exactVswrOfMagnitude(point.magnitude) / *band.target
+                                         : *band.target - 10 * std::log10(point.power);
+}
+
 bool allTargeted(std::span<const BandTarget> bands) {
     return !bands.empty() && std::all_of(bands.begin(), bands.end(), [](const BandTarget& b) { return b.target; });
 }
@@ -85,9 +90,10 @@ double marginOf(std::span<const PointFigure> points, std::span<const BandTarget>
             for (const std::size_t k : members[b]) worst = std::max(worst, points[k].magnitude);
             bandMargin = exactVswrOfMagnitude(worst) / target;
         } else {
-            double worst = std::numeric_limits<double>::infinity();
-            for (const std::size_t k : members[b]) worst = std::min(worst, points[k].power);
-            bandMargin = target - 10 * std::log10(worst);
+            // Point by point, so that the margin is the largest shortfall of any point as it
+            // stands, with no appeal to log10 rising with its argument.
+            bandMargin = -std::numeric_limits<double>::infinity();
+            for (const std::size_t k : members[b]) bandMargin = std::max(bandMargin, pointMargin(bands[b], points[k]));
         }
         margin = std::max(margin, bandMargin);
     }

@@ -9,8 +9,10 @@
 //   meets every target when the margin is at most 1.
 // - Power: for a band, its target minus 10·log10 of its lowest delivered power (or total
 //   efficiency) over its points, the shortfall in dB; every target met when at most 0.
-// 10·log10 and the division by a positive target never fall as their argument rises, so the
-// worst point of a band gives its margin bit for bit, whichever order the points come in.
+// The exact VSWR and the division by a positive target never fall as the magnitude rises, so
+// the worst point of a band gives its VSWR margin bit for bit; the dB margin is the largest of
+// the points' own shortfalls. Either way the margin is the largest pointMargin of any band
+// point, and meets its limit exactly when every point's own does.
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -58,6 +60,10 @@ struct PointFigure {
     double magnitude = 0;  // of the reflection at the ladder's input
     double power = 0;      // delivered power, or total efficiency
 };
+
+// One point's own margin against its band's target: its VSWR over the target, or the target
+// minus its level in dB.
+double pointMargin(const BandTarget& band, const PointFigure& point);
 
 // The margin of the points' figures over the bands, as described above. Every band must have a
 // target and at least one member.

@@ -22,24 +22,26 @@ LadderScore::LadderScore(const std::vector<SearchMeasurement>& measurements, con
 
 void LadderScore::pointScores(std::span<const LadderPart> ladder, std::vector<PointScore>& out) const {
     out.resize(w_.size());
-    for (std::size_t t = 0; t < w_.size(); ++t) {
-        Impedance z = z0_[t];
-        // The share is taken part by part from the antenna's, in the search's order of products.
-        double eta = accepted_[t];
-        for (const LadderPart& part : ladder) {
-            if (!part.value) continue;
-            if (models_.ideal()) {
-                z = applyPart(part.kind, z, w_[t], *part.value);
-                continue;
-            }
-            double step = 1;
-            z = models_.qLawOnly() ? applyLossyPart(part.kind, z, w_[t], *part.value, loss_[t], step)
-                                   : applyBuiltPart(part.kind, z, w_[t], *part.value, models_, loss_[t], step);
-            eta = eta * step;
+    for (std::size_t t = 0; t < w_.size(); ++t) out[t] = pointScore(ladder, t);
+}
+
+LadderScore::PointScore LadderScore::pointScore(std::span<const LadderPart> ladder, std::size_t t) const {
+    Impedance z = z0_[t];
+    // The share is taken part by part from the antenna's, in the search's order of products.
+    double eta = accepted_[t];
+    for (const LadderPart& part : ladder) {
+        if (!part.value) continue;
+        if (models_.ideal()) {
+            z = applyPart(part.kind, z, w_[t], *part.value);
+            continue;
         }
-        const Reflection g = reflectionOf(z);
-        out[t] = {magnitudeOf(g.re, g.im), powerFractions(g, eta).delivered};
+        double step = 1;
+        z = models_.qLawOnly() ? applyLossyPart(part.kind, z, w_[t], *part.value, loss_[t], step)
+                               : applyBuiltPart(part.kind, z, w_[t], *part.value, models_, loss_[t], step);
+        eta = eta * step;
     }
+    const Reflection g = reflectionOf(z);
+    return {magnitudeOf(g.re, g.im), powerFractions(g, eta).delivered};
 }
 
 Figures LadderScore::figures(std::span<const LadderPart> ladder) const {

@@ -20,6 +20,8 @@ public:
         double magnitude = 0, delivered = 0;
     };
     void pointScores(std::span<const LadderPart> ladder, std::vector<PointScore>& out) const;
+    // The same at the scored point t alone.
+    PointScore pointScore(std::span<const LadderPart> ladder, std::size_t t) const;
 
     // The worst and mean figures, as the search gives them (no robust worst).
     Figures figures(std::span<const LadderPart> ladder) const;

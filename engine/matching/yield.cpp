@@ -17,11 +17,21 @@ std::uint64_t mix(std::uint64_t z) {
     return z ^ (z >> 31);
 }
 
+// Whether a board meets every target: the margin is the largest pointMargin of any band point,
+// so it is within its limit exactly when each point's is, and the first point beyond it
+// settles the board without scoring the rest.
+bool boardMeets(const YieldInput& in, std::span<const LadderPart> board) {
+    for (std::size_t b = 0; b < in.bands.size(); ++b)
+        for (const std::size_t k : in.members[b]) {
+            const LadderScore::PointScore s = in.score->pointScore(board, k);
+            const PointFigure f{s.magnitude, in.efficiency.empty() ? s.delivered : in.efficiency[k] * s.delivered};
+            if (!targetsMet(pointMargin(in.bands[b], f), in.bands[b].unit)) return false;
+        }
+    return true;
+}
+
 std::size_t countRange(const YieldInput& in, std::span<const LadderPart> ladder, std::size_t first, std::size_t last) {
     std::vector<LadderPart> board(ladder.begin(), ladder.end());
-    std::vector<LadderScore::PointScore> work;
-    std::vector<PointFigure> figures;
-    const TargetUnit unit = in.bands.front().unit;
     std::size_t met = 0;
     for (std::size_t s = first; s < last; ++s) {
         for (std::size_t p = 0; p < ladder.size(); ++p) {
@@ -29,8 +39,7 @@ std::size_t countRange(const YieldInput& in, std::span<const LadderPart> ladder,
             if (!ladder[p].value || !tolerance) continue;
             board[p].value = sampledValue(*ladder[p].value, tolerance->of(*ladder[p].value), yieldUniform(in.seed, s, p));
         }
-        pointFigures(in, board, work, figures);
-        if (targetsMet(marginOf(figures, in.bands, in.members), unit)) ++met;
+        if (boardMeets(in, board)) ++met;
     }
     return met;
 }

@@ -2,6 +2,7 @@
 // margin over their targets, the yield of sampled boards, and each bad band refused.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -73,8 +74,38 @@ TEST(OptimizeBands, YieldIsTheSameForAnyThreadCountAndSeedsDiffer) {
     EXPECT_NE(yieldOf("4", "10"), one);
 }
 
+std::string efficiencyFile(const std::string& text) {
+    const std::string path = makeTempFolder() + "/efficiency.csv";
+    std::ofstream(path) << text;
+    return path;
+}
+
+// A constant efficiency of one half halves every point's delivered power exactly, so the total
+// figures are the delivered ones halved, bit for bit.
+TEST(OptimizeBands, TotalEfficiencyIsTheDeliveredPowerTimesTheEfficiency) {
+    const std::string file = modelAntennaFile();
+    for (const std::string& table : {std::string("frequency_mhz,efficiency\n1000,0.5\n4000,0.5\n"),
+                                     std::string("frequency_mhz,efficiency_db\n1000,-3\n4000,-3\n")}) {
+        const double e = table.find("_db") == std::string::npos ? 0.5 : std::pow(10.0, -0.3);
+        const CliRun run = runCliInProcess({"optimize", file, "--ladder", kLadder, "--band", "1700:1900@-4dB",
+                                            "--objective", "power", "--efficiency", efficiencyFile(table)});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.substr(0, run.out.find('\n')),
+                  "rank,ladder,worst_vswr,mean_vswr,parts,worst_delivered,mean_delivered,robust_worst,worst_total,"
+                  "mean_total,margin,part_numbers");
+        const auto row = firstRow(run);
+        const double worst = std::stod(row[5]), total = std::stod(row[8]);
+        EXPECT_EQ(total, e == 0.5 ? worst * 0.5 : e * worst);
+        if (e == 0.5) EXPECT_EQ(std::stod(row[9]), std::stod(row[6]) * 0.5);
+        EXPECT_EQ(std::stod(row[10]), -4 - 10 * std::log10(total));
+    }
+}
+
 TEST(OptimizeBands, RefusesEachFaultNamingTheOption) {
     const std::string file = modelAntennaFile();
+    const std::string above = efficiencyFile("frequency_mhz,efficiency\n1000,1.01\n");
+    const std::string narrow = makeTempFolder() + "/narrow.csv";
+    std::ofstream(narrow) << "frequency_mhz,efficiency\n2000,0.5\n4000,0.5\n";
     const struct {
         std::vector<std::string> args;
         std::string err;
@@ -97,6 +128,13 @@ TEST(OptimizeBands, RefusesEachFaultNamingTheOption) {
         {{"--band", "1700:1900@2", "--seed", "-1"},
          "ostrelic-cli: --seed must be a whole number from 0 to 18446744073709551615: '-1'"},
         {{"--band", "5000:6000"}, "ostrelic-cli: band holds no point of measurement 1: --band 5000:6000 MHz"},
+        {{"--efficiency", "/nonexistent/e.csv"}, "ostrelic-cli: cannot read efficiency file '/nonexistent/e.csv'"},
+        {{"--efficiency", above},
+         "ostrelic-cli: --efficiency '" + above + "': line 2: an efficiency must lie above 0 and at most 1"},
+        {{"--efficiency", narrow},
+         "ostrelic-cli: --efficiency '" + narrow + "' does not cover 1500 MHz, a scored point of measurement 1"},
+        {{"--efficiency", narrow, "--efficiency", narrow},
+         "ostrelic-cli: --efficiency: give one file for every measurement or one for each of the 1"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"optimize", file, "--ladder", kLadder};

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 
+#include "matching/part_library.h"
 #include "form/added_measurements.h"
 #include "form/best_values.h"
 #include "form/search_options.h"
@@ -153,6 +154,28 @@ protected:
 
 TEST_F(Window, DefaultsAreTheSearchOfFindBestValues) {
     EXPECT_EQ(searchInputsChanged(bestValuesSearch(form), searchInputOf(form, {})), std::nullopt);
+}
+
+// With a library of series L parts the window searches the list values it holds, and refuses a
+// tolerance of its family.
+TEST_F(Window, ALibraryFamilyIsSearchedOverTheValuesItHolds) {
+    const SearchInput plain = searchInputOf(form, {});
+    const std::vector<Candidate>& all = plain.ladder[1].kinds[0].candidates;
+    ASSERT_GE(all.size(), 2u);
+    LibraryPart part;
+    part.value = all[1].value;
+    part.omega = {0, 1000};
+    part.r = {0, 0};
+    part.x = {0, 1};
+    form.partModels.inductorLibrary = std::make_shared<const PartLibrary>(PartFamily::Inductor, "lib", std::vector{part});
+    EXPECT_EQ(searchUnavailable(form, {}), std::nullopt);
+    const SearchInput held = librarySearchInputOf(form, {});
+    EXPECT_EQ(held.ladder[1].kinds[0].candidates, std::vector<Candidate>{all[1]});
+    EXPECT_EQ(held.ladder[0], plain.ladder[0]);
+    SearchOptions tolerant;
+    tolerant.inductorTolerance = "2%";
+    EXPECT_EQ(searchUnavailable(form, tolerant),
+              std::optional<std::string>("a tolerance of the inductors cannot apply to the measured parts of the library lib."));
 }
 
 TEST_F(Window, AllMeasurementsAddsThoseThatAreOnAtTheirOwnBandPoints) {

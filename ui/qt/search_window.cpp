@@ -45,7 +45,7 @@ SlotOption optionOf(int entry) {
 
 SearchWindow::SearchWindow(Form1& form, ResultUndo& results, QWidget* parent)
     : QDialog(parent, Qt::Tool), form_(form), results_(results),
-      run_(new SearchRun(form, [this] { return searchInputOf(form_, running_); }, *parent, this)) {
+      run_(new SearchRun(form, [this] { return librarySearchInputOf(form_, running_); }, *parent, this)) {
     setObjectName(QStringLiteral("searchWindow"));
     setWindowTitle(QLatin1String(kTitle));
     setModal(false);
@@ -256,7 +256,7 @@ void SearchWindow::ended(const SearchRun::Outcome& outcome) {
     progress_->setValue(outcome.end == SearchRun::End::Found ? 1000 : 0);
     switch (outcome.end) {
         case SearchRun::End::Found:
-            shownInput_ = searchInputOf(form_, running_);
+            shownInput_ = librarySearchInputOf(form_, running_);
             showResults(outcome.found);
             setStatus(outcome.found.empty() ? QStringLiteral("No combination to show: a slot has no value to try.")
                                             : QStringLiteral("%1 results, best first. Enter or a double-click applies one.")
@@ -328,7 +328,7 @@ void SearchWindow::showPolished(int row) {
 
 bool SearchWindow::applyRow(int row) {
     if (row < 0 || row >= static_cast<int>(shown_.size())) return false;
-    const auto measurements = changedMeasurements(shownInput_, searchInputOf(form_, running_));
+    const auto measurements = changedMeasurements(shownInput_, librarySearchInputOf(form_, running_));
     const auto why = measurements ? std::optional<std::string>(*measurements +
                                                                " changed since the search: search again to apply a result.")
                                   : results_.apply(form_, resultLadder(shown_[static_cast<std::size_t>(row)]));
