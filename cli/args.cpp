@@ -37,7 +37,7 @@ const std::vector<CommandSpec>& commandSpecs() {
         {"optimize", Command::Optimize,
          withPartModels({"--session", "--ladder", "--fewer", "--objective", "--tolerance-l", "--tolerance-c", "--band1",
                          "--band2", "--values-dir", "--top", "--threads", "--polish", "--band", "--yield",
-                         "--seed", "--efficiency"}),
+                         "--seed", "--efficiency", "--per-count"}),
          {"--ladder"}},
         {"session", Command::WriteSession,
          {"--ladder", "--band1", "--band2", "--display", "--inductor-q", "--capacitor-q", "--out"}, {"--out"}},
@@ -52,7 +52,9 @@ bool contains(const std::vector<std::string_view>& list, std::string_view word) 
 }
 
 // The options that are switches and take no value.
-bool isSwitch(std::string_view name) { return name == "--power" || name == "--fewer" || name == "--polish"; }
+bool isSwitch(std::string_view name) {
+    return name == "--power" || name == "--fewer" || name == "--polish" || name == "--per-count";
+}
 
 // The options that may be given more than once, each time with a value of their own.
 bool isRepeatable(std::string_view name) { return name == "--band" || name == "--efficiency"; }
@@ -214,6 +216,8 @@ std::optional<SyntaxError> interpret(const std::map<std::string, std::string>& o
             a.kindSlots = std::move(kinds.kindSlots);
         } else if (name == "--fewer") {
             a.fewer = true;
+        } else if (name == "--per-count") {
+            a.perCount = true;
         } else if (name == "--polish") {
             a.polish = true;
         } else if (name == "--objective") {
@@ -292,6 +296,7 @@ std::optional<SyntaxError> interpret(const std::map<std::string, std::string>& o
         }
     if (auto error = libraryConflict(options)) return error;
     if (auto error = targetsError(a)) return error;
+    if (a.perCount && !a.fewer) return fail("--per-count needs --fewer: the best of each number of parts", "");
     if (a.command == Command::Limit && !a.bands[0] && !a.bands[1] && a.moreBands.empty())
         return fail("limit needs a band: --band1, --band2 or --band LO:HI", "");
     // Each output is written whole on its own: two of them cannot share a file or stdout.
@@ -358,6 +363,7 @@ std::string usageText() {
            "                        [--tolerance-l T] [--tolerance-c T] [--band1 LO:HI] [--band2 LO:HI]\n"
            "                        [--values-dir DIR] [--top N] [--threads N] [--polish] [PARTS]\n"
            "                        [--band LO:HI[@TARGET] ...] [--yield N --seed S] [--efficiency CSV ...]\n"
+           "                        [--per-count]\n"
            "  ostrelic-cli table|render|export|optimize --session NAME.ostrelic [options as above]\n"
            "  ostrelic-cli session FILE [--ladder LADDER] [--band1 LO:HI] [--band2 LO:HI] [--display D]\n"
            "                       [PARTS] --out NAME.ostrelic\n"
@@ -397,7 +403,8 @@ std::string helpText() {
            "          header frequency_mhz,efficiency (0 < e <= 1) or frequency_mhz,efficiency_db,\n"
            "          linear between rows, covering every scored point; adds the columns\n"
            "          worst_total,mean_total (efficiency x delivered power), which power\n"
-           "          targets are then held to.\n"
+           "          targets are then held to; --per-count (with --fewer): the best N of each\n"
+           "          number of parts, 1 part first, the rank restarting at 1 in each group.\n"
            "  session writes a session file of FILE set up as the options say, for the window\n"
            "          and for --session.\n"
            "  limit   prints per band the antenna's Q at the band's centre point and what it\n"

@@ -262,14 +262,17 @@ SearchInput optimizeSearch(const Form1& form, const Arguments& arguments) {
 }
 
 void writeBestValues(std::ostream& out, const Form1& form, const std::vector<Combination>& best,
-                     const std::vector<Polished>* polished, Objective objective, const TargetColumns& targets) {
+                     const std::vector<Polished>* polished, Objective objective, const TargetColumns& targets,
+                     bool rankPerCount) {
     const bool power = objective == Objective::Power;
     out << kOptimizeHeader;
     if (polished) out << ",polished_ladder,polished_worst_vswr" << (power ? ",polished_worst_delivered" : "");
     out << targets.header << ',' << kPartNumbersColumn << '\n';
+    std::size_t rank = 0;
     for (std::size_t i = 0; i < best.size(); ++i) {
         const Figures& f = best[i].figures;
-        out << i + 1 << ",\"" << listedLadderText(form, best[i]) << "\"," << roundTripText(f.worstVswr) << ','
+        rank = rankPerCount && i > 0 && best[i].ladder.size() != best[i - 1].ladder.size() ? 1 : rank + 1;
+        out << rank << ",\"" << listedLadderText(form, best[i]) << "\"," << roundTripText(f.worstVswr) << ','
             << roundTripText(f.meanVswr) << ',' << best[i].ladder.size() << ',' << roundTripText(f.worstDelivered)
             << ',' << roundTripText(f.meanDelivered) << ',' << (f.robustWorst ? roundTripText(*f.robustWorst) : "");
         if (polished) {
@@ -280,6 +283,24 @@ void writeBestValues(std::ostream& out, const Form1& form, const std::vector<Com
         if (!targets.cells.empty()) out << targets.cells[i];
         out << ',' << csvField(partNumbersOf(best[i].ladder, form.partModels)) << '\n';
     }
+}
+
+std::optional<std::vector<Combination>> bestPerCount(const SearchInput& search, const SearchProgress& progress,
+                                                     SearchNotes* notes) {
+    std::vector<Combination> all;
+    const std::size_t slots = search.ladder.size();
+    for (std::size_t m = 1; m <= slots; ++m) {
+        SearchInput group = search;
+        group.ladder.resize(m);
+        group.fewer = false;
+        const auto share = [&](double done) {
+            if (progress) progress((static_cast<double>(m - 1) + done) / static_cast<double>(slots));
+        };
+        auto best = findBestValues(group, {}, share, notes);
+        if (!best) return std::nullopt;
+        all.insert(all.end(), best->begin(), best->end());
+    }
+    return all;
 }
 
 SearchProgress progressBar(std::ostream& err) {

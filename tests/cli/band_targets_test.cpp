@@ -101,6 +101,33 @@ TEST(OptimizeBands, TotalEfficiencyIsTheDeliveredPowerTimesTheEfficiency) {
     }
 }
 
+std::vector<std::string> rowsOf(const std::string& out) {
+    std::istringstream in(out);
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(in, line);) rows.push_back(line);
+    return rows;
+}
+
+// Each group of --per-count is the search of that many slots on its own, row for row.
+TEST(OptimizeBands, PerCountGivesEachNumberOfPartsItsOwnBest) {
+    const std::string file = modelAntennaFile();
+    const auto run = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = {"optimize", file, "--band", "2200:2400", "--top", "3"};
+        args.insert(args.end(), more.begin(), more.end());
+        const CliRun r = runCliInProcess(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return rowsOf(r.out);
+    };
+    const auto grouped = run({"--ladder", "series-l|shunt-c,any,shunt-l", "--fewer", "--per-count"});
+    std::vector<std::string> expected = {grouped.front()};
+    for (const std::string kinds : {"series-l|shunt-c", "series-l|shunt-c,any", "series-l|shunt-c,any,shunt-l"}) {
+        const auto alone = run({"--ladder", kinds});
+        expected.insert(expected.end(), alone.begin() + 1, alone.end());
+    }
+    EXPECT_EQ(grouped, expected);
+    EXPECT_EQ(grouped.size(), 10u);
+}
+
 TEST(OptimizeBands, RefusesEachFaultNamingTheOption) {
     const std::string file = modelAntennaFile();
     const std::string above = efficiencyFile("frequency_mhz,efficiency\n1000,1.01\n");
@@ -128,6 +155,7 @@ TEST(OptimizeBands, RefusesEachFaultNamingTheOption) {
         {{"--band", "1700:1900@2", "--seed", "-1"},
          "ostrelic-cli: --seed must be a whole number from 0 to 18446744073709551615: '-1'"},
         {{"--band", "5000:6000"}, "ostrelic-cli: band holds no point of measurement 1: --band 5000:6000 MHz"},
+        {{"--per-count"}, "ostrelic-cli: --per-count needs --fewer: the best of each number of parts"},
         {{"--efficiency", "/nonexistent/e.csv"}, "ostrelic-cli: cannot read efficiency file '/nonexistent/e.csv'"},
         {{"--efficiency", above},
          "ostrelic-cli: --efficiency '" + above + "': line 2: an efficiency must lie above 0 and at most 1"},
