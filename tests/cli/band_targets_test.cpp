@@ -96,7 +96,9 @@ TEST(OptimizeBands, TotalEfficiencyIsTheDeliveredPowerTimesTheEfficiency) {
         const auto row = firstRow(run);
         const double worst = std::stod(row[5]), total = std::stod(row[8]);
         EXPECT_EQ(total, e == 0.5 ? worst * 0.5 : e * worst);
-        if (e == 0.5) EXPECT_EQ(std::stod(row[9]), std::stod(row[6]) * 0.5);
+        if (e == 0.5) {
+            EXPECT_EQ(std::stod(row[9]), std::stod(row[6]) * 0.5);
+        }
         EXPECT_EQ(std::stod(row[10]), -4 - 10 * std::log10(total));
     }
 }

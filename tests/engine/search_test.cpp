@@ -542,6 +542,27 @@ TEST(Search, EqualsBruteForceWhenTheWalkStartsFromACoarsePass) {
     }
 }
 
+// The coarse pass holds the best ladder itself (the lowest value of a list whose every value
+// overshoots the match): the walk starts from that ladder's own figure, and must still keep it.
+TEST(Search, KeepsTheLadderWhoseFigureIsTheBoundItStartsFrom) {
+    SearchInput in;
+    SearchMeasurement& m = in.measurements.emplace_back();
+    for (int k = 0; k < 5; ++k) {
+        m.omega.push_back(2 * kPi * (0.9 + 0.05 * k));
+        m.r.push_back(1);
+        m.x.push_back(-1);
+        m.targets.push_back(static_cast<std::size_t>(k));
+    }
+    std::vector<Candidate> overshooting;
+    for (int e = 0; e < 70; ++e) overshooting.push_back({e, 12 * std::pow(1.04, e)});
+    in.ladder.push_back({{{PartKind::SeriesL, overshooting}}});
+    in.best = 1;
+    const auto found = findBestValues(in, {});
+    ASSERT_TRUE(found.has_value());
+    ASSERT_EQ(*found, bruteForce(in));
+    EXPECT_EQ(found->front().ladder.front().candidate.entry, 0);
+}
+
 // With lossless parts the delivered power is 1 − |Γ|², which falls as the VSWR rises: both
 // objectives put the same ladder first.
 TEST(Search, BothObjectivesPutTheSameLadderFirst) {

@@ -3,7 +3,8 @@
 # user gets it from `prlimit --nproc`: the search runs on the calling thread, prints the same
 # rows as without the limit, says so in one line naming the file, and exits 0.
 # The limit binds only users without the privilege to exceed it, so run as root this runs the
-# tool as `nobody` (skipping when that user cannot reach the program).
+# tool as `nobody`, from a copy in the scratch folder when the build lies in a folder closed to
+# other users.
 # Usage: cli_no_threads.sh OSTRELIC OSTRELIC_CLI SOURCE_DIR
 set -euo pipefail
 cli=$(realpath "$2")
@@ -19,8 +20,10 @@ if [ "$(id -u)" = 0 ]; then
   as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
   chmod 755 "$work"
   chmod 644 "$work"/*
-  "${as_user[@]}" test -x "$cli" ||
-    { echo "SKIP: the user nobody cannot reach $cli (a folder on its way is closed to other users)"; exit 77; }
+  if ! "${as_user[@]}" test -x "$cli"; then
+    cp "$cli" "$work/ostrelic-cli"
+    cli=$work/ostrelic-cli
+  fi
 fi
 args=(optimize dualband_antenna_ri.s1p --ladder shunt-c,series-l,any --band1 824:894 --top 3 --threads 4)
 (cd "$work" && "${as_user[@]}" "$cli" "${args[@]}" >"$work/free.csv")

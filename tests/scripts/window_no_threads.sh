@@ -3,7 +3,8 @@
 # gets it from `prlimit --nproc`: Find best values (Ctrl+F) on the shipped example says in a
 # message that the search cannot start, and the window keeps running; nothing aborts.
 # The limit binds only users without the privilege to exceed it, so run as root this runs the
-# window as `nobody` (skipping when that user cannot reach the program or the X server).
+# window as `nobody`, from a copy in the scratch folder when the build lies in a folder closed to
+# other users (skipping when that user cannot reach the X server).
 # Usage: window_no_threads.sh OSTRELIC OSTRELIC_CLI SOURCE_DIR
 set -euo pipefail
 exe=$(realpath "$1")
@@ -21,8 +22,10 @@ if [ "$(id -u)" = 0 ]; then
   chmod 755 "$work"
   chown -R nobody "$folder"
   mkdir -p "$XDG_CONFIG_HOME" && chown nobody "$XDG_CONFIG_HOME"
-  "${as_user[@]}" test -x "$exe" ||
-    { echo "SKIP: the user nobody cannot reach $exe (a folder on its way is closed to other users)"; exit 77; }
+  if ! "${as_user[@]}" test -x "$exe"; then
+    cp "$exe" "$work/ostrelic"
+    exe=$work/ostrelic
+  fi
 fi
 
 (cd "$folder" && HOME="$folder" exec "${as_user[@]}" "$exe" antenna.s1p >"$work/window.log" 2>&1) &

@@ -24,10 +24,13 @@ inline std::unique_ptr<MainWindow> startedAsARun(const std::string& folder, cons
     return window;
 }
 
+// Forgets what an earlier test of the same program left in the settings.
+inline void clearSettings() { QSettings(QStringLiteral("ostrelic"), QStringLiteral("ostrelic")).clear(); }
+
 class StartedWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QSettings(QStringLiteral("ostrelic"), QStringLiteral("ostrelic")).clear();
+        clearSettings();
         folder_ = writeValueLists(kFewInductors, kFewCapacitors);
         form.valueListFolders = {folder_};
         ASSERT_TRUE(form.Form_Load());
@@ -35,6 +38,13 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
+private:
+    // Made before the window, which reads the settings as it is made.
+    struct ClearedSettings {
+        ClearedSettings() { clearSettings(); }
+    } cleared_;
+
+protected:
     MainWindow window;
     Form1& form = window.form();
 
