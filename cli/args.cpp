@@ -37,7 +37,7 @@ const std::vector<CommandSpec>& commandSpecs() {
         {"optimize", Command::Optimize,
          withPartModels({"--session", "--ladder", "--fewer", "--objective", "--tolerance-l", "--tolerance-c", "--band1",
                          "--band2", "--values-dir", "--top", "--threads", "--polish", "--band", "--yield",
-                         "--seed", "--efficiency", "--per-count"}),
+                         "--seed", "--efficiency", "--per-count", "--reducible"}),
          {"--ladder"}},
         {"session", Command::WriteSession,
          {"--ladder", "--band1", "--band2", "--display", "--inductor-q", "--capacitor-q", "--out"}, {"--out"}},
@@ -53,7 +53,8 @@ bool contains(const std::vector<std::string_view>& list, std::string_view word) 
 
 // The options that are switches and take no value.
 bool isSwitch(std::string_view name) {
-    return name == "--power" || name == "--fewer" || name == "--polish" || name == "--per-count";
+    return name == "--power" || name == "--fewer" || name == "--polish" || name == "--per-count" ||
+           name == "--reducible";
 }
 
 // The options that may be given more than once, each time with a value of their own.
@@ -216,6 +217,8 @@ std::optional<SyntaxError> interpret(const std::map<std::string, std::string>& o
             a.kindSlots = std::move(kinds.kindSlots);
         } else if (name == "--fewer") {
             a.fewer = true;
+        } else if (name == "--reducible") {
+            a.reducible = true;
         } else if (name == "--per-count") {
             a.perCount = true;
         } else if (name == "--polish") {
@@ -363,7 +366,7 @@ std::string usageText() {
            "                        [--tolerance-l T] [--tolerance-c T] [--band1 LO:HI] [--band2 LO:HI]\n"
            "                        [--values-dir DIR] [--top N] [--threads N] [--polish] [PARTS]\n"
            "                        [--band LO:HI[@TARGET] ...] [--yield N --seed S] [--efficiency CSV ...]\n"
-           "                        [--per-count]\n"
+           "                        [--per-count] [--reducible]\n"
            "  ostrelic-cli table|render|export|optimize --session NAME.ostrelic [options as above]\n"
            "  ostrelic-cli session FILE [--ladder LADDER] [--band1 LO:HI] [--band2 LO:HI] [--display D]\n"
            "                       [PARTS] --out NAME.ostrelic\n"
@@ -404,7 +407,9 @@ std::string helpText() {
            "          linear between rows, covering every scored point; adds the columns\n"
            "          worst_total,mean_total (efficiency x delivered power), which power\n"
            "          targets are then held to; --per-count (with --fewer): the best N of each\n"
-           "          number of parts, 1 part first, the rank restarting at 1 in each group.\n"
+           "          number of parts, 1 part first, the rank restarting at 1 in each group;\n"
+           "          ladders with two neighbours of one kind (two series L, ...) are left\n"
+           "          out, --reducible brings them back.\n"
            "  session writes a session file of FILE set up as the options say, for the window\n"
            "          and for --session.\n"
            "  limit   prints per band the antenna's Q at the band's centre point and what it\n"

@@ -51,6 +51,7 @@ struct Arguments {
     std::vector<KindSlot> kindSlots;
     bool fewer = false;
     bool perCount = false;  // optimize --per-count: the best of each number of parts
+    bool reducible = false;  // optimize --reducible: also ladders with two neighbours of one kind
     bool polish = false;  // optimize --polish: each result's continuous values too
     std::optional<Objective> objective;  // absent: the session's, else the lowest worst VSWR
     std::optional<Tolerance> toleranceL, toleranceC;

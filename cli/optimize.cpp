@@ -253,6 +253,7 @@ SearchInput optimizeSearch(const Form1& form, const Arguments& arguments) {
         for (PartKind kind : slot.kinds) s.kinds.push_back({kind, candidatesOf(listOf(form, kind), form.locale)});
     }
     if (arguments.fewer) in.fewer = true;
+    in.reducible = arguments.reducible;
     if (arguments.objective) in.objective = *arguments.objective;
     if (arguments.toleranceL) in.inductorTolerance = arguments.toleranceL;
     if (arguments.toleranceC) in.capacitorTolerance = arguments.toleranceC;

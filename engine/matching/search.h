@@ -7,7 +7,8 @@
 // is a slot of one kind and one value); with `fewer`, the ladders of the first m slots,
 // m = 1..N, are tried too. Adjacent series parts commute, and so do adjacent shunt parts, so
 // of the orders of such a run of parts that the slots allow only the first is in the space,
-// comparing slot by slot the kind in list order, then the entry.
+// comparing slot by slot the kind in list order, then the entry. Without `reducible`, no
+// ladder with two neighbours of one kind is in the space.
 //
 // The figures: over the scored points of every measurement (each at its own frequencies), the
 // worst over all of them, the mean over all their points in measurement order, then point
@@ -87,6 +88,9 @@ struct SearchInput {
     std::vector<SearchMeasurement> measurements;
     std::vector<SearchSlot> ladder;  // 1 to 4, slot 0 (at the antenna) first
     bool fewer = false;              // also the ladders of the first 1..N-1 slots
+    // Also the ladders with two adjacent parts of one kind (two series L, two series C, two
+    // shunt L, two shunt C), which act as one part of another value; false leaves them out.
+    bool reducible = true;
     Objective objective = Objective::Vswr;
     PartModels models;  // lossy parts, as the lossy ladder applies them; none: ideal parts
     std::optional<Tolerance> inductorTolerance, capacitorTolerance;

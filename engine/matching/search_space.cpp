@@ -91,14 +91,21 @@ Topology shapeOf(const Problem& p, std::size_t size, const PerSlot<int>& option)
 // Every shape of the space: the kinds each slot allows, for each length tried. The longer
 // ones first: they usually reach the lowest worst figures, which tightens the shared bound
 // early for all the others. The order changes no answer, only how soon the bound falls.
-std::vector<Topology> shapesOf(const Problem& p, bool fewer) {
+// Whether two neighbours of a shape hold the same kind: every ladder of it is reducible.
+bool hasAdjacentKinds(const Problem& p, const Topology& t) {
+    for (std::size_t m = 0; m + 1 < t.size; ++m)
+        if (p.kind(t, m) == p.kind(t, m + 1)) return true;
+    return false;
+}
+
+std::vector<Topology> shapesOf(const Problem& p, bool fewer, bool reducible) {
     std::vector<Topology> out;
     const std::size_t n = p.slots.size();
     for (std::size_t size = n; size >= (fewer ? 1 : n) && size > 0; --size) {
         PerSlot<int> option{};
         while (true) {
             const Topology t = shapeOf(p, size, option);
-            if (mayHoldFirstOrders(p, t)) out.push_back(t);
+            if (mayHoldFirstOrders(p, t) && (reducible || !hasAdjacentKinds(p, t))) out.push_back(t);
             std::size_t m = size;
             while (m-- > 0 && ++option[m] == static_cast<int>(p.slots[m].size())) option[m] = 0;
             if (m == static_cast<std::size_t>(-1)) break;
@@ -197,7 +204,7 @@ Problem problemOf(const SearchInput& in) {
             for (int e : o.allowed) flags[static_cast<std::size_t>(e + 1)] = 1;
         }
     }
-    p.topologies = shapesOf(p, in.fewer);
+    p.topologies = shapesOf(p, in.fewer, in.reducible);
     p.firstTried = spreadOrder(p.w);
     p.builtTables = builtTablesOf(p);
     for (std::size_t m = 0; m < p.slots.size(); ++m) {

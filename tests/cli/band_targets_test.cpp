@@ -130,6 +130,29 @@ TEST(OptimizeBands, PerCountGivesEachNumberOfPartsItsOwnBest) {
     EXPECT_EQ(grouped.size(), 10u);
 }
 
+// Two series inductors side by side are one inductor of another value: left out unless asked for.
+TEST(OptimizeBands, ReducibleLaddersOnlyWhenAskedFor) {
+    const std::string file = modelAntennaFile();
+    const auto ladders = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = {"optimize", file, "--ladder", "series-l,series-l|shunt-c", "--top", "50"};
+        args.insert(args.end(), more.begin(), more.end());
+        const CliRun r = runCliInProcess(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::size_t doubled = 0, rows = 0;
+        for (const std::string& row : rowsOf(r.out)) {
+            rows += 1;
+            doubled += row.find("\"series-l=") != std::string::npos && row.find(",series-l=") != std::string::npos;
+        }
+        return std::pair{rows - 1, doubled};
+    };
+    const auto [without, none] = ladders({});
+    EXPECT_GT(without, 0u);
+    EXPECT_EQ(none, 0u);
+    const auto [with, some] = ladders({"--reducible"});
+    EXPECT_EQ(with, 50u);
+    EXPECT_GT(some, 0u);
+}
+
 TEST(OptimizeBands, RefusesEachFaultNamingTheOption) {
     const std::string file = modelAntennaFile();
     const std::string above = efficiencyFile("frequency_mhz,efficiency\n1000,1.01\n");

@@ -133,7 +133,10 @@ std::vector<Combination> bruteForce(const SearchInput& in) {
         while (true) {
             std::vector<ChosenPart> ladder;
             for (std::size_t m = 0; m < size; ++m) ladder.push_back(choices[m][at[m]]);
-            if (!anotherOrderComesFirst(in, ladder)) all.push_back(rank(in, ladder));
+            const bool reducible = std::adjacent_find(ladder.begin(), ladder.end(), [](const auto& a, const auto& b) {
+                                       return a.kind == b.kind;
+                                   }) != ladder.end();
+            if (!anotherOrderComesFirst(in, ladder) && (in.reducible || !reducible)) all.push_back(rank(in, ladder));
             std::size_t m = size;
             while (m-- > 0 && ++at[m] == choices[m].size()) at[m] = 0;
             if (m == static_cast<std::size_t>(-1)) break;
@@ -240,6 +243,7 @@ SearchInput randomProblem(std::mt19937_64& rng) {
     if (rng() % 3 == 0) in.inductorTolerance = Tolerance{rng() % 2 ? 5.0 : 0.3, rng() % 2 == 0};
     if (rng() % 3 == 0) in.capacitorTolerance = Tolerance{rng() % 2 ? 10.0 : 0.05, rng() % 2 == 0};
     in.best = 1 + rng() % 12;
+    in.reducible = rng() % 3 != 0;
     return in;
 }
 

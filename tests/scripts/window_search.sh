@@ -34,7 +34,8 @@ settle
 xdotool key ctrl+shift+c
 settle
 copied=$(xclip -o -selection clipboard 2>/dev/null || true)
-expected=$(cd "$folder" && "$cli" optimize "$example" --ladder series-l,series-l --band1 824:894 --top 1 |
+# The window's Search keeps the ladders of two neighbours of one kind, as --reducible does.
+expected=$(cd "$folder" && "$cli" optimize "$example" --ladder series-l,series-l --reducible --band1 824:894 --top 1 |
   sed -n '2p' | cut -d'"' -f2)
 [ -n "$expected" ] || fail "the tool found no ladder"
 [ "$copied" = "$expected" ] || fail "the clipboard holds '$copied', the tool's rank-1 ladder is '$expected'"
