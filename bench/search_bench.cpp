@@ -175,6 +175,27 @@ BENCHMARK(BM_Search_EqualValues)->Arg(4)->Unit(benchmark::kMillisecond)->UseReal
 void BM_SearchTopology(benchmark::State& st) { run(st, anyKinds(static_cast<int>(st.range(0)))); }
 BENCHMARK(BM_SearchTopology)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same shapes on the benchmarks' antenna swept over 0.6..3.9 GHz in 1601 points, scored
+// over four bands at once (617..960, 1710..2200, 2300..2690 and 3300..3800 MHz).
+void BM_SearchTopology_FourBands(benchmark::State& st) {
+    SearchInput in = anyKinds(static_cast<int>(st.range(0)));
+    SearchMeasurement& m = in.measurements[0];
+    m = {};
+    std::vector<double> freq;
+    for (int k = 0; k < 1601; ++k) {
+        const double f = 0.6 + 3.3 * k / 1600;
+        freq.push_back(f);
+        m.omega.push_back(2 * kPi * f);
+        m.r.push_back(0.4 + 0.3 * f);
+        m.x.push_back(1.5 * std::sin(3 * f));
+    }
+    const std::array<std::optional<BandEdgesGHz>, 4> bands = {
+        BandEdgesGHz{0.617, 0.960}, BandEdgesGHz{1.710, 2.200}, BandEdgesGHz{2.300, 2.690}, BandEdgesGHz{3.300, 3.800}};
+    m.targets = scoredPoints(freq, bands).positions;
+    run(st, in);
+}
+BENCHMARK(BM_SearchTopology_FourBands)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Every shape of four slots with Q-law parts (50@900 for the inductors, 300@1000 for the
 // capacitors); the same with a Cp of 0.12 pF across each inductor and an ESL of 0.4 nH in
 // series with each capacitor; and with both families' parts from libraries measured from those
