@@ -139,7 +139,11 @@ std::optional<SyntaxError> parseCount(std::string_view word, std::size_t limit, 
 
 // Targets go on every band of the search or on none, in the objective's unit; yield needs them.
 std::optional<SyntaxError> targetsError(const Arguments& a) {
-    const TargetUnit unit = a.objective == Objective::Power ? TargetUnit::Decibel : TargetUnit::Vswr;
+    // Without --objective a session may set it: the targets are then held to each other here, and
+    // to the objective when the search is set up.
+    const TargetUnit unit = a.objective ? (*a.objective == Objective::Power ? TargetUnit::Decibel : TargetUnit::Vswr)
+                            : a.targetBands.empty() ? TargetUnit::Vswr
+                                                    : a.targetBands.front().unit;
     if (auto problem = targetsProblem(a.targetBands, unit)) return fail("--band: " + *problem, "");
     const bool targeted = allTargeted(a.targetBands);
     if (targeted && (a.bands[0] || a.bands[1]))

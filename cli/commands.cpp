@@ -187,6 +187,12 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
         return kExitUsage;
     }
     SearchInput search = optimizeSearch(window.form(), arguments);
+    // A session's objective, when the command line gives none, sets the unit of the targets too.
+    if (const auto problem = targetsProblem(
+            arguments.targetBands, search.objective == Objective::Power ? TargetUnit::Decibel : TargetUnit::Vswr)) {
+        report(err, "--band: " + *problem);
+        return kExitUsage;
+    }
     const LibraryFit fit = fitToLibraries(search);
     if (!fit.refusal.empty()) {
         report(err, fit.refusal);

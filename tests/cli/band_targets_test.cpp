@@ -153,6 +153,26 @@ TEST(OptimizeBands, ReducibleLaddersOnlyWhenAskedFor) {
     EXPECT_GT(some, 0u);
 }
 
+// A session's power objective, with no --objective, takes targets in dB and refuses a VSWR.
+TEST(OptimizeBands, ASessionsObjectiveSetsTheTargetsUnit) {
+    const std::string file = modelAntennaFile(), session = makeTempFolder() + "/power.ostrelic";
+    ASSERT_EQ(runCliInProcess({"session", file, "--out", session}).status, 0);
+    std::stringstream text;
+    text << std::ifstream(session).rdbuf();
+    std::string json = text.str();
+    const auto at = json.find("\"objective\": \"vswr\"");
+    ASSERT_NE(at, std::string::npos);
+    json.replace(at, 19, "\"objective\": \"power\"");
+    std::ofstream(session) << json;
+    const auto run = [&](const std::string& band) {
+        return runCliInProcess({"optimize", "--session", session, "--ladder", kLadder, "--band", band});
+    };
+    EXPECT_EQ(run("1700:1900@-1dB").status, 0);
+    const CliRun vswr = run("1700:1900@2");
+    EXPECT_EQ(vswr.status, 2);
+    EXPECT_EQ(vswr.err, "ostrelic-cli: --band: with --objective power a target is a level in dB, e.g. @-1.5dB\n");
+}
+
 TEST(OptimizeBands, RefusesEachFaultNamingTheOption) {
     const std::string file = modelAntennaFile();
     const std::string above = efficiencyFile("frequency_mhz,efficiency\n1000,1.01\n");
