@@ -5,13 +5,12 @@
 # measurement back, and Ctrl+S writes it into the session with the label it had.
 # Usage: window_locate_missing.sh OSTRELIC OSTRELIC_CLI SOURCE_DIR
 set -euo pipefail
-exe=$(realpath "$1")
-cli=$(realpath "$2")
-source_dir=$3
 . "$(dirname "$0")/lib/xsession.sh"
 
 need_tools python3
-begin_with_example "$source_dir"
+begin_with_example "$3"
+exe=$(realpath "$1")
+cli=$(realpath "$2")
 session="$work/work.ostrelic"
 (cd "$folder" && "$cli" session "$example" --out "$session") || fail "the tool did not write the session"
 mkdir -p "$work/moved"
@@ -31,21 +30,9 @@ window_pid=$!
 box=$(find_window '^Ostrelic$') || fail "no warning offered to locate the missing measurement: $(cat "$work/window.log")"
 xdotool windowfocus --sync "$box" 2>/dev/null || true
 settle
-# Yes is the default button.
+# Yes is the default button; the offer opens the file dialog.
 xdotool key Return
-dialog=$(find_window '^Open$') || fail "taking the offer opened no file dialog"
-xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-settle
-xdotool type --delay 15 "$work/moved/spare.s1p"
-settle
-xdotool key Return
-settle
-# The first Return may only take the completer's suggestion.
-if xdotool search --onlyvisible --name '^Open$' >/dev/null 2>&1; then
-  xdotool key Return
-  settle
-fi
-if xdotool search --onlyvisible --name '^Open$' >/dev/null 2>&1; then fail "the dialog did not accept the path"; fi
+accept_open_dialog "$work/moved/spare.s1p"
 window_id=$(find_window '^work\.ostrelic\* - Ostrelic 1\.4\.1$') ||
   fail "the located measurement did not mark the session changed: $(cat "$work/window.log")"
 xdotool windowfocus --sync "$window_id" 2>/dev/null || true

@@ -161,11 +161,17 @@ plot_difference() {
   compare -metric AE "$work/$1-plot.png" "$work/$2-plot.png" null: 2>&1 || true
 }
 
-# Types the path into the open-file dialog and accepts it. The first Return may only take
-# the completer's suggestion; then a second one accepts.
+# Load File, then the path typed into its dialog.
 open_through_dialog() {
-  local dialog
   click_at "$window_id" 572 392  # Load File
+  accept_open_dialog "$1"
+  xdotool windowfocus --sync "$window_id" 2>/dev/null || true
+}
+
+# Types the path into the open-file dialog being opened and accepts it. The first Return may
+# only take the completer's suggestion; then a second one accepts.
+accept_open_dialog() {
+  local dialog
   dialog=$(find_window '^Open$') || fail "the open-file dialog did not appear"
   xdotool windowfocus --sync "$dialog" 2>/dev/null || true
   xdotool mousemove --window "$dialog" 10 10
@@ -178,7 +184,6 @@ open_through_dialog() {
     settle
   fi
   if xdotool search --onlyvisible --name '^Open$' >/dev/null 2>&1; then fail "the dialog did not accept $1"; fi
-  xdotool windowfocus --sync "$window_id" 2>/dev/null || true
 }
 
 # Clicks client point (x, y) of window $1.
