@@ -187,7 +187,7 @@ std::vector<Polished> polishAll(const SearchInput& input, const std::vector<Comb
     const auto work = [&] {
         for (std::size_t i; (i = next++) < best.size();) out[i] = polishCombination(input, score, best[i]);
     };
-    const unsigned cores = input.threads ? input.threads : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = input.threads ? input.threads : usableCores();
     const std::size_t threads = std::min<std::size_t>(cores, best.size());
     {
         std::vector<std::jthread> pool;

@@ -29,10 +29,6 @@ std::vector<Candidate> candidatesOf(std::span<const Entry> list, const NumberLoc
     return out;
 }
 
-namespace {
-
-using namespace searching;
-
 // The cores this process may run on (a taskset can leave it fewer than the machine has).
 unsigned usableCores() {
 #if defined(__linux__)
@@ -41,6 +37,10 @@ unsigned usableCores() {
 #endif
     return std::max(1u, std::thread::hardware_concurrency());
 }
+
+namespace {
+
+using namespace searching;
 
 // Threads for a search: a thread costs about as much to start as some 10^6 evaluations of a
 // part at a point, so a small search keeps to fewer than it could use.

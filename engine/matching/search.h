@@ -136,6 +136,10 @@ struct SearchNotes {
 // nullopt when there is none or the parts are lossy (their figures are finite).
 std::optional<std::string> unmatchable(const SearchInput& input);
 
+// The cores this process may run on (a taskset can leave it fewer than the machine has): the
+// number of threads any work of the engine's or above it takes when none is asked for.
+unsigned usableCores();
+
 // The best `best` combinations of the space, best first; fewer when there are fewer, none when
 // no slot can hold a part or no point is scored. nullopt when stopped before the end. The answer
 // is the same for any number of threads; when threads cannot be started it runs on those that

@@ -62,7 +62,7 @@ void pointFigures(const YieldInput& in, std::span<const LadderPart> ladder, std:
 }
 
 std::size_t yieldCount(const YieldInput& in, std::span<const LadderPart> ladder) {
-    const unsigned cores = in.threads ? in.threads : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = in.threads ? in.threads : usableCores();
     const std::size_t workers = std::clamp<std::size_t>(in.samples / 256, 1, cores);
     // Each sample is drawn from its own number and counted once; the sum of whole counts is the
     // same however the samples are split.
