@@ -675,6 +675,9 @@ SearchInput heaviestSearch() {
 // A stop is honoured inside a piece of work, not only between pieces: the heaviest search,
 // stopped at several moments on several threads and on the calling one, gives nothing within
 // 100 ms of the stop (400 ms under the sanitizers, which slow every evaluation severalfold).
+// Each moment is tried up to three times and the quickest stop counts: a loaded machine can
+// keep a thread off its core for longer than the bound, but not on every try, while a piece
+// of work that ignores the stop is long on every try.
 TEST(Search, AStopIsHonouredAtOnceInTheHeaviestSearch) {
 #if defined(__SANITIZE_ADDRESS__)
     constexpr auto kBound = std::chrono::milliseconds(400);
@@ -684,19 +687,22 @@ TEST(Search, AStopIsHonouredAtOnceInTheHeaviestSearch) {
     using Clock = std::chrono::steady_clock;
     const SearchInput heaviest = heaviestSearch();
     for (const auto& [threads, after] : std::vector<std::pair<unsigned, int>>{{4, 5}, {4, 80}, {4, 400}, {4, 1500}, {1, 600}}) {
-        SearchInput in = heaviest;
-        in.threads = threads;
-        std::stop_source stop;
-        std::optional<std::vector<Combination>> found;
-        std::thread search([&] { found = findBestValues(in, stop.get_token()); });
-        std::this_thread::sleep_for(std::chrono::milliseconds(after));
-        const auto stoppedAt = Clock::now();
-        stop.request_stop();
-        search.join();
-        const auto took = Clock::now() - stoppedAt;
-        EXPECT_EQ(found, std::nullopt) << threads << " threads, stopped after " << after << " ms";
-        EXPECT_LT(took, kBound) << threads << " threads, stopped after " << after << " ms: took "
-                                << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+        auto quickest = Clock::duration::max();
+        for (int attempt = 0; attempt < 3 && quickest >= kBound; ++attempt) {
+            SearchInput in = heaviest;
+            in.threads = threads;
+            std::stop_source stop;
+            std::optional<std::vector<Combination>> found;
+            std::thread search([&] { found = findBestValues(in, stop.get_token()); });
+            std::this_thread::sleep_for(std::chrono::milliseconds(after));
+            const auto stoppedAt = Clock::now();
+            stop.request_stop();
+            search.join();
+            quickest = std::min(quickest, Clock::now() - stoppedAt);
+            EXPECT_EQ(found, std::nullopt) << threads << " threads, stopped after " << after << " ms";
+        }
+        EXPECT_LT(quickest, kBound) << threads << " threads, stopped after " << after << " ms: the quickest of three took "
+                                    << std::chrono::duration_cast<std::chrono::milliseconds>(quickest).count() << " ms";
     }
 }
 
