@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/numtext.h"
 #include "core/valuelist.h"
@@ -37,6 +38,54 @@ bool anyAddedOn(const Form1& form) {
 }
 
 std::string slotName(std::size_t m) { return "Slot " + std::to_string(m); }
+
+// A band's own refusal, naming it: "Band 3: the low edge lies above the high edge."
+std::string bandProblem(const std::string& name, const std::string& why) { return name + ": " + why + "."; }
+
+// The measurements a search of these options takes, by their labels, in its order.
+std::vector<std::string> searchedLabels(const Form1& form, const SearchOptions& options) {
+    std::vector<std::string> labels{"the loaded measurement"};
+    if (options.allMeasurements)
+        for (const AddedMeasurement& added : form.addedMeasurements)
+            if (added.on) labels.push_back("'" + added.label + "'");
+    return labels;
+}
+
+// The efficiency file of each measurement searched, in its order (nullptr for none).
+std::vector<const EfficiencyFile*> searchedEfficiencies(const Form1& form, const SearchOptions& options) {
+    std::vector<const EfficiencyFile*> files{options.loadedEfficiency ? &*options.loadedEfficiency : nullptr};
+    if (options.allMeasurements)
+        for (const AddedMeasurement& added : form.addedMeasurements)
+            if (added.on) files.push_back(added.efficiency ? &*added.efficiency : nullptr);
+    return files;
+}
+
+// Why the bands of the options cannot be searched: a band's texts, targets on some bands only
+// or in the other unit than the objective's, a band that holds no point of a measurement.
+std::optional<std::string> bandsProblem(const Form1& form, const SearchOptions& options) {
+    const auto bands = searchBandsOf(form, options);
+    if (const auto* why = std::get_if<std::string>(&bands)) return *why;
+    const auto& list = std::get<std::vector<BandTarget>>(bands);
+    const auto names = searchBandNames(form, options);
+    const auto targeted = std::count_if(list.begin(), list.end(), [](const BandTarget& b) { return b.target; });
+    if (targeted > 0 && targeted != static_cast<std::ptrdiff_t>(list.size()))
+        return std::string("Targets on some bands only: give every band that is searched a target, or none.");
+    const TargetUnit unit = options.objective == Objective::Power ? TargetUnit::Decibel : TargetUnit::Vswr;
+    for (std::size_t b = 0; b < list.size(); ++b)
+        if (list[b].target && list[b].unit != unit)
+            return bandProblem(names[b], unit == TargetUnit::Vswr ? "a target in dB needs the delivered power objective"
+                                                           : "with the delivered power objective a target is a "
+                                                             "level in dB, e.g. -1.5dB");
+    if (options.yieldSamples > 0 && targeted == 0)
+        return std::string("The yield needs a target on every band.");
+    const auto freqs = searchedFrequencies(form, options);
+    const auto labels = searchedLabels(form, options);
+    for (std::size_t m = 0; m < freqs.size(); ++m)
+        for (std::size_t b = 0; b < list.size(); ++b)
+            if (pointsWithin(freqs[m], list[b].edgesGHz()).count == 0)
+                return bandProblem(names[b], "it holds no point of " + labels[m]);
+    return std::nullopt;
+}
 
 // Delivered power as a share, in dB.
 std::string decibels(double share, int decimals) { return fixedDecimals(10 * std::log10(share), decimals); }
@@ -82,6 +131,11 @@ std::optional<std::string> searchUnavailable(const Form1& form, const SearchOpti
     if (auto why = toleranceProblem(options.capacitorTolerance, "capacitor", "pF")) return why;
     if (options.results < 1 || options.results > kMaxResults)
         return "The number of results must lie between 1 and " + std::to_string(kMaxResults) + ".";
+    if (options.perCount && !options.fewer)
+        return std::string("The best of each number of parts needs \"Also fewer parts\".");
+    if (options.yieldSamples > kMaxYieldSamples)
+        return "The yield takes 1 to " + std::to_string(kMaxYieldSamples) + " samples.";
+    if (auto why = bandsProblem(form, options)) return why;
     // A measurement that does not reach a band would be scored at fewer points than the others.
     if (options.allMeasurements && anyAddedOn(form))
         if (const auto shortOf = measurementsShortOfBands(form); !shortOf.empty())
@@ -100,7 +154,112 @@ SearchInput scoredInputOf(const Form1& form, const SearchOptions& options) {
         for (const AddedMeasurement& added : form.addedMeasurements)
             if (added.on) in.measurements.push_back(searchedMeasurementOf(form, added));
     in.models = form.partModels;
+    // The further bands are scored with the window's own; bands that cannot be read are
+    // refused before any search (searchUnavailable).
+    if (!options.bands.empty()) {
+        const auto bands = searchBandsOf(form, options);
+        if (const auto* list = std::get_if<std::vector<BandTarget>>(&bands))
+            scoreBands(in.measurements, searchedFrequencies(form, options), *list);
+    }
     return in;
+}
+
+std::string searchBandName(std::size_t b) {
+    constexpr const char* kNames[] = {"BAND I", "BAND II"};
+    return b < 2 ? kNames[b] : "Band " + std::to_string(b + 1);
+}
+
+std::vector<std::string> searchBandNames(const Form1& form, const SearchOptions& options) {
+    std::vector<std::string> names;
+    for (std::size_t b = 0; b < 2; ++b)
+        if (form.bandOn(static_cast<int>(b))) names.push_back(searchBandName(b));
+    for (std::size_t i = 0; i < options.bands.size(); ++i) names.push_back(searchBandName(2 + i));
+    return names;
+}
+
+std::variant<std::vector<BandTarget>, std::string> searchBandsOf(const Form1& form, const SearchOptions& options) {
+    std::vector<BandTarget> bands;
+    // A target typed for a band is read as the tool reads LO:HI@T, the edges put in front.
+    const auto withTarget = [&](std::size_t b, BandTarget band, const std::string& target) -> std::optional<std::string> {
+        if (!target.empty()) {
+            const auto parsed = parseBandTarget("1:1@" + target);
+            if (const auto* why = std::get_if<std::string>(&parsed)) return bandProblem(searchBandName(b), *why);
+            band.target = std::get<BandTarget>(parsed).target;
+            band.unit = std::get<BandTarget>(parsed).unit;
+        }
+        bands.push_back(std::move(band));
+        return std::nullopt;
+    };
+    const auto on = form.bandEdgesOn();
+    for (std::size_t b = 0; b < 2; ++b) {
+        if (!on[b]) continue;
+        // The edges as the window takes them (bandEdgesOn): the same points, bit for bit.
+        BandTarget band;
+        band.lowText = form.Text1[2 * b].Text();
+        band.highText = form.Text1[2 * b + 1].Text();
+        band.lowMHz = strictParse(band.lowText, form.locale).value_or(std::numeric_limits<double>::quiet_NaN());
+        band.highMHz = strictParse(band.highText, form.locale).value_or(std::numeric_limits<double>::quiet_NaN());
+        if (auto why = withTarget(b, std::move(band), options.bandTargets[b])) return *why;
+    }
+    for (std::size_t i = 0; i < options.bands.size(); ++i) {
+        const SearchBand& typed = options.bands[i];
+        const std::size_t b = 2 + i;
+        const auto parsed = parseBandTarget(typed.low + ":" + typed.high);
+        if (const auto* why = std::get_if<std::string>(&parsed)) return bandProblem(searchBandName(b), *why);
+        if (auto why = withTarget(b, std::get<BandTarget>(parsed), typed.target)) return *why;
+    }
+    return bands;
+}
+
+std::vector<std::vector<double>> searchedFrequencies(const Form1& form, const SearchOptions& options) {
+    const WindowState& s = form.state;
+    const auto loaded = loadedPoints(s, s.Freq);
+    std::vector<std::vector<double>> out = {std::vector<double>(loaded.begin(), loaded.end())};
+    if (options.allMeasurements)
+        for (const AddedMeasurement& added : form.addedMeasurements)
+            if (added.on) out.push_back(frequenciesOf(added));
+    return out;
+}
+
+std::variant<BandJudging, std::string> judgingOf(const Form1& form, const SearchOptions& options,
+                                                 const SearchInput& search) {
+    BandJudging judging;
+    auto bands = searchBandsOf(form, options);
+    if (const auto* why = std::get_if<std::string>(&bands)) return *why;
+    judging.bands = std::move(std::get<std::vector<BandTarget>>(bands));
+    judging.yieldSamples = options.yieldSamples;
+    judging.seed = options.seed;
+    judging.threads = search.threads;
+    auto efficiency = scoredEfficienciesOf(form, options, search);
+    if (const auto* why = std::get_if<std::string>(&efficiency)) return *why;
+    judging.efficiency = std::move(std::get<std::vector<double>>(efficiency));
+    return judging;
+}
+
+std::variant<std::vector<double>, std::string> scoredEfficienciesOf(const Form1& form, const SearchOptions& options,
+                                                                    const SearchInput& search) {
+    const auto files = searchedEfficiencies(form, options);
+    const auto labels = searchedLabels(form, options);
+    const auto none = std::count(files.begin(), files.end(), nullptr);
+    if (none == static_cast<std::ptrdiff_t>(files.size())) return std::vector<double>{};
+    std::vector<const EfficiencyCurve*> curves;
+    for (std::size_t m = 0; m < files.size(); ++m) {
+        if (!files[m])
+            return "No efficiency file for " + labels[m] + ": choose one for every measurement searched, or none.";
+        curves.push_back(&files[m]->curve);
+    }
+    auto at = scoredEfficiencies(curves, scoredFrequencies(search, searchedFrequencies(form, options)));
+    if (const auto* gap = std::get_if<EfficiencyGap>(&at))
+        return "The efficiency file '" + files[gap->measurement]->path + "' " + gap->why + ", a point of " +
+               labels[gap->measurement] + " that is scored.";
+    return std::get<std::vector<double>>(at);
+}
+
+std::optional<std::vector<Combination>> runSearch(const SearchOptions& options, const SearchInput& search,
+                                                  std::stop_token stop, const SearchProgress& progress,
+                                                  SearchNotes* notes) {
+    return options.perCount ? bestPerCount(search, stop, progress, notes)
+                            : findBestValues(search, stop, progress, notes);
 }
 
 SearchInput librarySearchInputOf(const Form1& form, const SearchOptions& options, unsigned threads) {
@@ -129,6 +288,7 @@ SearchInput searchInputOf(const Form1& form, const SearchOptions& options, unsig
         }
     }
     in.fewer = options.fewer;
+    in.reducible = options.reducible;
     in.objective = options.objective;
     in.inductorTolerance = toleranceOf(options.inductorTolerance);
     in.capacitorTolerance = toleranceOf(options.capacitorTolerance);

@@ -5,9 +5,11 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "form/feature_state.h"
+#include "matching/band_search.h"
 #include "matching/kind.h"
 #include "matching/ladder_text.h"
 #include "matching/search.h"
@@ -37,6 +39,38 @@ SearchMeasurement searchedMeasurementOf(const Form1& form, const AddedMeasuremen
 // the part models, without the value lists, whose reading would cost every refresh of the
 // window that asks.
 SearchInput scoredInputOf(const Form1& form, const SearchOptions& options);
+
+// The bands a search of these options scores and judges: BAND I and II where they are on, each
+// with its target from the options, then the options' further bands; one line why not
+// otherwise, e.g. "Band 3: the low edge lies above the high edge." (the engine's wording).
+std::variant<std::vector<BandTarget>, std::string> searchBandsOf(const Form1& form, const SearchOptions& options);
+
+// What the bands of the search are called: BAND I and II, then Band 3, 4, ... for the options'
+// bands (numbered so whether BAND I and II are on or not); searchBandNames in the order of
+// searchBandsOf.
+std::string searchBandName(std::size_t band);
+std::vector<std::string> searchBandNames(const Form1& form, const SearchOptions& options);
+
+// The frequencies (GHz) of the measurements a search of these options takes, in its order: the
+// loaded one, then the added ones that are on when the options search every measurement.
+std::vector<std::vector<double>> searchedFrequencies(const Form1& form, const SearchOptions& options);
+
+// What the rows of a search of these options are judged by beside their figures (the bands,
+// each measurement's efficiency, the yield); one line why not, e.g. a measurement searched
+// without an efficiency file beside one with it, or a curve that misses a scored point.
+std::variant<BandJudging, std::string> judgingOf(const Form1& form, const SearchOptions& options,
+                                                 const SearchInput& search);
+
+// The radiation efficiency at every scored point of the search, from each searched measurement's
+// efficiency file (empty when none has one); one line why not otherwise.
+std::variant<std::vector<double>, std::string> scoredEfficienciesOf(const Form1& form, const SearchOptions& options,
+                                                                    const SearchInput& search);
+
+// The search these options ask for: with perCount the best of each number of parts, else the
+// engine's search itself.
+std::optional<std::vector<Combination>> runSearch(const SearchOptions& options, const SearchInput& search,
+                                                  std::stop_token stop, const SearchProgress& progress,
+                                                  SearchNotes* notes = nullptr);
 
 // The engine's input for the options and the window as it is now.
 SearchInput searchInputOf(const Form1& form, const SearchOptions& options, unsigned threads = 0);
