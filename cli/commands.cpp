@@ -216,7 +216,7 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
     SearchNotes notes;
     SearchOptions options = window.form().searchOptions;
     options.perCount = arguments.perCount || (options.perCount && search.fewer);
-    const auto best = runSearch(options, search, {}, errIsTerminal ? progressBar(err) : SearchProgress{}, &notes);
+    const auto best = runSearch(options.perCount, search, {}, errIsTerminal ? progressBar(err) : SearchProgress{}, &notes);
     if (errIsTerminal) clearProgress(err);
     // A process that may start no threads still gets the answer, and is told.
     if (!notes.fewerThreads.empty())

@@ -60,32 +60,9 @@ std::vector<const EfficiencyFile*> searchedEfficiencies(const Form1& form, const
     return files;
 }
 
-// Why the bands of the options cannot be searched: a band's texts, targets on some bands only
-// or in the other unit than the objective's, a band that holds no point of a measurement.
-std::optional<std::string> bandsProblem(const Form1& form, const SearchOptions& options) {
-    const auto bands = searchBandsOf(form, options);
-    if (const auto* why = std::get_if<std::string>(&bands)) return *why;
-    const auto& list = std::get<std::vector<BandTarget>>(bands);
-    const auto names = searchBandNames(form, options);
-    const auto targeted = std::count_if(list.begin(), list.end(), [](const BandTarget& b) { return b.target; });
-    if (targeted > 0 && targeted != static_cast<std::ptrdiff_t>(list.size()))
-        return std::string("Targets on some bands only: give every band that is searched a target, or none.");
-    const TargetUnit unit = options.objective == Objective::Power ? TargetUnit::Decibel : TargetUnit::Vswr;
-    for (std::size_t b = 0; b < list.size(); ++b)
-        if (list[b].target && list[b].unit != unit)
-            return bandProblem(names[b], unit == TargetUnit::Vswr ? "a target in dB needs the delivered power objective"
-                                                           : "with the delivered power objective a target is a "
-                                                             "level in dB, e.g. -1.5dB");
-    if (options.yieldSamples > 0 && targeted == 0)
-        return std::string("The yield needs a target on every band.");
-    const auto freqs = searchedFrequencies(form, options);
-    const auto labels = searchedLabels(form, options);
-    for (std::size_t m = 0; m < freqs.size(); ++m)
-        for (std::size_t b = 0; b < list.size(); ++b)
-            if (pointsWithin(freqs[m], list[b].edgesGHz()).count == 0)
-                return bandProblem(names[b], "it holds no point of " + labels[m]);
-    return std::nullopt;
-}
+}  // namespace
+
+namespace {
 
 // Delivered power as a share, in dB.
 std::string decibels(double share, int decimals) { return fixedDecimals(10 * std::log10(share), decimals); }
@@ -135,7 +112,7 @@ std::optional<std::string> searchUnavailable(const Form1& form, const SearchOpti
         return std::string("The best of each number of parts needs \"Also fewer parts\".");
     if (options.yieldSamples > kMaxYieldSamples)
         return "The yield takes 1 to " + std::to_string(kMaxYieldSamples) + " samples.";
-    if (auto why = bandsProblem(form, options)) return why;
+    if (auto why = searchBandsProblem(form, options)) return why;
     // A measurement that does not reach a band would be scored at fewer points than the others.
     if (options.allMeasurements && anyAddedOn(form))
         if (const auto shortOf = measurementsShortOfBands(form); !shortOf.empty())
@@ -175,6 +152,31 @@ std::vector<std::string> searchBandNames(const Form1& form, const SearchOptions&
         if (form.bandOn(static_cast<int>(b))) names.push_back(searchBandName(b));
     for (std::size_t i = 0; i < options.bands.size(); ++i) names.push_back(searchBandName(2 + i));
     return names;
+}
+
+std::optional<std::string> searchBandsProblem(const Form1& form, const SearchOptions& options) {
+    const auto bands = searchBandsOf(form, options);
+    if (const auto* why = std::get_if<std::string>(&bands)) return *why;
+    const auto& list = std::get<std::vector<BandTarget>>(bands);
+    const auto names = searchBandNames(form, options);
+    const auto targeted = std::count_if(list.begin(), list.end(), [](const BandTarget& b) { return b.target; });
+    if (targeted > 0 && targeted != static_cast<std::ptrdiff_t>(list.size()))
+        return std::string("Targets on some bands only: give every band that is searched a target, or none.");
+    const TargetUnit unit = options.objective == Objective::Power ? TargetUnit::Decibel : TargetUnit::Vswr;
+    for (std::size_t b = 0; b < list.size(); ++b)
+        if (list[b].target && list[b].unit != unit)
+            return bandProblem(names[b], unit == TargetUnit::Vswr ? "a target in dB needs the delivered power objective"
+                                                           : "with the delivered power objective a target is a "
+                                                             "level in dB, e.g. -1.5dB");
+    if (options.yieldSamples > 0 && targeted == 0)
+        return std::string("The yield needs a target on every band.");
+    const auto freqs = searchedFrequencies(form, options);
+    const auto labels = searchedLabels(form, options);
+    for (std::size_t m = 0; m < freqs.size(); ++m)
+        for (std::size_t b = 0; b < list.size(); ++b)
+            if (pointsWithin(freqs[m], list[b].edgesGHz()).count == 0)
+                return bandProblem(names[b], "it holds no point of " + labels[m]);
+    return std::nullopt;
 }
 
 std::variant<std::vector<BandTarget>, std::string> searchBandsOf(const Form1& form, const SearchOptions& options) {
@@ -255,10 +257,10 @@ std::variant<std::vector<double>, std::string> scoredEfficienciesOf(const Form1&
     return std::get<std::vector<double>>(at);
 }
 
-std::optional<std::vector<Combination>> runSearch(const SearchOptions& options, const SearchInput& search,
+std::optional<std::vector<Combination>> runSearch(bool perCount, const SearchInput& search,
                                                   std::stop_token stop, const SearchProgress& progress,
                                                   SearchNotes* notes) {
-    return options.perCount ? bestPerCount(search, stop, progress, notes)
+    return perCount ? bestPerCount(search, stop, progress, notes)
                             : findBestValues(search, stop, progress, notes);
 }
 
@@ -345,6 +347,58 @@ int resultDecimals(const SearchInput& input, const std::vector<Combination>& fou
     int decimals = kFewest;
     while (decimals < kMost && !apart(decimals)) ++decimals;
     return decimals;
+}
+
+double rankedFigure(const SearchInput& input, const Combination& combination) {
+    const Figures& f = combination.figures;
+    const double figure = f.robustWorst ? *f.robustWorst
+                                        : (input.objective == Objective::Power ? f.worstDelivered : f.worstVswr);
+    return input.objective == Objective::Power ? 10 * std::log10(figure) : figure;
+}
+
+std::vector<std::string> differenceCells(const SearchInput& input, const std::vector<Combination>& found) {
+    std::vector<std::string> cells;
+    if (found.empty()) return cells;
+    const double first = rankedFigure(input, found.front());
+    const auto cellsAt = [&](int decimals) {
+        std::vector<std::string> out;
+        for (const Combination& c : found) out.push_back(fixedDecimals(rankedFigure(input, c) - first, decimals));
+        return out;
+    };
+    const auto apart = [&](const std::vector<std::string>& shown) {
+        for (std::size_t r = 1; r < found.size(); ++r)
+            if (rankedFigure(input, found[r]) != rankedFigure(input, found[r - 1]) && shown[r] == shown[r - 1])
+                return false;
+        return true;
+    };
+    constexpr int kFewest = 3, kMost = 17;
+    for (int decimals = kFewest;; ++decimals) {
+        cells = cellsAt(decimals);
+        if (decimals == kMost || apart(cells)) return cells;
+    }
+}
+
+std::vector<std::string> judgedColumns(const BandJudging& judging) {
+    std::vector<std::string> columns;
+    if (!judging.efficiency.empty()) columns.insert(columns.end(), {"Worst total (dB)", "Mean total (dB)"});
+    if (allTargeted(judging.bands)) {
+        columns.push_back(judging.bands.front().unit == TargetUnit::Decibel ? "Margin (dB)" : "Margin");
+        if (judging.yieldSamples > 0) columns.push_back("Yield (%)");
+    }
+    return columns;
+}
+
+std::vector<std::string> judgedCells(const BandJudging& judging, const TargetFigures& f, int decimals) {
+    std::vector<std::string> cells;
+    if (f.worstTotal) cells.push_back(decibels(*f.worstTotal, decimals));
+    if (f.meanTotal) cells.push_back(decibels(*f.meanTotal, decimals));
+    if (f.margin) cells.push_back(fixedDecimals(*f.margin, decimals));
+    // A share of n samples is a whole count over n: its percentage ends within the digits of n.
+    if (f.yield) {
+        const int digits = static_cast<int>(std::to_string(judging.yieldSamples).size());
+        cells.push_back(fixedDecimals(100 * *f.yield, std::max(0, digits - 3)));
+    }
+    return cells;
 }
 
 std::string resultLine(const SearchInput& input, const Combination& combination) {

@@ -45,6 +45,11 @@ SearchInput scoredInputOf(const Form1& form, const SearchOptions& options);
 // otherwise, e.g. "Band 3: the low edge lies above the high edge." (the engine's wording).
 std::variant<std::vector<BandTarget>, std::string> searchBandsOf(const Form1& form, const SearchOptions& options);
 
+// Why the bands of the options cannot be searched, as one line: a band's texts, targets on some
+// bands only or in another unit than the objective's, a yield without targets, a band that holds
+// no point of a measurement searched.
+std::optional<std::string> searchBandsProblem(const Form1& form, const SearchOptions& options);
+
 // What the bands of the search are called: BAND I and II, then Band 3, 4, ... for the options'
 // bands (numbered so whether BAND I and II are on or not); searchBandNames in the order of
 // searchBandsOf.
@@ -66,9 +71,9 @@ std::variant<BandJudging, std::string> judgingOf(const Form1& form, const Search
 std::variant<std::vector<double>, std::string> scoredEfficienciesOf(const Form1& form, const SearchOptions& options,
                                                                     const SearchInput& search);
 
-// The search these options ask for: with perCount the best of each number of parts, else the
-// engine's search itself.
-std::optional<std::vector<Combination>> runSearch(const SearchOptions& options, const SearchInput& search,
+// The search of the options: with perCount the best of each number of parts, else the engine's
+// search itself.
+std::optional<std::vector<Combination>> runSearch(bool perCount, const SearchInput& search,
                                                   std::stop_token stop, const SearchProgress& progress,
                                                   SearchNotes* notes = nullptr);
 
@@ -91,6 +96,19 @@ std::array<std::string, 8> resultCells(const SearchInput& input, const Combinati
 // The fewest decimals, from 3 up to 17, at which no two neighbouring results whose figures
 // differ show the same figures: ranks that differ never read alike.
 int resultDecimals(const SearchInput& input, const std::vector<Combination>& found);
+
+// The figure a result ranks by, in the objective's unit: the robust worst with a tolerance, else
+// the worst VSWR, or the worst delivered power in dB.
+double rankedFigure(const SearchInput& input, const Combination& combination);
+// Each result's ranked figure less the first result's, with the fewest decimals (3 up to 17)
+// at which neighbouring results whose figures differ never read alike.
+std::vector<std::string> differenceCells(const SearchInput& input, const std::vector<Combination>& found);
+
+// The columns of what the rows are judged by, when they apply: the worst and mean total
+// efficiency in dB, the margin (a ratio to VSWR targets, dB to power ones), the yield in %.
+std::vector<std::string> judgedColumns(const BandJudging& judging);
+// A row's cells of those columns; the yield to as many decimals as its samples can tell.
+std::vector<std::string> judgedCells(const BandJudging& judging, const TargetFigures& figures, int decimals);
 
 // One line on a result applied: its ladder and figures.
 std::string resultLine(const SearchInput& input, const Combination& combination);
