@@ -32,27 +32,8 @@ namespace {
 const std::string kAssets = OSTRELIC_SOURCE_DIR "/assets";
 const std::string kExample = kAssets + "/examples/dualband_antenna_ri.s1p";
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    for (std::size_t start = 0; start < text.size();) {
-        const auto end = text.find('\n', start);
-        out.push_back(text.substr(start, end - start));
-        start = end == std::string::npos ? text.size() : end + 1;
-    }
-    return out;
-}
-
-// The fields of a CSV line, a quoted field taken whole.
-std::vector<std::string> fields(const std::string& line) {
-    std::vector<std::string> out{""};
-    bool quoted = false;
-    for (char c : line) {
-        if (c == '"') quoted = !quoted;
-        else if (c == ',' && !quoted) out.emplace_back();
-        else out.back() += c;
-    }
-    return out;
-}
+using testing::csvFields;
+using testing::linesOf;
 
 class SearchBandsTest : public ::testing::Test {
 protected:
@@ -172,20 +153,20 @@ TEST_F(SearchBandsTest, ItsResultsAreTheToolsForTheSameBandsTargetsAndEfficiency
                                              "824:894@-1.5dB", "--band", "1850:1990@-2dB", "--objective", "power",
                                              "--efficiency", curve, "--values-dir", kAssets, "--top", "10"});
     ASSERT_EQ(cli.status, 0) << cli.err;
-    const auto rows = lines(cli.out);
+    const auto rows = linesOf(cli.out);
     ASSERT_EQ(rows.size(), 11u);
-    EXPECT_EQ(fields(rows[0])[10], "margin");
+    EXPECT_EQ(csvFields(rows[0])[10], "margin");
     QTableWidget* table = search().results();
     ASSERT_EQ(table->rowCount(), 10) << search().status().toStdString();
     const int decimals = static_cast<int>(cell(0, QStringLiteral("Worst VSWR")).section('.', 1).size());
     for (int r = 0; r < 10; ++r) {
-        const auto f = fields(rows[static_cast<std::size_t>(r + 1)]);
+        const auto f = csvFields(rows[static_cast<std::size_t>(r + 1)]);
         EXPECT_EQ(table->item(r, 1)->text().toStdString(), f[1]) << r;
         EXPECT_EQ(cell(r, QStringLiteral("Worst total (dB)")).toStdString(), fixedDecimals(10 * std::log10(std::stod(f[8])), decimals));
         EXPECT_EQ(cell(r, QStringLiteral("Mean total (dB)")).toStdString(), fixedDecimals(10 * std::log10(std::stod(f[9])), decimals));
         EXPECT_EQ(cell(r, QStringLiteral("Margin (dB)")).toStdString(), fixedDecimals(std::stod(f[10]), decimals));
         // The difference to the first row, in dB of the worst delivered power the rows rank by.
-        const double first = 10 * std::log10(std::stod(fields(rows[1])[5]));
+        const double first = 10 * std::log10(std::stod(csvFields(rows[1])[5]));
         const double difference = 10 * std::log10(std::stod(f[5])) - first;
         EXPECT_NEAR(cell(r, QStringLiteral("Difference")).toDouble(), difference, 1e-3) << r;
     }
@@ -202,12 +183,12 @@ TEST_F(SearchBandsTest, EachNumberOfPartsIsAGroupToSortAndFilterBy) {
     const auto cli = testing::runCliProgram({"optimize", kExample, "--ladder", "shunt-c,series-l", "--band1", "824:894",
                                              "--fewer", "--per-count", "--values-dir", kAssets, "--top", "3"});
     ASSERT_EQ(cli.status, 0) << cli.err;
-    const auto rows = lines(cli.out);
+    const auto rows = linesOf(cli.out);
     QTableWidget* table = search().results();
     ASSERT_EQ(table->rowCount(), 6);
     ASSERT_EQ(rows.size(), 7u);
     for (int r = 0; r < 6; ++r) {
-        const auto f = fields(rows[static_cast<std::size_t>(r + 1)]);
+        const auto f = csvFields(rows[static_cast<std::size_t>(r + 1)]);
         EXPECT_EQ(table->item(r, 0)->text().toStdString(), f[0]);
         EXPECT_EQ(table->item(r, 1)->text().toStdString(), f[1]);
         EXPECT_EQ(table->item(r, 2)->text().toStdString(), f[4]);

@@ -195,12 +195,14 @@ void SearchWindow::buildOptions(QFormLayout* layout) {
     target_->setSingleStep(0.1);
     layout->addRow(QStringLiteral("Target VSWR circle:"), target_);
 
-    reducible_ = new QCheckBox(QStringLiteral("Also ladders with two neighbours of one kind"), this);
-    reducible_->setObjectName(QStringLiteral("reducible"));
-    layout->addRow(QString(), reducible_);
-    perCount_ = new QCheckBox(QStringLiteral("The best of each number of parts"), this);
-    perCount_->setObjectName(QStringLiteral("perCount"));
-    layout->addRow(QString(), perCount_);
+    const auto checkRow = [&](const char* text, const char* name) {
+        auto* box = new QCheckBox(QLatin1String(text), this);
+        box->setObjectName(QLatin1String(name));
+        layout->addRow(QString(), box);
+        return box;
+    };
+    reducible_ = checkRow("Also ladders with two neighbours of one kind", "reducible");
+    perCount_ = checkRow("The best of each number of parts", "perCount");
     yieldSamples_ = new QSpinBox(this);
     yieldSamples_->setObjectName(QStringLiteral("yieldSamples"));
     yieldSamples_->setRange(0, static_cast<int>(kMaxYieldSamples));
