@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -71,10 +72,16 @@ SearchWindow::SearchWindow(Form1& form, ResultUndo& results, QWidget* parent)
     setWindowTitle(QLatin1String(kTitle));
     setModal(false);
 
-    auto* options = new QFormLayout;
+    // The options and the bands on two pages, so that the window fits a small screen.
+    auto* pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("searchPages"));
+    auto* optionsPage = new QWidget(pages);
+    auto* options = new QFormLayout(optionsPage);
     buildOptions(options);
-    auto* bandLayout = new QVBoxLayout;
-    buildBands(bandLayout);
+    auto* bandsPage = new QWidget(pages);
+    buildBands(new QVBoxLayout(bandsPage));
+    pages->addTab(optionsPage, QStringLiteral("&Options"));
+    pages->addTab(bandsPage, QStringLiteral("&Bands"));
 
     searchButton_ = new QPushButton(QStringLiteral("Search"), this);
     searchButton_->setObjectName(QStringLiteral("searchButton"));
@@ -124,8 +131,7 @@ SearchWindow::SearchWindow(Form1& form, ResultUndo& results, QWidget* parent)
     buttons->addWidget(progress_, 1);
     buttons->addWidget(partsFilter_);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(options);
-    layout->addLayout(bandLayout);
+    layout->addWidget(pages);
     layout->addLayout(buttons);
     layout->addWidget(status_);
     layout->addWidget(table_, 1);
@@ -142,6 +148,7 @@ SearchWindow::SearchWindow(Form1& form, ResultUndo& results, QWidget* parent)
     };
     form_.addRefreshListener([this] { follow(); });
     follow();
+    slotCount_->setFocus();  // the first option, not the pages' tabs
 }
 
 void SearchWindow::buildOptions(QFormLayout* layout) {
@@ -201,7 +208,7 @@ void SearchWindow::buildOptions(QFormLayout* layout) {
         layout->addRow(QString(), box);
         return box;
     };
-    reducible_ = checkRow("Also ladders with two neighbours of one kind", "reducible");
+    reducible_ = checkRow("Also ladders with two &neighbours of one kind", "reducible");
     perCount_ = checkRow("The best of each number of parts", "perCount");
     yieldSamples_ = new QSpinBox(this);
     yieldSamples_->setObjectName(QStringLiteral("yieldSamples"));
@@ -319,7 +326,6 @@ void SearchWindow::buildBands(QVBoxLayout* layout) {
     buttons->addWidget(add);
     buttons->addWidget(removeBand_);
     buttons->addStretch();
-    layout->addWidget(new QLabel(QStringLiteral("Bands:"), this));
     layout->addWidget(bandTable_);
     layout->addLayout(buttons);
     layout->addWidget(bandsProblem_);
