@@ -102,7 +102,7 @@ namespace {
 
 // The refusal of a band of --band that holds no point of a searched measurement.
 std::optional<std::string> emptyTargetBandRefusal(const Form1& form, const Arguments& arguments) {
-    const std::vector<std::vector<double>> freqs = searchedFrequencies(form, form.searchOptions);
+    const std::vector<std::vector<double>> freqs = searchedFrequencies(form, form.searchOptions());
     for (std::size_t m = 0; m < freqs.size(); ++m)
         for (const BandTarget& band : arguments.targetBands)
             if (pointsWithin(freqs[m], band.edgesGHz()).count == 0)
@@ -138,7 +138,7 @@ std::variant<std::vector<double>, std::string> pointEfficiencies(const Form1& fo
     }
     std::vector<const EfficiencyCurve*> each;
     for (const EfficiencyCurve& curve : curves) each.push_back(&curve);
-    auto at = scoredEfficiencies(each, scoredFrequencies(search, searchedFrequencies(form, form.searchOptions)));
+    auto at = scoredEfficiencies(each, scoredFrequencies(search, searchedFrequencies(form, form.searchOptions())));
     if (const auto* gap = std::get_if<EfficiencyGap>(&at))
         return "--efficiency '" + files[files.size() == 1 ? 0 : gap->measurement] + "' " + gap->why +
                ", a scored point of measurement " + std::to_string(gap->measurement + 1);
@@ -148,7 +148,7 @@ std::variant<std::vector<double>, std::string> pointEfficiencies(const Form1& fo
 }  // namespace
 
 std::vector<BandTarget> optimizeBands(const Form1& form, const Arguments& arguments) {
-    SearchOptions options = form.searchOptions;
+    SearchOptions options = form.searchOptions();
     if (!arguments.targetBands.empty()) options.bandTargets = {}, options.bands.clear();
     auto bands = searchBandsOf(form, options);
     // A session's bands were checked when it was read, and those of the window's boxes take no target.
@@ -160,7 +160,7 @@ std::vector<BandTarget> optimizeBands(const Form1& form, const Arguments& argume
 
 std::variant<BandJudging, std::string> optimizeJudging(const Form1& form, const Arguments& arguments,
                                                        const SearchInput& search) {
-    const SearchOptions& options = form.searchOptions;
+    const SearchOptions& options = form.searchOptions();
     BandJudging judging;
     judging.bands = optimizeBands(form, arguments);
     judging.threads = arguments.threads;
@@ -196,12 +196,12 @@ std::optional<std::string> unscoredRefusal(const Form1& form, const Arguments& a
     if (auto refusal = emptyBandRefusal(form, loadedPoints(s, s.Freq), arguments, loaded)) return refusal;
     if (auto refusal = emptyTargetBandRefusal(form, arguments)) return refusal;
     if (arguments.session.empty()) {
-        for (const AddedMeasurement& added : form.addedMeasurements) {
+        for (const AddedMeasurement& added : form.addedMeasurements()) {
             const std::vector<double> freq = frequenciesOf(added);
             if (auto refusal = edgeRefusal(form, freq, arguments, added.path)) return refusal;
             if (auto refusal = emptyBandRefusal(form, freq, arguments, added.path)) return refusal;
         }
-    } else if (form.searchOptions.allMeasurements) {
+    } else if (form.searchOptions().allMeasurements) {
         if (const auto short_ = measurementsShortOfBands(form); !short_.empty())
             return "an added measurement of the session does not reach a band that is on: " + short_.front();
     }
@@ -211,7 +211,7 @@ std::optional<std::string> unscoredRefusal(const Form1& form, const Arguments& a
 SearchInput optimizeSearch(const Form1& form, const Arguments& arguments) {
     // The search the Search window runs with the session's options (the defaults without one),
     // over the loaded measurement and the added ones; the command line overrides each option.
-    SearchInput in = searchInputOf(form, form.searchOptions, arguments.threads);
+    SearchInput in = searchInputOf(form, form.searchOptions(), arguments.threads);
     if (!arguments.kindSlots.empty()) in.ladder.clear();
     for (const KindSlot& slot : arguments.kindSlots) {
         if (slot.fixed) {
@@ -229,7 +229,7 @@ SearchInput optimizeSearch(const Form1& form, const Arguments& arguments) {
     if (arguments.top) in.best = *arguments.top;
     // --band stands for the session's further bands: the window's own that are on, and these.
     if (!arguments.targetBands.empty())
-        scoreBands(in.measurements, searchedFrequencies(form, form.searchOptions), optimizeBands(form, arguments));
+        scoreBands(in.measurements, searchedFrequencies(form, form.searchOptions()), optimizeBands(form, arguments));
     return in;
 }
 
@@ -253,7 +253,7 @@ void writeBestValues(std::ostream& out, const Form1& form, const std::vector<Com
             if (power) out << ',' << roundTripText(p.figures.worstDelivered);
         }
         if (!targets.cells.empty()) out << targets.cells[i];
-        out << ',' << csvField(partNumbersOf(best[i].ladder, form.partModels)) << '\n';
+        out << ',' << csvField(partNumbersOf(best[i].ladder, form.partModels())) << '\n';
     }
 }
 

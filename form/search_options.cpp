@@ -33,7 +33,7 @@ std::optional<Tolerance> toleranceOf(const std::string& text) {
 }
 
 bool anyAddedOn(const Form1& form) {
-    return std::any_of(form.addedMeasurements.begin(), form.addedMeasurements.end(),
+    return std::any_of(form.addedMeasurements().begin(), form.addedMeasurements().end(),
                        [](const AddedMeasurement& m) { return m.on; });
 }
 
@@ -46,7 +46,7 @@ std::string bandProblem(const std::string& name, const std::string& why) { retur
 std::vector<std::string> searchedLabels(const Form1& form, const SearchOptions& options) {
     std::vector<std::string> labels{"the loaded measurement"};
     if (options.allMeasurements)
-        for (const AddedMeasurement& added : form.addedMeasurements)
+        for (const AddedMeasurement& added : form.addedMeasurements())
             if (added.on) labels.push_back("'" + added.label + "'");
     return labels;
 }
@@ -55,7 +55,7 @@ std::vector<std::string> searchedLabels(const Form1& form, const SearchOptions& 
 std::vector<const EfficiencyFile*> searchedEfficiencies(const Form1& form, const SearchOptions& options) {
     std::vector<const EfficiencyFile*> files{options.loadedEfficiency ? &*options.loadedEfficiency : nullptr};
     if (options.allMeasurements)
-        for (const AddedMeasurement& added : form.addedMeasurements)
+        for (const AddedMeasurement& added : form.addedMeasurements())
             if (added.on) files.push_back(added.efficiency ? &*added.efficiency : nullptr);
     return files;
 }
@@ -128,9 +128,9 @@ SearchInput scoredInputOf(const Form1& form, const SearchOptions& options) {
     SearchInput in;
     in.measurements.push_back(loadedMeasurementOf(form));
     if (options.allMeasurements)
-        for (const AddedMeasurement& added : form.addedMeasurements)
+        for (const AddedMeasurement& added : form.addedMeasurements())
             if (added.on) in.measurements.push_back(searchedMeasurementOf(form, added));
-    in.models = form.partModels;
+    in.models = form.partModels();
     // The further bands are scored with the window's own; bands that cannot be read are
     // refused before any search (searchUnavailable).
     if (!options.bands.empty()) {
@@ -218,7 +218,7 @@ std::vector<std::vector<double>> searchedFrequencies(const Form1& form, const Se
     const auto loaded = loadedPoints(s, s.Freq);
     std::vector<std::vector<double>> out = {std::vector<double>(loaded.begin(), loaded.end())};
     if (options.allMeasurements)
-        for (const AddedMeasurement& added : form.addedMeasurements)
+        for (const AddedMeasurement& added : form.addedMeasurements())
             if (added.on) out.push_back(frequenciesOf(added));
     return out;
 }

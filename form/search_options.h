@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "form/feature_state.h"
+#include "form/search_options_state.h"
 #include "matching/band_search.h"
 #include "matching/kind.h"
 #include "matching/ladder_text.h"
@@ -16,6 +16,7 @@
 
 namespace ostrelic {
 
+struct AddedMeasurement;
 class Form1;
 
 // How many slots a search with these options fills.

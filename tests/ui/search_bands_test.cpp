@@ -93,7 +93,7 @@ TEST_F(SearchBandsTest, TheFirstRowsAreTheMainWindowsBandsAndOnlyTheirTargetsAre
     form.Text1_LostFocus(1);
     EXPECT_EQ(bands()->item(0, 2)->text(), QStringLiteral("900"));
     type(0, 3, QStringLiteral("2.5"));
-    EXPECT_EQ(form.searchOptions.bandTargets[0], "2.5");
+    EXPECT_EQ(form.searchOptions().bandTargets[0], "2.5");
 }
 
 // Each fault in one line naming the band, in the words of the tool's --band.
@@ -130,7 +130,7 @@ TEST_F(SearchBandsTest, EachBadBandOrTargetIsAnsweredInOneLine) {
     bands()->setCurrentCell(2, 1);
     search().removeBand();
     EXPECT_EQ(bands()->rowCount(), 2);
-    EXPECT_TRUE(form.searchOptions.bands.empty());
+    EXPECT_TRUE(form.searchOptions().bands.empty());
 }
 
 // The same bands, targets and efficiency in the tool give the same rows: the ladders in their
@@ -138,8 +138,8 @@ TEST_F(SearchBandsTest, EachBadBandOrTargetIsAnsweredInOneLine) {
 TEST_F(SearchBandsTest, ItsResultsAreTheToolsForTheSameBandsTargetsAndEfficiency) {
     const std::string curve = testing::makeTempFolder() + "/efficiency.csv";
     std::ofstream(curve) << "frequency_mhz,efficiency\n700,0.4\n1500,0.7\n2200,0.55\n";
-    form.searchOptions.objective = Objective::Power;
-    form.searchOptions.loadedEfficiency = EfficiencyFile{
+    form.searchOptions().objective = Objective::Power;
+    form.searchOptions().loadedEfficiency = EfficiencyFile{
         curve, std::get<EfficiencyCurve>(EfficiencyCurve::read("frequency_mhz,efficiency\n700,0.4\n1500,0.7\n2200,0.55\n"))};
     search().follow();
     search().addBand();
@@ -216,7 +216,7 @@ TEST_F(SearchBandsTest, ReducibleLaddersOnlyWhenAskedFor) {
             if (search().results()->item(r, 2)->text() == QStringLiteral("2")) ++found;
         return found;
     };
-    EXPECT_FALSE(form.searchOptions.reducible);
+    EXPECT_FALSE(form.searchOptions().reducible);
     EXPECT_EQ(neighbours(), 0) << search().status().toStdString();
     search().findChild<QCheckBox*>(QStringLiteral("reducible"))->setChecked(true);
     EXPECT_EQ(neighbours(), 10);

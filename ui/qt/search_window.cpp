@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "form/best_values.h"
+#include "form/chart_aids_state.h"
 #include "form/limit_readout.h"
 #include "form/readout.h"
 #include "form/search_options.h"
@@ -241,7 +242,7 @@ void SearchWindow::buildOptions(QFormLayout* layout) {
 // The widgets write the form's options; the form's options are what every search runs.
 void SearchWindow::takeOptions() {
     if (filling_) return;
-    SearchOptions& o = form_.searchOptions;
+    SearchOptions& o = form_.searchOptions();
     o.slotCount = static_cast<std::size_t>(slotCount_->value());
     for (std::size_t m = 0; m < slotBoxes_.size(); ++m) o.slotOptions[m] = optionOf(slotBoxes_[m]->currentIndex());
     o.fewer = fewer_->isChecked();
@@ -263,7 +264,7 @@ void SearchWindow::takeOptions() {
 
 void SearchWindow::follow() {
     filling_ = true;
-    const SearchOptions& o = form_.searchOptions;
+    const SearchOptions& o = form_.searchOptions();
     const auto on = static_cast<int>(form_.checkedLadder(form_.state.CompValue).size());
     slotCount_->setSpecialValueText(QStringLiteral("As on in the window (%1)").arg(on));
     slotCount_->setValue(static_cast<int>(o.slotCount));
@@ -291,7 +292,7 @@ void SearchWindow::follow() {
         capacitorTolerance_->setText(QString::fromStdString(o.capacitorTolerance));
     allMeasurements_->setChecked(o.allMeasurements);
     count_->setValue(static_cast<int>(o.results));
-    target_->setValue(form_.chartAids.targetVswr);
+    target_->setValue(form_.chartAids().targetVswr);
     reducible_->setChecked(o.reducible);
     perCount_->setChecked(o.perCount);
     yieldSamples_->setValue(static_cast<int>(o.yieldSamples));
@@ -339,7 +340,7 @@ void SearchWindow::buildBands(QVBoxLayout* layout) {
 // Only the cells that differ are written: a refresh of the main window leaves a cell being
 // typed in alone.
 void SearchWindow::followBands() {
-    const SearchOptions& o = form_.searchOptions;
+    const SearchOptions& o = form_.searchOptions();
     const bool wasFilling = filling_;
     filling_ = true;
     bandTable_->setRowCount(kWindowBands + static_cast<int>(o.bands.size()));
@@ -376,7 +377,7 @@ void SearchWindow::followBands() {
 }
 
 void SearchWindow::takeBands() {
-    SearchOptions& o = form_.searchOptions;
+    SearchOptions& o = form_.searchOptions();
     const auto text = [this](int row, int column) {
         const QTableWidgetItem* item = bandTable_->item(row, column);
         return item ? item->text().trimmed().toStdString() : std::string();
@@ -393,7 +394,7 @@ void SearchWindow::takeBands() {
 // A new band's row takes the focus at its low edge, ready to be typed.
 void SearchWindow::addBand() {
     takeOptions();
-    form_.searchOptions.bands.emplace_back();
+    form_.searchOptions().bands.emplace_back();
     follow();
     const int row = bandTable_->rowCount() - 1;
     bandTable_->setFocus();
@@ -404,7 +405,7 @@ void SearchWindow::removeBand() {
     const int row = bandTable_->currentRow();
     if (row < kWindowBands) return;
     takeOptions();
-    auto& bands = form_.searchOptions.bands;
+    auto& bands = form_.searchOptions().bands;
     bands.erase(bands.begin() + (row - kWindowBands));
     follow();
     bandTable_->setFocus();
@@ -427,11 +428,11 @@ void SearchWindow::setStatus(const QString& text) { status_->setText(text); }
 void SearchWindow::startSearch() {
     if (run_->running()) return;
     takeOptions();
-    if (const auto why = searchUnavailable(form_, form_.searchOptions)) {
+    if (const auto why = searchUnavailable(form_, form_.searchOptions())) {
         setStatus(QString::fromStdString(*why));
         return;
     }
-    running_ = form_.searchOptions;
+    running_ = form_.searchOptions();
     const auto judging = judgingOf(form_, running_, librarySearchInputOf(form_, running_));
     if (const auto* why = std::get_if<std::string>(&judging)) {
         setStatus(QString::fromStdString(*why));
@@ -575,8 +576,8 @@ bool SearchWindow::applyRow(int row) {
         return false;
     }
     // A shorter result switches slots off in the main window; the searches go on filling as many.
-    if (form_.searchOptions.slotCount == 0 && chosen.ladder.size() < shownInput_.ladder.size()) {
-        form_.searchOptions.slotCount = shownInput_.ladder.size();
+    if (form_.searchOptions().slotCount == 0 && chosen.ladder.size() < shownInput_.ladder.size()) {
+        form_.searchOptions().slotCount = shownInput_.ladder.size();
         follow();
     }
     setStatus(QStringLiteral("Applied rank %1: %2")

@@ -23,6 +23,7 @@
 #include <optional>
 
 #include "form/form.h"
+#include "form/search_options_state.h"
 #include "matching/band_search.h"
 #include "polish/polish.h"
 #include "ui/qt/search_run.h"

@@ -1,8 +1,6 @@
 #pragma once
-// The plain state the window carries for its features beside its own controls: the
-// measurements added beside the loaded one, what is drawn over the chart on request, and the
-// Search window's options. What each feature does with it is in its own header
-// (added_measurements.h, chart_aids.h, search_options.h), which only its users include.
+// The options of the Search window as plain state, so that they can be saved. How they become
+// the engine's search input is in search_options.h.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -10,42 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "import/measurement.h"
-#include "matching/efficiency.h"
+#include "form/efficiency_file.h"
 #include "matching/kind.h"
 #include "matching/search.h"
 #include "matching/yield.h"
 
 namespace ostrelic {
-
-// Measurements added beside the loaded one (free space, hand, head…).
-inline constexpr std::size_t kMaxAddedMeasurements = 8;
-
-// A measurement's radiation efficiency, as its file read when it was chosen.
-struct EfficiencyFile {
-    std::string path;  // as it was chosen
-    EfficiencyCurve curve;
-    bool operator==(const EfficiencyFile&) const = default;
-};
-
-struct AddedMeasurement {
-    std::string path;   // as it was opened
-    std::string label;  // what the legend and the band figures call it
-    bool on = true;
-    std::vector<MeasuredPoint> points;
-    std::optional<EfficiencyFile> efficiency;
-};
-
-// What the window draws over the chart on request.
-struct ChartAids {
-    bool legend = false;
-    bool frequencyMarks = false;
-    bool admittanceGrid = false;
-    bool targetCircle = false;
-    bool frequencyAxis = false;
-    double targetVswr = 2;  // the target circle's VSWR, above 1
-    bool operator==(const ChartAids&) const = default;
-};
 
 // What the search may put in one slot that is on.
 struct SlotOption {
