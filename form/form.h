@@ -174,8 +174,6 @@ public:
     void RefreshAll();
     void CalcMatching(std::array<Entry, 4>& values, SlotPointArray& gamRe, SlotPointArray& gamIm,
                       SlotPointArray& swr);
-    // The checked slots as CalcMatching applies them, with these values.
-    std::vector<LadderPart> checkedLadder(const std::array<Entry, 4>& values) const;
 
     // The losses of the ladder's parts; without a model the parts are ideal and CalcMatching
     // is the ideal ladder, to the bit. With one it also fills the power figures of every

@@ -18,8 +18,6 @@ class Form1;
 // once the entry is chosen; nullopt when no entry does.
 std::optional<int> entryOf(const Form1& form, PartKind kind, double value);
 
-using Slots = std::array<WorkSlot, 4>;
-
 // The slots that make the window apply the ladder: its slots on with their kinds, every
 // further slot off as it is, each value at the first entry of its kind's list that reads as
 // it; else the message for the user when a value is not in the current list.
