@@ -13,11 +13,13 @@
 
 #include "charts/display.h"
 #include "core/entry.h"
-#include "form/feature_state.h"
+#include "form/chart_aids_state.h"
 #include "form/ladder_slots.h"
+#include "form/search_options_state.h"
 #include "import/measurement.h"
 #include "matching/kind.h"
 #include "matching/part_model.h"
+#include "work/work_slot.h"
 
 namespace ostrelic {
 
