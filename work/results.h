@@ -7,8 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "form/ladder_slots.h"
 #include "matching/ladder_text.h"
-#include "work/work_slot.h"
 
 namespace ostrelic {
 

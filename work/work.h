@@ -19,7 +19,6 @@
 #include "import/measurement.h"
 #include "matching/kind.h"
 #include "matching/part_model.h"
-#include "work/work_slot.h"
 
 namespace ostrelic {
 
