@@ -202,7 +202,7 @@ TEST_F(SearchBandsTest, EachNumberOfPartsIsAGroupToSortAndFilterBy) {
     EXPECT_EQ(table->item(0, 2)->text(), QStringLiteral("2"));
     const std::string ladder = table->item(0, 1)->text().toStdString();
     ASSERT_TRUE(search().applyRow(0));
-    EXPECT_EQ(ladderText(form.checkedLadder(form.state.CompValue)), ladder);
+    EXPECT_EQ(ladderText(ladderOn(form)), ladder);
 }
 
 // Without "Also ladders with two neighbours of one kind" the space leaves them out, as the
