@@ -9,6 +9,7 @@
 
 #include "support/started_window.h"
 #include "ui/qt/best_values.h"
+#include "ui/qt/chart_menu.h"
 #include "ui/qt/companions.h"
 #include "ui/qt/plot_view.h"
 #include "ui/qt/search_window.h"
@@ -53,7 +54,7 @@ TEST_F(ContextMenu, ListsItsEntriesInOrderWithTheirTextsAndShortcuts) {
         {"saveSessionAction", "Save Session", "Ctrl+S"},
         {"saveSessionAsAction", "Save Session As\u2026", "Ctrl+Shift+S"},
         {"openSessionAction", "Open Session\u2026", "Ctrl+Shift+O"},
-        {"", "Find best values", "Ctrl+F"},
+        {"findBestValuesAction", "Find best values", "Ctrl+F"},
         {"partsAction", "Parts\u2026", "Ctrl+P"},
         {"showMenuAction", "Show", ""},
         {"searchAction", "Search\u2026", "Ctrl+Shift+F"},
@@ -87,6 +88,31 @@ TEST_F(ContextMenu, SharesItsEntriesWithTheSearchWindow) {
     QAction* bestValues = window.bestValues().action();
     EXPECT_TRUE(plot()->actions().contains(bestValues));
     EXPECT_TRUE(shared.contains(bestValues));
+}
+
+// The menu's order is its own: entries handed over in any order stand in the order of the menu.
+TEST(ChartMenuOrder, PutsEachEntryInItsPlaceWhateverOrderTheyComeIn) {
+    using E = ChartMenu::Entry;
+    const std::vector<std::vector<E>> arrivals = {
+        {E::Readout, E::Parts, E::LoadFile},
+        {E::LoadFile, E::Parts, E::Readout},
+        {E::Parts, E::LoadFile, E::Readout},
+        {E::Parts, E::Readout, E::LoadFile},
+    };
+    for (const std::vector<E>& order : arrivals) {
+        QWidget chart;
+        ChartMenu menu(chart);
+        for (const E entry : order) {
+            const char* name = entry == E::Readout ? "readout" : entry == E::Parts ? "parts" : "loadFile";
+            if (entry == E::Parts)
+                menu.place(entry, new QAction(QLatin1String(name), &chart));
+            else
+                menu.add(entry, name, QLatin1String(name), {}, chart, [] {});
+        }
+        QStringList texts;
+        for (const QAction* a : chart.actions()) texts << a->text();
+        EXPECT_EQ(texts, QStringList({"readout", "parts", "loadFile"})) << texts.join(' ').toStdString();
+    }
 }
 
 }  // namespace
