@@ -56,12 +56,13 @@ std::size_t threadsFor(const Problem& p, const Pieces& pieces, unsigned asked) {
     return std::max<std::size_t>(1, std::min(cores, pieces.count));
 }
 
-// The worst figure of the N-th best ladder of a part of the space, walked on the calling thread.
-double boundOf(const Problem& part, std::size_t best, std::stop_token stop) {
-    const Pieces pieces(part);
-    SharedBest kept(best);
+// The worst figure of the N-th best ladder of the shapes from firstShape on, walked on the
+// calling thread.
+double boundOf(const Problem& p, std::size_t firstShape, std::stop_token stop) {
+    const Pieces pieces(p, firstShape);
+    SharedBest kept(p.best);
     std::atomic<std::size_t> next{0}, done{0};
-    walkPieces({part, pieces, kept, next, done, stop}, nullptr);
+    walkPieces({p, pieces, kept, next, done, stop}, nullptr);
     return kept.bound();
 }
 
@@ -77,15 +78,13 @@ double boundOf(const Problem& part, std::size_t best, std::stop_token stop) {
 double seedBound(const Problem& p, std::stop_token stop) {
     constexpr std::size_t kStride = 8, kFewest = 8 * kStride;  // shorter lists: the search is quick anyway
     double bound = kInfinity;
-    if (p.topologies.back().size == 1 && p.topologies.front().size > 1) {
-        Problem single = p;
-        std::erase_if(single.topologies, [](const Topology& t) { return t.size > 1; });
-        bound = boundOf(single, p.best, stop);
-    }
+    const auto single = std::find_if(p.topologies.begin(), p.topologies.end(), [](const Topology& t) { return t.size == 1; });
+    if (single != p.topologies.begin() && single != p.topologies.end())  // the shapes are longest first
+        bound = boundOf(p, static_cast<std::size_t>(single - p.topologies.begin()), stop);
     std::size_t widest = 0;
     for (const auto& slot : p.slots)
         for (const Option& o : slot) widest = std::max(widest, o.values.size());
-    if (widest >= kFewest) bound = std::min(bound, boundOf(coarseOf(p, kStride), p.best, stop));
+    if (widest >= kFewest) bound = std::min(bound, boundOf(coarseOf(p, kStride), 0, stop));
     return bound;
 }
 

@@ -262,11 +262,12 @@ private:
     // the bound is infinite: its mean is infinite too (a mean of VSWRs with an infinite one),
     // so it ties the last ladder kept on worst and mean at best, and ranks after it when the
     // parts, kinds and lowest entries the leaf allows do. Only a finite worst VSWR can then
-    // rank before that ladder: the largest finite number is the leaf's bound. (Robust worst
-    // figures too: one corner is the nominal ladder.) This is what keeps lists of extreme
-    // values quick, whose every ladder reflects everything somewhere.
+    // rank before that ladder: the largest finite number is the leaf's bound. This is what
+    // keeps lists of extreme values quick, whose every ladder reflects everything somewhere.
+    // Not with a tolerance: a robust worst figure can be infinite beside a finite mean, which
+    // ranks before an infinite one.
     bool infiniteLoses() const {
-        return p_.objective == Objective::Vswr && last_ && best_.bound() == kInfinity &&
+        return p_.objective == Objective::Vswr && !tolerant() && last_ && best_.bound() == kInfinity &&
                better(*last_, lowestOfLeaf({kInfinity, kInfinity}));
     }
 
