@@ -101,8 +101,8 @@ std::vector<std::vector<double>> searchedFrequencies(const Form1& form) {
     const WindowState& s = form.state;
     const auto loaded = loadedPoints(s, s.Freq);
     std::vector<std::vector<double>> out = {std::vector<double>(loaded.begin(), loaded.end())};
-    if (form.searchOptions.allMeasurements)
-        for (const AddedMeasurement& added : form.addedMeasurements)
+    if (form.searchOptions().allMeasurements)
+        for (const AddedMeasurement& added : form.addedMeasurements())
             if (added.on) out.push_back(frequenciesOf(added));
     return out;
 }
@@ -227,12 +227,12 @@ std::optional<std::string> unscoredRefusal(const Form1& form, const Arguments& a
     if (auto refusal = emptyBandRefusal(form, loadedPoints(s, s.Freq), arguments, loaded)) return refusal;
     if (auto refusal = emptyTargetBandRefusal(form, arguments)) return refusal;
     if (arguments.session.empty()) {
-        for (const AddedMeasurement& added : form.addedMeasurements) {
+        for (const AddedMeasurement& added : form.addedMeasurements()) {
             const std::vector<double> freq = frequenciesOf(added);
             if (auto refusal = edgeRefusal(form, freq, arguments, added.path)) return refusal;
             if (auto refusal = emptyBandRefusal(form, freq, arguments, added.path)) return refusal;
         }
-    } else if (form.searchOptions.allMeasurements) {
+    } else if (form.searchOptions().allMeasurements) {
         if (const auto short_ = measurementsShortOfBands(form); !short_.empty())
             return "an added measurement of the session does not reach a band that is on: " + short_.front();
     }
@@ -242,7 +242,7 @@ std::optional<std::string> unscoredRefusal(const Form1& form, const Arguments& a
 SearchInput optimizeSearch(const Form1& form, const Arguments& arguments) {
     // The search the Search window runs with the session's options (the defaults without one),
     // over the loaded measurement and the added ones; the command line overrides each option.
-    SearchInput in = searchInputOf(form, form.searchOptions, arguments.threads);
+    SearchInput in = searchInputOf(form, form.searchOptions(), arguments.threads);
     if (!arguments.kindSlots.empty()) in.ladder.clear();
     for (const KindSlot& slot : arguments.kindSlots) {
         if (slot.fixed) {
@@ -282,7 +282,7 @@ void writeBestValues(std::ostream& out, const Form1& form, const std::vector<Com
             if (power) out << ',' << roundTripText(p.figures.worstDelivered);
         }
         if (!targets.cells.empty()) out << targets.cells[i];
-        out << ',' << csvField(partNumbersOf(best[i].ladder, form.partModels)) << '\n';
+        out << ',' << csvField(partNumbersOf(best[i].ladder, form.partModels())) << '\n';
     }
 }
 

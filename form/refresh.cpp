@@ -8,6 +8,7 @@
 #include "core/valuelist.h"
 #include "form/form.h"
 #include "matching/ladder.h"
+#include "matching/lossy.h"
 
 namespace ostrelic {
 namespace {
@@ -76,11 +77,11 @@ void Form1::CalcMatching(std::array<Entry, 4>& values, SlotPointArray& gamRe, Sl
                                   loadedPoints(state, state.XMeas[si]), loadedPoints(state, state.RWork),
                                   loadedPoints(state, state.XWork), loadedPoints(state, gamRe[si]),
                                   loadedPoints(state, gamIm[si]), loadedPoints(state, swr[si])};
-        if (partModels.ideal()) {
+        if (partModels().ideal()) {
             applyLadder(ladder, points);
             continue;
         }
-        applyLossyLadder(ladder, partModels, points,
+        applyLossyLadder(ladder, partModels(), points,
                          {loadedPoints(state, lossyPower.delivered[si]), loadedPoints(state, lossyPower.reflected[si]),
                           loadedPoints(state, lossyPower.dissipated[si])});
     }

@@ -32,7 +32,7 @@ std::optional<Tolerance> toleranceOf(const std::string& text) {
 }
 
 bool anyAddedOn(const Form1& form) {
-    return std::any_of(form.addedMeasurements.begin(), form.addedMeasurements.end(),
+    return std::any_of(form.addedMeasurements().begin(), form.addedMeasurements().end(),
                        [](const AddedMeasurement& m) { return m.on; });
 }
 
@@ -97,9 +97,9 @@ SearchInput scoredInputOf(const Form1& form, const SearchOptions& options) {
     SearchInput in;
     in.measurements.push_back(loadedMeasurementOf(form));
     if (options.allMeasurements)
-        for (const AddedMeasurement& added : form.addedMeasurements)
+        for (const AddedMeasurement& added : form.addedMeasurements())
             if (added.on) in.measurements.push_back(searchedMeasurementOf(form, added));
-    in.models = form.partModels;
+    in.models = form.partModels();
     return in;
 }
 

@@ -3,6 +3,7 @@
 #include "core/numtext.h"
 #include "form/form.h"
 #include "matching/search.h"
+#include "work/work.h"
 
 namespace ostrelic {
 namespace {

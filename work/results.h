@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "matching/ladder_text.h"
-#include "work/work.h"
+#include "work/work_slot.h"
 
 namespace ostrelic {
 

@@ -39,12 +39,12 @@ void applyLoaded(Form1& form, const Sweep& loaded) {
 }
 
 void applyAdded(Form1& form, const std::vector<Sweep>& measurements) {
-    const auto& now = form.addedMeasurements;
+    const auto& now = form.addedMeasurements();
     const bool same = now.size() + 1 == measurements.size() &&
                       std::equal(now.begin(), now.end(), measurements.begin() + 1,
                                  [](const AddedMeasurement& a, const Sweep& b) { return sameSweep(sweepOf(a), b); });
     if (same) return;
-    while (!form.addedMeasurements.empty()) removeMeasurement(form, form.addedMeasurements.size() - 1);
+    while (!form.addedMeasurements().empty()) removeMeasurement(form, form.addedMeasurements().size() - 1);
     for (auto sweep = measurements.begin() + 1; sweep != measurements.end(); ++sweep)
         addReadMeasurement(form, addedOf(*sweep));
 }
@@ -113,21 +113,21 @@ bool Work::operator==(const Work& other) const {
 Work workOf(const Form1& form) {
     Work work;
     if (pointCount(form.state) > 0) work.measurements.front() = {form.loadedFile, "", true, {{}, {}, loadedPointsOf(form)}};
-    for (const AddedMeasurement& added : form.addedMeasurements) work.measurements.push_back(sweepOf(added));
+    for (const AddedMeasurement& added : form.addedMeasurements()) work.measurements.push_back(sweepOf(added));
     for (std::size_t m = 0; m < kSlots; ++m) work.ladder[m] = slotOf(form, m);
     for (std::size_t b = 0; b < kBands; ++b) work.bands[b] = bandOf(form, b);
     work.display = form.state.DisplayMode;
-    work.parts = form.partModels;
-    work.search = form.searchOptions;
-    work.chartAids = form.chartAids;
+    work.parts = form.partModels();
+    work.search = form.searchOptions();
+    work.chartAids = form.chartAids();
     return work;
 }
 
 void applyWork(Form1& form, const Work& work) {
     const RefreshHold oneRefresh(form);
-    form.partModels = work.parts;
-    form.searchOptions = work.search;
-    form.chartAids = work.chartAids;
+    form.partModels() = work.parts;
+    form.searchOptions() = work.search;
+    form.chartAids() = work.chartAids;
     applyLoaded(form, work.loaded());
     applyAdded(form, work.measurements);
     applyBands(form, work.bands);

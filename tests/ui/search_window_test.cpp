@@ -167,7 +167,7 @@ TEST_F(SearchWindowTest, ResultsAreTheToolsAndEnterAppliesARowAsTheToolsTableSay
 
 // A row whose parts are used past their self-resonance in a band says so over its cells.
 TEST_F(SearchWindowTest, ARowPastASelfResonanceSaysSo) {
-    form.partModels.capacitorEslNh = 0.45;  // 100 pF: 0.75 GHz, below BAND I; 1 pF: 7.5 GHz
+    form.partModels().capacitorEslNh = 0.45;  // 100 pF: 0.75 GHz, below BAND I; 1 pF: 7.5 GHz
     action("searchAction")->trigger();
     search().search().search = [](const SearchInput&, std::stop_token, const SearchProgress&) {
         const Figures f{2, 1.5, 0.9, 0.95, std::nullopt};
@@ -283,7 +283,7 @@ TEST_F(SearchWindowTest, AValueNoLongerInTheListCannotBeApplied) {
 }
 
 TEST_F(SearchWindowTest, FindBestValuesRunsTheWindowsOptionsAndSaysWhatItApplied) {
-    form.searchOptions.slotOptions[0] = {SlotOption::Mode::Kind, PartKind::ShuntL};
+    form.searchOptions().slotOptions[0] = {SlotOption::Mode::Kind, PartKind::ShuntL};
     window.bestValues().action()->trigger();
     settle(window.bestValues().search());
     EXPECT_EQ(form.kindAt(0), PartKind::ShuntL);
@@ -335,7 +335,7 @@ TEST_F(SearchWindowTest, AShorterResultAppliedKeepsTheNumberOfSlotsSearched) {
     bool twoParts = false;
     for (int r = 0; r < table->rowCount(); ++r) twoParts = twoParts || table->item(r, 2)->text() == QStringLiteral("2");
     EXPECT_TRUE(twoParts) << "the search after it still fills two slots";
-    EXPECT_EQ(searchedSlots(form, form.searchOptions), 2u);
+    EXPECT_EQ(searchedSlots(form, form.searchOptions()), 2u);
 }
 
 // Its own number of slots: more than are on in the main window, over the kinds they show.
@@ -350,7 +350,7 @@ TEST_F(SearchWindowTest, ItFillsTheNumberOfSlotsItIsGiven) {
     count->setValue(3);
     EXPECT_TRUE(search().findChild<QComboBox*>(QStringLiteral("slotOption_2"))->isEnabled());
     EXPECT_FALSE(search().findChild<QComboBox*>(QStringLiteral("slotOption_3"))->isEnabled());
-    const SearchInput in = searchInputOf(form, form.searchOptions);
+    const SearchInput in = searchInputOf(form, form.searchOptions());
     ASSERT_EQ(in.ladder.size(), 3u);
     ASSERT_EQ(in.ladder[2].kinds.size(), 1u);
     EXPECT_EQ(in.ladder[2].kinds[0].kind, PartKind::SeriesC);
