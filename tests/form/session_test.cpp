@@ -210,7 +210,9 @@ TEST(SessionRoundTrip, AWorkWithEveryKeySetIsWrittenAndReadBackTheSame) {
         for (auto [read, was] : {std::pair{&again.parts.inductorLibrary, &kept.parts.inductorLibrary},
                                  std::pair{&again.parts.capacitorLibrary, &kept.parts.capacitorLibrary}}) {
             ASSERT_EQ(!*read, !*was);
-            if (*read) EXPECT_EQ((*read)->folder(), (*was)->folder());
+            if (*read) {
+                EXPECT_EQ((*read)->folder(), (*was)->folder());
+            }
             read->reset();
             was->reset();
         }

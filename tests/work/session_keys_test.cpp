@@ -97,7 +97,9 @@ TEST(SessionKeys, EachKeyAtItsExampleIsReadAndWrittenBackAsItWas) {
         ASSERT_TRUE(std::holds_alternative<SessionFile>(read)) << std::get<SessionProblem>(read).reason;
         // Unless the base already holds it (what the file is), the example is no default: the
         // reader must keep it and the writer write it.
-        if (at(base, steps) != example) EXPECT_NE(std::get<SessionFile>(read), std::get<SessionFile>(plain));
+        if (at(base, steps) != example) {
+            EXPECT_NE(std::get<SessionFile>(read), std::get<SessionFile>(plain));
+        }
         const QJsonObject written = objectOf(sessionText(std::get<SessionFile>(read)));
         EXPECT_EQ(at(written, steps), example) << sessionText(std::get<SessionFile>(read));
     }
