@@ -14,6 +14,7 @@
 #include "cli/output.h"
 #include "cli/headless_window.h"
 #include "core/line_text.h"
+#include "form/ladder_slots.h"
 #include "form/power.h"
 #include "form/readout.h"
 #include "form/search_options.h"

@@ -10,6 +10,7 @@
 #include "form/added_measurements.h"
 #include "form/best_values.h"
 #include "form/captions.h"
+#include "form/ladder_slots.h"
 #include "form/search_options.h"
 #include "matching/freqindex.h"
 #include "matching/efficiency.h"
@@ -22,13 +23,6 @@ namespace {
 
 constexpr int kBarWidth = 40;
 
-std::span<const Entry> listOf(const Form1& form, PartKind kind) {
-    const WindowState& s = form.state;
-    const int last = isCapacitor(kind) ? s.CLast : s.LLast;
-    return std::span<const Entry>(isCapacitor(kind) ? s.CValues : s.LValues)
-        .first(static_cast<std::size_t>(std::max(last + 1, 0)));
-}
-
 // The ladder in the --ladder syntax, each value as its list shows the entry.
 std::string listedLadderText(const Form1& form, const Combination& c) {
     std::string text;
@@ -37,8 +31,7 @@ std::string listedLadderText(const Form1& form, const Combination& c) {
         text += kindWord(part.kind);
         text += '=';
         const int entry = part.candidate.entry;
-        text += entry == kFixedEntry ? roundTripText(part.candidate.value)
-                                     : listText(listOf(form, part.kind)[static_cast<std::size_t>(entry)], form.locale);
+        text += entry == kFixedEntry ? roundTripText(part.candidate.value) : entryValue(form, part.kind, entry).text;
     }
     return text;
 }
@@ -250,7 +243,7 @@ SearchInput optimizeSearch(const Form1& form, const Arguments& arguments) {
             continue;
         }
         SearchSlot& s = in.ladder.emplace_back();
-        for (PartKind kind : slot.kinds) s.kinds.push_back({kind, candidatesOf(listOf(form, kind), form.locale)});
+        for (PartKind kind : slot.kinds) s.kinds.push_back(kindValuesOf(form, kind));
     }
     if (arguments.fewer) in.fewer = true;
     in.reducible = arguments.reducible;

@@ -9,6 +9,7 @@
 
 #include "charts/display.h"
 #include "form/form.h"
+#include "form/ladder_slots.h"
 #include "core/numtext.h"
 #include "form/readout.h"
 
@@ -43,7 +44,7 @@ void drawPolyline(QPainter& p, const std::vector<QPoint>& points, Rgb colour) {
 }
 
 void drawAddedTraces(const Form1& form, const Scale& scale, QPainter& p) {
-    const auto ladder = form.checkedLadder(form.state.CompValue);
+    const auto ladder = ladderOn(form);
     for (std::size_t i = 0; i < form.addedMeasurements().size(); ++i) {
         const AddedMeasurement& m = form.addedMeasurements()[i];
         if (!m.on) continue;

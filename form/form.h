@@ -193,8 +193,6 @@ public:
     void RefreshAll();
     void CalcMatching(std::array<Entry, 4>& values, SlotPointArray& gamRe, SlotPointArray& gamIm,
                       SlotPointArray& swr);
-    // The checked slots as CalcMatching applies them, with these values.
-    std::vector<LadderPart> checkedLadder(const std::array<Entry, 4>& values) const;
     // The power figures of every point, which CalcMatching fills when a part model is lossy.
     struct PowerArrays {
         SlotPointArray delivered{}, reflected{}, dissipated{};

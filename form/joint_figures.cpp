@@ -4,6 +4,7 @@
 
 #include "form/added_measurements.h"
 #include "form/form.h"
+#include "form/ladder_slots.h"
 #include "form/power.h"
 
 namespace ostrelic {
@@ -25,7 +26,7 @@ std::vector<JointBand> jointBandFigures(const Form1& form) {
     const bool anyOn = std::any_of(form.addedMeasurements().begin(), form.addedMeasurements().end(),
                                    [](const AddedMeasurement& m) { return m.on; });
     if (pointCount(s) == 0 || !anyOn) return {};
-    const auto ladder = form.checkedLadder(s.CompValue);
+    const auto ladder = ladderOn(form);
     std::vector<AddedTrace> traces;
     for (const AddedMeasurement& m : form.addedMeasurements())
         if (m.on) traces.push_back(addedTrace(m, ladder, form.partModels()));

@@ -10,6 +10,7 @@
 #include "form/form.h"
 #include "form/power.h"
 #include "form/joint_figures.h"
+#include "form/ladder_slots.h"
 #include "matching/built_parts.h"
 #include "matching/library_search.h"
 #include "matching/reflection.h"
@@ -226,8 +227,6 @@ std::string bandsWithMeasurementsText(const Form1& form) {
     }
     return text;
 }
-
-Ladder ladderOn(const Form1& form) { return form.checkedLadder(form.state.CompValue); }
 
 std::vector<std::string> chartLabelLines(const Form1& form) {
     const std::string ladder = ladderText(ladderOn(form));

@@ -24,11 +24,6 @@ Sweep sweepOf(const AddedMeasurement& added) { return {added.path, added.label, 
 
 AddedMeasurement addedOf(const Sweep& sweep) { return {sweep.path, sweep.label, sweep.on, sweep.data.points}; }
 
-WorkSlot slotOf(const Form1& form, std::size_t m) {
-    return {form.Match[m].Value() == 1, form.kindAt(static_cast<int>(m)), form.Value[m].ListIndex(),
-            form.state.CompValue[m]};
-}
-
 WorkBand bandOf(const Form1& form, std::size_t b) {
     return {form.bandOn(static_cast<int>(b)), form.Text1[2 * b].Text(), form.Text1[2 * b + 1].Text()};
 }
@@ -70,7 +65,7 @@ void choose(ComboList& list, int index) {
     else if (list.Click) list.Click();
 }
 
-void applySlots(Form1& form, const std::array<WorkSlot, kSlots>& ladder) {
+void applySlots(Form1& form, const Slots& ladder) {
     // Slots switch on from slot 0 up and off from slot 3 down, as a person's clicks keep the
     // run of slots that are on unbroken.
     for (std::size_t m = 0; m < kSlots; ++m)
@@ -79,7 +74,7 @@ void applySlots(Form1& form, const std::array<WorkSlot, kSlots>& ladder) {
         if (!ladder[m].on) form.Match[m].setValue(0);
     std::array<bool, kSlots> keeps{};
     for (std::size_t m = 0; m < kSlots; ++m) {
-        const WorkSlot now = slotOf(form, m);
+        const WorkSlot now = slotAt(form, m);
         keeps[m] = now.kind == ladder[m].kind && now.entry == ladder[m].entry && now.value == ladder[m].value;
     }
     for (std::size_t m = 0; m < kSlots; ++m)
@@ -114,7 +109,7 @@ Work workOf(const Form1& form) {
     Work work;
     if (pointCount(form.state) > 0) work.measurements.front() = {form.loadedFile, "", true, {{}, {}, loadedPointsOf(form)}};
     for (const AddedMeasurement& added : form.addedMeasurements()) work.measurements.push_back(sweepOf(added));
-    for (std::size_t m = 0; m < kSlots; ++m) work.ladder[m] = slotOf(form, m);
+    work.ladder = slotsOf(form);
     for (std::size_t b = 0; b < kBands; ++b) work.bands[b] = bandOf(form, b);
     work.display = form.state.DisplayMode;
     work.parts = form.partModels();

@@ -14,11 +14,11 @@
 #include "charts/display.h"
 #include "core/entry.h"
 #include "form/chart_aids_state.h"
+#include "form/ladder_slots.h"
 #include "form/search_options_state.h"
 #include "import/measurement.h"
 #include "matching/kind.h"
 #include "matching/part_model.h"
-#include "work/work_slot.h"
 
 namespace ostrelic {
 
@@ -47,7 +47,7 @@ struct Work {
     // Index 0 is the loaded measurement (no points while none is loaded), the added ones
     // follow in the order they were added.
     std::vector<Sweep> measurements = std::vector<Sweep>(1);
-    std::array<WorkSlot, 4> ladder{};  // slot 0, next to the antenna, first
+    Slots ladder{};
     std::array<WorkBand, 2> bands{};  // BAND I, BAND II
     Display display = Display::Smith;
     PartModels parts;

@@ -11,6 +11,7 @@
 
 #include "form/joint_figures.h"
 #include "form/added_measurements.h"
+#include "form/ladder_slots.h"
 #include "form/readout.h"
 #include "support/fakes.h"
 #include "support/loaded.h"
@@ -113,7 +114,7 @@ TEST_F(Added, RefusesMoreThanTheMostWithAMessage) {
 TEST_F(Added, MatchedTraceIsTheWindowsOwnForTheSameFile) {
     form.Value[0].userPick(1);
     ASSERT_TRUE(addMeasurement(form, kExample));
-    const AddedTrace t = addedTrace(form.addedMeasurements()[0], form.checkedLadder(form.state.CompValue));
+    const AddedTrace t = addedTrace(form.addedMeasurements()[0], ladderOn(form));
     const auto n = static_cast<std::size_t>(form.state.NPoints);
     ASSERT_EQ(t.freq.size(), n);
     for (std::size_t k = 0; k < n; ++k) {
@@ -147,7 +148,7 @@ TEST_F(Added, BandRowsPerMeasurementAndAllOverEveryPoint) {
     const WindowState& s = form.state;
     for (int k = 1; k <= s.NPoints; ++k) sum += vswr(s.GamReMatched[0][k], s.GamImMatched[0][k]), ++count;
     for (int k = 1; k <= s.NPoints; ++k) sum += vswr(s.GamReMatched[0][k], s.GamImMatched[0][k]), ++count;  // the copy
-    const AddedTrace shortOne = addedTrace(form.addedMeasurements()[1], form.checkedLadder(form.state.CompValue));
+    const AddedTrace shortOne = addedTrace(form.addedMeasurements()[1], ladderOn(form));
     for (std::size_t k = 0; k < shortOne.swr.size(); ++k) sum += vswr(shortOne.gamRe[k], shortOne.gamIm[k]), ++count;
     for (int k = 1; k <= s.NPoints; ++k) worst = std::max(worst, vswr(s.GamReMatched[0][k], s.GamImMatched[0][k]));
     EXPECT_NEAR(bands[0].all->meanVswr, sum / count, 1e-12 * worst);

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <limits>
 
+#include "form/ladder_slots.h"
 #include "form/readout.h"
 #include "matching/reflection.h"
 #include "support/data.h"

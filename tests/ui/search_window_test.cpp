@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "core/numtext.h"
+#include "form/ladder_slots.h"
 #include "form/limit_readout.h"
 #include "form/search_options.h"
 #include "support/cli_run.h"
@@ -145,7 +146,7 @@ TEST_F(SearchWindowTest, ResultsAreTheToolsAndEnterAppliesARowAsTheToolsTableSay
     table->setCurrentCell(2, 1);
     press(table, Qt::Key_Return);
     const std::string ladder = table->item(2, 1)->text().toStdString();
-    EXPECT_EQ(ladderText(form.checkedLadder(form.state.CompValue)), ladder);
+    EXPECT_EQ(ladderText(ladderOn(form)), ladder);
     const auto run = testing::runCliProgram({"table", kExample, "--ladder", ladder});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto points = lines(run.out);
@@ -291,7 +292,7 @@ TEST_F(SearchWindowTest, FindBestValuesRunsTheWindowsOptionsAndSaysWhatItApplied
     const auto cli = testing::runCliProgram({"optimize", kExample, "--ladder", "shunt-l,series-l", "--band1", "824:894",
                                              "--values-dir", kAssets, "--top", "1"});
     ASSERT_EQ(cli.status, 0) << cli.err;
-    EXPECT_EQ(ladderText(form.checkedLadder(form.state.CompValue)), fields(lines(cli.out)[1])[1]);
+    EXPECT_EQ(ladderText(ladderOn(form)), fields(lines(cli.out)[1])[1]);
     EXPECT_TRUE(search().status().startsWith(QStringLiteral("Find best values: ") +
                                              QString::fromStdString(fields(lines(cli.out)[1])[1])));
     EXPECT_TRUE(action("undoAction")->isEnabled());
@@ -328,7 +329,7 @@ TEST_F(SearchWindowTest, AShorterResultAppliedKeepsTheNumberOfSlotsSearched) {
         if (table->item(r, 2)->text() == QStringLiteral("1")) shorter = r;
     ASSERT_GE(shorter, 0) << "a one-part ladder among the results";
     ASSERT_TRUE(search().applyRow(shorter));
-    ASSERT_EQ(form.checkedLadder(form.state.CompValue).size(), 1u);
+    ASSERT_EQ(ladderOn(form).size(), 1u);
     EXPECT_TRUE(search().findChild<QComboBox*>(QStringLiteral("slotOption_1"))->isEnabled());
     search().startSearch();
     settle(search().search());

@@ -12,6 +12,7 @@
 #include "charts/image_format.h"
 #include "charts/labelled_chart.h"
 #include "core/output_file.h"
+#include "form/ladder_slots.h"
 #include "form/readout.h"
 #include "form/writers.h"
 #include "matching/library_search.h"

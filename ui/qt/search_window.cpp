@@ -11,6 +11,7 @@
 
 #include "form/best_values.h"
 #include "form/chart_aids_state.h"
+#include "form/ladder_slots.h"
 #include "form/limit_readout.h"
 #include "form/readout.h"
 #include "form/search_options.h"
@@ -189,7 +190,7 @@ void SearchWindow::takeOptions() {
 void SearchWindow::follow() {
     filling_ = true;
     const SearchOptions& o = form_.searchOptions();
-    const auto on = static_cast<int>(form_.checkedLadder(form_.state.CompValue).size());
+    const auto on = static_cast<int>(ladderOn(form_).size());
     slotCount_->setSpecialValueText(QStringLiteral("As on in the window (%1)").arg(on));
     slotCount_->setValue(static_cast<int>(o.slotCount));
     const std::size_t searched = searchedSlots(form_, o);
@@ -200,7 +201,7 @@ void SearchWindow::follow() {
         QComboBox* box = slotBoxes_[m];
         for (std::size_t k = 0; k < kPartKinds.size(); ++k)
             box->setItemText(kFirstKindEntry + static_cast<int>(k), kindName(kPartKinds[k]));
-        const auto kind = form_.kindAt(static_cast<int>(m));
+        const auto kind = slotAt(form_, m).kind;
         box->setItemText(0, QLatin1String(kAsWindow) + (kind ? QStringLiteral(" (%1)").arg(kindName(*kind)) : QString()));
         const auto kept = shownPartText(form_, m);
         box->setItemText(kKeepEntry, QLatin1String(kKeep) + QStringLiteral(" (%1)").arg(
