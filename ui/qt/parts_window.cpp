@@ -56,6 +56,15 @@ std::array<PartsChoice, 2> choicesOf(const QVariant& stored, const std::array<Pa
     return choices;
 }
 
+// A field for a number: wide enough for some seven digits, so that the window stays small.
+QLineEdit* numberField(QWidget* parent, const QString& name) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setMaxLength(64);
+    edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00000000")));
+    return edit;
+}
+
 QString folderDialog(QWidget* parent, PartFamily family, const QString& start) {
     QFileDialog dialog(parent, family == PartFamily::Inductor ? QStringLiteral("Inductor library folder")
                                                               : QStringLiteral("Capacitor library folder"),
@@ -82,14 +91,10 @@ PartsWindow::FamilyRow PartsWindow::makeRow(PartFamily family, QGridLayout& grid
                         QStringLiteral("Library folder")});
     grid.addWidget(r.choice, row, 1);
     for (std::size_t c = 0; c < 3; ++c) {
-        r.q[c] = new QLineEdit(this);
-        r.q[c]->setObjectName(name + QString::number(c));
-        r.q[c]->setMaxLength(64);
+        r.q[c] = numberField(this, name + QString::number(c));
         grid.addWidget(r.q[c], row, static_cast<int>(c) + 2);
     }
-    r.parasitic = new QLineEdit(this);
-    r.parasitic->setObjectName(name + QStringLiteral("Parasitic"));
-    r.parasitic->setMaxLength(64);
+    r.parasitic = numberField(this, name + QStringLiteral("Parasitic"));
     r.parasitic->setPlaceholderText(QLatin1String(inductor ? "Cp (pF)" : "ESL (nH)"));
     grid.addWidget(r.parasitic, row, 5);
     // The library's folder, chosen with the button; its count or its fault on the line below.
@@ -129,14 +134,14 @@ PartsWindow::PartsWindow(Form1& form, PlotView& plot, QWidget& window)
 
     ideal_->setObjectName(QStringLiteral("idealParts"));
     auto* grid = new QGridLayout;
-    const char* const columns[] = {"Parts", "Q0", "f0 (MHz)", "Exponent", "Cp (pF) / ESL (nH)"};
+    const char* const columns[] = {"Parts", "Q0", "f0 (MHz)", "Exponent", "Cp / ESL"};
     for (int c = 0; c < 5; ++c) grid->addWidget(new QLabel(QLatin1String(columns[c]), this), 0, c + 1);
     for (const PartFamily family : kFamilies)
         rows_[familyIndex(family)] = makeRow(family, *grid, 1 + 3 * static_cast<int>(familyIndex(family)));
-    auto* hint = new QLabel(QStringLiteral("Q = Q0\u00B7(f/f0)^exponent, R = |X|/Q; an empty Q0 leaves that family "
-                                           "without loss. From a datasheet's self-resonance SRF: "
-                                           "Cp = 1/((2\u03C0\u00B7SRF)\u00B2\u00B7L). A library folder holds parts.csv "
-                                           "(value,file,part_number) and the Touchstone files it names."),
+    auto* hint = new QLabel(QStringLiteral("Q = Q0\u00B7(f/f0)^exponent, R = |X|/Q; an empty Q0: no loss. Cp in pF, "
+                                           "from a self-resonance SRF: 1/((2\u03C0\u00B7SRF)\u00B2\u00B7L); ESL in nH. "
+                                           "A library folder holds parts.csv (value,file,part_number) and the "
+                                           "Touchstone files it names."),
                             this);
     hint->setWordWrap(true);
     problem_->setObjectName(QStringLiteral("partsProblem"));
