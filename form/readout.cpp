@@ -10,6 +10,7 @@
 #include "form/form.h"
 #include "form/power.h"
 #include "form/joint_figures.h"
+#include "form/ladder_slots.h"
 #include "matching/built_parts.h"
 #include "matching/library_search.h"
 #include "matching/reflection.h"
@@ -209,7 +210,7 @@ std::vector<std::string> selfResonanceLines(const Form1& form, const std::vector
         if (!band.matched) continue;
         const auto omega = loadedPoints(form.state, form.state.Omega)
                                .subspan(static_cast<std::size_t>(band.first - 1), static_cast<std::size_t>(band.last - band.first + 1));
-        for (std::string& line : selfResonanceWarnings(ladder, form.partModels, omega, band.name)) lines.push_back(std::move(line));
+        for (std::string& line : selfResonanceWarnings(ladder, form.partModels(), omega, band.name)) lines.push_back(std::move(line));
     }
     return lines;
 }
@@ -227,17 +228,15 @@ std::string bandsWithMeasurementsText(const Form1& form) {
     return text;
 }
 
-Ladder ladderOn(const Form1& form) { return form.checkedLadder(form.state.CompValue); }
-
 std::vector<std::string> partsLines(const Form1& form) {
-    std::vector<std::string> lines{partsLine(form.partModels)};
-    if (form.partModels.inductorLibrary || form.partModels.capacitorLibrary)
-        lines.push_back("Part numbers: " + partNumbersOf(ladderOn(form), form.partModels));
+    std::vector<std::string> lines{partsLine(form.partModels())};
+    if (form.partModels().inductorLibrary || form.partModels().capacitorLibrary)
+        lines.push_back("Part numbers: " + partNumbersOf(ladderOn(form), form.partModels()));
     return lines;
 }
 
 std::string partsText(const Form1& form) {
-    if (form.partModels.ideal()) return {};
+    if (form.partModels().ideal()) return {};
     std::string text;
     for (const std::string& line : partsLines(form)) text += (text.empty() ? "" : "\n") + line;
     return text;

@@ -89,10 +89,6 @@ std::vector<std::string> selfResonanceLines(const Form1& form, const std::vector
 // added ones that do not reach a band that is on; then the parts past their self-resonance.
 std::string bandsWithMeasurementsText(const Form1& form);
 
-// The ladder of the slots that are on, as the refresh applies it; a slot without a value
-// passes the impedance through (ladderText leaves it out).
-Ladder ladderOn(const Form1& form);
-
 // What the ladder's parts are: their models (partsLine), then with a library the part numbers
 // of the slots that are on; and the same as one text, empty for ideal parts.
 std::vector<std::string> partsLines(const Form1& form);

@@ -74,7 +74,7 @@ TEST_F(PartsWindowTest, OpensFromTheContextMenuAndTheShortcutWithIdealParts) {
     EXPECT_TRUE(ideal()->isChecked());
     for (const char* family : {"inductor", "capacitor"})
         for (int c = 0; c < 3; ++c) EXPECT_FALSE(field(family, c)->isEnabled()) << family << c;
-    EXPECT_TRUE(form.partModels.ideal());
+    EXPECT_TRUE(form.partModels().ideal());
     EXPECT_EQ(window.size(), before);
     EXPECT_TRUE(parts().actions().contains(action)) << "the shortcut also works in the parts window";
 }
@@ -87,7 +87,7 @@ TEST_F(PartsWindowTest, EveryChangeRefreshesTheChartAtOnce) {
     const int refreshes = form.refreshCount;
     ideal()->click();  // lossy, with the fields' defaults
     EXPECT_EQ(form.refreshCount, refreshes + 1);
-    EXPECT_EQ(form.partModels, (PartModels{PartModel{50, 900, 0.5}, PartModel{200, 1000, -1}}));
+    EXPECT_EQ(form.partModels(), (PartModels{PartModel{50, 900, 0.5}, PartModel{200, 1000, -1}}));
     for (int c = 0; c < 3; ++c) EXPECT_TRUE(field("inductor", c)->isEnabled());
     EXPECT_NE(chart(), idealChart);
     EXPECT_EQ(window.chartTools().readout().windowTitle(), QStringLiteral("Ostrelic Readout (lossy parts)"));
@@ -95,12 +95,12 @@ TEST_F(PartsWindowTest, EveryChangeRefreshesTheChartAtOnce) {
 
     field("inductor", 0)->setText(QStringLiteral("20"));
     EXPECT_EQ(form.refreshCount, refreshes + 2);
-    EXPECT_EQ(form.partModels.inductor, (PartModel{20, 900, 0.5}));
+    EXPECT_EQ(form.partModels().inductor, (PartModel{20, 900, 0.5}));
     field("capacitor", 0)->clear();  // an empty Q0: ideal capacitors
-    EXPECT_FALSE(form.partModels.capacitor);
+    EXPECT_FALSE(form.partModels().capacitor);
 
     ideal()->click();  // back to ideal: the chart as it was
-    EXPECT_TRUE(form.partModels.ideal());
+    EXPECT_TRUE(form.partModels().ideal());
     EXPECT_EQ(chart(), idealChart);
     EXPECT_EQ(window.chartTools().readout().windowTitle(), QStringLiteral("Ostrelic Readout"));
 }
@@ -108,7 +108,7 @@ TEST_F(PartsWindowTest, EveryChangeRefreshesTheChartAtOnce) {
 TEST_F(PartsWindowTest, FieldsThatAreNoModelSayWhyAndChangeNothing) {
     loadWithLadder();
     parts().setEntry({false, {"50", "900", "0.5"}, {"200", "1000", "-1"}});
-    const PartModels applied = form.partModels;
+    const PartModels applied = form.partModels();
     const int refreshes = form.refreshCount;
     const std::vector<std::pair<PartsEntry, std::string>> cases = {
         {{false, {"0", "900", ""}, {"", "", ""}}, "Not applied: Inductors: Q0 must be a positive number"},
@@ -120,20 +120,20 @@ TEST_F(PartsWindowTest, FieldsThatAreNoModelSayWhyAndChangeNothing) {
     for (const auto& [entry, problem] : cases) {
         parts().setEntry(entry);
         EXPECT_EQ(parts().problem().toStdString(), problem);
-        EXPECT_EQ(form.partModels, applied);
+        EXPECT_EQ(form.partModels(), applied);
         EXPECT_EQ(form.refreshCount, refreshes);
     }
     parts().setEntry({false, {"50", "900", ""}, {"", "", ""}});
     EXPECT_EQ(parts().problem(), QString());
-    EXPECT_EQ(form.partModels, (PartModels{PartModel{50, 900, 0.5}, std::nullopt}));
+    EXPECT_EQ(form.partModels(), (PartModels{PartModel{50, 900, 0.5}, std::nullopt}));
 }
 
 // A Cp and an ESL the work holds (from a session) show in the window as its choices, and stay
 // when the Q law is typed anew; "Ideal parts" sets them aside and brings them back.
 TEST_F(PartsWindowTest, ShowsTheCpAndTheEslOfTheWorkAndKeepsThem) {
     loadWithLadder();
-    form.partModels.inductorCpPf = 0.12;
-    form.partModels.capacitorEslNh = 0.4;
+    form.partModels().inductorCpPf = 0.12;
+    form.partModels().capacitorEslNh = 0.4;
     form.RefreshAll();
     EXPECT_FALSE(ideal()->isChecked());
     EXPECT_EQ(parts().entry().choice, (std::array{PartsChoice::QLawParasitic, PartsChoice::QLawParasitic}));
@@ -141,14 +141,14 @@ TEST_F(PartsWindowTest, ShowsTheCpAndTheEslOfTheWorkAndKeepsThem) {
     EXPECT_EQ(field("inductor", 0)->text(), QString()) << "no Q law: the inductors are lossless beside their Cp";
     field("inductor", 0)->setText(QStringLiteral("40"));
     field("capacitor", 0)->setText(QStringLiteral("300"));
-    EXPECT_EQ(form.partModels.inductor, (PartModel{40, 900, 0.5}));
-    EXPECT_EQ(form.partModels.capacitor, (PartModel{300, 1000, -1}));
-    EXPECT_EQ(form.partModels.inductorCpPf, 0.12);
-    EXPECT_EQ(form.partModels.capacitorEslNh, 0.4);
+    EXPECT_EQ(form.partModels().inductor, (PartModel{40, 900, 0.5}));
+    EXPECT_EQ(form.partModels().capacitor, (PartModel{300, 1000, -1}));
+    EXPECT_EQ(form.partModels().inductorCpPf, 0.12);
+    EXPECT_EQ(form.partModels().capacitorEslNh, 0.4);
     ideal()->click();
-    EXPECT_TRUE(form.partModels.ideal());
+    EXPECT_TRUE(form.partModels().ideal());
     ideal()->click();
-    EXPECT_EQ(form.partModels, (PartModels{PartModel{40, 900, 0.5}, PartModel{300, 1000, -1}, 0.12, 0.4}));
+    EXPECT_EQ(form.partModels(), (PartModels{PartModel{40, 900, 0.5}, PartModel{300, 1000, -1}, 0.12, 0.4}));
 }
 
 // Each choice of a family applies at once: the chart refreshes once, and the readout and the
@@ -181,7 +181,7 @@ TEST_F(PartsWindowTest, EachChoiceChangesTheReadoutAtOnce) {
         const int refreshes = form.refreshCount;
         choice("inductor")->setCurrentIndex(static_cast<int>(c.choice));
         EXPECT_EQ(form.refreshCount, refreshes + 1);
-        EXPECT_EQ(form.partModels, c.models);
+        EXPECT_EQ(form.partModels(), c.models);
         EXPECT_EQ(readoutText().substr(0, c.line.size() + 1), c.line + "\n");
         EXPECT_EQ(chartLabelLines(form)[2], c.line);
         EXPECT_EQ(field("inductor", 0)->isEnabled(), c.choice != PartsChoice::Ideal);
@@ -195,14 +195,14 @@ TEST_F(PartsWindowTest, EachChoiceChangesTheReadoutAtOnce) {
     EXPECT_FALSE(chooseButton("inductor")->isEnabled());
     choice("inductor")->setCurrentIndex(static_cast<int>(PartsChoice::Library));
     EXPECT_EQ(form.refreshCount, refreshes + 1);
-    EXPECT_EQ(form.partModels, (PartModels{std::nullopt, PartModel{200, 1000, -1}}));
+    EXPECT_EQ(form.partModels(), (PartModels{std::nullopt, PartModel{200, 1000, -1}}));
     EXPECT_EQ(parts().libraryLine(PartFamily::Inductor), QStringLiteral("Ideal inductors: no library folder is chosen."));
     ASSERT_TRUE(chooseButton("inductor")->isEnabled());
     chooseButton("inductor")->click();
     EXPECT_EQ(form.refreshCount, refreshes + 2);
     EXPECT_EQ(inductors->currentIndex(), static_cast<int>(PartsChoice::Library));
-    ASSERT_TRUE(form.partModels.inductorLibrary);
-    EXPECT_FALSE(form.partModels.inductor);
+    ASSERT_TRUE(form.partModels().inductorLibrary);
+    EXPECT_FALSE(form.partModels().inductor);
     EXPECT_EQ(parts().libraryLine(PartFamily::Inductor), QStringLiteral("1 part"));
     EXPECT_FALSE(field("inductor", 0)->isEnabled());
     const std::string line = "Parts as built: inductors measured, 1 part of " + library + ", capacitors Q 200@1000^-1";
@@ -221,13 +221,13 @@ TEST_F(PartsWindowTest, AnUnreadableLibraryGivesItsLineAndIdealParts) {
     EXPECT_EQ(parts().libraryLine(PartFamily::Inductor).toStdString(),
               "Ideal inductors: the library cannot be read: " + missing + "/parts.csv: The file cannot be opened: No such file.");
     EXPECT_EQ(parts().problem(), QString());
-    EXPECT_EQ(form.partModels, (PartModels{std::nullopt, PartModel{200, 1000, -1}}));
+    EXPECT_EQ(form.partModels(), (PartModels{std::nullopt, PartModel{200, 1000, -1}}));
     EXPECT_EQ(chartLabelLines(form)[2], "Lossy parts: inductors ideal, capacitors Q 200@1000^-1");
 
     entry.library[0].clear();
     parts().setEntry(entry);
     EXPECT_EQ(parts().libraryLine(PartFamily::Inductor), QStringLiteral("Ideal inductors: no library folder is chosen."));
-    EXPECT_EQ(form.partModels, (PartModels{std::nullopt, PartModel{200, 1000, -1}}));
+    EXPECT_EQ(form.partModels(), (PartModels{std::nullopt, PartModel{200, 1000, -1}}));
     // A Cp or an ESL that is no amount is refused as the Q fields are.
     entry.choice = {PartsChoice::QLawParasitic, PartsChoice::QLawParasitic};
     for (const auto& [parasitic, problem] : {std::pair<std::array<std::string, 2>, const char*>{
@@ -236,7 +236,7 @@ TEST_F(PartsWindowTest, AnUnreadableLibraryGivesItsLineAndIdealParts) {
         entry.parasitic = parasitic;
         parts().setEntry(entry);
         EXPECT_EQ(parts().problem(), QLatin1String(problem));
-        EXPECT_EQ(form.partModels, (PartModels{std::nullopt, PartModel{200, 1000, -1}}));
+        EXPECT_EQ(form.partModels(), (PartModels{std::nullopt, PartModel{200, 1000, -1}}));
     }
 }
 
@@ -247,7 +247,7 @@ TEST_F(PartsWindowTest, WhatItHoldsIsKeptForTheNextRun) {
     parts().close();
     MainWindow next;
     EXPECT_EQ(next.partsWindow().entry(), entry);
-    EXPECT_EQ(next.form().partModels, (PartModels{PartModel{40, 1700, 0.6}, PartModel{500, 1000, -1}}));
+    EXPECT_EQ(next.form().partModels(), (PartModels{PartModel{40, 1700, 0.6}, PartModel{500, 1000, -1}}));
 
     // The choices, the Cp or ESL and the library folder too; the library is read again.
     const std::string library = testing::makeTempFolder() + "/capacitors";
@@ -259,7 +259,7 @@ TEST_F(PartsWindowTest, WhatItHoldsIsKeptForTheNextRun) {
     next.partsWindow().setEntry(built);
     MainWindow third;
     EXPECT_EQ(third.partsWindow().entry(), built);
-    const PartModels& models = third.form().partModels;
+    const PartModels& models = third.form().partModels();
     EXPECT_EQ(models.inductor, (PartModel{40, 1700, 0.6}));
     EXPECT_EQ(models.inductorCpPf, 0.15);
     ASSERT_TRUE(models.capacitorLibrary);
@@ -281,7 +281,7 @@ TEST_F(PartsWindowTest, HostileSettingsGiveTheDefaults) {
     EXPECT_EQ(next.partsWindow().entry().choice, (std::array{PartsChoice::QLaw, PartsChoice::QLawParasitic}));
     EXPECT_EQ(next.partsWindow().entry().parasitic, PartsEntry{}.parasitic);
     EXPECT_EQ(next.partsWindow().entry().library, PartsEntry{}.library);
-    EXPECT_TRUE(next.form().partModels.ideal());  // the capacitors' Q0 is refused
+    EXPECT_TRUE(next.form().partModels().ideal());  // the capacitors' Q0 is refused
     EXPECT_EQ(next.partsWindow().problem(), QStringLiteral("Not applied: Capacitors: Q0 must be a positive number"));
 }
 

@@ -182,13 +182,13 @@ PartsReading PartsWindow::readFields(const PartsEntry& e) {
 void PartsWindow::followForm() {
     // A library the work holds (a session's) is the one its folder gave.
     for (const PartFamily family : kFamilies) {
-        const auto& library = family == PartFamily::Inductor ? form_.partModels.inductorLibrary
-                                                             : form_.partModels.capacitorLibrary;
+        const auto& library = family == PartFamily::Inductor ? form_.partModels().inductorLibrary
+                                                             : form_.partModels().capacitorLibrary;
         if (library) read_[familyIndex(family)].emplace(library->folder(), LibraryOutcome{library, {}});
     }
     const PartsReading reading = readFields(entry());
-    if (!reading.problem.empty() || reading.models == form_.partModels) return;
-    setEntry(partsEntryOf(form_.partModels, entry()));
+    if (!reading.problem.empty() || reading.models == form_.partModels()) return;
+    setEntry(partsEntryOf(form_.partModels(), entry()));
 }
 
 void PartsWindow::open() {
@@ -282,8 +282,8 @@ void PartsWindow::changed() {
         line->setText(QString::fromStdString(reading.library[familyIndex(family)]));
         line->setVisible(!line->text().isEmpty());
     }
-    if (!reading.problem.empty() || reading.models == form_.partModels) return;
-    form_.partModels = reading.models;
+    if (!reading.problem.empty() || reading.models == form_.partModels()) return;
+    form_.partModels() = reading.models;
     if (form_.state.NPoints > 0) form_.RefreshAll();  // before a load the chart shows no trace
 }
 
