@@ -14,6 +14,7 @@
 #include "cli/output.h"
 #include "cli/headless_window.h"
 #include "core/line_text.h"
+#include "form/antenna_points.h"
 #include "form/ladder_slots.h"
 #include "form/power.h"
 #include "form/readout.h"
@@ -65,7 +66,7 @@ std::optional<int> refuseUnmeasuredParts(const Form1& form, const Arguments& arg
         report(err, unheld);
         return kExitUsage;
     }
-    if (const std::string uncovered = uncoveredPoint(ladder, form.partModels(), loadedPoints(form.state, form.state.Omega));
+    if (const std::string uncovered = uncoveredPoint(ladder, form.partModels(), antennaPoints(form.state).omega);
         !uncovered.empty()) {
         report(err, uncovered);
         return kExitFailed;
@@ -221,7 +222,7 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
     if (errIsTerminal) clearProgress(err);
     // A process that may start no threads still gets the answer, and is told.
     if (!notes.fewerThreads.empty())
-        report(err, "searched '" + (arguments.file.empty() ? window.state().FileName : arguments.file) +
+        report(err, "searched '" + window.form().loadedFile +
                         "' on " + notes.fewerThreads);
     std::ostringstream text;
     // Nothing stops the search, so it has an answer.

@@ -8,6 +8,7 @@
 #include "core/numtext.h"
 #include "core/valuelist.h"
 #include "form/added_measurements.h"
+#include "form/antenna_points.h"
 #include "form/best_values.h"
 #include "form/captions.h"
 #include "form/ladder_slots.h"
@@ -44,21 +45,6 @@ std::string csvField(const std::string& text) {
     return quoted + "\"";
 }
 
-}  // namespace
-
-std::optional<SearchMeasurement> searchedMeasurement(const Form1& form) {
-    const WindowState& s = form.state;
-    const auto points = scoredPoints(loadedPoints(s, s.Freq), form.bandEdgesOn());
-    if (points.emptyBand) return std::nullopt;
-    const auto copy = [&](const PointArray& a) {
-        const auto loaded = loadedPoints(s, a);
-        return std::vector<double>(loaded.begin(), loaded.end());
-    };
-    return SearchMeasurement{copy(s.Omega), copy(s.RMeas[0]), copy(s.XMeas[0]), points.positions};
-}
-
-namespace {
-
 // The refusal of a band that holds no point of a measurement of these frequencies.
 std::optional<std::string> emptyBandRefusal(const Form1& form, std::span<const double> freq, const Arguments& arguments,
                                             const std::string& file) {
@@ -91,8 +77,7 @@ std::optional<std::string> edgeRefusal(const Form1& form, std::span<const double
 }  // namespace
 
 std::vector<std::vector<double>> searchedFrequencies(const Form1& form) {
-    const WindowState& s = form.state;
-    const auto loaded = loadedPoints(s, s.Freq);
+    const auto loaded = antennaPoints(form.state).freq;
     std::vector<std::vector<double>> out = {std::vector<double>(loaded.begin(), loaded.end())};
     if (form.searchOptions().allMeasurements)
         for (const AddedMeasurement& added : form.addedMeasurements())
@@ -215,9 +200,7 @@ TargetColumns targetColumns(const Form1& form, const Arguments& arguments, const
 }
 
 std::optional<std::string> unscoredRefusal(const Form1& form, const Arguments& arguments) {
-    const WindowState& s = form.state;
-    const std::string loaded = arguments.file.empty() ? s.FileName : arguments.file;
-    if (auto refusal = emptyBandRefusal(form, loadedPoints(s, s.Freq), arguments, loaded)) return refusal;
+    if (auto refusal = emptyBandRefusal(form, antennaPoints(form.state).freq, arguments, form.loadedFile)) return refusal;
     if (auto refusal = emptyTargetBandRefusal(form, arguments)) return refusal;
     if (arguments.session.empty()) {
         for (const AddedMeasurement& added : form.addedMeasurements()) {
