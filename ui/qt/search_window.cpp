@@ -101,11 +101,9 @@ SearchWindow::SearchWindow(Form1& form, ResultUndo& results, QWidget* parent)
     status_->setWordWrap(true);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    table_ = new QTableWidget(0, static_cast<int>(kResultColumns.size()), this);
+    table_ = new QTableWidget(0, 0, this);
     table_->setObjectName(QStringLiteral("searchResults"));
-    QStringList headers;
-    for (const char* column : kResultColumns) headers << QLatin1String(column);
-    table_->setHorizontalHeaderLabels(headers);
+    showHeaders({});
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -477,13 +475,7 @@ void SearchWindow::showResults(const std::vector<Combination>& found) {
     polishedRow_->clear();
     table_->setSortingEnabled(false);
     table_->setRowCount(0);
-    QStringList headers;
-    for (const char* column : kResultColumns) headers << QLatin1String(column);
-    headers << QStringLiteral("Difference");
-    const std::vector<std::string> judged = judgedColumns(judging_);
-    for (const std::string& column : judged) headers << QString::fromStdString(column);
-    table_->setColumnCount(static_cast<int>(headers.size()));
-    table_->setHorizontalHeaderLabels(headers);
+    showHeaders(judgedColumns(judging_));
     table_->setRowCount(static_cast<int>(found.size()));
     const int decimals = resultDecimals(shownInput_, found);
     const std::vector<std::string> differences = differenceCells(shownInput_, found);
@@ -499,13 +491,16 @@ void SearchWindow::showResults(const std::vector<Combination>& found) {
         std::vector<std::string> cells(fixedCells.begin(), fixedCells.end());
         cells.push_back(differences[r]);
         for (std::string& cell : judgedCells(judging_, figures[r], decimals)) cells.push_back(std::move(cell));
-        // A row whose parts are used past their self-resonance says so over each of its cells.
-        QString warning;
+        // A row whose parts are used past their self-resonance says so in its last cell, and
+        // over each of its cells.
+        QStringList lines;
         for (const std::string& line : selfResonanceLines(form_, bands, resultLadder(found[r])))
-            warning += (warning.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(line);
+            lines << QString::fromStdString(line);
+        const QString warning = lines.join(QLatin1Char('\n'));
+        cells.push_back(lines.join(QStringLiteral("; ")).toStdString());
         for (std::size_t c = 0; c < cells.size(); ++c) {
             auto* item = new ResultItem(QString::fromStdString(cells[c]), r);
-            if (c != 1) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (c != 1 && c + 1 < cells.size()) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             item->setToolTip(warning);
             table_->setItem(static_cast<int>(r), static_cast<int>(c), item);
         }
@@ -518,6 +513,18 @@ void SearchWindow::showResults(const std::vector<Combination>& found) {
     table_->selectRow(0);
     table_->setCurrentCell(0, 1);
     table_->setFocus();
+}
+
+// The result's columns, its difference to the first row, the judged ones, then the parts it
+// uses past their self-resonance, in words.
+void SearchWindow::showHeaders(const std::vector<std::string>& judged) {
+    QStringList headers;
+    for (const char* column : kResultColumns) headers << QLatin1String(column);
+    headers << QStringLiteral("Difference");
+    for (const std::string& column : judged) headers << QString::fromStdString(column);
+    headers << QStringLiteral("Self-resonance");
+    table_->setColumnCount(static_cast<int>(headers.size()));
+    table_->setHorizontalHeaderLabels(headers);
 }
 
 std::optional<std::size_t> SearchWindow::resultAt(int row) const {

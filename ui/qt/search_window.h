@@ -80,6 +80,7 @@ private:
     void ended(const SearchRun::Outcome& outcome);
     void showResults(const std::vector<Combination>& found);
     void showPolished(int row);
+    void showHeaders(const std::vector<std::string>& judged);
     void buildBands(QVBoxLayout* layout);
     void followBands();
     void takeBands();
