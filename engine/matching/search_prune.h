@@ -31,6 +31,16 @@ struct Thresholds {
     static Thresholds forBound(Objective objective, double bound);
 };
 
+// With ideal parts a point open or at r = 0 (±0: a pure reactance) stays so through every part
+// after it: a series part keeps r, a shunt one scales it (r/(r² + …), or r·t²/(…)), and each
+// special case gives an open or a short. Its reflection (x² − 1)/(1 + x²) + j·2x/(1 + x²) then
+// has |Γ|² within some 20 roundings of 1, far inside 1e-12 (an open, or an x whose square
+// overflows, gives 1 itself): a VSWR above 3.9e12, a delivered power below 1.0000000000000002e-12
+// (the share η is at most 1). So no ladder through such a point is within a bound below these
+// floors.
+inline double wholeReflectionFloor(Objective objective) { return objective == Objective::Vswr ? 1e12 : -2e-12; }
+inline bool reflectsWhole(const Impedance& z) { return z.open || z.r == 0; }
+
 // How many target points the leaf interval is taken at before the kernel goes on.
 constexpr std::size_t kIntervalPoints = 6;
 
@@ -137,6 +147,30 @@ inline std::optional<Disc> discOf(double m2) {
     const double rho = std::sqrt(m2) * (1 + 1e-7) + 1e-10;
     if (!(m2 >= 0) || !(rho < 0.99999)) return std::nullopt;
     return Disc{rho, (1 + rho) / (1 - rho), (1 + rho * rho) / (1 - rho * rho), 2 * rho / (1 - rho * rho)};
+}
+
+// The screen of the slot before the last when either is a part as built, which moves the point
+// along no line. Whatever the parts are (passive or not), a last part adding a = g + j·b to the
+// point w = u + jv of its plane brings it into the disc |f − C| ≤ R only where
+// Im f = v + b is in [−R, R] and Re f − s·Im f = (u − s·v) + (g − s·b) is within R·√(1 + s²)
+// of C, for any slope s. So w can reach the disc through a part of a block only where v lies
+// in [−R − bHi, R − bLo] and u − s·v in [C − R·√(1 + s²) − pHi, C + R·√(1 + s²) − pLo]; the
+// blocks of a point cover every value of the last slot that can pass. The bounds are widened
+// by 1e-9 of the block's scale (beyond the roundings of its additions) and, at each point w,
+// by sigma (see BuiltReach in the walk).
+struct BlockBounds {
+    double slope, pLo, pHi, vLo, vHi;
+};
+inline BlockBounds boundsOf(const AdditionBlock& b, const Disc& disc) {
+    const double wide = disc.radius * std::sqrt(1 + b.slope * b.slope), slack = 1e-9 * b.scale;
+    return {b.slope, disc.c - wide - b.pHi - 2 * slack, disc.c + wide - b.pLo + 2 * slack,
+            -disc.radius - b.bHi - slack, disc.radius - b.bLo + slack};
+}
+// Whether w = u + jv, known to within sigma in each part, may reach the disc through one of the
+// block's parts; u − s·v is then known to within 2·sigma (|s| ≤ 1).
+inline bool mayReach(const BlockBounds& b, double u, double v, double sigma) {
+    const double p = u - b.slope * v;
+    return v >= b.vLo - sigma && v <= b.vHi + sigma && p >= b.pLo - 2 * sigma && p <= b.pHi + 2 * sigma;
 }
 
 // What the point after slot m must satisfy for the ideal parts after it to bring it within
