@@ -19,6 +19,7 @@
 #include "form/power.h"
 #include "form/readout.h"
 #include "form/search_options.h"
+#include "work/search_input.h"
 #include "work/session.h"
 #include "form/writers.h"
 #include "import/measurement.h"

@@ -19,6 +19,7 @@
 #include "matching/ladder_score.h"
 #include "matching/ladder_text.h"
 #include "matching/library_search.h"
+#include "work/search_input.h"
 
 namespace ostrelic::cli {
 namespace {
@@ -145,7 +146,7 @@ std::variant<BandJudging, std::string> optimizeJudging(const Form1& form, const 
     judging.threads = arguments.threads;
     judging.yieldSamples = arguments.yieldSamples.value_or(options.yieldSamples);
     judging.seed = arguments.yieldSamples ? arguments.seed : options.seed;
-    auto efficiency = arguments.efficiencyFiles.empty() ? scoredEfficienciesOf(form, options, search)
+    auto efficiency = arguments.efficiencyFiles.empty() ? scoredEfficienciesOf(searchedWork(form, options), search)
                                                         : pointEfficiencies(form, arguments, search);
     if (const auto* why = std::get_if<std::string>(&efficiency)) return *why;
     judging.efficiency = std::move(std::get<std::vector<double>>(efficiency));
@@ -188,7 +189,7 @@ std::optional<std::string> unscoredRefusal(const Form1& form, const Arguments& a
 SearchInput optimizeSearch(const Form1& form, const Arguments& arguments) {
     // The search the Search window runs with the session's options (the defaults without one),
     // over the loaded measurement and the added ones; the command line overrides each option.
-    SearchInput in = searchInputOf(form, form.searchOptions(), arguments.threads);
+    SearchInput in = searchInputOf(workOf(form), valueListsOf(form), arguments.threads);
     if (!arguments.kindSlots.empty()) in.ladder.clear();
     for (const KindSlot& slot : arguments.kindSlots) {
         if (slot.fixed) {
