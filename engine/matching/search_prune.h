@@ -18,17 +18,20 @@
 
 namespace ostrelic::searching {
 
-// Which squared reflection magnitudes m2 surely give a figure above a bound, which surely do
-// not, and which must be worked out. Both figures never fall as m2 rises (the VSWR's every
-// rounding keeps the order; 1 − m2 is one rounded subtraction), so the m2 within the bound
-// are those up to the largest such, M. The root's rounding moves the VSWR's M by far less than
-// a relative 1e-14, so m2 that far from M are decided by the square alone.
+// Which squared reflection magnitudes m2 surely give a figure above a bound at the points of
+// one scale, which surely do not, and which must be worked out. Every figure ranked never falls
+// as m2 rises (the VSWR's every rounding keeps the order, and so does a division by a positive
+// target; 1 − m2 is one rounded subtraction, and a product with a positive efficiency keeps
+// its order), so the m2 within the bound are those up to the largest such, M. The root's
+// rounding moves the VSWR's M by far less than a relative 1e-14, so m2 that far from M are
+// decided by the square alone. M may be larger than the exact one (a superset): every square
+// it passes is judged by the exact figure before its ladder is kept.
 struct Thresholds {
     double bound = kInfinity;
     lanes::LeafLimits limits{kInfinity, 0, kInfinity, 0};
     double m2 = kInfinity;  // M: every square above it is beyond the bound (slack included)
 
-    static Thresholds forBound(Objective objective, double bound);
+    static Thresholds forBound(Objective objective, const PointScale& scale, double bound);
 };
 
 // How many target points the leaf interval is taken at before the kernel goes on.

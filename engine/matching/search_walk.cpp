@@ -31,6 +31,7 @@ public:
         widest_ = widest;
         seenSquare_.resize(widest * p.targets());
         seenExact_.resize(widest * p.targets());
+        thresholds_.resize(p.scales.size());
     }
 
     // Every ladder of the piece: its shape with the values of its first two slots in its ranges.
@@ -108,19 +109,26 @@ private:
         return cache_[m][t];
     }
     Reached beforeLeaf(std::size_t t) { return t_->size == 1 ? p_.start(t) : prefix(t_->size - 2, t); }
-    double leafBadness(std::size_t t, std::size_t j) {
+    double leafFigure(std::size_t t, std::size_t j) {
         const Option& o = p_.option(*t_, t_->size - 1);
-        return badnessOf(p_.objective, p_.apply(o.kind, beforeLeaf(t), t, o.values[j]));
+        return p_.figureOf(t, p_.apply(o.kind, beforeLeaf(t), t, o.values[j]));
     }
 
-    // The thresholds are worked out again only once the bound has fallen by a relative 1e-6,
-    // not at each of the many small steps a long list of results takes: those of a slightly
-    // larger bound prune a little less, never wrongly, since every ladder they let through is
-    // judged against the bound itself before it is offered.
+    // The thresholds of target t's scale.
+    const Thresholds& thresholdsAt(std::size_t t) const { return thresholds_[p_.scaleOf[t]]; }
+
+    // The thresholds are worked out again only once the bound has fallen by a relative 1e-6
+    // (an absolute one below 1, where a margin in dB may lie near 0), not at each of the many
+    // small steps a long list of results takes: those of a slightly larger bound prune a little
+    // less, never wrongly, since every ladder they let through is judged against the bound
+    // itself (bound_) before it is offered.
     void refreshBound() {
-        const double bound = best_.bound(), now = thresholds_.bound;
-        if (now == kInfinity ? bound < now : bound < now - 1e-6 * std::fabs(now))
-            thresholds_ = Thresholds::forBound(p_.objective, bound);
+        const double bound = best_.bound(), now = bound_;
+        if (now == kInfinity ? bound < now : bound < now - 1e-6 * std::max(std::fabs(now), 1.0)) {
+            bound_ = bound;
+            for (std::size_t s = 0; s < p_.scales.size(); ++s)
+                thresholds_[s] = Thresholds::forBound(p_.objective, p_.scales[s], bound);
+        }
     }
 
     // Keeps the survivors whose run is in a first order with the slots before, with their
@@ -162,7 +170,7 @@ private:
         // For the power the square's bound holds whatever the parts lose: the antenna never
         // receives more than enters the ladder.
         const PointLoss& loss = p_.loss[t];
-        const auto range = leafInterval(o.kind, beforeLeaf(t).z, p_.w[t], thresholds_.m2,
+        const auto range = leafInterval(o.kind, beforeLeaf(t).z, p_.w[t], thresholdsAt(t).m2,
                                         isCapacitor(o.kind) ? loss.capacitor : loss.inductor);
         if (!range) return {-kInfinity, kInfinity};
         return valuesOfParameters(o.kind, p_.w[t], range->first, range->second);
@@ -180,7 +188,7 @@ private:
         constexpr std::pair<double, double> kAll{-kInfinity, kInfinity}, kNone{kInfinity, -kInfinity};
         const std::size_t last = t_->size - 1;
         const Option& o = p_.option(*t_, last);
-        const auto disc = discOf(thresholds_.m2);
+        const auto disc = discOf(thresholdsAt(t).m2);
         const Impedance z = beforeLeaf(t).z;
         if (!disc || z.open || !(z.r >= 0) || !(z.r < 1e6) || !(std::fabs(z.x) < 1e6)) return kAll;
         double u = z.r, v = z.x;
@@ -220,11 +228,11 @@ private:
     // The values of slot m whose point can still reach the disc at the first few target
     // points, kept in `kept` (a superset of them; see valuesReachingAt).
     void valuesReaching(std::size_t m, const ReachRule& rule, Intervals& kept) {
-        const auto disc = discOf(thresholds_.m2);
-        if (!disc) return;
         const Option& o = p_.option(*t_, m);
         for (std::size_t pos = 0; pos < std::min<std::size_t>(order_.size(), kIntervalPoints) && kept.n > 0; ++pos) {
             const std::size_t t = order_[pos];
+            const auto disc = discOf(thresholdsAt(t).m2);
+            if (!disc) continue;
             const Impedance z = m == 0 ? p_.z0[t] : prefix(m - 1, t).z;
             if (const auto here = valuesReachingAt(rule, *disc, z, p_.w[t], p_.loss[t]))
                 kept.keep(*here, std::span(o.values).subspan(o.firstPositive));
@@ -240,7 +248,7 @@ private:
         const Option& o = p_.option(*t_, t_->size - 1);
         double from = -kInfinity, to = kInfinity;
         auto first = o.values.begin() + static_cast<std::ptrdiff_t>(o.firstPositive);  // the lowest value from on
-        if (thresholds_.m2 < kInfinity)
+        if (bound_ < kInfinity)
             for (std::size_t pos = 0; pos < std::min<std::size_t>(order_.size(), kIntervalPoints) && first != o.values.end(); ++pos) {
                 const auto [a, b] = passing(order_[pos]);
                 if (a > from) first = std::lower_bound(first, o.values.end(), from = a);
@@ -282,7 +290,7 @@ private:
         // The kernel knows the ideal parts only. Its rejections are sound for the power too, for
         // any share the antenna takes (see passing); what passes is scored exactly.
         if (z.open || p_.lossy()) std::fill_n(verdict_.begin(), n, lanes::kLeafExact);
-        else lanes::active().leaf(listIndexOf(o.kind), z.r, z.x, params, n, thresholds_.limits, m2_.data(),
+        else lanes::active().leaf(listIndexOf(o.kind), z.r, z.x, params, n, thresholdsAt(t).limits, m2_.data(),
                                   verdict_.data());
         // What each value shows here is kept for its scoring: the kernel's square, which is the
         // ladder's own bit for bit where it passes, or the exact figure where it had to be
@@ -298,8 +306,8 @@ private:
             kept += verdict_[i] == lanes::kLeafPass ? 1 : 0;
             if (verdict_[i] == lanes::kLeafExact) [[unlikely]] {
                 square[j] = std::numeric_limits<double>::quiet_NaN();
-                exact[j] = leafBadness(t, j);
-                kept += exact[j] <= thresholds_.bound ? 1 : 0;
+                exact[j] = leafFigure(t, j);
+                kept += p_.rankOf(t, exact[j]) <= bound_ ? 1 : 0;
             }
         }
         survivorCount_ = kept;
@@ -336,8 +344,8 @@ private:
                 if (!corners(m + 1, at, t, worst)) return false;
                 continue;
             }
-            worst = std::max(worst, badnessOf(p_.objective, at));
-            if (worst > thresholds_.bound) return false;
+            worst = std::max(worst, p_.rankOf(t, p_.figureOf(t, at)));
+            if (worst > bound_) return false;
         }
         return true;
     }
@@ -351,13 +359,14 @@ private:
         double worst = -kInfinity, sum = 0;
         for (std::size_t t = 0; t < p_.targets(); ++t) {
             const double m2 = seenSquare_[t * widest_ + j];
-            const double b = m2 == m2 ? badnessOfSquare(p_.objective, m2, beforeLeaf(t).eta) : seenExact_[t * widest_ + j];
-            if (b > thresholds_.bound) return;
-            worst = std::max(worst, b);
-            sum += b;
+            const double f = m2 == m2 ? p_.figureOfSquare(t, m2, beforeLeaf(t).eta) : seenExact_[t * widest_ + j];
+            const double r = p_.rankOf(t, f);
+            if (r > bound_) return;
+            worst = std::max(worst, r);
+            sum += f;
         }
         const bool tolerant = p_.tolerance[0] || p_.tolerance[1];
-        if (tolerant && ((worst = robustWorst(j)) > thresholds_.bound || stopped_)) return;
+        if (tolerant && ((worst = robustWorst(j)) > bound_ || stopped_)) return;
         if (worst > best_.bound()) return;  // beaten by every ladder kept
         Scored s{worst, sum / static_cast<double>(p_.targets()), t_->size, {}, entries_, topology_, choice_};
         const std::size_t last = t_->size - 1;
@@ -406,7 +415,8 @@ private:
     std::vector<PerSlot<int>> leafEntries_;  // per value of the last slot
     PerSlot<std::array<double, 3>> corner_{};  // the values of a tolerance corner, nominal first
     PerSlot<std::size_t> ways_{};
-    Thresholds thresholds_;
+    double bound_ = kInfinity;            // the bound the thresholds are of
+    std::vector<Thresholds> thresholds_;  // per scale
     std::stop_token stop_;
     std::size_t sinceCheck_ = 0;
     bool stopped_ = false;
