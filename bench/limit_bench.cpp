@@ -13,6 +13,7 @@
 #include "cli/optimize.h"
 #include "cli/headless_window.h"
 #include "core/numtext.h"
+#include "form/best_values.h"
 #include "matching/potential.h"
 #include "polish/polish.h"
 #include "sweep_fixture.h"
@@ -89,7 +90,7 @@ void BM_Polish(benchmark::State& st) {
     cli::HeadlessWindow window(surface);
     if (window.run(a)) return st.SkipWithError("the sweep did not load");
     SearchInput in = cli::optimizeSearch(window.form(), a);
-    in.measurements = {*cli::searchedMeasurement(window.form())};
+    in.measurements = {loadedMeasurementOf(window.form())};
     const auto best = *findBestValues(in, {});
     double gained = 0;
     for (auto _ : st) {

@@ -4,6 +4,7 @@
 // readout open over a point, whose power figures follow.
 #include <benchmark/benchmark.h>
 
+#include "matching/part_model.h"
 #include "sweep_fixture.h"
 #include "ui/qt/chart_tools.h"
 #include "ui/qt/main_window.h"
@@ -11,7 +12,7 @@
 namespace ostrelic {
 namespace {
 
-void useLossyParts(Form1& form) { form.partModels = {PartModel{50, 900, 0.5}, PartModel{200, 1000, -1}}; }
+void useLossyParts(Form1& form) { form.partModels() = {PartModel{50, 900, 0.5}, PartModel{200, 1000, -1}}; }
 
 void BM_CalcMatching_Lossy(benchmark::State& st) {
     bench::Sweep b(static_cast<int>(st.range(0)));

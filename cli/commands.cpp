@@ -14,6 +14,8 @@
 #include "cli/output.h"
 #include "cli/headless_window.h"
 #include "core/line_text.h"
+#include "form/antenna_points.h"
+#include "form/ladder_slots.h"
 #include "form/power.h"
 #include "form/readout.h"
 #include "form/search_options.h"
@@ -58,13 +60,13 @@ std::optional<int> refuseOverSession(HeadlessWindow& window, const Arguments& ar
 // and measured at every point of the file (else the library cannot serve it). The search takes
 // only the values a library holds, and checks its own points.
 std::optional<int> refuseUnmeasuredParts(const Form1& form, const Arguments& arguments, std::ostream& err) {
-    if (arguments.command == Command::Optimize || form.partModels.qLawOnly()) return std::nullopt;
+    if (arguments.command == Command::Optimize || form.partModels().qLawOnly()) return std::nullopt;
     const Ladder ladder = ladderOn(form);
-    if (const std::string unheld = unheldValue(ladder, form.partModels); !unheld.empty()) {
+    if (const std::string unheld = unheldValue(ladder, form.partModels()); !unheld.empty()) {
         report(err, unheld);
         return kExitUsage;
     }
-    if (const std::string uncovered = uncoveredPoint(ladder, form.partModels, loadedPoints(form.state, form.state.Omega));
+    if (const std::string uncovered = uncoveredPoint(ladder, form.partModels(), antennaPoints(form.state).omega);
         !uncovered.empty()) {
         report(err, uncovered);
         return kExitFailed;
@@ -147,7 +149,7 @@ int runExport(const Arguments& arguments, std::ostream& out, std::ostream& err) 
     if (auto status = prepare(window, arguments, err)) return *status;
     const Ladder ladder = arguments.ladder ? *arguments.ladder : ladderOn(window.form());
     const std::string& source = window.form().loadedFile;
-    const PartModels& parts = window.form().partModels;
+    const PartModels& parts = window.form().partModels();
     if (!arguments.netlist.empty() && (parts.inductorLibrary || parts.capacitorLibrary)) {
         report(err, "--netlist: a library's parts are measurements, which a netlist cannot hold");
         return kExitUsage;
@@ -178,7 +180,7 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
     if (auto status = prepare(window, arguments, err)) return *status;
     // A session that opened without an added measurement it scores would answer another question.
     for (const MissingMeasurement& missing : window.missingMeasurements())
-        if (missing.on && window.form().searchOptions.allMeasurements) {
+        if (missing.on && window.form().searchOptions().allMeasurements) {
             report(err, "cannot search session '" + arguments.session + "' without a measurement it scores: " + missing.why);
             return kExitFailed;
         }
@@ -221,7 +223,7 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
     if (errIsTerminal) clearProgress(err);
     // A process that may start no threads still gets the answer, and is told.
     if (!notes.fewerThreads.empty())
-        report(err, "searched '" + (arguments.file.empty() ? window.state().FileName : arguments.file) +
+        report(err, "searched '" + window.form().loadedFile +
                         "' on " + notes.fewerThreads);
     std::ostringstream text;
     // Nothing stops the search, so it has an answer.

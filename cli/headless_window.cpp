@@ -50,7 +50,7 @@ std::optional<std::string> HeadlessWindow::load(const std::string& path) {
     form_.openDataFile(path);
     if (auto messages = takeMessages()) return messages;
     // Every failed load shows its reason; this only guards against one that does not.
-    if (form_.state.NPoints <= 0) return "No data points found.";
+    if (pointCount(form_.state) == 0) return "No data points found.";
     return std::nullopt;
 }
 
@@ -117,14 +117,13 @@ std::optional<std::string> HeadlessWindow::reportOpening(const SessionOpening& o
 }
 
 std::optional<std::string> HeadlessWindow::applyBand(int band, const BandEdges& edges) {
-    form_.Check1[static_cast<std::size_t>(band)].setValue(1);
-    for (const int box : {2 * band, 2 * band + 1}) {
-        const std::string& edge = box % 2 == 0 ? edges.low : edges.high;
-        form_.Text1[static_cast<std::size_t>(box)].setText(edge);
-        form_.Text1_LostFocus(box);
-        // The window's message names the edge and the file's range.
-        if (auto message = takeMessages()) return *message + " (--band" + std::to_string(band + 1) + ")";
-    }
+    Work work = workOf(form_);
+    work.bands[static_cast<std::size_t>(band)] = {true, edges.low, edges.high};
+    applyWork(form_, work);
+    // The window's message names the edge and the file's range. The low edge is checked first;
+    // when it is refused, what the high one then gets is not the command line's to report.
+    if (services_.messages.size() > 1) services_.messages.resize(1);
+    if (auto message = takeMessages()) return *message + " (--band" + std::to_string(band + 1) + ")";
     return std::nullopt;
 }
 

@@ -8,8 +8,10 @@
 #include "core/numtext.h"
 #include "core/valuelist.h"
 #include "form/added_measurements.h"
+#include "form/antenna_points.h"
 #include "form/best_values.h"
 #include "form/captions.h"
+#include "form/ladder_slots.h"
 #include "form/search_options.h"
 #include "matching/freqindex.h"
 #include "matching/efficiency.h"
@@ -22,13 +24,6 @@ namespace {
 
 constexpr int kBarWidth = 40;
 
-std::span<const Entry> listOf(const Form1& form, PartKind kind) {
-    const WindowState& s = form.state;
-    const int last = isCapacitor(kind) ? s.CLast : s.LLast;
-    return std::span<const Entry>(isCapacitor(kind) ? s.CValues : s.LValues)
-        .first(static_cast<std::size_t>(std::max(last + 1, 0)));
-}
-
 // The ladder in the --ladder syntax, each value as its list shows the entry.
 std::string listedLadderText(const Form1& form, const Combination& c) {
     std::string text;
@@ -37,8 +32,7 @@ std::string listedLadderText(const Form1& form, const Combination& c) {
         text += kindWord(part.kind);
         text += '=';
         const int entry = part.candidate.entry;
-        text += entry == kFixedEntry ? roundTripText(part.candidate.value)
-                                     : listText(listOf(form, part.kind)[static_cast<std::size_t>(entry)], form.locale);
+        text += entry == kFixedEntry ? roundTripText(part.candidate.value) : entryValue(form, part.kind, entry).text;
     }
     return text;
 }
@@ -50,21 +44,6 @@ std::string csvField(const std::string& text) {
     for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
     return quoted + "\"";
 }
-
-}  // namespace
-
-std::optional<SearchMeasurement> searchedMeasurement(const Form1& form) {
-    const WindowState& s = form.state;
-    const auto points = scoredPoints(loadedPoints(s, s.Freq), form.bandEdgesOn());
-    if (points.emptyBand) return std::nullopt;
-    const auto copy = [&](const PointArray& a) {
-        const auto loaded = loadedPoints(s, a);
-        return std::vector<double>(loaded.begin(), loaded.end());
-    };
-    return SearchMeasurement{copy(s.Omega), copy(s.RMeas[0]), copy(s.XMeas[0]), points.positions};
-}
-
-namespace {
 
 // The refusal of a band that holds no point of a measurement of these frequencies.
 std::optional<std::string> emptyBandRefusal(const Form1& form, std::span<const double> freq, const Arguments& arguments,
@@ -98,11 +77,10 @@ std::optional<std::string> edgeRefusal(const Form1& form, std::span<const double
 }  // namespace
 
 std::vector<std::vector<double>> searchedFrequencies(const Form1& form) {
-    const WindowState& s = form.state;
-    const auto loaded = loadedPoints(s, s.Freq);
+    const auto loaded = antennaPoints(form.state).freq;
     std::vector<std::vector<double>> out = {std::vector<double>(loaded.begin(), loaded.end())};
-    if (form.searchOptions.allMeasurements)
-        for (const AddedMeasurement& added : form.addedMeasurements)
+    if (form.searchOptions().allMeasurements)
+        for (const AddedMeasurement& added : form.addedMeasurements())
             if (added.on) out.push_back(frequenciesOf(added));
     return out;
 }
@@ -222,17 +200,15 @@ TargetColumns targetColumns(const Form1& form, const Arguments& arguments, const
 }
 
 std::optional<std::string> unscoredRefusal(const Form1& form, const Arguments& arguments) {
-    const WindowState& s = form.state;
-    const std::string loaded = arguments.file.empty() ? s.FileName : arguments.file;
-    if (auto refusal = emptyBandRefusal(form, loadedPoints(s, s.Freq), arguments, loaded)) return refusal;
+    if (auto refusal = emptyBandRefusal(form, antennaPoints(form.state).freq, arguments, form.loadedFile)) return refusal;
     if (auto refusal = emptyTargetBandRefusal(form, arguments)) return refusal;
     if (arguments.session.empty()) {
-        for (const AddedMeasurement& added : form.addedMeasurements) {
+        for (const AddedMeasurement& added : form.addedMeasurements()) {
             const std::vector<double> freq = frequenciesOf(added);
             if (auto refusal = edgeRefusal(form, freq, arguments, added.path)) return refusal;
             if (auto refusal = emptyBandRefusal(form, freq, arguments, added.path)) return refusal;
         }
-    } else if (form.searchOptions.allMeasurements) {
+    } else if (form.searchOptions().allMeasurements) {
         if (const auto short_ = measurementsShortOfBands(form); !short_.empty())
             return "an added measurement of the session does not reach a band that is on: " + short_.front();
     }
@@ -242,7 +218,7 @@ std::optional<std::string> unscoredRefusal(const Form1& form, const Arguments& a
 SearchInput optimizeSearch(const Form1& form, const Arguments& arguments) {
     // The search the Search window runs with the session's options (the defaults without one),
     // over the loaded measurement and the added ones; the command line overrides each option.
-    SearchInput in = searchInputOf(form, form.searchOptions, arguments.threads);
+    SearchInput in = searchInputOf(form, form.searchOptions(), arguments.threads);
     if (!arguments.kindSlots.empty()) in.ladder.clear();
     for (const KindSlot& slot : arguments.kindSlots) {
         if (slot.fixed) {
@@ -250,7 +226,7 @@ SearchInput optimizeSearch(const Form1& form, const Arguments& arguments) {
             continue;
         }
         SearchSlot& s = in.ladder.emplace_back();
-        for (PartKind kind : slot.kinds) s.kinds.push_back({kind, candidatesOf(listOf(form, kind), form.locale)});
+        for (PartKind kind : slot.kinds) s.kinds.push_back(kindValuesOf(form, kind));
     }
     if (arguments.fewer) in.fewer = true;
     in.reducible = arguments.reducible;
@@ -297,7 +273,7 @@ void writeBestValues(std::ostream& out, const Form1& form, const std::vector<Com
             if (power) out << ',' << roundTripText(p.figures.worstDelivered);
         }
         if (!targets.cells.empty()) out << targets.cells[i];
-        out << ',' << csvField(partNumbersOf(best[i].ladder, form.partModels)) << '\n';
+        out << ',' << csvField(partNumbersOf(best[i].ladder, form.partModels())) << '\n';
     }
 }
 

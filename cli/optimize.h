@@ -20,10 +20,6 @@ inline constexpr std::string_view kOptimizeHeader =
 // The last column of every row, after the polished ones.
 inline constexpr std::string_view kPartNumbersColumn = "part_numbers";
 
-// The points of a loaded measurement the search scores: those within the edges of its bands
-// that are on; nullopt when a band that is on holds none of them.
-std::optional<SearchMeasurement> searchedMeasurement(const Form1& form);
-
 // Why a measurement of the command line cannot be scored, as the line to report: a band that
 // holds no point of one, an edge outside one of FILE 2..N (the window has checked FILE's as
 // they were typed), an added measurement of a session that does not reach a band that is on.

@@ -16,7 +16,7 @@ void follow(Form1& form) {
 
 // Whether the list is full, said to the user when it is: before a file is read for nothing.
 bool refusedAsFull(Form1& form) {
-    if (form.addedMeasurements.size() < kMaxAddedMeasurements) return false;
+    if (form.addedMeasurements().size() < kMaxAddedMeasurements) return false;
     form.services.MsgBox("At most " + std::to_string(kMaxAddedMeasurements) +
                          " measurements can be added; remove one first.");
     return true;
@@ -46,26 +46,26 @@ bool addMeasurement(Form1& form, const std::string& path) {
 
 bool addReadMeasurement(Form1& form, AddedMeasurement measurement) {
     if (refusedAsFull(form)) return false;
-    form.addedMeasurements.push_back(std::move(measurement));
+    form.addedMeasurements().push_back(std::move(measurement));
     follow(form);
     return true;
 }
 
 void removeMeasurement(Form1& form, std::size_t index) {
-    if (index >= form.addedMeasurements.size()) return;
-    form.addedMeasurements.erase(form.addedMeasurements.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index >= form.addedMeasurements().size()) return;
+    form.addedMeasurements().erase(form.addedMeasurements().begin() + static_cast<std::ptrdiff_t>(index));
     follow(form);
 }
 
 void setMeasurementOn(Form1& form, std::size_t index, bool on) {
-    if (index >= form.addedMeasurements.size() || form.addedMeasurements[index].on == on) return;
-    form.addedMeasurements[index].on = on;
+    if (index >= form.addedMeasurements().size() || form.addedMeasurements()[index].on == on) return;
+    form.addedMeasurements()[index].on = on;
     follow(form);
 }
 
 void setMeasurementLabel(Form1& form, std::size_t index, std::string label) {
-    if (index >= form.addedMeasurements.size() || form.addedMeasurements[index].label == label) return;
-    form.addedMeasurements[index].label = std::move(label);
+    if (index >= form.addedMeasurements().size() || form.addedMeasurements()[index].label == label) return;
+    form.addedMeasurements()[index].label = std::move(label);
     follow(form);
 }
 
@@ -121,7 +121,7 @@ std::vector<std::string> measurementsShortOfBands(const Form1& form) {
     std::vector<std::string> names;
     const auto bands = form.bandEdgesOn();
     const char* const bandNames[] = {"BAND I", "BAND II"};
-    for (const AddedMeasurement& m : form.addedMeasurements) {
+    for (const AddedMeasurement& m : form.addedMeasurements()) {
         if (!m.on) continue;
         const std::vector<double> freq = frequenciesOf(m);
         for (std::size_t b = 0; b < 2; ++b)

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "charts/surface.h"
-#include "form/feature_state.h"
+#include "form/added_measurements_state.h"
 #include "import/measurement.h"
 #include "matching/ladder.h"
 #include "matching/lossy.h"

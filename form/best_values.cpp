@@ -2,18 +2,13 @@
 
 #include <algorithm>
 
+#include "form/ladder_slots.h"
+
 namespace ostrelic {
 namespace {
 
-// The run of slots that are on, as CalcMatching applies them.
-std::size_t slotsOn(const Form1& form) { return form.checkedLadder(form.state.CompValue).size(); }
-
-// A list's entries as the window holds them: each chosen entry becomes the text it shows.
-std::vector<Entry> shownEntries(const ComboList& list) {
-    std::vector<Entry> entries;
-    for (const std::string& item : list.items()) entries.push_back(Entry::of(item));
-    return entries;
-}
+// The run of slots that are on, as the refresh applies them.
+std::size_t slotsOn(const Form1& form) { return ladderOn(form).size(); }
 
 }  // namespace
 
@@ -50,9 +45,11 @@ SearchInput bestValuesSearch(const Form1& form, std::size_t best, unsigned threa
 
 SearchSlot searchSlotOf(const Form1& form, std::size_t m) {
     // A slot without a kind applies no part, whatever its value: there is nothing to choose.
+    // Its list holds its kind's entries: start-up fills every list with the inductors' for
+    // the first kind, and from the first load on, which enables the slots, each choice of a
+    // kind fills the list anew.
     SearchSlot slot;
-    if (const auto kind = form.kindAt(static_cast<int>(m)))
-        slot.kinds.push_back({*kind, candidatesOf(shownEntries(form.Value[m]), form.locale)});
+    if (const auto kind = slotAt(form, m).kind) slot.kinds.push_back(kindValuesOf(form, *kind));
     return slot;
 }
 

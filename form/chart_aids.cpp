@@ -9,6 +9,7 @@
 
 #include "charts/display.h"
 #include "form/form.h"
+#include "form/ladder_slots.h"
 #include "core/numtext.h"
 #include "form/readout.h"
 
@@ -43,11 +44,11 @@ void drawPolyline(QPainter& p, const std::vector<QPoint>& points, Rgb colour) {
 }
 
 void drawAddedTraces(const Form1& form, const Scale& scale, QPainter& p) {
-    const auto ladder = form.checkedLadder(form.state.CompValue);
-    for (std::size_t i = 0; i < form.addedMeasurements.size(); ++i) {
-        const AddedMeasurement& m = form.addedMeasurements[i];
+    const auto ladder = ladderOn(form);
+    for (std::size_t i = 0; i < form.addedMeasurements().size(); ++i) {
+        const AddedMeasurement& m = form.addedMeasurements()[i];
         if (!m.on) continue;
-        const AddedTrace t = addedTrace(m, ladder, form.partModels);
+        const AddedTrace t = addedTrace(m, ladder, form.partModels());
         std::vector<QPoint> measured, matched;
         for (std::size_t k = 0; k < t.freq.size(); ++k) {
             measured.push_back(placeOf(form, scale, t.freq[k], t.gamReMeas[k], t.gamImMeas[k], t.swrMeas[k]));
@@ -102,7 +103,7 @@ void drawAdmittanceGrid(const Scale& scale, QImage& image) {
 }
 
 void drawTargetCircle(const Form1& form, const Scale& scale, QPainter& p) {
-    const double s = form.chartAids.targetVswr;
+    const double s = form.chartAids().targetVswr;
     if (!(s > 1) || !std::isfinite(s)) return;
     const double r = smithRadiusPixels(scale, (s - 1) / (s + 1));
     p.setPen(QPen(qcolour(kTargetColour), 1));
@@ -232,7 +233,7 @@ void drawAxisLabels(const Form1& form, QPainter& p) {
 }
 
 bool anyAddedOn(const Form1& form) {
-    return std::any_of(form.addedMeasurements.begin(), form.addedMeasurements.end(),
+    return std::any_of(form.addedMeasurements().begin(), form.addedMeasurements().end(),
                        [](const AddedMeasurement& m) { return m.on; });
 }
 
@@ -243,7 +244,7 @@ double smithRadiusPixels(const Scale& scale, double rho) {
 }
 
 QImage shownChart(const Form1& form, const QImage& chart) {
-    const ChartAids& aids = form.chartAids;
+    const ChartAids& aids = form.chartAids();
     if (pointCount(form.state) == 0) return chart;
     const bool smithAids = smith(form) && (aids.admittanceGrid || aids.targetCircle || aids.frequencyMarks);
     if (!anyAddedOn(form) && !aids.legend && !aids.frequencyAxis && !smithAids) return chart;
@@ -262,7 +263,7 @@ QImage shownChart(const Form1& form, const QImage& chart) {
 
 std::vector<FrequencyMark> frequencyMarks(const Form1& form) {
     std::vector<FrequencyMark> marks;
-    if (!form.chartAids.frequencyMarks || !smith(form) || pointCount(form.state) == 0) return marks;
+    if (!form.chartAids().frequencyMarks || !smith(form) || pointCount(form.state) == 0) return marks;
     const WindowState& s = form.state;
     const Scale scale = form.Picture1_0.scale();
     const auto freq = loadedPoints(s, s.Freq);
@@ -286,7 +287,7 @@ std::vector<AxisLabel> frequencyAxisLabels(const Form1& form) {
     std::vector<AxisLabel> labels;
     const WindowState& s = form.state;
     const int n = pointCount(s);
-    if (!form.chartAids.frequencyAxis || n == 0 || !(s.FMax > s.FMin)) return labels;
+    if (!form.chartAids().frequencyAxis || n == 0 || !(s.FMax > s.FMin)) return labels;
     const Scale scale = form.Picture1_0.scale();
     if (smith(form)) {
         const auto [step, multiples] = axisFrequencies(s.FMin, s.FMax, 5);
@@ -324,10 +325,10 @@ std::vector<LegendEntry> legendEntries(const Form1& form) {
     const char* const names[] = {"BAND I", "BAND II"};
     for (std::size_t b = 0; b < 2; ++b)
         if (form.bandOn(static_cast<int>(b))) entries.push_back({names[b], kBandColours[b]});
-    for (std::size_t i = 0; i < form.addedMeasurements.size(); ++i)
-        if (form.addedMeasurements[i].on) entries.push_back({form.addedMeasurements[i].label, addedColour(i)});
-    if (smith(form) && form.chartAids.targetCircle)
-        entries.push_back({"Target VSWR " + roundTripText(form.chartAids.targetVswr), kTargetColour});
+    for (std::size_t i = 0; i < form.addedMeasurements().size(); ++i)
+        if (form.addedMeasurements()[i].on) entries.push_back({form.addedMeasurements()[i].label, addedColour(i)});
+    if (smith(form) && form.chartAids().targetCircle)
+        entries.push_back({"Target VSWR " + roundTripText(form.chartAids().targetVswr), kTargetColour});
     return entries;
 }
 

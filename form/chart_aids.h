@@ -8,7 +8,7 @@
 
 #include "charts/scale.h"
 #include "charts/surface.h"
-#include "form/feature_state.h"
+#include "form/chart_aids_state.h"
 
 namespace ostrelic {
 

@@ -1,12 +1,21 @@
 #include "form/form.h"
 
+#include "form/added_measurements_state.h"
+#include "form/chart_aids_state.h"
+#include "form/search_options_state.h"
+#include "matching/part_model.h"
+
 namespace ostrelic {
 
 Form1::Form1(FormServices& s, PlotSurface& surface, NumberLocale numberLocale)
     : services(s),
       locale(numberLocale),
       Option1Group({&Option1[0], &Option1[1], &Option1[2]}),
-      Picture1_0(surface) {
+      Picture1_0(surface),
+      addedMeasurements_(std::make_unique<std::vector<AddedMeasurement>>()),
+      chartAids_(std::make_unique<ChartAids>()),
+      searchOptions_(std::make_unique<SearchOptions>()),
+      partModels_(std::make_unique<PartModels>()) {
     // Containers: a disabled frame stops input to what lies in it. The check box and lists
     // of slot 0 and all four scroll bars are inside Frame3; those of slots 1..3 lie on the
     // window itself.
@@ -22,6 +31,8 @@ Form1::Form1(FormServices& s, PlotSurface& surface, NumberLocale numberLocale)
     defineControls();
     wireHandlers();
 }
+
+Form1::~Form1() = default;
 
 void Form1::wireHandlers() {
     Command1.Click = [this] { Command1_Click(); };

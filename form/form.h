@@ -25,6 +25,7 @@
 //   DisplayMode the display, Smith… the Smith chart's scale, LastSlot the last trace slot drawn.
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,14 +33,18 @@
 #include "charts/surface.h"
 #include "core/numtext.h"
 #include "form/controls.h"
-#include "form/feature_state.h"
 #include "form/state.h"
 #include "import/measurement.h"
 #include "matching/ladder.h"
-#include "matching/lossy.h"
 #include "matching/search_points.h"
 
 namespace ostrelic {
+
+// The state of the features the window carries, each defined in its feature's own header.
+struct AddedMeasurement;
+struct ChartAids;
+struct PartModels;
+struct SearchOptions;
 
 // What the form asks of the desktop: the open-file dialog and the message box.
 class FormServices {
@@ -77,6 +82,7 @@ private:
 class Form1 {
 public:
     Form1(FormServices& services, PlotSurface& surface, NumberLocale locale = {});
+    ~Form1();
     Form1(const Form1&) = delete;
     Form1& operator=(const Form1&) = delete;
 
@@ -118,12 +124,25 @@ public:
     // or broken, can stop it.
     bool readsValueLists = true;
 
+    // The state of the features, which the window carries so that it lives as long as the
+    // window and the refresh reaches it. Each type is defined in its own header
+    // (added_measurements_state.h, chart_aids_state.h, search_options_state.h,
+    // matching/part_model.h), which only the feature's users include, and so only they
+    // recompile when it changes.
     // The measurements added beside the loaded one, in the order they were added.
-    std::vector<AddedMeasurement> addedMeasurements;
+    std::vector<AddedMeasurement>& addedMeasurements() { return *addedMeasurements_; }
+    const std::vector<AddedMeasurement>& addedMeasurements() const { return *addedMeasurements_; }
     // What the window draws over the chart on request.
-    ChartAids chartAids;
+    ChartAids& chartAids() { return *chartAids_; }
+    const ChartAids& chartAids() const { return *chartAids_; }
     // What the Search window searches, and Find best values with it.
-    SearchOptions searchOptions;
+    SearchOptions& searchOptions() { return *searchOptions_; }
+    const SearchOptions& searchOptions() const { return *searchOptions_; }
+    // The losses of the ladder's parts; without a model the parts are ideal and CalcMatching
+    // is the ideal ladder, to the bit. With one it also fills the power figures of every
+    // point (those of ideal parts follow from the reflection alone: see matchedPower).
+    PartModels& partModels() { return *partModels_; }
+    const PartModels& partModels() const { return *partModels_; }
 
     // Start-up. Returns false when the window cannot start (a message has been shown).
     bool Form_Load();
@@ -174,13 +193,7 @@ public:
     void RefreshAll();
     void CalcMatching(std::array<Entry, 4>& values, SlotPointArray& gamRe, SlotPointArray& gamIm,
                       SlotPointArray& swr);
-    // The checked slots as CalcMatching applies them, with these values.
-    std::vector<LadderPart> checkedLadder(const std::array<Entry, 4>& values) const;
-
-    // The losses of the ladder's parts; without a model the parts are ideal and CalcMatching
-    // is the ideal ladder, to the bit. With one it also fills the power figures of every
-    // point (those of ideal parts follow from the reflection alone: see matchedPower).
-    PartModels partModels;
+    // The power figures of every point, which CalcMatching fills when a part model is lossy.
     struct PowerArrays {
         SlotPointArray delivered{}, reflected{}, dissipated{};
     } lossyPower;
@@ -222,6 +235,10 @@ private:
     void wireHandlers();
     void requestFocus(Control& control);
 
+    std::unique_ptr<std::vector<AddedMeasurement>> addedMeasurements_;
+    std::unique_ptr<ChartAids> chartAids_;
+    std::unique_ptr<SearchOptions> searchOptions_;
+    std::unique_ptr<PartModels> partModels_;
     bool edgeMessageOpen_ = false;  // the message of a refused band edge is showing
     MeasuredPlotMemo measuredReturnLoss_;  // of the return-loss plot
     std::vector<std::function<void()>> refreshListeners_;

@@ -4,6 +4,7 @@
 
 #include "form/added_measurements.h"
 #include "form/form.h"
+#include "form/ladder_slots.h"
 #include "form/power.h"
 
 namespace ostrelic {
@@ -22,15 +23,15 @@ std::string figuresRow(const std::string& label, const std::optional<StretchFigu
 
 std::vector<JointBand> jointBandFigures(const Form1& form) {
     const WindowState& s = form.state;
-    const bool anyOn = std::any_of(form.addedMeasurements.begin(), form.addedMeasurements.end(),
+    const bool anyOn = std::any_of(form.addedMeasurements().begin(), form.addedMeasurements().end(),
                                    [](const AddedMeasurement& m) { return m.on; });
     if (pointCount(s) == 0 || !anyOn) return {};
-    const auto ladder = form.checkedLadder(s.CompValue);
+    const auto ladder = ladderOn(form);
     std::vector<AddedTrace> traces;
-    for (const AddedMeasurement& m : form.addedMeasurements)
-        if (m.on) traces.push_back(addedTrace(m, ladder, form.partModels));
+    for (const AddedMeasurement& m : form.addedMeasurements())
+        if (m.on) traces.push_back(addedTrace(m, ladder, form.partModels()));
     std::vector<std::string> labels;
-    for (const AddedMeasurement& m : form.addedMeasurements)
+    for (const AddedMeasurement& m : form.addedMeasurements())
         if (m.on) labels.push_back(m.label);
 
     const auto loadedBands = bandFigures(form);

@@ -19,7 +19,7 @@ PowerFractions measuredPower(const WindowState& s, int k) {
 PowerFractions matchedPower(const Form1& form, int k) {
     const WindowState& s = form.state;
     const auto i = static_cast<std::size_t>(k);
-    if (form.partModels.ideal())
+    if (form.partModels().ideal())
         return idealPowerFractions(measuredImpedance(s, i), {s.GamReMatched[0][i], s.GamImMatched[0][i]});
     const Form1::PowerArrays& p = form.lossyPower;
     return {p.delivered[0][i], p.reflected[0][i], p.dissipated[0][i]};

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "form/form.h"
+#include "matching/lossy.h"
 
 namespace ostrelic {
 

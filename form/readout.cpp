@@ -10,6 +10,7 @@
 #include "form/form.h"
 #include "form/power.h"
 #include "form/joint_figures.h"
+#include "form/ladder_slots.h"
 #include "matching/built_parts.h"
 #include "matching/library_search.h"
 #include "matching/reflection.h"
@@ -116,7 +117,7 @@ PointFigures pointFigures(const Form1& form, int k) {
             exactVswrOfMagnitude(a),
             s11DbOfMagnitude(a),
             matchedPower(form, k),
-            form.partModels.ideal() ? std::string() : partsLine(form.partModels)};
+            form.partModels().ideal() ? std::string() : partsLine(form.partModels())};
 }
 
 std::optional<StretchFigures> stretchFigures(std::span<const double> freq, std::span<const double> magnitude,
@@ -209,7 +210,7 @@ std::vector<std::string> selfResonanceLines(const Form1& form, const std::vector
         if (!band.matched) continue;
         const auto omega = loadedPoints(form.state, form.state.Omega)
                                .subspan(static_cast<std::size_t>(band.first - 1), static_cast<std::size_t>(band.last - band.first + 1));
-        for (std::string& line : selfResonanceWarnings(ladder, form.partModels, omega, band.name)) lines.push_back(std::move(line));
+        for (std::string& line : selfResonanceWarnings(ladder, form.partModels(), omega, band.name)) lines.push_back(std::move(line));
     }
     return lines;
 }
@@ -227,17 +228,15 @@ std::string bandsWithMeasurementsText(const Form1& form) {
     return text;
 }
 
-Ladder ladderOn(const Form1& form) { return form.checkedLadder(form.state.CompValue); }
-
 std::vector<std::string> chartLabelLines(const Form1& form) {
     const std::string ladder = ladderText(ladderOn(form));
     std::vector<std::string> lines{"File: " + form.loadedFile,
                                    "Ladder: " + (ladder.empty() ? std::string("none") : ladder),
-                                   partsLine(form.partModels),
+                                   partsLine(form.partModels()),
                                    "Display: " + form.Label2.Caption()};
     // With a library the parts are named by their part numbers too, after the models.
-    if (form.partModels.inductorLibrary || form.partModels.capacitorLibrary)
-        lines.insert(lines.begin() + 3, "Part numbers: " + partNumbersOf(ladderOn(form), form.partModels));
+    if (form.partModels().inductorLibrary || form.partModels().capacitorLibrary)
+        lines.insert(lines.begin() + 3, "Part numbers: " + partNumbersOf(ladderOn(form), form.partModels()));
     std::string bands = bandsWithMeasurementsText(form);
     for (std::size_t start = 0; start <= bands.size();) {
         const auto end = std::min(bands.find('\n', start), bands.size());

@@ -89,10 +89,6 @@ std::vector<std::string> selfResonanceLines(const Form1& form, const std::vector
 // added ones that do not reach a band that is on; then the parts past their self-resonance.
 std::string bandsWithMeasurementsText(const Form1& form);
 
-// The ladder of the slots that are on, as the refresh applies it; a slot without a value
-// passes the impedance through (ladderText leaves it out).
-Ladder ladderOn(const Form1& form);
-
 // The lines written beneath the chart in the labelled image: the file, the ladder of the
 // slots that are on, the display, then the band figures.
 std::vector<std::string> chartLabelLines(const Form1& form);

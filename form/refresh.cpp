@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "charts/plots.h"
-#include "core/valuelist.h"
 #include "form/form.h"
+#include "form/ladder_slots.h"
 #include "matching/ladder.h"
+#include "matching/lossy.h"
 
 namespace ostrelic {
 namespace {
@@ -53,34 +54,24 @@ RefreshHold::~RefreshHold() {
     form_.RefreshAll();
 }
 
-// The run of checked slots, ending at the first unchecked one. A slot with no kind chosen,
-// or whose value is not a number in the user's locale, has no part to apply.
-std::vector<LadderPart> Form1::checkedLadder(const std::array<Entry, 4>& values) const {
-    std::vector<LadderPart> ladder;
-    for (std::size_t m = 0; m < 4; ++m) {
-        if (Match[m].Value() != 1) break;
-        const auto kind = kindAt(static_cast<int>(m));
-        ladder.push_back({kind.value_or(PartKind::SeriesL), kind ? numberOf(values[m], locale) : std::nullopt});
-    }
-    return ladder;
-}
-
-// The ladder is read once per call: nothing changes the controls while it runs. RWork and
-// XWork are left holding the matched impedance of the last trace slot calculated.
+// The ladder is read once per call, the slots as their controls hold them with the values
+// given: nothing changes the controls while it runs. RWork and XWork are left holding the matched impedance of the last trace slot calculated.
 void Form1::CalcMatching(std::array<Entry, 4>& values, SlotPointArray& gamRe, SlotPointArray& gamIm,
                          SlotPointArray& swr) {
-    const std::vector<LadderPart> ladder = checkedLadder(values);
+    Slots slots = slotsOf(*this);
+    for (std::size_t m = 0; m < slots.size(); ++m) slots[m].value = values[m];
+    const Ladder ladder = ladderOfSlots(slots, locale);
     for (int s = 0; s <= state.LastSlot && s <= 1; ++s) {
         const auto si = static_cast<std::size_t>(s);
         const LadderPoints points{loadedPoints(state, state.Omega), loadedPoints(state, state.RMeas[si]),
                                   loadedPoints(state, state.XMeas[si]), loadedPoints(state, state.RWork),
                                   loadedPoints(state, state.XWork), loadedPoints(state, gamRe[si]),
                                   loadedPoints(state, gamIm[si]), loadedPoints(state, swr[si])};
-        if (partModels.ideal()) {
+        if (partModels().ideal()) {
             applyLadder(ladder, points);
             continue;
         }
-        applyLossyLadder(ladder, partModels, points,
+        applyLossyLadder(ladder, partModels(), points,
                          {loadedPoints(state, lossyPower.delivered[si]), loadedPoints(state, lossyPower.reflected[si]),
                           loadedPoints(state, lossyPower.dissipated[si])});
     }

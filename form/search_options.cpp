@@ -8,19 +8,13 @@
 #include "form/added_measurements.h"
 #include "form/best_values.h"
 #include "form/form.h"
+#include "form/ladder_slots.h"
 #include "form/readout.h"
 #include "matching/library_search.h"
 #include "matching/tolerance_text.h"
 
 namespace ostrelic {
 namespace {
-
-// The candidates of a kind's list as the slot's Value list shows it once the kind is chosen.
-KindValues valuesOf(const Form1& form, PartKind kind) {
-    std::vector<Entry> entries;
-    for (const std::string& text : form.valueListTexts(kind)) entries.push_back(Entry::of(text));
-    return {kind, candidatesOf(entries, form.locale)};
-}
 
 std::optional<std::string> toleranceProblem(const std::string& text, const char* part, const char* unit) {
     if (text.empty() || toleranceOfText(text)) return std::nullopt;
@@ -32,7 +26,7 @@ std::optional<Tolerance> toleranceOf(const std::string& text) {
 }
 
 bool anyAddedOn(const Form1& form) {
-    return std::any_of(form.addedMeasurements.begin(), form.addedMeasurements.end(),
+    return std::any_of(form.addedMeasurements().begin(), form.addedMeasurements().end(),
                        [](const AddedMeasurement& m) { return m.on; });
 }
 
@@ -50,17 +44,16 @@ std::array<std::string, 5> shownFigures(const std::array<std::string, 8>& cells)
 
 std::size_t searchedSlots(const Form1& form, const SearchOptions& options) {
     return options.slotCount > 0 ? std::min(options.slotCount, options.slotOptions.size())
-                                 : form.checkedLadder(form.state.CompValue).size();
+                                 : ladderOn(form).size();
 }
 
 // Slots that are off keep their kind and value in the main window, so a search that fills more
 // slots than are on keeps what they show, as it does for those on.
 std::optional<LadderPart> shownPart(const Form1& form, std::size_t m) {
-    const auto kind = form.kindAt(static_cast<int>(m));
-    if (!kind) return std::nullopt;
-    const auto value = numberOf(form.state.CompValue[m], form.locale);
+    const WorkSlot slot = slotAt(form, m);
+    const auto value = appliedValue(slot, form.locale);
     if (!value) return std::nullopt;
-    return LadderPart{*kind, value};
+    return LadderPart{*slot.kind, value};
 }
 
 std::optional<std::string> shownPartText(const Form1& form, std::size_t m) {
@@ -97,9 +90,9 @@ SearchInput scoredInputOf(const Form1& form, const SearchOptions& options) {
     SearchInput in;
     in.measurements.push_back(loadedMeasurementOf(form));
     if (options.allMeasurements)
-        for (const AddedMeasurement& added : form.addedMeasurements)
+        for (const AddedMeasurement& added : form.addedMeasurements())
             if (added.on) in.measurements.push_back(searchedMeasurementOf(form, added));
-    in.models = form.partModels;
+    in.models = form.partModels();
     return in;
 }
 
@@ -118,10 +111,10 @@ SearchInput searchInputOf(const Form1& form, const SearchOptions& options, unsig
         const SlotOption& option = options.slotOptions[m];
         switch (option.mode) {
             case SlotOption::Mode::AsWindow: break;
-            case SlotOption::Mode::Kind: in.ladder[m].kinds = {valuesOf(form, option.kind)}; break;
+            case SlotOption::Mode::Kind: in.ladder[m].kinds = {kindValuesOf(form, option.kind)}; break;
             case SlotOption::Mode::AnyKind:
                 in.ladder[m].kinds.clear();
-                for (PartKind kind : kPartKinds) in.ladder[m].kinds.push_back(valuesOf(form, kind));
+                for (PartKind kind : kPartKinds) in.ladder[m].kinds.push_back(kindValuesOf(form, kind));
                 break;
             case SlotOption::Mode::Keep:
                 if (const auto part = shownPart(form, m)) in.ladder[m] = SearchSlot::fixedPart(part->kind, *part->value);

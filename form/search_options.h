@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "form/feature_state.h"
+#include "form/search_options_state.h"
 #include "matching/kind.h"
 #include "matching/ladder_text.h"
 #include "matching/search.h"
 
 namespace ostrelic {
 
+struct AddedMeasurement;
 class Form1;
 
 // How many slots a search with these options fills.

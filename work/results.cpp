@@ -3,6 +3,7 @@
 #include "core/numtext.h"
 #include "form/form.h"
 #include "matching/search.h"
+#include "work/work.h"
 
 namespace ostrelic {
 namespace {
@@ -20,9 +21,7 @@ void applySlots(Form1& form, const Slots& slots) {
 }  // namespace
 
 std::optional<int> entryOf(const Form1& form, PartKind kind, double value) {
-    std::vector<Entry> shown;
-    for (const std::string& item : form.valueListTexts(kind)) shown.push_back(Entry::of(item));
-    for (const Candidate& candidate : candidatesOf(shown, form.locale))
+    for (const Candidate& candidate : kindValuesOf(form, kind).candidates)
         if (candidate.value == value) return candidate.entry;
     return std::nullopt;
 }
@@ -39,7 +38,7 @@ std::variant<Slots, std::string> slotsOfLadder(const Form1& form, const Ladder& 
         if (!entry)
             return "The value " + roundTripText(*part.value) + " is not in the current list of " +
                    kindCaption(form, part.kind) + ": the result cannot be applied.";
-        slots[m] = {true, part.kind, *entry, Entry::of(form.valueListTexts(part.kind)[static_cast<std::size_t>(*entry)])};
+        slots[m] = {true, part.kind, *entry, entryValue(form, part.kind, *entry)};
     }
     return slots;
 }

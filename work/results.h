@@ -7,8 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "form/ladder_slots.h"
 #include "matching/ladder_text.h"
-#include "work/work.h"
 
 namespace ostrelic {
 
@@ -17,8 +17,6 @@ class Form1;
 // The first entry of the kind's value list that reads as value, as the ladder would use it
 // once the entry is chosen; nullopt when no entry does.
 std::optional<int> entryOf(const Form1& form, PartKind kind, double value);
-
-using Slots = std::array<WorkSlot, 4>;
 
 // The slots that make the window apply the ladder: its slots on with their kinds, every
 // further slot off as it is, each value at the first entry of its kind's list that reads as

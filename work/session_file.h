@@ -12,7 +12,7 @@
 
 #include "charts/display.h"
 #include "matching/kind.h"
-#include "form/feature_state.h"
+#include "form/search_options_state.h"
 #include "matching/part_model.h"
 
 namespace ostrelic {

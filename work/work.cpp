@@ -24,11 +24,6 @@ Sweep sweepOf(const AddedMeasurement& added) { return {added.path, added.label, 
 
 AddedMeasurement addedOf(const Sweep& sweep) { return {sweep.path, sweep.label, sweep.on, sweep.data.points}; }
 
-WorkSlot slotOf(const Form1& form, std::size_t m) {
-    return {form.Match[m].Value() == 1, form.kindAt(static_cast<int>(m)), form.Value[m].ListIndex(),
-            form.state.CompValue[m]};
-}
-
 WorkBand bandOf(const Form1& form, std::size_t b) {
     return {form.bandOn(static_cast<int>(b)), form.Text1[2 * b].Text(), form.Text1[2 * b + 1].Text()};
 }
@@ -39,12 +34,12 @@ void applyLoaded(Form1& form, const Sweep& loaded) {
 }
 
 void applyAdded(Form1& form, const std::vector<Sweep>& measurements) {
-    const auto& now = form.addedMeasurements;
+    const auto& now = form.addedMeasurements();
     const bool same = now.size() + 1 == measurements.size() &&
                       std::equal(now.begin(), now.end(), measurements.begin() + 1,
                                  [](const AddedMeasurement& a, const Sweep& b) { return sameSweep(sweepOf(a), b); });
     if (same) return;
-    while (!form.addedMeasurements.empty()) removeMeasurement(form, form.addedMeasurements.size() - 1);
+    while (!form.addedMeasurements().empty()) removeMeasurement(form, form.addedMeasurements().size() - 1);
     for (auto sweep = measurements.begin() + 1; sweep != measurements.end(); ++sweep)
         addReadMeasurement(form, addedOf(*sweep));
 }
@@ -70,7 +65,7 @@ void choose(ComboList& list, int index) {
     else if (list.Click) list.Click();
 }
 
-void applySlots(Form1& form, const std::array<WorkSlot, kSlots>& ladder) {
+void applySlots(Form1& form, const Slots& ladder) {
     // Slots switch on from slot 0 up and off from slot 3 down, as a person's clicks keep the
     // run of slots that are on unbroken.
     for (std::size_t m = 0; m < kSlots; ++m)
@@ -79,7 +74,7 @@ void applySlots(Form1& form, const std::array<WorkSlot, kSlots>& ladder) {
         if (!ladder[m].on) form.Match[m].setValue(0);
     std::array<bool, kSlots> keeps{};
     for (std::size_t m = 0; m < kSlots; ++m) {
-        const WorkSlot now = slotOf(form, m);
+        const WorkSlot now = slotAt(form, m);
         keeps[m] = now.kind == ladder[m].kind && now.entry == ladder[m].entry && now.value == ladder[m].value;
     }
     for (std::size_t m = 0; m < kSlots; ++m)
@@ -113,21 +108,21 @@ bool Work::operator==(const Work& other) const {
 Work workOf(const Form1& form) {
     Work work;
     if (pointCount(form.state) > 0) work.measurements.front() = {form.loadedFile, "", true, {{}, {}, loadedPointsOf(form)}};
-    for (const AddedMeasurement& added : form.addedMeasurements) work.measurements.push_back(sweepOf(added));
-    for (std::size_t m = 0; m < kSlots; ++m) work.ladder[m] = slotOf(form, m);
+    for (const AddedMeasurement& added : form.addedMeasurements()) work.measurements.push_back(sweepOf(added));
+    work.ladder = slotsOf(form);
     for (std::size_t b = 0; b < kBands; ++b) work.bands[b] = bandOf(form, b);
     work.display = form.state.DisplayMode;
-    work.parts = form.partModels;
-    work.search = form.searchOptions;
-    work.chartAids = form.chartAids;
+    work.parts = form.partModels();
+    work.search = form.searchOptions();
+    work.chartAids = form.chartAids();
     return work;
 }
 
 void applyWork(Form1& form, const Work& work) {
     const RefreshHold oneRefresh(form);
-    form.partModels = work.parts;
-    form.searchOptions = work.search;
-    form.chartAids = work.chartAids;
+    form.partModels() = work.parts;
+    form.searchOptions() = work.search;
+    form.chartAids() = work.chartAids;
     applyLoaded(form, work.loaded());
     applyAdded(form, work.measurements);
     applyBands(form, work.bands);

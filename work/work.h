@@ -13,7 +13,9 @@
 
 #include "charts/display.h"
 #include "core/entry.h"
-#include "form/feature_state.h"
+#include "form/chart_aids_state.h"
+#include "form/ladder_slots.h"
+#include "form/search_options_state.h"
 #include "import/measurement.h"
 #include "matching/kind.h"
 #include "matching/part_model.h"
@@ -34,17 +36,6 @@ struct Sweep {
 // Whether two sweeps are the same file, label, switch and points.
 bool sameSweep(const Sweep& a, const Sweep& b);
 
-// One slot of the ladder as its controls hold it.
-struct WorkSlot {
-    bool on = false;
-    std::optional<PartKind> kind;  // none: the kind list has no entry chosen
-    int entry = -1;                // the chosen entry of its value list; -1 for none
-    // What the slot applies: the chosen entry's text, the first entry's number from start-up
-    // until a person picks one, or any number the tool was given.
-    Entry value = Entry::empty();
-    bool operator==(const WorkSlot&) const = default;
-};
-
 // A band as its check box and its two edge boxes hold it, the edges in MHz as typed.
 struct WorkBand {
     bool on = false;
@@ -56,7 +47,7 @@ struct Work {
     // Index 0 is the loaded measurement (no points while none is loaded), the added ones
     // follow in the order they were added.
     std::vector<Sweep> measurements = std::vector<Sweep>(1);
-    std::array<WorkSlot, 4> ladder{};  // slot 0, next to the antenna, first
+    Slots ladder{};
     std::array<WorkBand, 2> bands{};  // BAND I, BAND II
     Display display = Display::Smith;
     PartModels parts;

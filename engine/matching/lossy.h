@@ -133,6 +133,8 @@ struct LossyImpedance {
     Impedance z;
     double eta = 1;
 };
+// One point at a time in plain arithmetic: the form the tests hold the lanes of applyLossyLadder
+// and the two-port's ABCD form to; nothing else needs it.
 LossyImpedance evaluateLossyLadder(std::span<const LadderPart> ladder, Impedance z, double w, const PointLoss& loss);
 
 // Shares of the power available from the 50-ohm source: to the antenna, back to the source,

@@ -11,6 +11,7 @@
 
 #include "form/joint_figures.h"
 #include "form/added_measurements.h"
+#include "form/ladder_slots.h"
 #include "form/readout.h"
 #include "support/fakes.h"
 #include "support/loaded.h"
@@ -67,7 +68,7 @@ TEST_P(AddedRefusal, ShowsLoadFilesMessageAndAddsNothing) {
                                             : testing::writeTempFile("bad.s1p", c.text);
     const int refreshes = form.refreshCount;
     EXPECT_FALSE(addMeasurement(form, path));
-    EXPECT_TRUE(form.addedMeasurements.empty());
+    EXPECT_TRUE(form.addedMeasurements().empty());
     EXPECT_EQ(form.refreshCount, refreshes);
     ASSERT_EQ(f.services.messages.size(), 1u);
     const std::string added = f.services.messages.back();
@@ -86,8 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Added, TakesTheWholeFileLabelledAfterItsNameAndRefreshes) {
     const int refreshes = form.refreshCount;
     ASSERT_TRUE(addMeasurement(form, kExample));
-    ASSERT_EQ(form.addedMeasurements.size(), 1u);
-    const AddedMeasurement& m = form.addedMeasurements[0];
+    ASSERT_EQ(form.addedMeasurements().size(), 1u);
+    const AddedMeasurement& m = form.addedMeasurements()[0];
     EXPECT_EQ(m.label, "dualband_antenna_ri");
     EXPECT_TRUE(m.on);
     EXPECT_EQ(m.points.size(), static_cast<std::size_t>(form.state.NPoints));
@@ -96,16 +97,16 @@ TEST_F(Added, TakesTheWholeFileLabelledAfterItsNameAndRefreshes) {
 
     setMeasurementLabel(form, 0, "hand");
     setMeasurementOn(form, 0, false);
-    EXPECT_EQ(form.addedMeasurements[0].label, "hand");
-    EXPECT_FALSE(form.addedMeasurements[0].on);
+    EXPECT_EQ(form.addedMeasurements()[0].label, "hand");
+    EXPECT_FALSE(form.addedMeasurements()[0].on);
     removeMeasurement(form, 0);
-    EXPECT_TRUE(form.addedMeasurements.empty());
+    EXPECT_TRUE(form.addedMeasurements().empty());
 }
 
 TEST_F(Added, RefusesMoreThanTheMostWithAMessage) {
     for (std::size_t i = 0; i < kMaxAddedMeasurements; ++i) ASSERT_TRUE(addMeasurement(form, kExample));
     EXPECT_FALSE(addMeasurement(form, kExample));
-    EXPECT_EQ(form.addedMeasurements.size(), kMaxAddedMeasurements);
+    EXPECT_EQ(form.addedMeasurements().size(), kMaxAddedMeasurements);
     ASSERT_EQ(f.services.messages.size(), 1u);
 }
 
@@ -113,7 +114,7 @@ TEST_F(Added, RefusesMoreThanTheMostWithAMessage) {
 TEST_F(Added, MatchedTraceIsTheWindowsOwnForTheSameFile) {
     form.Value[0].userPick(1);
     ASSERT_TRUE(addMeasurement(form, kExample));
-    const AddedTrace t = addedTrace(form.addedMeasurements[0], form.checkedLadder(form.state.CompValue));
+    const AddedTrace t = addedTrace(form.addedMeasurements()[0], ladderOn(form));
     const auto n = static_cast<std::size_t>(form.state.NPoints);
     ASSERT_EQ(t.freq.size(), n);
     for (std::size_t k = 0; k < n; ++k) {
@@ -147,7 +148,7 @@ TEST_F(Added, BandRowsPerMeasurementAndAllOverEveryPoint) {
     const WindowState& s = form.state;
     for (int k = 1; k <= s.NPoints; ++k) sum += vswr(s.GamReMatched[0][k], s.GamImMatched[0][k]), ++count;
     for (int k = 1; k <= s.NPoints; ++k) sum += vswr(s.GamReMatched[0][k], s.GamImMatched[0][k]), ++count;  // the copy
-    const AddedTrace shortOne = addedTrace(form.addedMeasurements[1], form.checkedLadder(form.state.CompValue));
+    const AddedTrace shortOne = addedTrace(form.addedMeasurements()[1], ladderOn(form));
     for (std::size_t k = 0; k < shortOne.swr.size(); ++k) sum += vswr(shortOne.gamRe[k], shortOne.gamIm[k]), ++count;
     for (int k = 1; k <= s.NPoints; ++k) worst = std::max(worst, vswr(s.GamReMatched[0][k], s.GamImMatched[0][k]));
     EXPECT_NEAR(bands[0].all->meanVswr, sum / count, 1e-12 * worst);

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <limits>
 
+#include "form/ladder_slots.h"
 #include "form/readout.h"
 #include "matching/reflection.h"
 #include "support/data.h"
@@ -315,7 +316,7 @@ TEST(ChartLabels, NameTheFileTheLadderTheDisplayAndTheBands) {
     // 820 MHz lies below the band's edge at 824 MHz.
     EXPECT_EQ(lines[4].rfind("BAND I, 830.000 to 890.000 MHz", 0), 0u) << lines[4];
     EXPECT_EQ(lines.size(), 4u + 8u);
-    form.partModels.inductor = PartModel{50, 900, 0.5};
+    form.partModels().inductor = PartModel{50, 900, 0.5};
     EXPECT_EQ(chartLabelLines(form)[2], "Lossy parts: inductors Q 50@900^0.5, capacitors ideal");
     // A library's parts by their part numbers, slot by slot.
     testing::setLadderSlot(form, 0, 1, Entry::of(4.3));
@@ -327,8 +328,8 @@ TEST(ChartLabels, NameTheFileTheLadderTheDisplayAndTheBands) {
     part.omega = {0, 100};
     part.r = {0, 0};
     part.x = {0, 1};
-    form.partModels = {};
-    form.partModels.inductorLibrary = std::make_shared<const PartLibrary>(PartFamily::Inductor, "lib", std::vector{part});
+    form.partModels() = {};
+    form.partModels().inductorLibrary = std::make_shared<const PartLibrary>(PartFamily::Inductor, "lib", std::vector{part});
     const auto built = chartLabelLines(form);
     EXPECT_EQ(built[2], "Parts as built: inductors measured, 1 part of lib, capacitors ideal");
     EXPECT_EQ(built[3], "Part numbers: IND-4N3;");
@@ -348,15 +349,15 @@ TEST(BandsWithMeasurements, NameAPartPastItsSelfResonance) {
     form.Check1[1].userClick();
     const std::string ideal = bandsWithMeasurementsText(form);
     EXPECT_EQ(ideal.find("self-resonance"), std::string::npos);
-    form.partModels.inductorCpPf = 0.15;  // 51 nH: 1.82 GHz, inside BAND II alone
-    form.partModels.capacitorEslNh = 0.01;  // 68 pF: 7.72 GHz, above both
+    form.partModels().inductorCpPf = 0.15;  // 51 nH: 1.82 GHz, inside BAND II alone
+    form.partModels().capacitorEslNh = 0.01;  // 68 pF: 7.72 GHz, above both
     form.RefreshAll();
     const std::string built = bandsWithMeasurementsText(form);
     const std::string line = "\nShunt L 51 nH is past its self-resonance (1.82 GHz) in BAND II";
     EXPECT_NE(built.find(line), std::string::npos) << built;
     EXPECT_EQ(built.find("in BAND I\n"), std::string::npos) << built;
     EXPECT_EQ(built.find("Series C"), std::string::npos) << built;
-    form.partModels.capacitorEslNh = 0.45;  // 68 pF: 0.91 GHz, below both bands' upper points
+    form.partModels().capacitorEslNh = 0.45;  // 68 pF: 0.91 GHz, below both bands' upper points
     form.RefreshAll();
     EXPECT_NE(bandsWithMeasurementsText(form).find("Series C 68 pF is past its self-resonance (0.91 GHz) in BAND I"),
               std::string::npos);

@@ -105,7 +105,7 @@ void same(SearchInput&, Form1&) {}
 
 // The added measurement at its own points within BAND I.
 void addedToo(SearchInput& in, Form1& form) {
-    const AddedMeasurement& added = form.addedMeasurements.at(0);
+    const AddedMeasurement& added = form.addedMeasurements().at(0);
     SearchMeasurement m;
     std::vector<double> freq;
     for (const MeasuredPoint& p : added.points) {
@@ -167,7 +167,7 @@ TEST_F(Window, ALibraryFamilyIsSearchedOverTheValuesItHolds) {
     part.omega = {0, 1000};
     part.r = {0, 0};
     part.x = {0, 1};
-    form.partModels.inductorLibrary = std::make_shared<const PartLibrary>(PartFamily::Inductor, "lib", std::vector{part});
+    form.partModels().inductorLibrary = std::make_shared<const PartLibrary>(PartFamily::Inductor, "lib", std::vector{part});
     EXPECT_EQ(searchUnavailable(form, {}), std::nullopt);
     const SearchInput held = librarySearchInputOf(form, {});
     EXPECT_EQ(held.ladder[1].kinds[0].candidates, std::vector<Candidate>{all[1]});

@@ -48,7 +48,7 @@ Seen seen(const Form1& form) {
     Seen s{snapshot(form), snapshotMeasured(form), static_cast<int>(form.state.DisplayMode), form.Option1Group.chosen(),
            form.Label2.Caption(), {}, {}};
     s.controls.refreshCount = 0;
-    for (const AddedMeasurement& a : form.addedMeasurements) s.added.emplace_back(a.path, a.label, a.on, a.points.size());
+    for (const AddedMeasurement& a : form.addedMeasurements()) s.added.emplace_back(a.path, a.label, a.on, a.points.size());
     for (int k = 1; k <= form.state.NPoints; ++k) {
         s.matched.push_back(form.state.GamReMatched[0][static_cast<std::size_t>(k)]);
         s.matched.push_back(form.state.GamImMatched[0][static_cast<std::size_t>(k)]);
@@ -96,14 +96,14 @@ void workOn(Form1& form, const std::string& file, const std::string& edge = "900
     form.Value[2].userPick(1);
     form.Match[2].userClick();
     form.Option1Group.userPick(1);
-    form.partModels.inductor = PartModel{50, 900, 0.5};
+    form.partModels().inductor = PartModel{50, 900, 0.5};
     form.RefreshAll();
     ASSERT_TRUE(addMeasurement(form, (fs::path(file).parent_path() / "hand.s1p").string()));
     setMeasurementLabel(form, 0, "in the hand");
     setMeasurementOn(form, 0, false);
-    form.searchOptions.slotOptions[0] = {SlotOption::Mode::AnyKind, PartKind::SeriesL};
-    form.searchOptions.capacitorTolerance = "0.1";
-    form.searchOptions.results = 3;
+    form.searchOptions().slotOptions[0] = {SlotOption::Mode::AnyKind, PartKind::SeriesL};
+    form.searchOptions().capacitorTolerance = "0.1";
+    form.searchOptions().results = 3;
 }
 
 std::string save(const Form1& form, const fs::path& path) {
@@ -171,8 +171,8 @@ TEST(SessionRoundTrip, WindowToFileToWindowLeavesEveryPieceOfStateEqual) {
         EXPECT_EQ(seen(after.form), seen(before.form));
         EXPECT_EQ(after.form.refreshCount, refreshesBefore + 1) << "the whole session is set up with one refresh";
         EXPECT_EQ(after.form.state.FileName, before.measurement());
-        EXPECT_EQ(after.form.partModels, before.form.partModels);
-        EXPECT_EQ(after.form.searchOptions, before.form.searchOptions);
+        EXPECT_EQ(after.form.partModels(), before.form.partModels());
+        EXPECT_EQ(after.form.searchOptions(), before.form.searchOptions());
         EXPECT_EQ(stateViolations(after.form), std::vector<std::string>{});
     }
 }
@@ -184,8 +184,8 @@ TEST(SessionRoundTrip, KeepsALibraryByItsFolderAndWarnsWhenItCannotBeRead) {
     workOn(before.form, before.measurement());
     const std::string library = (before.folder / "inductors").string();
     testing::writePartLibrary(library, {{{false, 4.7, 0.12}, "L4N7.s2p", "IND-4N7"}}, {0.5, 3.0});
-    before.form.partModels = {std::nullopt, PartModel{200, 1000, -1}, 0, 0.4};
-    before.form.partModels.inductorLibrary = loadPartLibrary(library, PartFamily::Inductor).library;
+    before.form.partModels() = {std::nullopt, PartModel{200, 1000, -1}, 0, 0.4};
+    before.form.partModels().inductorLibrary = loadPartLibrary(library, PartFamily::Inductor).library;
     const std::string text = save(before.form, before.folder / "work.ostrelic");
     EXPECT_NE(text.find("\"inductor_library\": \"inductors\""), std::string::npos) << text;
 
@@ -193,10 +193,10 @@ TEST(SessionRoundTrip, KeepsALibraryByItsFolderAndWarnsWhenItCannotBeRead) {
     const SessionOpening opening = openSessionFile(after.form, (before.folder / "work.ostrelic").string());
     ASSERT_FALSE(opening.refusal) << *opening.refusal;
     EXPECT_TRUE(opening.warnings.empty());
-    ASSERT_TRUE(after.form.partModels.inductorLibrary);
-    EXPECT_EQ(after.form.partModels.inductorLibrary->find(4.7)->partNumber, "IND-4N7");
-    EXPECT_EQ(after.form.partModels.capacitor, (PartModel{200, 1000, -1}));
-    EXPECT_EQ(after.form.partModels.capacitorEslNh, 0.4);
+    ASSERT_TRUE(after.form.partModels().inductorLibrary);
+    EXPECT_EQ(after.form.partModels().inductorLibrary->find(4.7)->partNumber, "IND-4N7");
+    EXPECT_EQ(after.form.partModels().capacitor, (PartModel{200, 1000, -1}));
+    EXPECT_EQ(after.form.partModels().capacitorEslNh, 0.4);
 
     fs::remove(fs::path(library) / "L4N7.s2p");
     Desk third;
@@ -205,9 +205,9 @@ TEST(SessionRoundTrip, KeepsALibraryByItsFolderAndWarnsWhenItCannotBeRead) {
     ASSERT_EQ(unread.warnings.size(), 1u);
     EXPECT_EQ(unread.warnings[0].rfind("The session is opened with ideal inductors: its library cannot be read: ", 0), 0u)
         << unread.warnings[0];
-    EXPECT_FALSE(third.form.partModels.inductorLibrary);
-    EXPECT_FALSE(third.form.partModels.inductor);
-    EXPECT_EQ(third.form.partModels.capacitor, (PartModel{200, 1000, -1}));
+    EXPECT_FALSE(third.form.partModels().inductorLibrary);
+    EXPECT_FALSE(third.form.partModels().inductor);
+    EXPECT_EQ(third.form.partModels().capacitor, (PartModel{200, 1000, -1}));
 }
 
 // An entry of more digits than the list shows: a slot holds the entry's full number from the
@@ -253,8 +253,8 @@ TEST(SessionRoundTrip, MovedFolderOpensByTheRelativePathAndAMovedSessionByTheAbs
     const SessionOpening opening = openSessionFile(after.form, (moved / "work.ostrelic").string());
     ASSERT_FALSE(opening.refusal) << *opening.refusal;
     EXPECT_EQ(after.form.state.FileName, (moved / "data" / "ant.s1p").string());
-    ASSERT_EQ(after.form.addedMeasurements.size(), 1u);
-    EXPECT_EQ(after.form.addedMeasurements[0].path, (moved / "data" / "hand.s1p").string());
+    ASSERT_EQ(after.form.addedMeasurements().size(), 1u);
+    EXPECT_EQ(after.form.addedMeasurements()[0].path, (moved / "data" / "hand.s1p").string());
 
     // Back in place, then the session alone elsewhere: the relative path finds nothing.
     fs::rename(moved, before.folder);
@@ -458,8 +458,8 @@ TEST(SessionRefusal, AFailureAtAnyStepOfTheOpeningChangesNothing) {
     writeFile(desk.folder / "other.s1p", measurementText(0.05));
     workOn(desk.form, (desk.folder / "other.s1p").string());
     const Seen before = seen(desk.form);
-    const PartModels models = desk.form.partModels;
-    const SearchOptions options = desk.form.searchOptions;
+    const PartModels models = desk.form.partModels();
+    const SearchOptions options = desk.form.searchOptions();
     const int refreshes = desk.form.refreshCount;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -473,8 +473,8 @@ TEST(SessionRefusal, AFailureAtAnyStepOfTheOpeningChangesNothing) {
         ASSERT_TRUE(opening.refusal);
         EXPECT_NE(opening.refusal->find(step.reason), std::string::npos) << *opening.refusal;
         EXPECT_EQ(seen(desk.form), before);
-        EXPECT_EQ(desk.form.partModels, models);
-        EXPECT_EQ(desk.form.searchOptions, options);
+        EXPECT_EQ(desk.form.partModels(), models);
+        EXPECT_EQ(desk.form.searchOptions(), options);
         EXPECT_EQ(desk.form.refreshCount, refreshes);
         EXPECT_TRUE(desk.fixture.services.messages.empty());
     }
@@ -508,10 +508,10 @@ TEST(SessionRoundTrip, AnAddedMeasurementThatCannotBeReadIsLeftOutWithAWarning) 
         EXPECT_NE(warning.find((desk.folder / c.file).string()), std::string::npos) << warning;
         EXPECT_EQ(opening.missing[0].index, 0u);
         EXPECT_EQ(opening.missing[0].label, "hand");
-        ASSERT_EQ(desk.form.addedMeasurements.size(), 1u);
-        EXPECT_EQ(desk.form.addedMeasurements[0].label, "head");
+        ASSERT_EQ(desk.form.addedMeasurements().size(), 1u);
+        EXPECT_EQ(desk.form.addedMeasurements()[0].label, "head");
         EXPECT_EQ(desk.form.state.DisplayMode, Display::ReturnLoss);
-        EXPECT_EQ(desk.form.searchOptions.results, 5u);
+        EXPECT_EQ(desk.form.searchOptions().results, 5u);
     }
 }
 
@@ -529,8 +529,8 @@ TEST(SessionRoundTrip, AChangedAddedMeasurementOpensWithAWarningThatNamesIt) {
     ASSERT_FALSE(opening.refusal) << *opening.refusal;
     ASSERT_EQ(opening.warnings.size(), 1u);
     EXPECT_NE(opening.warnings[0].find(hand.string()), std::string::npos) << opening.warnings[0];
-    ASSERT_EQ(after.form.addedMeasurements.size(), 1u);
-    EXPECT_EQ(after.form.addedMeasurements[0].points[0].GamRe, 0.32);
+    ASSERT_EQ(after.form.addedMeasurements().size(), 1u);
+    EXPECT_EQ(after.form.addedMeasurements()[0].points[0].GamRe, 0.32);
 }
 
 TEST(SessionRefusal, WhatCannotBeWrittenDownIsNotSaved) {

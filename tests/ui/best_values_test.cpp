@@ -206,16 +206,16 @@ const InterferenceCase kInterference[] = {
 
 void PrintTo(const InterferenceCase& c, std::ostream* os) { *os << c.name; }
 
-// The ladder as the window shows it: each slot's switch, kind, entry, scroll bar and value.
-struct Ladder {
+// What the slots' controls show: each slot's switch, kind, entry, scroll bar and value.
+struct SlotControls {
     std::array<int, 4> on{}, kinds{}, entries{}, bars{};
     std::array<std::string, 4> texts{};
     std::array<Entry, 4> values{};
-    bool operator==(const Ladder&) const = default;
+    bool operator==(const SlotControls&) const = default;
 };
 
-Ladder ladderOf(const Form1& form) {
-    Ladder l;
+SlotControls slotControlsOf(const Form1& form) {
+    SlotControls l;
     for (std::size_t m = 0; m < 4; ++m) {
         l.on[m] = form.Match[m].Value();
         l.kinds[m] = form.Component[m].ListIndex();
@@ -288,7 +288,11 @@ protected:
             case Interference::None: break;
             case Interference::Load: ASSERT_TRUE(form().openDataFile(folder.filePath("other.s1p").toStdString())); break;
             case Interference::Kind: form().Component[1].userPick(1); break;  // shunt L: the same list
-            case Interference::List: form().Value[1].AddItem("33"); break;
+            case Interference::List: {  // one more entry of the inductors' list, slot 1's
+                WindowState& s = form().state;
+                s.LValues[static_cast<std::size_t>(++s.LLast)] = Entry::of(33.0);
+                break;
+            }
             case Interference::Slot: form().Match[2].setValue(1); break;
             case Interference::Band: form().Check1[1].setValue(1); break;
             case Interference::Cancel: window.findChild<QProgressDialog*>()->findChild<QPushButton*>()->click(); break;
@@ -337,7 +341,7 @@ TEST_P(BestValuesInterference, AppliesOnlyAnAnswerForTheInputsShown) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         interfere(c.what);
     }
-    const Ladder interfered = ladderOf(form());
+    const SlotControls interfered = slotControlsOf(form());
     settle();
 
     EXPECT_FALSE(search().running());
@@ -351,7 +355,7 @@ TEST_P(BestValuesInterference, AppliesOnlyAnAnswerForTheInputsShown) {
             EXPECT_EQ(form().state.CompValue[m], Entry::of(form().Value[m].Text())) << m;
         }
     } else {
-        EXPECT_EQ(ladderOf(form()), interfered) << "nothing of the answer is applied";
+        EXPECT_EQ(slotControlsOf(form()), interfered) << "nothing of the answer is applied";
     }
     EXPECT_FALSE(window.findChild<QProgressDialog*>()->isVisible());
 }

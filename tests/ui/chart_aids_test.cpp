@@ -325,14 +325,14 @@ TEST_F(Aids, TheMeasurementsWindowAddsRenamesSwitchesAndRemoves) {
     const std::string bad = testing::writeTempFile("bad.s1p", "no data\n");
     w.addFiles({QString::fromStdString(kOther), QString::fromStdString(bad)});
     ASSERT_EQ(w.list()->count(), 1);
-    EXPECT_EQ(form.addedMeasurements.size(), 1u);
+    EXPECT_EQ(form.addedMeasurements().size(), 1u);
     EXPECT_EQ(answers.messages, std::vector<std::string>{"File format is not supported !!!"});
     QListWidgetItem* item = w.list()->item(0);
     item->setText(QStringLiteral("hand"));
-    EXPECT_EQ(form.addedMeasurements[0].label, "hand");
+    EXPECT_EQ(form.addedMeasurements()[0].label, "hand");
     item = w.list()->item(0);
     item->setCheckState(Qt::Unchecked);
-    EXPECT_FALSE(form.addedMeasurements[0].on);
+    EXPECT_FALSE(form.addedMeasurements()[0].on);
     QCoreApplication::processEvents();
     ASSERT_EQ(w.list()->count(), 1);
     EXPECT_EQ(w.list()->item(0)->text(), QStringLiteral("hand"));
@@ -341,7 +341,7 @@ TEST_F(Aids, TheMeasurementsWindowAddsRenamesSwitchesAndRemoves) {
     EXPECT_TRUE(window.chartTools().readout().bandText().contains(QStringLiteral("hand   ")));
     w.list()->setCurrentRow(0);
     w.findChild<QPushButton*>(QStringLiteral("removeMeasurement"))->click();
-    EXPECT_TRUE(form.addedMeasurements.empty());
+    EXPECT_TRUE(form.addedMeasurements().empty());
     EXPECT_EQ(w.list()->count(), 0);
     EXPECT_FALSE(window.chartTools().readout().bandText().contains(QStringLiteral("hand")));
 }

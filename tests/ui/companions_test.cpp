@@ -166,7 +166,7 @@ TEST_F(CompanionsTest, AnotherAntennaByCtrlOAsksWhetherToKeepTheAddedMeasurement
         keep = step.keep;
         action("loadFileAction")->trigger();
         EXPECT_EQ(asked, step.asked) << step.name;
-        EXPECT_EQ(form.addedMeasurements.size(), step.added) << step.name;
+        EXPECT_EQ(form.addedMeasurements().size(), step.added) << step.name;
     }
     EXPECT_EQ(form.loadedFile, (examples + "dualband_antenna_ri.s1p").toStdString());
 }

@@ -240,7 +240,7 @@ TEST_F(Results, TheNetworkExportIsTheToolsExportOfTheSameLadder) {
                             {"--inductor-q", "50@900", "--capacitor-q", "200@1000"}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options.empty() ? "ideal parts" : "lossy parts");
-        form.partModels = c.parts;
+        form.partModels() = c.parts;
         form.RefreshAll();
         std::string asked;
         tools().askSavePath = [&](const SaveRequest& request, const QString&) {
@@ -269,7 +269,7 @@ TEST_F(Results, TheNetworkExportIsTheToolsExportOfTheSameLadder) {
 
 // The matched export of lossy parts names them, as the tool's does.
 TEST_F(Results, TheMatchedExportNamesTheLossyParts) {
-    form.partModels = {PartModel{50, 900, 0.5}, std::nullopt};
+    form.partModels() = {PartModel{50, 900, 0.5}, std::nullopt};
     form.RefreshAll();
     const std::string path = out_ + "/window.s1p", cliPath = out_ + "/cli.s1p";
     ASSERT_TRUE(tools().exportMatchedTouchstone(QString::fromStdString(path)));

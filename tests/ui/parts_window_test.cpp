@@ -60,7 +60,7 @@ TEST_F(PartsWindowTest, OpensFromTheContextMenuAndTheShortcutWithIdealParts) {
     EXPECT_TRUE(ideal()->isChecked());
     for (const char* family : {"inductor", "capacitor"})
         for (int c = 0; c < 3; ++c) EXPECT_FALSE(field(family, c)->isEnabled()) << family << c;
-    EXPECT_TRUE(form.partModels.ideal());
+    EXPECT_TRUE(form.partModels().ideal());
     EXPECT_EQ(window.size(), before);
     EXPECT_TRUE(parts().actions().contains(action)) << "the shortcut also works in the parts window";
 }
@@ -73,7 +73,7 @@ TEST_F(PartsWindowTest, EveryChangeRefreshesTheChartAtOnce) {
     const int refreshes = form.refreshCount;
     ideal()->click();  // lossy, with the fields' defaults
     EXPECT_EQ(form.refreshCount, refreshes + 1);
-    EXPECT_EQ(form.partModels, (PartModels{PartModel{50, 900, 0.5}, PartModel{200, 1000, -1}}));
+    EXPECT_EQ(form.partModels(), (PartModels{PartModel{50, 900, 0.5}, PartModel{200, 1000, -1}}));
     for (int c = 0; c < 3; ++c) EXPECT_TRUE(field("inductor", c)->isEnabled());
     EXPECT_NE(chart(), idealChart);
     EXPECT_EQ(window.chartTools().readout().windowTitle(), QStringLiteral("Ostrelic Readout (lossy parts)"));
@@ -81,12 +81,12 @@ TEST_F(PartsWindowTest, EveryChangeRefreshesTheChartAtOnce) {
 
     field("inductor", 0)->setText(QStringLiteral("20"));
     EXPECT_EQ(form.refreshCount, refreshes + 2);
-    EXPECT_EQ(form.partModels.inductor, (PartModel{20, 900, 0.5}));
+    EXPECT_EQ(form.partModels().inductor, (PartModel{20, 900, 0.5}));
     field("capacitor", 0)->clear();  // an empty Q0: ideal capacitors
-    EXPECT_FALSE(form.partModels.capacitor);
+    EXPECT_FALSE(form.partModels().capacitor);
 
     ideal()->click();  // back to ideal: the chart as it was
-    EXPECT_TRUE(form.partModels.ideal());
+    EXPECT_TRUE(form.partModels().ideal());
     EXPECT_EQ(chart(), idealChart);
     EXPECT_EQ(window.chartTools().readout().windowTitle(), QStringLiteral("Ostrelic Readout"));
 }
@@ -94,7 +94,7 @@ TEST_F(PartsWindowTest, EveryChangeRefreshesTheChartAtOnce) {
 TEST_F(PartsWindowTest, FieldsThatAreNoModelSayWhyAndChangeNothing) {
     loadWithLadder();
     parts().setEntry({false, {"50", "900", "0.5"}, {"200", "1000", "-1"}});
-    const PartModels applied = form.partModels;
+    const PartModels applied = form.partModels();
     const int refreshes = form.refreshCount;
     const std::vector<std::pair<PartsEntry, std::string>> cases = {
         {{false, {"0", "900", ""}, {"", "", ""}}, "Not applied: Inductors: Q0 must be a positive number"},
@@ -106,28 +106,28 @@ TEST_F(PartsWindowTest, FieldsThatAreNoModelSayWhyAndChangeNothing) {
     for (const auto& [entry, problem] : cases) {
         parts().setEntry(entry);
         EXPECT_EQ(parts().problem().toStdString(), problem);
-        EXPECT_EQ(form.partModels, applied);
+        EXPECT_EQ(form.partModels(), applied);
         EXPECT_EQ(form.refreshCount, refreshes);
     }
     parts().setEntry({false, {"50", "900", ""}, {"", "", ""}});
     EXPECT_EQ(parts().problem(), QString());
-    EXPECT_EQ(form.partModels, (PartModels{PartModel{50, 900, 0.5}, std::nullopt}));
+    EXPECT_EQ(form.partModels(), (PartModels{PartModel{50, 900, 0.5}, std::nullopt}));
 }
 
 // The window sets the Q laws alone: a Cp and an ESL the work holds (from a session) stay.
 TEST_F(PartsWindowTest, KeepsTheCpAndTheEslItDoesNotShow) {
     loadWithLadder();
-    form.partModels.inductorCpPf = 0.12;
-    form.partModels.capacitorEslNh = 0.4;
+    form.partModels().inductorCpPf = 0.12;
+    form.partModels().capacitorEslNh = 0.4;
     form.RefreshAll();
     parts().setEntry({false, {"40", "900", ""}, {"300", "1000", ""}});
-    EXPECT_EQ(form.partModels.inductor, (PartModel{40, 900, 0.5}));
-    EXPECT_EQ(form.partModels.capacitor, (PartModel{300, 1000, -1}));
-    EXPECT_EQ(form.partModels.inductorCpPf, 0.12);
-    EXPECT_EQ(form.partModels.capacitorEslNh, 0.4);
+    EXPECT_EQ(form.partModels().inductor, (PartModel{40, 900, 0.5}));
+    EXPECT_EQ(form.partModels().capacitor, (PartModel{300, 1000, -1}));
+    EXPECT_EQ(form.partModels().inductorCpPf, 0.12);
+    EXPECT_EQ(form.partModels().capacitorEslNh, 0.4);
     parts().setEntry({true, {"40", "900", ""}, {"300", "1000", ""}});
-    EXPECT_FALSE(form.partModels.inductor);
-    EXPECT_EQ(form.partModels.inductorCpPf, 0.12);
+    EXPECT_FALSE(form.partModels().inductor);
+    EXPECT_EQ(form.partModels().inductorCpPf, 0.12);
 }
 
 TEST_F(PartsWindowTest, WhatItHoldsIsKeptForTheNextRun) {
@@ -137,7 +137,7 @@ TEST_F(PartsWindowTest, WhatItHoldsIsKeptForTheNextRun) {
     parts().close();
     MainWindow next;
     EXPECT_EQ(next.partsWindow().entry(), entry);
-    EXPECT_EQ(next.form().partModels, (PartModels{PartModel{40, 1700, 0.6}, PartModel{500, 1000, -1}}));
+    EXPECT_EQ(next.form().partModels(), (PartModels{PartModel{40, 1700, 0.6}, PartModel{500, 1000, -1}}));
 }
 
 TEST_F(PartsWindowTest, HostileSettingsGiveTheDefaults) {
@@ -148,7 +148,7 @@ TEST_F(PartsWindowTest, HostileSettingsGiveTheDefaults) {
     settings.sync();
     MainWindow next;
     EXPECT_EQ(next.partsWindow().entry().inductor, PartsEntry{}.inductor);
-    EXPECT_TRUE(next.form().partModels.ideal());  // the capacitors' Q0 is refused
+    EXPECT_TRUE(next.form().partModels().ideal());  // the capacitors' Q0 is refused
     EXPECT_EQ(next.partsWindow().problem(), QStringLiteral("Not applied: Capacitors: Q0 must be a positive number"));
 }
 

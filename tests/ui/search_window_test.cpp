@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "core/numtext.h"
+#include "form/ladder_slots.h"
 #include "form/limit_readout.h"
 #include "form/search_options.h"
 #include "support/cli_run.h"
@@ -145,7 +146,7 @@ TEST_F(SearchWindowTest, ResultsAreTheToolsAndEnterAppliesARowAsTheToolsTableSay
     table->setCurrentCell(2, 1);
     press(table, Qt::Key_Return);
     const std::string ladder = table->item(2, 1)->text().toStdString();
-    EXPECT_EQ(ladderText(form.checkedLadder(form.state.CompValue)), ladder);
+    EXPECT_EQ(ladderText(ladderOn(form)), ladder);
     const auto run = testing::runCliProgram({"table", kExample, "--ladder", ladder});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto points = lines(run.out);
@@ -167,7 +168,7 @@ TEST_F(SearchWindowTest, ResultsAreTheToolsAndEnterAppliesARowAsTheToolsTableSay
 
 // A row whose parts are used past their self-resonance in a band says so over its cells.
 TEST_F(SearchWindowTest, ARowPastASelfResonanceSaysSo) {
-    form.partModels.capacitorEslNh = 0.45;  // 100 pF: 0.75 GHz, below BAND I; 1 pF: 7.5 GHz
+    form.partModels().capacitorEslNh = 0.45;  // 100 pF: 0.75 GHz, below BAND I; 1 pF: 7.5 GHz
     action("searchAction")->trigger();
     search().search().search = [](const SearchInput&, std::stop_token, const SearchProgress&) {
         const Figures f{2, 1.5, 0.9, 0.95, std::nullopt};
@@ -283,7 +284,7 @@ TEST_F(SearchWindowTest, AValueNoLongerInTheListCannotBeApplied) {
 }
 
 TEST_F(SearchWindowTest, FindBestValuesRunsTheWindowsOptionsAndSaysWhatItApplied) {
-    form.searchOptions.slotOptions[0] = {SlotOption::Mode::Kind, PartKind::ShuntL};
+    form.searchOptions().slotOptions[0] = {SlotOption::Mode::Kind, PartKind::ShuntL};
     window.bestValues().action()->trigger();
     settle(window.bestValues().search());
     EXPECT_EQ(form.kindAt(0), PartKind::ShuntL);
@@ -291,7 +292,7 @@ TEST_F(SearchWindowTest, FindBestValuesRunsTheWindowsOptionsAndSaysWhatItApplied
     const auto cli = testing::runCliProgram({"optimize", kExample, "--ladder", "shunt-l,series-l", "--band1", "824:894",
                                              "--values-dir", kAssets, "--top", "1"});
     ASSERT_EQ(cli.status, 0) << cli.err;
-    EXPECT_EQ(ladderText(form.checkedLadder(form.state.CompValue)), fields(lines(cli.out)[1])[1]);
+    EXPECT_EQ(ladderText(ladderOn(form)), fields(lines(cli.out)[1])[1]);
     EXPECT_TRUE(search().status().startsWith(QStringLiteral("Find best values: ") +
                                              QString::fromStdString(fields(lines(cli.out)[1])[1])));
     EXPECT_TRUE(action("undoAction")->isEnabled());
@@ -328,14 +329,14 @@ TEST_F(SearchWindowTest, AShorterResultAppliedKeepsTheNumberOfSlotsSearched) {
         if (table->item(r, 2)->text() == QStringLiteral("1")) shorter = r;
     ASSERT_GE(shorter, 0) << "a one-part ladder among the results";
     ASSERT_TRUE(search().applyRow(shorter));
-    ASSERT_EQ(form.checkedLadder(form.state.CompValue).size(), 1u);
+    ASSERT_EQ(ladderOn(form).size(), 1u);
     EXPECT_TRUE(search().findChild<QComboBox*>(QStringLiteral("slotOption_1"))->isEnabled());
     search().startSearch();
     settle(search().search());
     bool twoParts = false;
     for (int r = 0; r < table->rowCount(); ++r) twoParts = twoParts || table->item(r, 2)->text() == QStringLiteral("2");
     EXPECT_TRUE(twoParts) << "the search after it still fills two slots";
-    EXPECT_EQ(searchedSlots(form, form.searchOptions), 2u);
+    EXPECT_EQ(searchedSlots(form, form.searchOptions()), 2u);
 }
 
 // Its own number of slots: more than are on in the main window, over the kinds they show.
@@ -350,7 +351,7 @@ TEST_F(SearchWindowTest, ItFillsTheNumberOfSlotsItIsGiven) {
     count->setValue(3);
     EXPECT_TRUE(search().findChild<QComboBox*>(QStringLiteral("slotOption_2"))->isEnabled());
     EXPECT_FALSE(search().findChild<QComboBox*>(QStringLiteral("slotOption_3"))->isEnabled());
-    const SearchInput in = searchInputOf(form, form.searchOptions);
+    const SearchInput in = searchInputOf(form, form.searchOptions());
     ASSERT_EQ(in.ladder.size(), 3u);
     ASSERT_EQ(in.ladder[2].kinds.size(), 1u);
     EXPECT_EQ(in.ladder[2].kinds[0].kind, PartKind::SeriesC);

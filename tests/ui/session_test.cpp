@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "form/added_measurements_state.h"
 #include "work/session.h"
 #include "support/cli_run.h"
 #include "support/invariants.h"
@@ -88,7 +89,7 @@ protected:
         form.Match[1].userClick();
         form.Value[1].userPick(2);
         form.Option1Group.userPick(2);
-        form.partModels.inductor = PartModel{40, 900, 0.5};
+        form.partModels().inductor = PartModel{40, 900, 0.5};
         form.RefreshAll();
     }
 
@@ -113,14 +114,14 @@ TEST_F(SessionWindowTest, SavedAndOpenedFromTheMenuGivesTheSameWindowAndChart) {
     Started after(lists_);
     EXPECT_EQ(after.window.windowTitle(), QStringLiteral("Ostrelic " OSTRELIC_VERSION));
     after.window.partsWindow().setEntry(PartsEntry{});  // ideal parts, as typed
-    EXPECT_TRUE(after.form.partModels.ideal());
+    EXPECT_TRUE(after.form.partModels().ideal());
     after.sessions.askOpenPath = [&](const QString&) { return QString::fromStdString(file.string()); };
     after.trigger("openSessionAction", "Ctrl+Shift+O");
     EXPECT_EQ(after.window.windowTitle(), before.window.windowTitle());
     EXPECT_FALSE(after.window.isWindowModified());
     EXPECT_EQ(seen(after.form), seen(before.form));
-    EXPECT_EQ(after.form.partModels, before.form.partModels);
-    EXPECT_EQ(readPartsEntry(after.window.partsWindow().entry()).models, before.form.partModels)
+    EXPECT_EQ(after.form.partModels(), before.form.partModels());
+    EXPECT_EQ(readPartsEntry(after.window.partsWindow().entry()).models, before.form.partModels())
         << "the Parts window shows the session's parts";
     EXPECT_EQ(after.chart(), before.chart());
     EXPECT_TRUE(answers_.messages.empty());
@@ -154,11 +155,11 @@ TEST_F(SessionWindowTest, AMissingAddedMeasurementIsOfferedToBeLocated) {
         ASSERT_TRUE(window.sessions.openSession(QString::fromStdString(file.string())));
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_NE(missingWarning(asked[0]).find((folder_ / "gone.s1p").string()), std::string::npos);
-        ASSERT_EQ(window.form.addedMeasurements.size(), locate ? 1u : 0u);
+        ASSERT_EQ(window.form.addedMeasurements().size(), locate ? 1u : 0u);
         if (locate) {
-            EXPECT_EQ(window.form.addedMeasurements[0].path, second);
-            EXPECT_EQ(window.form.addedMeasurements[0].label, "hand");
-            EXPECT_FALSE(window.form.addedMeasurements[0].on);
+            EXPECT_EQ(window.form.addedMeasurements()[0].path, second);
+            EXPECT_EQ(window.form.addedMeasurements()[0].label, "hand");
+            EXPECT_FALSE(window.form.addedMeasurements()[0].on);
         }
         EXPECT_EQ(window.sessions.modified(), locate);
     }

@@ -57,7 +57,7 @@ TEST_P(ChoiceApply, SetsTheWindowAsTheLadderSays) {
     const int refreshes = form.refreshCount;
     ASSERT_EQ(results.apply(form, ladder), std::nullopt);
     EXPECT_EQ(form.refreshCount, refreshes + 1);
-    EXPECT_EQ(form.checkedLadder(form.state.CompValue), ladder);
+    EXPECT_EQ(ladderOn(form), ladder);
     for (std::size_t m = 0; m < 4; ++m) {
         EXPECT_EQ(form.Match[m].Value(), m < ladder.size() ? 1 : 0) << m;
         if (m >= ladder.size()) continue;

@@ -45,7 +45,7 @@ bool BestValues::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void BestValues::update() {
-    const auto why = searchUnavailable(form_, form_.searchOptions);
+    const auto why = searchUnavailable(form_, form_.searchOptions());
     action_->setEnabled(!why);
     // The reason may quote a typed tolerance.
     action_->setToolTip(plainToolTip(QString::fromStdString(why.value_or(
@@ -54,11 +54,11 @@ void BestValues::update() {
 
 void BestValues::run() {
     if (search_->running()) return;
-    if (const auto why = searchUnavailable(form_, form_.searchOptions)) {
+    if (const auto why = searchUnavailable(form_, form_.searchOptions())) {
         if (onStatus) onStatus(*why);
         return;
     }
-    options_ = form_.searchOptions;
+    options_ = form_.searchOptions();
     search_->start();
     if (search_->running()) dialog_->setValue(0);  // the dialog shows once the search has taken a while
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "form/form.h"
+#include "form/search_options_state.h"
 #include "ui/qt/search_run.h"
 #include "work/results.h"
 

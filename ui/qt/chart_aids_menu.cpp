@@ -43,13 +43,13 @@ ChartAidsMenu::ChartAidsMenu(Form1& form, PlotView& plot, const ImageSurface& su
         action->setObjectName(QLatin1String(kAids[i].name) + QStringLiteral("Action"));
         action->setCheckable(true);
         const bool on = storedSetting(settingKey(kAids[i].name), false).toBool();
-        form_.chartAids.*kAids[i].flag = on;
+        form_.chartAids().*kAids[i].flag = on;
         action->setChecked(on);
         connect(action, &QAction::toggled, this, [this, i](bool checked) { toggle(i, checked); });
         actions_[i] = action;
     }
     const double target = storedSetting(kTargetKey, 2.0).toDouble();
-    form_.chartAids.targetVswr = target > 1 && std::isfinite(target) ? target : 2.0;
+    form_.chartAids().targetVswr = target > 1 && std::isfinite(target) ? target : 2.0;
     menuAction_ = menu->menuAction();
     menuAction_->setObjectName(QStringLiteral("showMenuAction"));
     plot.addAction(menuAction_);
@@ -60,14 +60,14 @@ ChartAidsMenu::ChartAidsMenu(Form1& form, PlotView& plot, const ImageSurface& su
 }
 
 void ChartAidsMenu::toggle(std::size_t aid, bool on) {
-    form_.chartAids.*kAids[aid].flag = on;
+    form_.chartAids().*kAids[aid].flag = on;
     storeSetting(settingKey(kAids[aid].name), on);
     redraw();
 }
 
 void ChartAidsMenu::setTargetVswr(double vswr) {
-    if (!(vswr > 1) || !std::isfinite(vswr) || vswr == form_.chartAids.targetVswr) return;
-    form_.chartAids.targetVswr = vswr;
+    if (!(vswr > 1) || !std::isfinite(vswr) || vswr == form_.chartAids().targetVswr) return;
+    form_.chartAids().targetVswr = vswr;
     storeSetting(kTargetKey, vswr);
     redraw();
 }

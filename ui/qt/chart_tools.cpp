@@ -12,6 +12,7 @@
 #include "charts/image_format.h"
 #include "charts/labelled_chart.h"
 #include "core/output_file.h"
+#include "form/ladder_slots.h"
 #include "form/readout.h"
 #include "form/writers.h"
 #include "matching/library_search.h"
@@ -65,7 +66,7 @@ ChartTools::ChartTools(Form1& form, PlotView& plot, const ImageSurface& surface,
     copyLadderAction_ = addAction("copyLadderAction", QStringLiteral("Copy ladder"), [this] { copyLadder(); });
     copyLadderAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     copyBillAction_ = addAction("copyBillAction", QStringLiteral("Copy bill of materials"), [this] {
-        QGuiApplication::clipboard()->setText(QString::fromStdString(billOfMaterials(ladderOn(form_), form_.partModels)));
+        QGuiApplication::clipboard()->setText(QString::fromStdString(billOfMaterials(ladderOn(form_), form_.partModels())));
     });
     copyBillAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
     readout_->closedByUser = [this] {
@@ -190,16 +191,16 @@ bool ChartTools::writeResult(const QString& path, std::string_view bytes) {
 
 bool ChartTools::exportMatchedTouchstone(const QString& path) {
     std::ostringstream text;
-    writeMatchedTouchstone(text, form_.state, "ostrelic", form_.loadedFile, ladderOn(form_), form_.partModels);
+    writeMatchedTouchstone(text, form_.state, "ostrelic", form_.loadedFile, ladderOn(form_), form_.partModels());
     return writeResult(path, text.str());
 }
 
 bool ChartTools::exportMatchingNetwork(const QString& path) {
     const Ladder ladder = ladderOn(form_);
     if (path.endsWith(QStringLiteral(".cir"), Qt::CaseInsensitive))
-        return writeResult(path, networkNetlist("ostrelic", form_.loadedFile, ladder, form_.partModels));
+        return writeResult(path, networkNetlist("ostrelic", form_.loadedFile, ladder, form_.partModels()));
     std::ostringstream text;
-    writeNetworkTouchstone(text, form_.state, "ostrelic", form_.loadedFile, ladder, form_.partModels);
+    writeNetworkTouchstone(text, form_.state, "ostrelic", form_.loadedFile, ladder, form_.partModels());
     return writeResult(path, text.str());
 }
 

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "form/added_measurements.h"
+#include "form/chart_aids_state.h"
 
 #include "ui/qt/best_values.h"
 #include "ui/qt/chart_aids_menu.h"
@@ -55,7 +56,7 @@ Companions::Companions(Form1& form, ResultUndo& results, PlotView& plot, const I
 
     // The target VSWR is set in the Search window and drawn by the chart aids.
     search_->onTargetVswr = [this](double vswr) { chartAids_->setTargetVswr(vswr); };
-    search_->showTargetVswr(form_.chartAids.targetVswr);
+    search_->showTargetVswr(form_.chartAids().targetVswr);
     bestValues.onStatus = [this](const std::string& line) { search_->setStatus(QString::fromStdString(line)); };
     // Undo, Copy ladder and Find best values work in the Search window as in the main window.
     search_->addAction(undo_);
@@ -86,9 +87,9 @@ bool Companions::eventFilter(QObject* watched, QEvent* event) {
 void Companions::loadFile() {
     const std::string before = form_.loadedFile;
     form_.Command1.userClick();
-    if (form_.addedMeasurements.empty() || form_.loadedFile == before) return;
-    if (askKeepAdded(form_.addedMeasurements.size())) return;
-    while (!form_.addedMeasurements.empty()) removeMeasurement(form_, form_.addedMeasurements.size() - 1);
+    if (form_.addedMeasurements().empty() || form_.loadedFile == before) return;
+    if (askKeepAdded(form_.addedMeasurements().size())) return;
+    while (!form_.addedMeasurements().empty()) removeMeasurement(form_, form_.addedMeasurements().size() - 1);
 }
 
 bool Companions::undo() {

@@ -58,7 +58,7 @@ MeasurementsWindow::MeasurementsWindow(Form1& form, QWidget* parent)
 
 void MeasurementsWindow::follow() {
     if (filling_) return;
-    const auto& added = form_.addedMeasurements;
+    const auto& added = form_.addedMeasurements();
     bool same = list_->count() == static_cast<int>(added.size());
     for (int i = 0; same && i < list_->count(); ++i) {
         const QListWidgetItem* item = list_->item(i);

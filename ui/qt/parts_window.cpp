@@ -92,7 +92,7 @@ PartsWindow::PartsWindow(Form1& form, PlotView& plot, QWidget& window)
 // The window sets the Q laws alone: a Cp, an ESL or a library the work holds (a session's)
 // stays as it is.
 PartModels PartsWindow::withFormsBuild(PartModels models) const {
-    const PartModels& now = form_.partModels;
+    const PartModels& now = form_.partModels();
     models.inductorCpPf = now.inductorCpPf;
     models.capacitorEslNh = now.capacitorEslNh;
     models.inductorLibrary = now.inductorLibrary;
@@ -102,8 +102,8 @@ PartModels PartsWindow::withFormsBuild(PartModels models) const {
 
 void PartsWindow::followForm() {
     const PartsReading reading = readPartsEntry(entry());
-    if (!reading.problem.empty() || withFormsBuild(reading.models) == form_.partModels) return;
-    setEntry(partsEntryOf(form_.partModels, entry()));
+    if (!reading.problem.empty() || withFormsBuild(reading.models) == form_.partModels()) return;
+    setEntry(partsEntryOf(form_.partModels(), entry()));
 }
 
 void PartsWindow::open() {
@@ -151,8 +151,8 @@ void PartsWindow::changed() {
     const PartsReading reading = readPartsEntry(e);
     problem_->setText(reading.problem.empty() ? QString()
                                               : QStringLiteral("Not applied: ") + QString::fromStdString(reading.problem));
-    if (!reading.problem.empty() || withFormsBuild(reading.models) == form_.partModels) return;
-    form_.partModels = withFormsBuild(reading.models);
+    if (!reading.problem.empty() || withFormsBuild(reading.models) == form_.partModels()) return;
+    form_.partModels() = withFormsBuild(reading.models);
     if (form_.state.NPoints > 0) form_.RefreshAll();  // before a load the chart shows no trace
 }
 

@@ -47,7 +47,7 @@ void ReadoutWindow::setPoint(std::optional<int> k) {
 
 void ReadoutWindow::refresh() {
     // Nobody should take a lossy trace for an ideal one.
-    setWindowTitle(QLatin1String(kTitle) + (form_.partModels.ideal() ? QString() : QStringLiteral(" (lossy parts)")));
+    setWindowTitle(QLatin1String(kTitle) + (form_.partModels().ideal() ? QString() : QStringLiteral(" (lossy parts)")));
     const WindowState& s = form_.state;
     const int n = pointCount(s);
     if (point_ && *point_ > n) point_.reset();  // a new load with fewer points

@@ -10,6 +10,8 @@
 #include <algorithm>
 
 #include "form/best_values.h"
+#include "form/chart_aids_state.h"
+#include "form/ladder_slots.h"
 #include "form/limit_readout.h"
 #include "form/readout.h"
 #include "form/search_options.h"
@@ -174,7 +176,7 @@ void SearchWindow::buildOptions(QFormLayout* layout) {
 // The widgets write the form's options; the form's options are what every search runs.
 void SearchWindow::takeOptions() {
     if (filling_) return;
-    SearchOptions& o = form_.searchOptions;
+    SearchOptions& o = form_.searchOptions();
     o.slotCount = static_cast<std::size_t>(slotCount_->value());
     for (std::size_t m = 0; m < slotBoxes_.size(); ++m) o.slotOptions[m] = optionOf(slotBoxes_[m]->currentIndex());
     o.fewer = fewer_->isChecked();
@@ -187,8 +189,8 @@ void SearchWindow::takeOptions() {
 
 void SearchWindow::follow() {
     filling_ = true;
-    const SearchOptions& o = form_.searchOptions;
-    const auto on = static_cast<int>(form_.checkedLadder(form_.state.CompValue).size());
+    const SearchOptions& o = form_.searchOptions();
+    const auto on = static_cast<int>(ladderOn(form_).size());
     slotCount_->setSpecialValueText(QStringLiteral("As on in the window (%1)").arg(on));
     slotCount_->setValue(static_cast<int>(o.slotCount));
     const std::size_t searched = searchedSlots(form_, o);
@@ -199,7 +201,7 @@ void SearchWindow::follow() {
         QComboBox* box = slotBoxes_[m];
         for (std::size_t k = 0; k < kPartKinds.size(); ++k)
             box->setItemText(kFirstKindEntry + static_cast<int>(k), kindName(kPartKinds[k]));
-        const auto kind = form_.kindAt(static_cast<int>(m));
+        const auto kind = slotAt(form_, m).kind;
         box->setItemText(0, QLatin1String(kAsWindow) + (kind ? QStringLiteral(" (%1)").arg(kindName(*kind)) : QString()));
         const auto kept = shownPartText(form_, m);
         box->setItemText(kKeepEntry, QLatin1String(kKeep) + QStringLiteral(" (%1)").arg(
@@ -215,7 +217,7 @@ void SearchWindow::follow() {
         capacitorTolerance_->setText(QString::fromStdString(o.capacitorTolerance));
     allMeasurements_->setChecked(o.allMeasurements);
     count_->setValue(static_cast<int>(o.results));
-    target_->setValue(form_.chartAids.targetVswr);
+    target_->setValue(form_.chartAids().targetVswr);
     filling_ = false;
 }
 
@@ -235,11 +237,11 @@ void SearchWindow::setStatus(const QString& text) { status_->setText(text); }
 void SearchWindow::startSearch() {
     if (run_->running()) return;
     takeOptions();
-    if (const auto why = searchUnavailable(form_, form_.searchOptions)) {
+    if (const auto why = searchUnavailable(form_, form_.searchOptions())) {
         setStatus(QString::fromStdString(*why));
         return;
     }
-    running_ = form_.searchOptions;
+    running_ = form_.searchOptions();
     progress_->setValue(0);
     setStatus(QStringLiteral("Searching\u2026"));
     searchButton_->setEnabled(false);
@@ -338,8 +340,8 @@ bool SearchWindow::applyRow(int row) {
         return false;
     }
     // A shorter result switches slots off in the main window; the searches go on filling as many.
-    if (form_.searchOptions.slotCount == 0 && shown_[static_cast<std::size_t>(row)].ladder.size() < shownInput_.ladder.size()) {
-        form_.searchOptions.slotCount = shownInput_.ladder.size();
+    if (form_.searchOptions().slotCount == 0 && shown_[static_cast<std::size_t>(row)].ladder.size() < shownInput_.ladder.size()) {
+        form_.searchOptions().slotCount = shownInput_.ladder.size();
         follow();
     }
     setStatus(QStringLiteral("Applied rank %1: %2")

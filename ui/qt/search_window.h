@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "form/form.h"
+#include "form/search_options_state.h"
 #include "polish/polish.h"
 #include "ui/qt/search_run.h"
 #include "work/results.h"

@@ -192,7 +192,7 @@ void SessionTools::locateMissing(const std::vector<MissingMeasurement>& missing)
     for (const MissingMeasurement& m : missing) {
         const auto path = askLocate(m);
         if (!path || !addMeasurement(form_, *path)) continue;
-        const std::size_t added = form_.addedMeasurements.size() - 1;
+        const std::size_t added = form_.addedMeasurements().size() - 1;
         setMeasurementLabel(form_, added, m.label);
         setMeasurementOn(form_, added, m.on);
     }

@@ -1,39 +1,14 @@
 #pragma once
-// The plain state the window carries for its features beside its own controls: the
-// measurements added beside the loaded one, what is drawn over the chart on request, and the
-// Search window's options. What each feature does with it is in its own header
-// (added_measurements.h, chart_aids.h, search_options.h), which only its users include.
+// The options of the Search window as plain state, so that they can be saved. How they become
+// the engine's search input is in search_options.h.
 #include <array>
 #include <cstddef>
 #include <string>
-#include <vector>
 
-#include "import/measurement.h"
 #include "matching/kind.h"
 #include "matching/search.h"
 
 namespace ostrelic {
-
-// Measurements added beside the loaded one (free space, hand, head…).
-inline constexpr std::size_t kMaxAddedMeasurements = 8;
-
-struct AddedMeasurement {
-    std::string path;   // as it was opened
-    std::string label;  // what the legend and the band figures call it
-    bool on = true;
-    std::vector<MeasuredPoint> points;
-};
-
-// What the window draws over the chart on request.
-struct ChartAids {
-    bool legend = false;
-    bool frequencyMarks = false;
-    bool admittanceGrid = false;
-    bool targetCircle = false;
-    bool frequencyAxis = false;
-    double targetVswr = 2;  // the target circle's VSWR, above 1
-    bool operator==(const ChartAids&) const = default;
-};
 
 // What the search may put in one slot that is on.
 struct SlotOption {
