@@ -142,6 +142,30 @@ inline std::optional<Disc> discOf(double m2) {
     return Disc{rho, (1 + rho) / (1 - rho), (1 + rho * rho) / (1 - rho * rho), 2 * rho / (1 - rho * rho)};
 }
 
+// The screen of the slot before the last when either is a part as built, which moves the point
+// along no line. Whatever the parts are (passive or not), a last part adding a = g + j·b to the
+// point w = u + jv of its plane brings it into the disc |f − C| ≤ R only where
+// Im f = v + b is in [−R, R] and Re f − s·Im f = (u − s·v) + (g − s·b) is within R·√(1 + s²)
+// of C, for any slope s. So w can reach the disc through a part of a block only where v lies
+// in [−R − bHi, R − bLo] and u − s·v in [C − R·√(1 + s²) − pHi, C + R·√(1 + s²) − pLo]; the
+// blocks of a point cover every value of the last slot that can pass. The bounds are widened
+// by 1e-9 of the block's scale (beyond the roundings of its additions) and, at each point w,
+// by sigma (see BuiltReach in the walk).
+struct BlockBounds {
+    double slope, pLo, pHi, vLo, vHi;
+};
+inline BlockBounds boundsOf(const AdditionBlock& b, const Disc& disc) {
+    const double wide = disc.radius * std::sqrt(1 + b.slope * b.slope), slack = 1e-9 * b.scale;
+    return {b.slope, disc.c - wide - b.pHi - 2 * slack, disc.c + wide - b.pLo + 2 * slack,
+            -disc.radius - b.bHi - slack, disc.radius - b.bLo + slack};
+}
+// Whether w = u + jv, known to within sigma in each part, may reach the disc through one of the
+// block's parts; u − s·v is then known to within 2·sigma (|s| ≤ 1).
+inline bool mayReach(const BlockBounds& b, double u, double v, double sigma) {
+    const double p = u - b.slope * v;
+    return v >= b.vLo - sigma && v <= b.vHi + sigma && p >= b.pLo - 2 * sigma && p <= b.pHi + 2 * sigma;
+}
+
 // What the point after slot m must satisfy for the ideal parts after it to bring it within
 // |Γ| ≤ ρ: its resistance (series) or conductance (shunt) in [1/K, K], K = (1 + ρ)/(1 − ρ),
 // or in [0, K] when not `bounded`.

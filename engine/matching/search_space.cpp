@@ -8,6 +8,8 @@
 #include <limits>
 #include <map>
 #include <span>
+#include <tuple>
+#include <utility>
 
 namespace ostrelic::searching {
 
@@ -136,17 +138,60 @@ std::vector<std::size_t> spreadOrder(const std::vector<double>& w) {
     return order;
 }
 
-// The imaginary part of what a part as built adds in its plane; NaN where it adds nothing
-// finite (it blocks or shorts) or has no impedance there.
-double builtImaginary(const Problem& p, PartKind kind, std::size_t t, double v) {
-    const PartFamily family = familyOf(kind);
-    const PointLoss& loss = p.loss[t];
-    const auto z = partImpedance(kind, p.w[t], v, p.models, family == PartFamily::Inductor ? loss.inductor : loss.capacitor);
-    if (!z || z->open) return std::numeric_limits<double>::quiet_NaN();
-    if (isSeries(kind)) return z->x;
-    const double m = sq(z->r) + sq(z->x);
-    return m > 0 ? -z->x / m : std::numeric_limits<double>::quiet_NaN();
+// What a part of impedance zp adds in its plane (see Problem::BuiltTable).
+std::pair<double, double> additionOf(bool series, const std::optional<Impedance>& zp) {
+    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    if (!zp || (series && zp->open)) return {kNone, kNone};
+    if (series) return {zp->r, zp->x};
+    if (zp->open) return {0, 0};
+    const double m = sq(zp->r) + sq(zp->x);
+    if (m == 0) return {kNone, kNone};
+    const double d = 1 / m;
+    return {zp->r * d, -zp->x * d};
 }
+
+// The slanted box of a row's additions at the indexes `at`, rising: the slope is that of the
+// chord from the first to the last, kept within [−1, 1].
+AdditionBlock blockOf(const double* re, const double* im, std::span<const std::size_t> at) {
+    const double db = im[at.back()] - im[at.front()];
+    const double chord = db != 0 ? (re[at.back()] - re[at.front()]) / db : 0;
+    AdditionBlock block{std::clamp(std::isfinite(chord) ? chord : 0.0, -1.0, 1.0), kInfinity, -kInfinity, kInfinity,
+                        -kInfinity, 0};
+    for (const std::size_t j : at) {
+        const double p = re[j] - block.slope * im[j];
+        block.pLo = std::min(block.pLo, p), block.pHi = std::max(block.pHi, p);
+        block.bLo = std::min(block.bLo, im[j]), block.bHi = std::max(block.bHi, im[j]);
+        block.scale = std::max(block.scale, std::fabs(re[j]) + std::fabs(im[j]));
+    }
+    return block;
+}
+
+}  // namespace
+
+void coverRow(const double* re, const double* im, std::size_t n, std::vector<AdditionBlock>& out) {
+    constexpr double kThin = 0.01, kLargest = 1e12;
+    constexpr std::size_t kMostBlocks = 12, kLongest = 48;
+    std::vector<std::size_t> at;
+    for (std::size_t j = 0; j < n; ++j) {
+        if (std::isnan(re[j])) continue;
+        if (!(std::fabs(re[j]) <= kLargest && std::fabs(im[j]) <= kLargest))
+            return out.push_back({0, -kInfinity, kInfinity, -kInfinity, kInfinity, 0});
+        at.push_back(j);
+    }
+    for (std::size_t first = 0, blocks = 0; first < at.size(); ++blocks) {
+        std::size_t end = blocks + 1 == kMostBlocks ? at.size() : first + 1;
+        AdditionBlock block = blockOf(re, im, std::span(at).subspan(first, end - first));
+        while (end < at.size() && end - first < kLongest) {
+            const AdditionBlock wider = blockOf(re, im, std::span(at).subspan(first, end + 1 - first));
+            if (wider.pHi - wider.pLo > kThin) break;
+            block = wider, ++end;
+        }
+        out.push_back(block);
+        first = end;
+    }
+}
+
+namespace {
 
 std::vector<std::vector<Problem::BuiltTable>> builtTablesOf(const Problem& p) {
     std::vector<std::vector<Problem::BuiltTable>> tables;
@@ -154,15 +199,27 @@ std::vector<std::vector<Problem::BuiltTable>> builtTablesOf(const Problem& p) {
         auto& perOption = tables.emplace_back();
         for (const Option& o : slot) {
             auto& table = perOption.emplace_back();
-            if (!p.lossy() || !p.built(o.kind)) continue;
+            if (p.models.qLawOnly()) continue;
             const std::size_t n = o.values.size();
+            const bool built = p.built(o.kind);
+            table.re.resize(p.targets() * n);
             table.im.resize(p.targets() * n);
             table.direction.assign(p.targets(), 0);
+            if (built) table.part.resize(p.targets() * n);
+            table.blocksAt.push_back(0);
             for (std::size_t t = 0; t < p.targets(); ++t) {
-                double* row = &table.im[t * n];
-                for (std::size_t j = 0; j < n; ++j) row[j] = builtImaginary(p, o.kind, t, o.values[j]);
-                const auto positive = std::span<const double>(row + o.firstPositive, row + n);
-                if (std::any_of(positive.begin(), positive.end(), [](double v) { return std::isnan(v); })) continue;
+                const PointLoss& loss = p.loss[t];
+                double *re = &table.re[t * n], *im = &table.im[t * n];
+                for (std::size_t j = 0; j < n; ++j) {
+                    const auto zp = partImpedance(o.kind, p.w[t], o.values[j], p.models,
+                                                  isCapacitor(o.kind) ? loss.capacitor : loss.inductor);
+                    if (built) table.part[t * n + j] = zp;
+                    std::tie(re[j], im[j]) = additionOf(isSeries(o.kind), zp);
+                }
+                coverRow(re, im, n, table.blocks);
+                table.blocksAt.push_back(table.blocks.size());
+                const auto positive = std::span<const double>(im + o.firstPositive, im + n);
+                if (!std::all_of(positive.begin(), positive.end(), [](double v) { return std::isfinite(v); })) continue;
                 if (std::is_sorted(positive.begin(), positive.end())) table.direction[t] = 1;
                 else if (std::is_sorted(positive.begin(), positive.end(), std::greater<>())) table.direction[t] = -1;
             }
@@ -240,8 +297,9 @@ Problem problemOf(const SearchInput& in) {
 namespace {
 
 // Every stride-th of the n values in each target's row of a target-major table (none: none).
-std::vector<double> thinRows(const std::vector<double>& table, std::size_t n, std::size_t stride) {
-    std::vector<double> thin;
+template <class T>
+std::vector<T> thinRows(const std::vector<T>& table, std::size_t n, std::size_t stride) {
+    std::vector<T> thin;
     for (std::size_t row = 0; row < table.size(); row += n)
         for (std::size_t j = 0; j < n; j += stride) thin.push_back(table[row + j]);
     return thin;
@@ -265,8 +323,13 @@ Problem coarseOf(const Problem& p, std::size_t stride) {
                 o.firstPositive += j < whole.firstPositive ? 1 : 0;
             }
             c.leafTables[m][k] = thinRows(p.leafTables[m][k], n, stride);
-            // A row that rises or falls with the value does so over every few of its values.
-            c.builtTables[m][k].im = thinRows(p.builtTables[m][k].im, n, stride);
+            // A row that rises or falls with the value does so over every few of its values, and
+            // the cover of every value covers every few of them.
+            auto& table = c.builtTables[m][k];
+            const auto& wholeTable = p.builtTables[m][k];
+            table.re = thinRows(wholeTable.re, n, stride);
+            table.im = thinRows(wholeTable.im, n, stride);
+            table.part = thinRows(wholeTable.part, n, stride);
         }
     return c;
 }

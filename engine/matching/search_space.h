@@ -76,6 +76,22 @@ struct Topology {
     PerSlot<bool> closesRun{};        // the slot is the last of its run
 };
 
+// A run of a part's values at one point, each adding a = g + j·b in its plane, held as a slanted
+// box: b in [bLo, bHi] and g − slope·b in [pLo, pHi]; scale bounds |g| + |b| over the run. A block
+// with endless bounds (and scale 0) holds every addition.
+struct AdditionBlock {
+    double slope = 0, pLo = 0, pHi = 0, bLo = 0, bHi = 0, scale = 0;
+};
+
+// The cover of one row of n additions (re and im as a BuiltTable holds them), its blocks
+// appended to out. A block holds the additions of a run of values in their order, as long as its
+// box stays thin (g − slope·b within 0.01 of the line's 50 ohm; the slope that of the chord from
+// its first addition to its last), at most 12 of them, the last taking what is left. Additions
+// that cannot pass (NaN) are left out; a row with one not finite, or above 1e12, is one block
+// that holds everything. How the runs are cut changes no answer: every addition lies in the box
+// of its run.
+void coverRow(const double* re, const double* im, std::size_t n, std::vector<AdditionBlock>& out);
+
 struct Problem {
     Objective objective;
     std::vector<double> w;      // per target, every measurement's in turn
@@ -106,6 +122,15 @@ struct Problem {
         double step = 1;
         const Impedance z = built(kind) ? applyBuiltPart(kind, before.z, w[t], value, models, loss[t], step)
                                         : applyLossyPart(kind, before.z, w[t], value, loss[t], step);
+        return {z, before.eta * step};
+    }
+    // apply for value j of slot m's option, a part as built from its table.
+    Reached applyValue(const Topology& shape, std::size_t m, const Reached& before, std::size_t t, std::size_t j) const {
+        const Option& o = option(shape, m);
+        if (!built(o.kind)) return apply(o.kind, before, t, o.values[j]);
+        const auto& zp = builtTables[m][static_cast<std::size_t>(shape.option[m])].part[t * o.values.size() + j];
+        double step = 0;
+        const Impedance z = zp ? applyPartImpedance(isSeries(o.kind), before.z, *zp, step) : kOpen;
         return {z, before.eta * step};
     }
     Reached start(std::size_t t) const { return {z0[t], accepted[t]}; }
@@ -142,13 +167,21 @@ struct Problem {
         const auto at = static_cast<std::size_t>(part.entry + 1);
         return at < flags.size() && flags[at];
     }
-    // Per slot, per option of a part as built: at each target the imaginary part of what the part
-    // adds in its plane (a series part's impedance, a shunt part's admittance) for each value,
-    // target-major, and whether over the positive values it rises with them (+1), falls (−1)
-    // or neither (0, also where a part cannot be given: NaN).
+    // Per slot, per option, when a family's parts are as built: at each target, for each value,
+    // what the part adds in its plane (a series part's impedance, a shunt part's admittance,
+    // formed as applyPartImpedance forms it), target-major: 0 for a shunt part that carries no
+    // current, NaN where the part blocks, shorts or has no impedance (no ladder through it passes
+    // any bound), infinite where its admittance is too large to form. Then whether over the
+    // positive values the imaginary part rises with them (+1), falls (−1) or neither (0, also
+    // where one is not finite); for a kind as built the part's own impedance (partImpedance;
+    // none where a library has none), which the walk applies as applyBuiltPart would; and per
+    // target the cover of the additions (AdditionBlock), blocksAt[t] to blocksAt[t + 1].
     struct BuiltTable {
-        std::vector<double> im;
+        std::vector<double> re, im;
         std::vector<signed char> direction;
+        std::vector<std::optional<Impedance>> part;
+        std::vector<AdditionBlock> blocks;
+        std::vector<std::size_t> blocksAt;
     };
     std::vector<std::vector<BuiltTable>> builtTables{};
 

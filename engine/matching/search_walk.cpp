@@ -24,6 +24,7 @@ public:
         for (const auto& slot : p.slots)
             for (const Option& o : slot) widest = std::max(widest, o.values.size());
         survivors_.resize(widest);
+        reaching_.resize(widest);
         params_.resize(widest);
         m2_.resize(widest);
         verdict_.resize(widest);
@@ -78,15 +79,22 @@ private:
 
     // Every ladder with slot m's value within the piece's range and the choices before it. With
     // ideal parts only the values whose point can still reach the bound's disc through the
-    // slots after it (see reaching) are tried, and those of 0 or below.
+    // slots after it (see reaching) are tried, and those of 0 or below; in the slot before the
+    // last, where it or the last is a part as built, those builtReaching leaves.
     void walk(std::size_t m) {
         const auto [from, to] = within_[m];
         if (m + 1 == t_->size) return leaf();
         const Option& o = p_.option(*t_, m);
+        refreshBound();
+        if (m + 2 == t_->size && (p_.built(o.kind) || p_.built(p_.kind(*t_, m + 1)))) {
+            const std::size_t n = builtReaching(m, from, to);
+            for (std::size_t k = 0; k < n && !stopped_; ++k)
+                if (choose(m, reaching_[k])) walk(m + 1);
+            return;
+        }
         Intervals kept;
         kept.r[0] = {-kInfinity, kInfinity};
         kept.n = 1;
-        refreshBound();
         if (const auto rule = reachRuleOf(p_, *t_, m)) valuesReaching(m, *rule, kept);  // the walk below only tightens the bound
         for (std::size_t i = from; i < std::min(to, o.firstPositive) && !stopped_; ++i)
             if (choose(m, static_cast<int>(i))) walk(m + 1);
@@ -103,15 +111,14 @@ private:
     const Reached& prefix(std::size_t m, std::size_t t) {
         if (stamp_[m][t] != generation_[m]) {
             const Reached before = m == 0 ? p_.start(t) : prefix(m - 1, t);
-            cache_[m][t] = p_.apply(p_.kind(*t_, m), before, t, value(m));
+            cache_[m][t] = p_.applyValue(*t_, m, before, t, static_cast<std::size_t>(choice_[m]));
             stamp_[m][t] = generation_[m];
         }
         return cache_[m][t];
     }
     Reached beforeLeaf(std::size_t t) { return t_->size == 1 ? p_.start(t) : prefix(t_->size - 2, t); }
     double leafFigure(std::size_t t, std::size_t j) {
-        const Option& o = p_.option(*t_, t_->size - 1);
-        return p_.figureOf(t, p_.apply(o.kind, beforeLeaf(t), t, o.values[j]));
+        return p_.figureOf(t, p_.applyValue(*t_, t_->size - 1, beforeLeaf(t), t, j));
     }
 
     // The thresholds of target t's scale.
@@ -215,6 +222,61 @@ private:
         }
         if (a == b) return kNone;
         return {o.values[static_cast<std::size_t>(a - row)], o.values[static_cast<std::size_t>(b - row) - 1]};
+    }
+
+    // The values of slot m, the slot before the last, in [from, to) whose point may still reach
+    // the disc through a value of the last slot at the first few target points (mayReach, with
+    // the cover of the last slot's additions there), in reaching_: a superset of those that can
+    // pass. The point w is worked out here from the point before the slot and the slot's
+    // addition, both in the slot's plane; the ladder's arithmetic reaches it by other roundings.
+    // Each is a few roundings of sums of terms no larger than the sum g of the parts' sizes of
+    // the two, and of w's own; through the reciprocal into the other plane an error carries
+    // over times |w|². So they lie apart by some 1e-15 of (1 + |w| + g·|w|²) at most, and
+    // sigma, 1e-9 of that and of the disc's size, is far beyond it. A point or an addition
+    // that is not finite, or too near 0 to take the reciprocal of, keeps every value.
+    std::size_t builtReaching(std::size_t m, std::size_t from, std::size_t to) {
+        std::size_t n = 0;
+        for (std::size_t i = from; i < to; ++i) reaching_[n++] = static_cast<int>(i);
+        const std::size_t last = m + 1, values = p_.option(*t_, m).values.size();
+        const bool series = isSeries(p_.kind(*t_, m)), same = series == isSeries(p_.kind(*t_, last));
+        const auto& mine = p_.builtTables[m][static_cast<std::size_t>(t_->option[m])];
+        const auto& next = p_.builtTables[last][static_cast<std::size_t>(t_->option[last])];
+        for (std::size_t pos = 0; pos < std::min<std::size_t>(order_.size(), kIntervalPoints) && n > 0; ++pos) {
+            if (stopping(n)) return 0;
+            const std::size_t t = order_[pos];
+            const auto disc = discOf(thresholdsAt(t).m2);
+            if (!disc) continue;
+            const Impedance z = m == 0 ? p_.z0[t] : prefix(m - 1, t).z;
+            if (z.open || !(std::fabs(z.r) + std::fabs(z.x) <= 1e12)) continue;
+            double zr = z.r, zx = z.x;
+            if (!series) {
+                const double mm = sq(z.r) + sq(z.x);
+                if (!(mm > 1e-24)) continue;
+                zr = z.r / mm, zx = -z.x / mm;
+            }
+            bounds_.clear();
+            for (std::size_t b = next.blocksAt[t]; b < next.blocksAt[t + 1]; ++b)
+                bounds_.push_back(boundsOf(next.blocks[b], *disc));
+            const double base = 1 + disc->c + disc->radius;
+            const double *re = &mine.re[t * values], *im = &mine.im[t * values];
+            std::size_t kept = 0;
+            for (std::size_t k = 0; k < n; ++k) {
+                const auto i = static_cast<std::size_t>(reaching_[k]);
+                reaching_[kept] = reaching_[k];
+                double u = zr + re[i], v = zx + im[i], grow = std::fabs(zr) + std::fabs(zx) + std::fabs(re[i]) + std::fabs(im[i]);
+                if (!same) {
+                    const double mm = u * u + v * v, d = 1 / mm;
+                    u = u * d, v = -v * d;
+                    grow *= u * u + v * v;
+                }
+                const double sigma = 1e-9 * (base + std::fabs(u) + std::fabs(v) + grow);
+                bool may = !std::isfinite(sigma);
+                for (std::size_t b = 0; b < bounds_.size() && !may; ++b) may = mayReach(bounds_[b], u, v, sigma);
+                kept += may ? 1 : 0;
+            }
+            n = kept;
+        }
+        return n;
     }
 
     // The positive values of slot m in [lo, hi], as a range of their indexes (they rise).
@@ -407,6 +469,8 @@ private:
     std::array<std::vector<Reached>, kMaxSlots - 1> cache_;
     std::array<std::vector<std::uint32_t>, kMaxSlots - 1> stamp_;
     std::vector<std::size_t> order_, survivors_;  // survivors_: the first survivorCount_ are the values left
+    std::vector<int> reaching_;                    // see builtReaching
+    std::vector<BlockBounds> bounds_;              // of the last slot's blocks at one point
     std::size_t survivorCount_ = 0;
     std::vector<double> params_, m2_;
     std::size_t widest_ = 0;                         // the most values a slot has

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <limits>
 #include <random>
 
 #include "matching/ladder.h"
 #include "matching/lossy.h"
+#include "matching/built_parts.h"
 #include "matching/search_prune.h"
 
 namespace ostrelic::searching {
@@ -210,6 +212,75 @@ TEST(SearchReaching, HoldsEveryValueFromWhichTheLaterSlotsReachTheBound) {
     }
     EXPECT_GT(pruned, 1000);
     EXPECT_GT(hits, 2000);
+}
+
+
+// The cover of a last part as built, held against the ladder: parts of every kind with a Cp
+// across the inductors and an ESL in series with the capacitors, past their self-resonance for
+// the larger values, lossy or not, some values left without an impedance (a library that lacks
+// them); at random points of the part's plane every point that one of the parts brings within
+// the bound is kept by a block of the cover, and most points no part brings there are not.
+TEST(SearchCover, KeepsEveryPointFromWhichAPartReachesTheBound) {
+    std::mt19937_64 rng(32);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int hits = 0, misses = 0, dropped = 0;
+    for (int i = 0; i < 600; ++i) {
+        const PartKind kind = kPartKinds[rng() % 4];
+        PartModels models;
+        if (rng() % 2) models.inductor = PartModel{10 + 90 * unit(rng), 900, 0.5};
+        if (rng() % 2) models.capacitor = PartModel{50 + 300 * unit(rng), 1000, -1};
+        models.inductorCpPf = 0.05 + 0.3 * unit(rng);
+        models.capacitorEslNh = 0.1 + unit(rng);
+        const double w = logUniform(rng, 2, 20);
+        const PointLoss loss = pointLossAt(models, w);
+        std::vector<double> re, im;
+        std::vector<std::optional<Impedance>> parts;
+        for (int j = 0; j < 60; ++j) {
+            auto zp = partImpedance(kind, w, 0.1 * std::pow(2000.0, j / 59.0), models,
+                                    isCapacitor(kind) ? loss.capacitor : loss.inductor);
+            if (rng() % 10 == 0) zp.reset();
+            parts.push_back(zp);
+            // What the part adds in its plane, by complex arithmetic.
+            const std::complex<double> a = !zp || zp->open ? std::complex<double>(isSeries(kind) ? NAN : 0, 0)
+                                           : isSeries(kind) ? std::complex<double>(zp->r, zp->x)
+                                                            : 1.0 / std::complex<double>(zp->r, zp->x);
+            re.push_back(a.real()), im.push_back(isSeries(kind) || zp ? a.imag() : NAN);
+        }
+        std::vector<AdditionBlock> cover;
+        coverRow(re.data(), im.data(), re.size(), cover);
+        const double m2 = randomM2(rng);
+        const auto disc = discOf(m2);
+        if (!disc) continue;
+        std::vector<BlockBounds> bounds;
+        for (const AdditionBlock& b : cover) bounds.push_back(boundsOf(b, *disc));
+        for (int k = 0; k < 300; ++k) {
+            // Near the disc's points less a part's addition as often as anywhere.
+            const std::size_t near = rng() % parts.size();
+            const double scale = k % 2 ? disc->radius * 1.5 : 10;
+            const double u = (k % 2 ? disc->c - re[near] : disc->c) + scale * (2 * unit(rng) - 1),
+                         v = (k % 2 ? -im[near] : 0) + scale * (2 * unit(rng) - 1);
+            if (!std::isfinite(u) || !std::isfinite(v)) continue;
+            const std::complex<double> point = isSeries(kind) ? std::complex<double>(u, v) : 1.0 / std::complex<double>(u, v);
+            bool reaches = false;
+            for (const auto& zp : parts) {
+                double eta = 0;
+                const Impedance z = zp ? applyPartImpedance(isSeries(kind), {point.real(), point.imag()}, *zp, eta) : kOpen;
+                reaches = reaches || gamma2(z) <= m2;
+            }
+            const double sigma = 1e-9 * (1 + std::fabs(u) + std::fabs(v) + disc->c + disc->radius);
+            bool kept = false;
+            for (const BlockBounds& b : bounds) kept = kept || mayReach(b, u, v, sigma);
+            if (reaches) {
+                ++hits;
+                EXPECT_TRUE(kept) << "case " << i << ", kind " << listIndexOf(kind) << ", point " << u << " " << v;
+            } else {
+                ++misses;
+                dropped += kept ? 0 : 1;
+            }
+        }
+    }
+    EXPECT_GT(hits, 10000);
+    EXPECT_GT(dropped, misses / 3);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <random>
 #include <stop_token>
+#include <string>
 #include <thread>
 
 #include "core/valuelist.h"
@@ -420,34 +421,64 @@ TEST(Search, EqualsBruteForceWithPartsAsBuilt) {
 // a value on a closed form (the leaf interval, the two slots before it) decide near their
 // edges. Now and then a value below 0 (a part that moves the point either way), a 0, an equal
 // value, a slot of two kinds, a fixed part, fewer parts, a second measurement.
+SearchInput closeValuesProblem(std::mt19937_64& rng) {
+    SearchInput in;
+    for (std::size_t k = 0, n = 1 + rng() % 3 / 2; k < n; ++k) in.measurements.push_back(randomSweep(rng));
+    const std::size_t slots = 2 + rng() % 3, count = slots == 4 ? 11 : 24;
+    std::vector<Candidate> close;
+    const double start = 0.05 * static_cast<double>(1 + rng() % 20), step = 0.01 * static_cast<double>(1 + rng() % 20);
+    for (std::size_t e = 0; e < count; ++e) close.push_back({static_cast<int>(e), start + step * static_cast<double>(e)});
+    if (rng() % 4 == 0) close[rng() % count].value = -close[rng() % count].value;
+    if (rng() % 2 == 0) close[rng() % count].value = 0;
+    if (rng() % 4 == 0) close[rng() % count].value = close[rng() % count].value;
+    for (std::size_t m = 0; m < slots; ++m) {
+        const auto roll = rng() % 8;
+        if (roll == 0) in.ladder.push_back(SearchSlot::fixedPart(kPartKinds[rng() % 4], close[rng() % count].value));
+        else if (roll == 1) in.ladder.push_back({{{kPartKinds[rng() % 2], close}, {kPartKinds[2 + rng() % 2], close}}});
+        else in.ladder.push_back({{{kPartKinds[rng() % 4], close}}});
+    }
+    in.fewer = rng() % 4 == 0;
+    in.objective = rng() % 2 ? Objective::Vswr : Objective::Power;
+    if (rng() % 2 == 0) in.models.inductor = PartModel{2.0 + static_cast<double>(rng() % 40), 900, 0.5};
+    if (rng() % 2 == 0) in.models.capacitor = PartModel{2.0 + static_cast<double>(rng() % 100), 1800, -1};
+    in.best = 1 + rng() % 3;
+    return in;
+}
+
+void expectBruteForce(SearchInput in, std::initializer_list<unsigned> threads, const std::string& what) {
+    const auto expected = bruteForce(in);
+    for (unsigned n : threads) {
+        in.threads = n;
+        ASSERT_EQ(findBestValues(in, {}), expected) << what << ", " << n << " threads";
+    }
+}
+
 TEST(Search, EqualsBruteForceWithCloseValues) {
     std::mt19937_64 rng(31);
-    for (int i = 0; i < 48; ++i) {
-        SearchInput in;
-        for (std::size_t k = 0, n = 1 + rng() % 3 / 2; k < n; ++k) in.measurements.push_back(randomSweep(rng));
-        const std::size_t slots = 2 + rng() % 3, count = slots == 4 ? 11 : 24;
-        std::vector<Candidate> close;
-        const double start = 0.05 * static_cast<double>(1 + rng() % 20), step = 0.01 * static_cast<double>(1 + rng() % 20);
-        for (std::size_t e = 0; e < count; ++e) close.push_back({static_cast<int>(e), start + step * static_cast<double>(e)});
-        if (rng() % 4 == 0) close[rng() % count].value = -close[rng() % count].value;
-        if (rng() % 2 == 0) close[rng() % count].value = 0;
-        if (rng() % 4 == 0) close[rng() % count].value = close[rng() % count].value;
-        for (std::size_t m = 0; m < slots; ++m) {
-            const auto roll = rng() % 8;
-            if (roll == 0) in.ladder.push_back(SearchSlot::fixedPart(kPartKinds[rng() % 4], close[rng() % count].value));
-            else if (roll == 1) in.ladder.push_back({{{kPartKinds[rng() % 2], close}, {kPartKinds[2 + rng() % 2], close}}});
-            else in.ladder.push_back({{{kPartKinds[rng() % 4], close}}});
+    for (int i = 0; i < 48; ++i) expectBruteForce(closeValuesProblem(rng), {1u, 2u}, "problem " + std::to_string(i));
+}
+
+// The same with parts as built, where the slot before the last is screened through the cover of
+// the last slot's parts: a Cp or an ESL that puts the larger values past their self-resonance
+// within the sweep, or both, or a library whose reactances change sign (and which lacks a
+// value now and then); lossy or not, now and then a tolerance of a family that has no library.
+TEST(Search, EqualsBruteForceWithCloseValuesOfPartsAsBuilt) {
+    std::mt19937_64 rng(3232);
+    for (int i = 0; i < 40; ++i) {
+        SearchInput in = closeValuesProblem(rng);
+        const auto roll = rng() % 4;
+        if (roll != 1) in.models.inductorCpPf = 0.5 + 0.5 * static_cast<double>(rng() % 4);
+        if (roll != 0) in.models.capacitorEslNh = 0.5 + 0.5 * static_cast<double>(rng() % 4);
+        if (roll == 3) {
+            const PartFamily family = rng() % 2 ? PartFamily::Inductor : PartFamily::Capacitor;
+            (family == PartFamily::Inductor ? in.models.inductorCpPf : in.models.capacitorEslNh) = 0;
+            (family == PartFamily::Inductor ? in.models.inductor : in.models.capacitor).reset();
+            (family == PartFamily::Inductor ? in.models.inductorLibrary : in.models.capacitorLibrary) =
+                madeUpLibrary(family, valuesOfFamily(in, family), rng);
         }
-        in.fewer = rng() % 4 == 0;
-        in.objective = rng() % 2 ? Objective::Vswr : Objective::Power;
-        if (rng() % 2 == 0) in.models.inductor = PartModel{2.0 + static_cast<double>(rng() % 40), 900, 0.5};
-        if (rng() % 2 == 0) in.models.capacitor = PartModel{2.0 + static_cast<double>(rng() % 100), 1800, -1};
-        in.best = 1 + rng() % 3;
-        const auto expected = bruteForce(in);
-        for (unsigned threads : {1u, 2u}) {
-            in.threads = threads;
-            ASSERT_EQ(findBestValues(in, {}), expected) << "problem " << i << ", " << threads << " threads";
-        }
+        if (rng() % 8 == 0 && !in.models.inductorLibrary) in.inductorTolerance = Tolerance{2, true};
+        if (rng() % 8 == 0 && !in.models.capacitorLibrary) in.capacitorTolerance = Tolerance{0.05, false};
+        expectBruteForce(in, {1u, 3u}, "problem " + std::to_string(i));
     }
 }
 

@@ -1,24 +1,20 @@
 #include "ui/qt/best_values.h"
 
-#include <QChildEvent>
-#include <QMenu>
-
 #include "form/best_values.h"
 #include "form/search_options.h"
+#include "ui/qt/chart_menu.h"
 #include "ui/qt/plot_view.h"
 #include "ui/qt/qt_services.h"
 
 namespace ostrelic {
 
-BestValues::BestValues(Form1& form, ResultUndo& results, PlotView& plot)
-    : QObject(&plot), form_(form), results_(results), window_(plot.window()), action_(new QAction(QString::fromLatin1(kText), this)),
+BestValues::BestValues(Form1& form, ResultUndo& results, PlotView& plot, ChartMenu& menu)
+    : QObject(&plot), form_(form), results_(results), window_(plot.window()),
+      action_(menu.add(ChartMenu::Entry::FindBestValues, "findBestValuesAction", QString::fromLatin1(kText),
+                       QKeySequence(Qt::CTRL | Qt::Key_F), *this, [this] { run(); })),
       dialog_(new QProgressDialog(QStringLiteral("Trying every combination of the value lists..."),
                                   QStringLiteral("Cancel"), 0, 1000, window_)),
       search_(new SearchRun(form, [this] { return searchInputOf(form_, options_); }, *window_, this)) {
-    action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    connect(action_, &QAction::triggered, this, [this] { run(); });
-    plot.addAction(action_);
-    plot.installEventFilter(this);
     form_.addRefreshListener([this] { update(); });
 
     dialog_->setWindowTitle(QString::fromLatin1(kText));
@@ -34,14 +30,6 @@ BestValues::BestValues(Form1& form, ResultUndo& results, PlotView& plot)
     search_->onProgress = [this](double share) { dialog_->setValue(static_cast<int>(share * 1000)); };
     search_->onEnd = [this](const SearchRun::Outcome& outcome) { ended(outcome); };
     update();
-}
-
-// The chart's context menu is made by Qt from the view's actions, as a child of the view; a
-// menu shows the tooltips of its entries, which say why one is disabled, only when told to.
-bool BestValues::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ChildPolished)
-        if (auto* menu = qobject_cast<QMenu*>(static_cast<QChildEvent*>(event)->child())) menu->setToolTipsVisible(true);
-    return QObject::eventFilter(watched, event);
 }
 
 void BestValues::update() {

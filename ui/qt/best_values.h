@@ -15,14 +15,15 @@
 
 namespace ostrelic {
 
+class ChartMenu;
 class PlotView;
 
 class BestValues : public QObject {
 public:
     static constexpr const char* kText = "Find best values";
 
-    // Adds the entry to the chart's context menu and keeps it up to date after every refresh.
-    BestValues(Form1& form, ResultUndo& results, PlotView& plot);
+    // Gives the chart's context menu its entry and keeps it up to date after every refresh.
+    BestValues(Form1& form, ResultUndo& results, PlotView& plot, ChartMenu& menu);
 
     QAction* action() const { return action_; }
     SearchRun& search() { return *search_; }
@@ -34,9 +35,6 @@ public:
     void run();
     // A short line on the result applied, or on why nothing was searched.
     std::function<void(const std::string&)> onStatus;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ended(const SearchRun::Outcome& outcome);

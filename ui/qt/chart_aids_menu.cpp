@@ -7,6 +7,7 @@
 
 #include "form/chart_aids.h"
 #include "form/shown_chart.h"
+#include "ui/qt/chart_menu.h"
 #include "ui/qt/plot_view.h"
 #include "ui/qt/settings.h"
 
@@ -34,7 +35,7 @@ constexpr double kMarkReach = 4;
 
 }  // namespace
 
-ChartAidsMenu::ChartAidsMenu(Form1& form, PlotView& plot, const ImageSurface& surface)
+ChartAidsMenu::ChartAidsMenu(Form1& form, PlotView& plot, ChartMenu& chartMenu, const ImageSurface& surface)
     : QObject(&plot), form_(form), plot_(plot), surface_(surface) {
     auto* menu = new QMenu(QStringLiteral("Show"), &plot);
     menu->setObjectName(QStringLiteral("showMenu"));
@@ -52,7 +53,7 @@ ChartAidsMenu::ChartAidsMenu(Form1& form, PlotView& plot, const ImageSurface& su
     form_.chartAids().targetVswr = target > 1 && std::isfinite(target) ? target : 2.0;
     menuAction_ = menu->menuAction();
     menuAction_->setObjectName(QStringLiteral("showMenuAction"));
-    plot.addAction(menuAction_);
+    chartMenu.place(ChartMenu::Entry::ChartAids, menuAction_);
     plot.installEventFilter(this);
 
     form_.addRefreshListener([this] { redraw(); });

@@ -12,11 +12,12 @@
 
 namespace ostrelic {
 
+class ChartMenu;
 class PlotView;
 
 class ChartAidsMenu : public QObject {
 public:
-    ChartAidsMenu(Form1& form, PlotView& plot, const ImageSurface& surface);
+    ChartAidsMenu(Form1& form, PlotView& plot, ChartMenu& chartMenu, const ImageSurface& surface);
 
     // The entries of the submenu: legend, frequency marks, admittance grid, target circle,
     // frequency axis.

@@ -16,6 +16,7 @@
 #include "form/readout.h"
 #include "form/writers.h"
 #include "matching/library_search.h"
+#include "ui/qt/chart_menu.h"
 #include "ui/qt/plot_view.h"
 #include "ui/qt/settings.h"
 
@@ -38,37 +39,37 @@ QString askWithDialog(QWidget* parent, const SaveRequest& request, const QString
 
 }  // namespace
 
-ChartTools::ChartTools(Form1& form, PlotView& plot, const ImageSurface& surface, QWidget& window)
+ChartTools::ChartTools(Form1& form, PlotView& plot, ChartMenu& menu, const ImageSurface& surface, QWidget& window)
     : QObject(&window), form_(form), plot_(plot), surface_(surface), window_(window),
       readout_(new ReadoutWindow(form, &window)) {
     askSavePath = [this](const SaveRequest& request, const QString& folder) {
         return askWithDialog(&window_, request, folder);
     };
-    plot_.setContextMenuPolicy(Qt::ActionsContextMenu);
     plot_.setMouseTracking(true);
     plot_.installEventFilter(this);
     window_.installEventFilter(this);
 
-    readoutAction_ = addAction("readoutAction", QStringLiteral("Readout window"), [this] { toggleReadout(); });
+    using Entry = ChartMenu::Entry;
+    readoutAction_ = menu.add(Entry::Readout, "readoutAction", QStringLiteral("Readout window"),
+                              QKeySequence(QLatin1String(kReadoutShortcut)), *this, [this] { toggleReadout(); });
     readoutAction_->setCheckable(true);
-    readoutAction_->setShortcut(QKeySequence(QLatin1String(kReadoutShortcut)));
     // The shortcut also closes the readout while it has the focus.
     readout_->addAction(readoutAction_);
     dataActions_ = {
-        addAction("exportAction", QStringLiteral("Export matched Touchstone\u2026"), [this] { exportThroughDialog(); }),
-        addAction("exportNetworkAction", QStringLiteral("Export matching network\u2026"),
-                  [this] { exportNetworkThroughDialog(); }),
-        addAction("saveImageAction", QStringLiteral("Save chart image\u2026"),
-                  [this] { saveImageThroughDialog(false); }),
-        addAction("saveLabelledImageAction", QStringLiteral("Save labelled chart image\u2026"),
-                  [this] { saveImageThroughDialog(true); })};
-    dataActions_[1]->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
-    copyLadderAction_ = addAction("copyLadderAction", QStringLiteral("Copy ladder"), [this] { copyLadder(); });
-    copyLadderAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    copyBillAction_ = addAction("copyBillAction", QStringLiteral("Copy bill of materials"), [this] {
+        menu.add(Entry::ExportMatched, "exportAction", QStringLiteral("Export matched Touchstone\u2026"), {}, *this,
+                 [this] { exportThroughDialog(); }),
+        menu.add(Entry::ExportNetwork, "exportNetworkAction", QStringLiteral("Export matching network\u2026"),
+                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), *this, [this] { exportNetworkThroughDialog(); }),
+        menu.add(Entry::SaveImage, "saveImageAction", QStringLiteral("Save chart image\u2026"), {}, *this,
+                 [this] { saveImageThroughDialog(false); }),
+        menu.add(Entry::SaveLabelledImage, "saveLabelledImageAction", QStringLiteral("Save labelled chart image\u2026"),
+                 {}, *this, [this] { saveImageThroughDialog(true); })};
+    copyLadderAction_ = menu.add(Entry::CopyLadder, "copyLadderAction", QStringLiteral("Copy ladder"),
+                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), *this, [this] { copyLadder(); });
+    copyBillAction_ = menu.add(Entry::CopyBill, "copyBillAction", QStringLiteral("Copy bill of materials"),
+                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), *this, [this] {
         QGuiApplication::clipboard()->setText(QString::fromStdString(billOfMaterials(ladderOn(form_), form_.partModels())));
     });
-    copyBillAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
     readout_->closedByUser = [this] {
         storeReadoutGeometry();
         readoutAction_->setChecked(false);
@@ -80,14 +81,6 @@ ChartTools::ChartTools(Form1& form, PlotView& plot, const ImageSurface& surface,
 
     form_.addRefreshListener([this] { afterRefresh(); });
     afterRefresh();
-}
-
-QAction* ChartTools::addAction(const char* name, const QString& text, std::function<void()> run) {
-    auto* action = new QAction(text, &plot_);
-    action->setObjectName(QLatin1String(name));
-    connect(action, &QAction::triggered, this, std::move(run));
-    plot_.addAction(action);
-    return action;
 }
 
 void ChartTools::setReadoutOpen(bool open) {

@@ -16,6 +16,7 @@
 
 namespace ostrelic {
 
+class ChartMenu;
 class PlotView;
 
 // What a save dialog is asked for.
@@ -31,7 +32,7 @@ class ChartTools : public QObject {
 public:
     static constexpr const char* kReadoutShortcut = "Ctrl+R";
 
-    ChartTools(Form1& form, PlotView& plot, const ImageSurface& surface, QWidget& window);
+    ChartTools(Form1& form, PlotView& plot, ChartMenu& menu, const ImageSurface& surface, QWidget& window);
 
     ReadoutWindow& readout() { return *readout_; }
     void setReadoutOpen(bool open);
@@ -59,7 +60,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QAction* addAction(const char* name, const QString& text, std::function<void()> run);
     void toggleReadout();
     void exportThroughDialog();
     void exportNetworkThroughDialog();

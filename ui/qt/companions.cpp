@@ -8,6 +8,7 @@
 
 #include "ui/qt/best_values.h"
 #include "ui/qt/chart_aids_menu.h"
+#include "ui/qt/chart_menu.h"
 #include "ui/qt/measurements_window.h"
 #include "ui/qt/plot_view.h"
 #include "ui/qt/potential_window.h"
@@ -21,22 +22,23 @@ QString placeKey(const QWidget& companion) { return companion.objectName() + QSt
 
 }  // namespace
 
-Companions::Companions(Form1& form, ResultUndo& results, PlotView& plot, const ImageSurface& surface,
+Companions::Companions(Form1& form, ResultUndo& results, PlotView& plot, ChartMenu& menu, const ImageSurface& surface,
                        QWidget& window, BestValues& bestValues)
-    : QObject(&window), form_(form), results_(results), plot_(plot), window_(window),
-      chartAids_(new ChartAidsMenu(form, plot, surface)), measurements_(new MeasurementsWindow(form, &window)),
+    : QObject(&window), form_(form), results_(results), window_(window),
+      chartAids_(new ChartAidsMenu(form, plot, menu, surface)), measurements_(new MeasurementsWindow(form, &window)),
       search_(new SearchWindow(form, results, &window)), potential_(new PotentialWindow(form, &window)) {
-    addAction("searchAction", QStringLiteral("Search…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
-              [this] { showBeside(*search_); });
-    addAction("measurementsAction", QStringLiteral("Measurements\u2026"), QKeySequence(Qt::CTRL | Qt::Key_M),
-              [this] { showBeside(*measurements_); });
-    addAction("potentialAction", QStringLiteral("Potential\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
-              [this] { showBeside(*potential_); });
-    undo_ = addAction("undoAction", QStringLiteral("Undo applied result"), QKeySequence(QKeySequence::Undo),
-                      [this] { undo(); });
+    using Entry = ChartMenu::Entry;
+    menu.add(Entry::Search, "searchAction", QStringLiteral("Search\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
+             *this, [this] { showBeside(*search_); });
+    menu.add(Entry::Measurements, "measurementsAction", QStringLiteral("Measurements\u2026"),
+             QKeySequence(Qt::CTRL | Qt::Key_M), *this, [this] { showBeside(*measurements_); });
+    menu.add(Entry::Potential, "potentialAction", QStringLiteral("Potential\u2026"),
+             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), *this, [this] { showBeside(*potential_); });
+    undo_ = menu.add(Entry::Undo, "undoAction", QStringLiteral("Undo applied result"), QKeySequence(QKeySequence::Undo),
+                     *this, [this] { undo(); });
     // Load File on a shortcut: the button's own click, dialog and all.
-    addAction("loadFileAction", QStringLiteral("Load File\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O),
-              [this] { loadFile(); });
+    menu.add(Entry::LoadFile, "loadFileAction", QStringLiteral("Load File\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O),
+             *this, [this] { loadFile(); });
     askKeepAdded = [this](std::size_t count) {
         return QMessageBox::question(&window_, QStringLiteral("Ostrelic"),
                                      QStringLiteral("Keep the %1 added measurement%2 beside the antenna just loaded?")
@@ -58,21 +60,7 @@ Companions::Companions(Form1& form, ResultUndo& results, PlotView& plot, const I
     search_->onTargetVswr = [this](double vswr) { chartAids_->setTargetVswr(vswr); };
     search_->showTargetVswr(form_.chartAids().targetVswr);
     bestValues.onStatus = [this](const std::string& line) { search_->setStatus(QString::fromStdString(line)); };
-    // Undo, Copy ladder and Find best values work in the Search window as in the main window.
-    search_->addAction(undo_);
-    search_->addAction(bestValues.action());
-    if (auto* copy = plot_.findChild<QAction*>(QStringLiteral("copyLadderAction"))) search_->addAction(copy);
     afterRefresh();
-}
-
-QAction* Companions::addAction(const char* name, const QString& text, const QKeySequence& keys,
-                               std::function<void()> run) {
-    auto* action = new QAction(text, &plot_);
-    action->setObjectName(QLatin1String(name));
-    action->setShortcut(keys);
-    connect(action, &QAction::triggered, this, std::move(run));
-    plot_.addAction(action);
-    return action;
 }
 
 // A companion window is remembered where it stood when it is hidden or closed.

@@ -14,6 +14,7 @@ namespace ostrelic {
 
 class BestValues;
 class ChartAidsMenu;
+class ChartMenu;
 class MeasurementsWindow;
 class PlotView;
 class PotentialWindow;
@@ -21,8 +22,8 @@ class SearchWindow;
 
 class Companions : public QObject {
 public:
-    Companions(Form1& form, ResultUndo& results, PlotView& plot, const ImageSurface& surface, QWidget& window,
-               BestValues& bestValues);
+    Companions(Form1& form, ResultUndo& results, PlotView& plot, ChartMenu& menu, const ImageSurface& surface,
+               QWidget& window, BestValues& bestValues);
 
     ChartAidsMenu& chartAids() { return *chartAids_; }
     MeasurementsWindow& measurements() { return *measurements_; }
@@ -42,12 +43,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QAction* addAction(const char* name, const QString& text, const QKeySequence& keys, std::function<void()> run);
     void afterRefresh();
 
     Form1& form_;
     ResultUndo& results_;
-    PlotView& plot_;
     QWidget& window_;
     ChartAidsMenu* chartAids_;
     MeasurementsWindow* measurements_;

@@ -5,11 +5,13 @@
 #include "ui/qt/app_icon.h"
 #include "ui/qt/best_values.h"
 #include "ui/qt/parts_window.h"
+#include "ui/qt/chart_menu.h"
 #include "ui/qt/chart_tools.h"
 #include "ui/qt/companions.h"
 #include "ui/qt/file_opening.h"
 #include "ui/qt/focus_ring.h"
 #include "ui/qt/plot_view.h"
+#include "ui/qt/search_window.h"
 #include "ui/qt/session_tools.h"
 #include "ui/qt/text_box_edit.h"
 
@@ -74,12 +76,16 @@ MainWindow::MainWindow(NumberLocale locale)
     setTabOrder();
 
     form_.addRefreshListener([this] { plot_->update(); });
-    chartTools_ = new ChartTools(form_, *plot_, surface_, *this);
-    sessionTools_ = new SessionTools(form_, *plot_, *chartTools_, *this);
+    menu_ = new ChartMenu(*plot_);
+    chartTools_ = new ChartTools(form_, *plot_, *menu_, surface_, *this);
+    sessionTools_ = new SessionTools(form_, *menu_, *chartTools_, *this);
     new FileDropFilter(form_, *this, [this](const QString& path) { return sessionTools_->openSession(path); });
-    bestValues_ = new BestValues(form_, results_, *plot_);
-    partsWindow_ = new PartsWindow(form_, *plot_, *this);
-    companions_ = new Companions(form_, results_, *plot_, surface_, *this, *bestValues_);
+    bestValues_ = new BestValues(form_, results_, *plot_, *menu_);
+    partsWindow_ = new PartsWindow(form_, *menu_, *this);
+    companions_ = new Companions(form_, results_, *plot_, *menu_, surface_, *this, *bestValues_);
+    // Undo, Copy ladder and Find best values work in the Search window as in the main window.
+    using Entry = ChartMenu::Entry;
+    menu_->share(companions_->searchWindow(), {Entry::Undo, Entry::FindBestValues, Entry::CopyLadder});
     form_.onFocusRequest = [this](Control& control) { showFocus(control); };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { noteFocus(now); });
 }

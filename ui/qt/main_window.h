@@ -16,6 +16,7 @@
 namespace ostrelic {
 
 class BestValues;
+class ChartMenu;
 class ChartTools;
 class PartsWindow;
 class Companions;
@@ -60,6 +61,7 @@ private:
     ResultUndo results_;  // the results applied, for undo
     WidgetMirrors mirrors_;
     PlotView* plot_ = nullptr;
+    ChartMenu* menu_ = nullptr;  // the chart's context menu
     BestValues* bestValues_ = nullptr;
     ChartTools* chartTools_ = nullptr;
     PartsWindow* partsWindow_ = nullptr;

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
-#include "ui/qt/plot_view.h"
+#include "ui/qt/chart_menu.h"
 #include "ui/qt/qt_services.h"
 #include "ui/qt/settings.h"
 
@@ -35,16 +35,13 @@ std::array<std::string, 3> fieldsOf(const QVariant& stored, const std::array<std
 
 }  // namespace
 
-PartsWindow::PartsWindow(Form1& form, PlotView& plot, QWidget& window)
+PartsWindow::PartsWindow(Form1& form, ChartMenu& menu, QWidget& window)
     : QWidget(&window, Qt::Tool), form_(form), window_(window),
-      action_(new QAction(QStringLiteral("Parts\u2026"), &plot)),
+      action_(menu.add(ChartMenu::Entry::Parts, "partsAction", QStringLiteral("Parts\u2026"),
+                       QKeySequence(QLatin1String(kShortcut)), *this, [this] { open(); })),
       ideal_(new QCheckBox(QStringLiteral("Ideal parts"), this)), problem_(plainLabel(this)) {
     setObjectName(QStringLiteral("partsWindow"));
     setWindowTitle(QLatin1String(kTitle));
-    action_->setObjectName(QStringLiteral("partsAction"));
-    action_->setShortcut(QKeySequence(QLatin1String(kShortcut)));
-    connect(action_, &QAction::triggered, this, [this] { open(); });
-    plot.addAction(action_);
     addAction(action_);
 
     ideal_->setObjectName(QStringLiteral("idealParts"));

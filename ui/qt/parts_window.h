@@ -16,14 +16,14 @@
 
 namespace ostrelic {
 
-class PlotView;
+class ChartMenu;
 
 class PartsWindow : public QWidget {
 public:
     static constexpr const char* kTitle = "Ostrelic Parts";
     static constexpr const char* kShortcut = "Ctrl+P";
 
-    PartsWindow(Form1& form, PlotView& plot, QWidget& window);
+    PartsWindow(Form1& form, ChartMenu& menu, QWidget& window);
 
     // Shows the window (where it was left) and brings it to the front.
     void open();

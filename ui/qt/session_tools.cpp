@@ -10,8 +10,8 @@
 #include "form/added_measurements.h"
 #include "form/captions.h"
 #include "work/session.h"
+#include "ui/qt/chart_menu.h"
 #include "ui/qt/chart_tools.h"
-#include "ui/qt/plot_view.h"
 #include "ui/qt/qt_services.h"
 #include "ui/qt/settings.h"
 
@@ -92,29 +92,22 @@ QString askOpenWithDialog(QWidget* parent, const QString& folder) {
 
 }  // namespace
 
-SessionTools::SessionTools(Form1& form, PlotView& plot, ChartTools& chartTools, QWidget& window)
-    : QObject(&window), form_(form), plot_(plot), chartTools_(chartTools), window_(window) {
+SessionTools::SessionTools(Form1& form, ChartMenu& menu, ChartTools& chartTools, QWidget& window)
+    : QObject(&window), form_(form), chartTools_(chartTools), window_(window) {
     askToKeep = [this](const QString& name) { return askWithBox(&window_, name, overwritten_); };
     askOpenPath = [this](const QString& folder) { return askOpenWithDialog(&window_, folder); };
     askToReplace = [this](const QString& name) { return askReplaceWithBox(&window_, name); };
     askLocate = [this](const MissingMeasurement& missing) { return askLocateWithBox(&window_, form_.services, missing); };
-    saveAction_ = addAction("saveSessionAction", QStringLiteral("Save Session"), kSaveShortcut, [this] { saveInPlace(); });
-    saveAsAction_ = addAction("saveSessionAsAction", QStringLiteral("Save Session As\u2026"), kSaveAsShortcut,
-                              [this] { saveThroughDialog(); });
-    addAction("openSessionAction", QStringLiteral("Open Session\u2026"), kOpenShortcut, [this] { openThroughDialog(); });
+    using Entry = ChartMenu::Entry;
+    saveAction_ = menu.add(Entry::SaveSession, "saveSessionAction", QStringLiteral("Save Session"),
+                           QKeySequence(QLatin1String(kSaveShortcut)), *this, [this] { saveInPlace(); });
+    saveAsAction_ = menu.add(Entry::SaveSessionAs, "saveSessionAsAction", QStringLiteral("Save Session As\u2026"),
+                             QKeySequence(QLatin1String(kSaveAsShortcut)), *this, [this] { saveThroughDialog(); });
+    menu.add(Entry::OpenSession, "openSessionAction", QStringLiteral("Open Session\u2026"),
+             QKeySequence(QLatin1String(kOpenShortcut)), *this, [this] { openThroughDialog(); });
     form_.addRefreshListener([this] { afterRefresh(); });
     window_.installEventFilter(this);
     afterRefresh();
-}
-
-QAction* SessionTools::addAction(const char* name, const QString& text, const char* shortcut,
-                                 std::function<void()> run) {
-    auto* action = new QAction(text, &plot_);
-    action->setObjectName(QLatin1String(name));
-    action->setShortcut(QKeySequence(QLatin1String(shortcut)));
-    connect(action, &QAction::triggered, this, std::move(run));
-    plot_.addAction(action);
-    return action;
 }
 
 bool SessionTools::modified() const { return !path_.isEmpty() && (overwritten_ || keptWorkOf(form_) != saved_); }

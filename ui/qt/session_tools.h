@@ -16,7 +16,7 @@
 namespace ostrelic {
 
 class ChartTools;
-class PlotView;
+class ChartMenu;
 
 class SessionTools : public QObject {
 public:
@@ -24,7 +24,7 @@ public:
     static constexpr const char* kSaveAsShortcut = "Ctrl+Shift+S";
     static constexpr const char* kOpenShortcut = "Ctrl+Shift+O";
 
-    SessionTools(Form1& form, PlotView& plot, ChartTools& chartTools, QWidget& window);
+    SessionTools(Form1& form, ChartMenu& menu, ChartTools& chartTools, QWidget& window);
 
     // Each shows why when it fails and then changes nothing; true when it succeeded.
     bool saveSession(const QString& path);
@@ -53,7 +53,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QAction* addAction(const char* name, const QString& text, const char* shortcut, std::function<void()> run);
     // Ctrl+S: to the session's own file when there is one, else as Save As.
     void saveInPlace();
     bool saveThroughDialog();
@@ -71,7 +70,6 @@ private:
     void showTitle();
 
     Form1& form_;
-    PlotView& plot_;
     ChartTools& chartTools_;
     QWidget& window_;
     QAction* saveAction_ = nullptr;
