@@ -17,6 +17,7 @@
 #include "matching/potential.h"
 #include "polish/polish.h"
 #include "sweep_fixture.h"
+#include "work/work.h"
 
 namespace ostrelic {
 namespace {
@@ -25,13 +26,11 @@ namespace {
 const std::string& sweepFile() {
     static const std::string path = [] {
         const bench::Sweep sweep(1601);
-        const WindowState& s = sweep.form.state;
         const auto path = std::filesystem::temp_directory_path() / "ostrelic_limit_bench_sweep.s1p";
         std::ofstream out(path);
         out << "# GHz S RI R 50\n";
-        for (int k = 1; k <= s.NPoints; ++k)
-            out << roundTripText(s.Freq[k]) << ' ' << roundTripText(s.GamReMeas[0][k]) << ' '
-                << roundTripText(s.GamImMeas[0][k]) << '\n';
+        for (const MeasuredPoint& p : workOf(sweep.form).loaded().data.points)
+            out << roundTripText(p.Freq) << ' ' << roundTripText(p.GamRe) << ' ' << roundTripText(p.GamIm) << '\n';
         return path.string();
     }();
     return path;

@@ -10,6 +10,7 @@
 
 #include "core/textinput.h"
 #include "core/valuelist.h"
+#include "form/antenna_points.h"
 #include "form/best_values.h"
 #include "matching/built_parts.h"
 #include "matching/ladder_score.h"
@@ -50,19 +51,15 @@ const std::vector<Candidate>& capacitors() {
     return list;
 }
 
-// The sweep with slots 0..n-1 on as series L, shunt C, series L, shunt C, as the window sets
-// the search up; each measurement after the first is the sweep with its resistance and
-// reactance scaled (a hand, a head).
+// n slots of series L, shunt C, series L, shunt C over the sweep, scored at the points of its
+// bands as the window scores them; each measurement after the first is the sweep with its
+// resistance and reactance scaled (a hand, a head).
 SearchInput problem(int slotCount, const std::vector<Candidate>& l, const std::vector<Candidate>& c, int measurements = 1) {
-    bench::Sweep sweep(1601);
-    const char* edges[] = {"824", "894", "1850", "1990"};
-    for (std::size_t i = 0; i < 4; ++i) sweep.form.Text1[i].setText(edges[i]);
-    for (int m = 0; m < 4; ++m) {
-        sweep.form.Component[static_cast<std::size_t>(m)].setListIndex(m % 2 == 0 ? 0 : 3);
-        sweep.form.Match[static_cast<std::size_t>(m)].setValue(m < slotCount ? 1 : 0);
-    }
-    SearchInput in = bestValuesSearch(sweep.form);
-    for (std::size_t m = 0; m < in.ladder.size(); ++m) in.ladder[m].kinds[0].candidates = m % 2 == 0 ? l : c;
+    const bench::Sweep sweep(1601);
+    SearchInput in;
+    in.measurements = {loadedMeasurementOf(sweep.form)};
+    for (int m = 0; m < slotCount; ++m)
+        in.ladder.push_back({{m % 2 == 0 ? KindValues{PartKind::SeriesL, l} : KindValues{PartKind::ShuntC, c}}});
     for (int k = 1; k < measurements; ++k) {
         SearchMeasurement other = in.measurements[0];
         for (std::size_t p = 0; p < other.r.size(); ++p) {
@@ -118,7 +115,7 @@ void BM_Yield(benchmark::State& st) {
     if (!best || best->empty()) return st.SkipWithError("the search found nothing");
     const bench::Sweep sweep(1601);
     std::vector<double> pointFreq;
-    for (const std::size_t t : search.measurements[0].targets) pointFreq.push_back(sweep.form.state.Freq[t + 1]);
+    for (const std::size_t t : search.measurements[0].targets) pointFreq.push_back(antennaPoints(sweep.form.state).freq[t]);
     const std::vector<BandTarget> bands = {std::get<BandTarget>(parseBandTarget("824:894@3")),
                                            std::get<BandTarget>(parseBandTarget("1850:1990@3"))};
     const LadderScore score(search.measurements, search.models);

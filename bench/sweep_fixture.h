@@ -5,6 +5,7 @@
 #include <complex>
 
 #include "charts/image_surface.h"
+#include "core/numtext.h"
 #include "form/form.h"
 #include "matching/reflection.h"
 
@@ -16,7 +17,8 @@ public:
     void MsgBox(const std::string&) override {}
 };
 
-// Only the procedures under test run: no handler reacts to the set-up.
+// Only the procedures under test run: no handler reacts to the set-up, so the window's state and
+// controls are set as a load and the clicks would leave them, by their own names.
 inline void setUpSweep(Form1& form, int n) {
     WindowState& s = form.state;
     s.NPoints = static_cast<std::int16_t>(n);
@@ -51,7 +53,10 @@ inline void setUpSweep(Form1& form, int n) {
         form.Check1[b].setValue(1);
     }
     const double edgesMHz[] = {824, 894, 1850, 1990};
-    for (std::size_t i = 0; i < 4; ++i) s.BandIdx[i] = form.FreqToIndex(edgesMHz[i] / 1000);
+    for (std::size_t i = 0; i < 4; ++i) {
+        form.Text1[i].setText(roundTripText(edgesMHz[i]));
+        s.BandIdx[i] = form.FreqToIndex(edgesMHz[i] / 1000);
+    }
 }
 
 struct Sweep {

@@ -5,17 +5,6 @@
 #include "form/ladder_slots.h"
 
 namespace ostrelic {
-namespace {
-
-// The run of slots that are on, as the refresh applies them.
-std::size_t slotsOn(const Form1& form) { return ladderOn(form).size(); }
-
-}  // namespace
-
-std::optional<std::string> bestValuesUnavailable(const Form1& form) {
-    if (pointCount(form.state) > 0 && slotsOn(form) == 0) return "No matching slot is on: switch on the slots to search.";
-    return measurementUnavailable(form);
-}
 
 std::optional<std::string> measurementUnavailable(const Form1& form) {
     if (pointCount(form.state) == 0) return "No data: load a measurement first.";
@@ -32,15 +21,6 @@ SearchMeasurement loadedMeasurementOf(const Form1& form) {
     };
     return {copy(s.Omega), copy(s.RMeas[0]), copy(s.XMeas[0]),
             scoredPoints(loadedPoints(s, s.Freq), form.bandEdgesOn()).positions};
-}
-
-SearchInput bestValuesSearch(const Form1& form, std::size_t best, unsigned threads) {
-    SearchInput in;
-    in.measurements.push_back(loadedMeasurementOf(form));
-    for (std::size_t m = 0; m < slotsOn(form); ++m) in.ladder.push_back(searchSlotOf(form, m));
-    in.best = best;
-    in.threads = threads;
-    return in;
 }
 
 SearchSlot searchSlotOf(const Form1& form, std::size_t m) {

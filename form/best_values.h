@@ -10,10 +10,8 @@
 
 namespace ostrelic {
 
-// Why there is nothing to search, for the menu entry's tooltip (a band that is on but holds no
-// point among the reasons); nullopt when there is.
-std::optional<std::string> bestValuesUnavailable(const Form1& form);
-// The part of that which concerns the measurement alone: no data, or a band without a point.
+// Why the measurement cannot be searched: no data, or a band that is on without a point of it;
+// nullopt when it can.
 std::optional<std::string> measurementUnavailable(const Form1& form);
 
 // Slot m as the search takes it from the main window: its kind over the entries of its Value
@@ -22,11 +20,6 @@ SearchSlot searchSlotOf(const Form1& form, std::size_t m);
 
 // The loaded measurement as the search scores it: its points, and those within the bands on.
 SearchMeasurement loadedMeasurementOf(const Form1& form);
-
-// The search over the slots that are on, each over the entries of its Value list, scored at
-// the points within the edges of the bands that are on (every point when none is), by the
-// lowest worst exact VSWR.
-SearchInput bestValuesSearch(const Form1& form, std::size_t best = 10, unsigned threads = 0);
 
 // Why the window no longer holds the inputs `was` was made from, as one line for the person who
 // asked for the search; nullopt when `now` (the inputs as the window holds them now) is the same

@@ -11,6 +11,7 @@
 #include "matching/part_library.h"
 #include "form/added_measurements.h"
 #include "form/best_values.h"
+#include "form/ladder_slots.h"
 #include "form/search_options.h"
 #include "support/fakes.h"
 #include "support/loaded.h"
@@ -152,8 +153,13 @@ protected:
     void SetUp() override { start(); }
 };
 
+// The search of the slots that are on, each its kind over its list, at the loaded measurement's
+// scored points.
 TEST_F(Window, DefaultsAreTheSearchOfFindBestValues) {
-    EXPECT_EQ(searchInputsChanged(bestValuesSearch(form), searchInputOf(form, {})), std::nullopt);
+    SearchInput slotsOn;
+    slotsOn.measurements = {loadedMeasurementOf(form)};
+    for (std::size_t m = 0; m < ladderOn(form).size(); ++m) slotsOn.ladder.push_back(searchSlotOf(form, m));
+    EXPECT_EQ(searchInputsChanged(slotsOn, searchInputOf(form, {})), std::nullopt);
 }
 
 // With a library of series L parts the window searches the list values it holds, and refuses a

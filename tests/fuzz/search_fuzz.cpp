@@ -18,6 +18,7 @@
 #include "core/numtext.h"
 #include "form/best_values.h"
 #include "form/readout.h"
+#include "form/search_options.h"
 #include "fuzz/fuzz_support.h"
 
 using namespace ostrelic;
@@ -159,7 +160,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     window.services.messages.clear();
 
-    SearchInput input = bestValuesSearch(form, 1000);
+    SearchOptions options;
+    options.results = 1000;
+    SearchInput input = searchInputOf(form, options);
     const auto byWindow = throughTheWindow(form, slots);
     if (!byWindow) return 0;
     const std::vector<Ranked>& expected = *byWindow;

@@ -24,6 +24,7 @@
 #include <system_error>
 
 #include "form/best_values.h"
+#include "form/search_options.h"
 #include "support/cli_run.h"
 #include "support/modal.h"
 #include "ui/qt/best_values.h"
@@ -316,7 +317,7 @@ protected:
 
 TEST_P(BestValuesInterference, AppliesOnlyAnAnswerForTheInputsShown) {
     const InterferenceCase& c = GetParam();
-    const auto best = findBestValues(bestValuesSearch(form()), {});
+    const auto best = findBestValues(searchInputOf(form(), {}), {});
     ASSERT_TRUE(best && !best->empty());
     search().search = held.search();
     if (c.what == Interference::NoThread)
