@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <span>
 #include <utility>
@@ -33,6 +34,26 @@ struct Thresholds {
 
     static Thresholds forBound(Objective objective, const PointScale& scale, double bound);
 };
+
+// With ideal parts a point open or at r = 0 (±0: a pure reactance) stays so through every part
+// after it: a series part keeps r, a shunt one scales it (r/(r² + …), or r·t²/(…)), and each
+// special case gives an open or a short. Its reflection (x² − 1)/(1 + x²) + j·2x/(1 + x²) then
+// has |Γ|² within some 20 roundings of 1, far inside 1e-12 (an open, or an x whose square
+// overflows, gives 1 itself): a VSWR above 3.9e12, a delivered power below 1.0000000000000002e-12
+// (the share η is at most 1). So no ladder through such a point is within a bound below these
+// floors.
+inline double wholeReflectionFloor(Objective objective) { return objective == Objective::Vswr ? 1e12 : -2e-12; }
+// The same at a point of a scale, in the terms the ranking takes there. A power times an
+// efficiency (at most 1) is no larger than the power. A margin never falls as the figure rises:
+// over a VSWR target T a VSWR above 1e12 gives at least 1e12/T, and in dB, a power below
+// 1.0000000000000002e-12 lies below −119.99999 dB, so its margin is above T + 119 by far more
+// than log10 and the difference round away. A point without a target bounds nothing.
+inline double wholeReflectionFloor(Objective objective, const PointScale& scale) {
+    if (!scale.margin) return wholeReflectionFloor(objective);
+    if (scale.goal != scale.goal) return -std::numeric_limits<double>::infinity();
+    return objective == Objective::Vswr ? 1e12 / scale.goal : scale.goal + 119;
+}
+inline bool reflectsWhole(const Impedance& z) { return z.open || z.r == 0; }
 
 // How many target points the leaf interval is taken at before the kernel goes on.
 constexpr std::size_t kIntervalPoints = 6;
