@@ -216,6 +216,10 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
         report(err, *problem);
         return kExitUsage;
     }
+    // The search ranks by the margin over these bands, and by total efficiency.
+    const std::vector<std::vector<double>> scoredGHz =
+        scoredFrequencies(search, searchedFrequencies(window.form(), window.form().searchOptions()));
+    rankBy(search, scoredGHz, std::get<BandJudging>(judging).bands, std::get<BandJudging>(judging).efficiency);
     SearchNotes notes;
     SearchOptions options = window.form().searchOptions();
     options.perCount = arguments.perCount || (options.perCount && search.fewer);
@@ -228,8 +232,7 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
     std::ostringstream text;
     // Nothing stops the search, so it has an answer.
     const TargetColumns targets =
-        targetColumns(search, std::get<BandJudging>(judging), *best,
-                      scoredFrequencies(search, searchedFrequencies(window.form(), window.form().searchOptions())));
+        targetColumns(search, std::get<BandJudging>(judging), *best, scoredGHz);
     if (arguments.polish) {
         const std::vector<Polished> polished = polishAll(search, *best);
         writeBestValues(text, window.form(), *best, &polished, search.objective, targets, options.perCount);

@@ -49,9 +49,11 @@ std::array<std::string, 8> resultCells(const SearchInput& input, const Combinati
     const Ladder ladder = resultLadder(combination);
     const Figures& f = combination.figures;
     std::string robust;
+    // With targets the robust worst is a margin: a ratio to VSWR targets, dB to power ones.
     if (f.robustWorst)
-        robust = input.objective == Objective::Power ? decibels(*f.robustWorst, decimals) + " dB"
-                                                     : fixedDecimals(*f.robustWorst, decimals);
+        robust = input.objective != Objective::Power ? fixedDecimals(*f.robustWorst, decimals)
+                 : ranksByMargin(input)              ? fixedDecimals(*f.robustWorst, decimals) + " dB"
+                                                     : decibels(*f.robustWorst, decimals) + " dB";
     return {std::to_string(rank),
             ladderText(ladder),
             std::to_string(ladder.size()),
@@ -79,26 +81,34 @@ int resultDecimals(const SearchInput& input, const std::vector<Combination>& fou
     return decimals;
 }
 
-double rankedFigure(const SearchInput& input, const Combination& combination) {
-    const Figures& f = combination.figures;
-    const double figure = f.robustWorst ? *f.robustWorst
-                                        : (input.objective == Objective::Power ? f.worstDelivered : f.worstVswr);
-    return input.objective == Objective::Power ? 10 * std::log10(figure) : figure;
+bool ranksByMargin(const SearchInput& input) {
+    return std::any_of(input.measurements.begin(), input.measurements.end(),
+                       [](const SearchMeasurement& m) { return !m.goals.empty(); });
 }
 
-std::vector<std::string> differenceCells(const SearchInput& input, const std::vector<Combination>& found) {
+double rankedFigure(const SearchInput& input, const Combination& combination, const TargetFigures& judged) {
+    const Figures& f = combination.figures;
+    const bool power = input.objective == Objective::Power;
+    if (f.robustWorst) return power && !ranksByMargin(input) ? 10 * std::log10(*f.robustWorst) : *f.robustWorst;
+    if (ranksByMargin(input) && judged.margin) return *judged.margin;
+    if (!power) return f.worstVswr;
+    return 10 * std::log10(judged.worstTotal ? *judged.worstTotal : f.worstDelivered);
+}
+
+std::vector<std::string> differenceCells(const SearchInput& input, const std::vector<Combination>& found,
+                                         const std::vector<TargetFigures>& judged) {
     std::vector<std::string> cells;
     if (found.empty()) return cells;
-    const double first = rankedFigure(input, found.front());
+    std::vector<double> ranked;
+    for (std::size_t r = 0; r < found.size(); ++r) ranked.push_back(rankedFigure(input, found[r], judged[r]));
     const auto cellsAt = [&](int decimals) {
         std::vector<std::string> out;
-        for (const Combination& c : found) out.push_back(fixedDecimals(rankedFigure(input, c) - first, decimals));
+        for (const double figure : ranked) out.push_back(fixedDecimals(figure - ranked.front(), decimals));
         return out;
     };
     const auto apart = [&](const std::vector<std::string>& shown) {
         for (std::size_t r = 1; r < found.size(); ++r)
-            if (rankedFigure(input, found[r]) != rankedFigure(input, found[r - 1]) && shown[r] == shown[r - 1])
-                return false;
+            if (ranked[r] != ranked[r - 1] && shown[r] == shown[r - 1]) return false;
         return true;
     };
     constexpr int kFewest = 3, kMost = 17;

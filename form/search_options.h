@@ -39,12 +39,16 @@ std::array<std::string, 8> resultCells(const SearchInput& input, const Combinati
 // differ show the same figures: ranks that differ never read alike.
 int resultDecimals(const SearchInput& input, const std::vector<Combination>& found);
 
+// Whether the search ranks by the margin over targets at its points.
+bool ranksByMargin(const SearchInput& input);
 // The figure a result ranks by, in the objective's unit: the robust worst with a tolerance, else
-// the worst VSWR, or the worst delivered power in dB.
-double rankedFigure(const SearchInput& input, const Combination& combination);
+// the margin with targets, else the worst VSWR, or the worst total efficiency (delivered power
+// without efficiencies) in dB; judged: the result's figures of targetFigures.
+double rankedFigure(const SearchInput& input, const Combination& combination, const TargetFigures& judged);
 // Each result's ranked figure less the first result's, with the fewest decimals (3 up to 17)
 // at which neighbouring results whose figures differ never read alike.
-std::vector<std::string> differenceCells(const SearchInput& input, const std::vector<Combination>& found);
+std::vector<std::string> differenceCells(const SearchInput& input, const std::vector<Combination>& found,
+                                         const std::vector<TargetFigures>& judged);
 
 // The columns of what the rows are judged by, when they apply: the worst and mean total
 // efficiency in dB, the margin (a ratio to VSWR targets, dB to power ones), the yield in %.

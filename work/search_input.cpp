@@ -104,11 +104,16 @@ SearchInput scoredInputOf(const Work& work, const NumberLocale& locale) {
     in.models = work.parts;
     // The further bands are scored with the window's own; bands that cannot be read are
     // refused before any search (searchUnavailable).
-    if (!work.search.bands.empty()) {
-        const auto bands = searchBandsOf(work, locale);
-        if (const auto* list = std::get_if<std::vector<BandTarget>>(&bands))
-            scoreBands(in.measurements, searchedFrequencies(work), *list);
-    }
+    const auto bands = searchBandsOf(work, locale);
+    const auto* list = std::get_if<std::vector<BandTarget>>(&bands);
+    if (!list) return in;
+    const std::vector<std::vector<double>> freqs = searchedFrequencies(work);
+    if (!work.search.bands.empty()) scoreBands(in.measurements, freqs, *list);
+    // It ranks by the margin over the bands' targets and by total efficiency, as the rows are
+    // judged (judgingOf); efficiency files that do not serve are refused before any search.
+    const auto efficiency = scoredEfficienciesOf(work, in);
+    const auto* each = std::get_if<std::vector<double>>(&efficiency);
+    rankBy(in, scoredFrequencies(in, freqs), *list, each ? *each : std::vector<double>{});
     return in;
 }
 
@@ -315,6 +320,9 @@ std::optional<std::string> searchUnavailable(const Form1& form, const SearchOpti
     if (options.yieldSamples > kMaxYieldSamples)
         return "The yield takes 1 to " + std::to_string(kMaxYieldSamples) + " samples.";
     if (auto why = searchBandsProblem(work, form.locale)) return why;
+    if (const auto efficiency = scoredEfficienciesOf(work, scoredInputOf(work, form.locale));
+        const auto* why = std::get_if<std::string>(&efficiency))
+        return *why;
     // A measurement that does not reach a band would be scored at fewer points than the others.
     if (options.allMeasurements && anyAddedOn(work))
         if (const auto shortOf = measurementsShortOfBands(form); !shortOf.empty())

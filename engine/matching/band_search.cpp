@@ -38,6 +38,22 @@ std::variant<std::vector<double>, EfficiencyGap> scoredEfficiencies(std::span<co
     return out;
 }
 
+void rankBy(SearchInput& search, const std::vector<std::vector<double>>& scoredGHz, std::span<const BandTarget> bands,
+            std::span<const double> efficiency) {
+    const bool targeted = allTargeted(bands);
+    std::size_t at = 0;
+    for (std::size_t m = 0; m < search.measurements.size(); ++m) {
+        SearchMeasurement& measurement = search.measurements[m];
+        measurement.goals = targeted ? pointGoals(scoredGHz[m], bands) : std::vector<double>{};
+        const std::size_t count = measurement.targets.size();
+        measurement.efficiency.clear();
+        if (!efficiency.empty())
+            measurement.efficiency.assign(efficiency.begin() + static_cast<std::ptrdiff_t>(at),
+                                          efficiency.begin() + static_cast<std::ptrdiff_t>(at + count));
+        at += count;
+    }
+}
+
 std::optional<std::vector<Combination>> bestPerCount(const SearchInput& search, std::stop_token stop,
                                                      const SearchProgress& progress, SearchNotes* notes) {
     std::vector<Combination> all;

@@ -39,6 +39,13 @@ struct EfficiencyGap {
 std::variant<std::vector<double>, EfficiencyGap> scoredEfficiencies(std::span<const EfficiencyCurve* const> curves,
                                                                     const std::vector<std::vector<double>>& scoredGHz);
 
+// Sets what the search ranks by (SearchMeasurement::goals and ::efficiency): each scored point's
+// target (pointGoals) when every band has one, and its radiation efficiency (as
+// scoredEfficiencies gives it) when there are any; clears each otherwise. scoredGHz as
+// scoredFrequencies gives it.
+void rankBy(SearchInput& search, const std::vector<std::vector<double>>& scoredGHz, std::span<const BandTarget> bands,
+            std::span<const double> efficiency);
+
 // The best of each number of parts, 1 part first: each group is the search of the first m slots
 // alone (the part of the `fewer` space with m parts), so each is exhaustive. nullopt when stopped.
 std::optional<std::vector<Combination>> bestPerCount(const SearchInput& search, std::stop_token stop,

@@ -165,10 +165,9 @@ TEST_F(SearchBandsTest, ItsResultsAreTheToolsForTheSameBandsTargetsAndEfficiency
         EXPECT_EQ(cell(r, QStringLiteral("Worst total (dB)")).toStdString(), fixedDecimals(10 * std::log10(std::stod(f[8])), decimals));
         EXPECT_EQ(cell(r, QStringLiteral("Mean total (dB)")).toStdString(), fixedDecimals(10 * std::log10(std::stod(f[9])), decimals));
         EXPECT_EQ(cell(r, QStringLiteral("Margin (dB)")).toStdString(), fixedDecimals(std::stod(f[10]), decimals));
-        // The difference to the first row, in dB of the worst delivered power the rows rank by.
-        const double first = 10 * std::log10(std::stod(csvFields(rows[1])[5]));
-        const double difference = 10 * std::log10(std::stod(f[5])) - first;
-        EXPECT_NEAR(cell(r, QStringLiteral("Difference")).toDouble(), difference, 1e-3) << r;
+        // The difference to the first row, in dB of the margin the rows rank by.
+        const double difference = std::stod(f[10]) - std::stod(csvFields(rows[1])[10]);
+        EXPECT_EQ(cell(r, QStringLiteral("Difference")).toStdString(), fixedDecimals(difference, decimals)) << r;
     }
     EXPECT_EQ(cell(0, QStringLiteral("Difference")).toDouble(), 0);
 }

@@ -479,9 +479,9 @@ void SearchWindow::showResults(const std::vector<Combination>& found) {
     showHeaders(judgedColumns(judging_));
     table_->setRowCount(static_cast<int>(found.size()));
     const int decimals = resultDecimals(shownInput_, found);
-    const std::vector<std::string> differences = differenceCells(shownInput_, found);
     const std::vector<TargetFigures> figures =
         targetFigures(shownInput_, scoredFrequencies(shownInput_, searchedFrequencies(form_, running_)), judging_, found);
+    const std::vector<std::string> differences = differenceCells(shownInput_, found, figures);
     const std::vector<BandFigures> bands = bandFigures(form_);
     std::size_t rank = 0;
     for (std::size_t r = 0; r < found.size(); ++r) {
