@@ -85,11 +85,8 @@ std::vector<std::vector<double>> searchedFrequencies(const Form1& form) {
     return out;
 }
 
-namespace {
-
-// The refusal of a band of --band that holds no point of a searched measurement.
-std::optional<std::string> emptyTargetBandRefusal(const Form1& form, const Arguments& arguments) {
-    const std::vector<std::vector<double>> freqs = searchedFrequencies(form);
+std::optional<std::string> emptyTargetBandRefusal(const std::vector<std::vector<double>>& freqs,
+                                                  const Arguments& arguments) {
     for (std::size_t m = 0; m < freqs.size(); ++m)
         for (const BandTarget& band : arguments.targetBands)
             if (pointsWithin(freqs[m], band.edgesGHz()).count == 0)
@@ -97,6 +94,8 @@ std::optional<std::string> emptyTargetBandRefusal(const Form1& form, const Argum
                        band.highText + " MHz";
     return std::nullopt;
 }
+
+namespace {
 
 // The points each measurement scores: those of --band1, --band2 and every --band.
 void scoreEveryBand(const Form1& form, const Arguments& arguments, SearchInput& in) {
@@ -201,7 +200,7 @@ TargetColumns targetColumns(const Form1& form, const Arguments& arguments, const
 
 std::optional<std::string> unscoredRefusal(const Form1& form, const Arguments& arguments) {
     if (auto refusal = emptyBandRefusal(form, antennaPoints(form.state).freq, arguments, form.loadedFile)) return refusal;
-    if (auto refusal = emptyTargetBandRefusal(form, arguments)) return refusal;
+    if (auto refusal = emptyTargetBandRefusal(searchedFrequencies(form), arguments)) return refusal;
     if (arguments.session.empty()) {
         for (const AddedMeasurement& added : form.addedMeasurements()) {
             const std::vector<double> freq = frequenciesOf(added);

@@ -10,6 +10,7 @@
 
 #include "cli/args.h"
 #include "form/form.h"
+#include "form/writers.h"
 #include "matching/search.h"
 #include "polish/polish.h"
 
@@ -35,6 +36,11 @@ SearchInput optimizeSearch(const Form1& form, const Arguments& arguments);
 // the added ones that are on when the options search every measurement.
 std::vector<std::vector<double>> searchedFrequencies(const Form1& form);
 
+// The refusal of a band of --band that holds no point of one of the measurements (their
+// frequencies in GHz, in order), e.g. "band holds no point of measurement 1: --band 5:6 MHz".
+std::optional<std::string> emptyTargetBandRefusal(const std::vector<std::vector<double>>& freqs,
+                                                  const Arguments& arguments);
+
 // The radiation efficiency of --efficiency at every scored point of the search, in the order the
 // ladder's score takes them (empty without the option); the line to refuse it with otherwise.
 std::variant<std::vector<double>, std::string> pointEfficiencies(const Form1& form, const Arguments& arguments,
@@ -44,10 +50,7 @@ std::variant<std::vector<double>, std::string> pointEfficiencies(const Form1& fo
 // efficiency × delivered power, the lowest and the mean over the scored points); with a target
 // on every band of --band "margin" (power targets held to the total efficiency when there is
 // one), and with --yield "yield", the share of sampled boards that meet every target.
-struct TargetColumns {
-    std::string header;              // each column name after a comma; empty without any
-    std::vector<std::string> cells;  // per result, each cell after a comma
-};
+using TargetColumns = TableColumns;  // a row per result
 TargetColumns targetColumns(const Form1& form, const Arguments& arguments, const SearchInput& search,
                             std::span<const double> efficiency, const std::vector<Combination>& best);
 

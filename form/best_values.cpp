@@ -20,7 +20,7 @@ SearchMeasurement loadedMeasurementOf(const Form1& form) {
         return std::vector<double>(points.begin(), points.end());
     };
     return {copy(s.Omega), copy(s.RMeas[0]), copy(s.XMeas[0]),
-            scoredPoints(loadedPoints(s, s.Freq), form.bandEdgesOn()).positions};
+            scoredPoints(loadedPoints(s, s.Freq), form.bandEdgesOn()).positions, form.loadedBeyondUnit};
 }
 
 SearchSlot searchSlotOf(const Form1& form, std::size_t m) {

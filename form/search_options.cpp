@@ -131,6 +131,7 @@ SearchInput searchInputOf(const Form1& form, const SearchOptions& options, unsig
 SearchMeasurement searchedMeasurementOf(const Form1& form, const AddedMeasurement& added) {
     SearchMeasurement m;
     for (const MeasuredPoint& p : added.points) {
+        if (p.beyondUnit) m.beyondUnit.push_back(m.omega.size());
         m.omega.push_back(p.Omega);
         m.r.push_back(p.R);
         m.x.push_back(p.X);

@@ -158,7 +158,7 @@ TEST(SearchIntervals, KeepTheValuesInBothAndDropEmptyOnes) {
 // A shape of single-kind slots with random positive values, over one point at z and w.
 Problem shapeProblem(std::mt19937_64& rng, const std::vector<PartKind>& kinds, Impedance z, double w, bool lossy) {
     SearchInput in;
-    in.measurements.push_back({{w}, {z.r}, {z.x}, {0}});
+    in.measurements.push_back({{w}, {z.r}, {z.x}, {0}, {}});
     for (PartKind k : kinds) {
         std::vector<Candidate> values;
         for (int e = 0; e < 3; ++e) values.push_back({e, logUniform(rng, 0.05, 50)});
