@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "form/added_measurements.h"
+#include "form/parts_entry.h"
 #include "work/session.h"
 #include "form/writers.h"
 #include "matching/part_library.h"
@@ -155,6 +156,75 @@ TEST(SessionText, KeysItDoesNotKnowArePassedOver) {
 }
 
 // Window -> file -> window, in both decimal conventions: every piece of state comes back.
+// A work with every key of the session at a value other than its default (the parts once by
+// their models, once by libraries, which take a family's models' place), saved from the window
+// and read back for a fresh one: the very work, and a text that names every key.
+TEST(SessionRoundTrip, AWorkWithEveryKeySetIsWrittenAndReadBackTheSame) {
+    Desk desk;
+    const auto read = [](const fs::path& path) { return std::get<Measurement>(Form1::readMeasurement(path.string())); };
+    const auto slot = [&desk](bool on, PartKind kind, int entry) {
+        return WorkSlot{on, kind, entry, Entry::of(desk.form.valueListTexts(kind)[static_cast<std::size_t>(entry)])};
+    };
+    Work work = workOf(desk.form);
+    work.measurements = {{desk.measurement(), "", true, read(desk.measurement())},
+                         {(desk.folder / "hand.s1p").string(), "in the hand", false, {{}, {}, read(desk.folder / "hand.s1p").points}}};
+    work.ladder = {slot(true, PartKind::ShuntC, 2), slot(true, PartKind::SeriesL, 3), slot(true, PartKind::ShuntL, 1),
+                   slot(false, PartKind::SeriesC, 0)};
+    work.bands = {WorkBand{true, "900.5", "1700"}, WorkBand{true, "820", "1790.25"}};
+    work.display = Display::ReturnLoss;
+    work.search.slotOptions = {SlotOption{SlotOption::Mode::Kind, PartKind::ShuntL}, {SlotOption::Mode::Keep, PartKind::SeriesC},
+                               {SlotOption::Mode::AnyKind, PartKind::ShuntC}, {SlotOption::Mode::Kind, PartKind::SeriesC}};
+    work.search.slotCount = 3;
+    work.search.fewer = true;
+    work.search.objective = Objective::Power;
+    work.search.inductorTolerance = "5%";
+    work.search.capacitorTolerance = "0.1";
+    work.search.allMeasurements = false;
+    work.search.results = 7;
+
+    const std::string inductors = (desk.folder / "inductors").string(), capacitors = (desk.folder / "capacitors").string();
+    testing::writePartLibrary(inductors, {{{false, 4.7, 0.12}, "L4N7.s2p", "IND-4N7"}}, {0.5, 3.0});
+    testing::writePartLibrary(capacitors, {{{true, 1, 0.3}, "C1.s2p", "CAP-1"}}, {0.5, 3.0});
+    PartModels libraries;
+    libraries.inductorLibrary = loadPartLibrary(inductors, PartFamily::Inductor).library;
+    libraries.capacitorLibrary = loadPartLibrary(capacitors, PartFamily::Capacitor).library;
+    ASSERT_TRUE(libraries.inductorLibrary && libraries.capacitorLibrary);
+
+    std::string texts;
+    for (const PartModels& parts : {PartModels{PartModel{50, 900, 0.5}, PartModel{200, 1000, -1}, 0.12, 0.4}, libraries}) {
+        work.parts = parts;
+        applyWork(desk.form, work);
+        const auto session = sessionOfForm(desk.form, (desk.folder / "work.ostrelic").string());
+        ASSERT_TRUE(std::holds_alternative<SessionFile>(session)) << std::get<SessionProblem>(session).reason;
+        const std::string text = sessionText(std::get<SessionFile>(session));
+        texts += text;
+        const auto parsed = parseSession(text);
+        ASSERT_TRUE(std::holds_alternative<SessionFile>(parsed)) << std::get<SessionProblem>(parsed).reason;
+        Desk fresh;
+        const auto opened = readSessionWork(fresh.form, std::get<SessionFile>(parsed), desk.folder.string());
+        ASSERT_TRUE(std::holds_alternative<SessionWork>(opened)) << std::get<std::string>(opened);
+        const SessionWork& back = std::get<SessionWork>(opened);
+        EXPECT_TRUE(back.warnings.empty());
+        EXPECT_TRUE(back.missing.empty());
+        // A library is read again from its folder: the same parts, another copy.
+        Work again = back.work, kept = work;
+        for (auto [read, was] : {std::pair{&again.parts.inductorLibrary, &kept.parts.inductorLibrary},
+                                 std::pair{&again.parts.capacitorLibrary, &kept.parts.capacitorLibrary}}) {
+            ASSERT_EQ(!*read, !*was);
+            if (*read) {
+                EXPECT_EQ((*read)->folder(), (*was)->folder());
+            }
+            read->reset();
+            was->reset();
+        }
+        EXPECT_TRUE(again == kept) << text;
+    }
+    for (const SessionKey& key : sessionKeys()) {
+        const std::string name = key.path.substr(key.path.rfind('.') + 1);
+        EXPECT_NE(texts.find("\"" + name + "\": "), std::string::npos) << key.path;
+    }
+}
+
 TEST(SessionRoundTrip, WindowToFileToWindowLeavesEveryPieceOfStateEqual) {
     for (const char separator : {'.', ','}) {
         SCOPED_TRACE(separator);
@@ -208,6 +278,59 @@ TEST(SessionRoundTrip, KeepsALibraryByItsFolderAndWarnsWhenItCannotBeRead) {
     EXPECT_FALSE(third.form.partModels().inductorLibrary);
     EXPECT_FALSE(third.form.partModels().inductor);
     EXPECT_EQ(third.form.partModels().capacitor, (PartModel{200, 1000, -1}));
+}
+
+// Every choice of the parts window, family by family, is kept by a session: it reopens to the
+// same models, which the window shows as the same choices.
+TEST(SessionRoundTrip, KeepsEveryChoiceOfTheParts) {
+    using C = PartsChoice;
+    const struct {
+        C inductor, capacitor;
+    } cases[] = {{C::QLaw, C::Ideal}, {C::Ideal, C::QLaw}, {C::QLawParasitic, C::QLaw}, {C::QLaw, C::QLawParasitic},
+                 {C::Library, C::QLawParasitic}, {C::QLawParasitic, C::Library}, {C::Library, C::Library}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.inductor)) + "," + std::to_string(static_cast<int>(c.capacitor)));
+        Desk before;
+        workOn(before.form, before.measurement());
+        writePartLibrary((before.folder / "L").string(), {{{false, 4.7, 0.12}, "L4N7.s2p", "IND-4N7"}}, {0.5, 3.0});
+        writePartLibrary((before.folder / "C").string(), {{{true, 1, 0.4}, "C1P0.s1p", "CAP-1P0", false}}, {0.5, 3.0});
+        PartsEntry entry;
+        entry.ideal = false;
+        entry.choice = {c.inductor, c.capacitor};
+        entry.parasitic = {"0.15", "0.45"};
+        entry.library = {(before.folder / "L").string(), (before.folder / "C").string()};
+        const PartsReading reading = readPartsEntry(entry);
+        ASSERT_EQ(reading.problem, "");
+        before.form.partModels() = reading.models;
+        before.form.RefreshAll();
+        save(before.form, before.folder / "work.ostrelic");
+
+        Desk after;
+        const SessionOpening opening = openSessionFile(after.form, (before.folder / "work.ostrelic").string());
+        ASSERT_FALSE(opening.refusal) << *opening.refusal;
+        EXPECT_TRUE(opening.warnings.empty());
+        const PartModels& reopened = after.form.partModels();
+        PartsEntry shown = partsEntryOf(reopened, PartsEntry{});
+        EXPECT_EQ(shown.choice, entry.choice);
+        EXPECT_EQ(shown.inductor, entry.inductor);
+        EXPECT_EQ(shown.capacitor, entry.capacitor);
+        for (std::size_t f = 0; f < 2; ++f) {
+            if (entry.choice[f] == C::QLawParasitic) {
+                EXPECT_EQ(shown.parasitic[f], entry.parasitic[f]);
+            }
+            if (entry.choice[f] == C::Library) {
+                EXPECT_TRUE(fs::equivalent(shown.library[f], entry.library[f]));
+            }
+        }
+        // The same models: the libraries read again from the same folders.
+        PartModels expected = reading.models;
+        expected.inductorLibrary = reopened.inductorLibrary;
+        expected.capacitorLibrary = reopened.capacitorLibrary;
+        EXPECT_EQ(reopened, expected);
+        EXPECT_EQ(static_cast<bool>(reopened.inductorLibrary), c.inductor == C::Library);
+        EXPECT_EQ(static_cast<bool>(reopened.capacitorLibrary), c.capacitor == C::Library);
+        EXPECT_EQ(seen(after.form), seen(before.form));
+    }
 }
 
 // An entry of more digits than the list shows: a slot holds the entry's full number from the
