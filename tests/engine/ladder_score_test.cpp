@@ -11,7 +11,7 @@ namespace ostrelic::testing {
 namespace {
 
 SearchMeasurement measurementOf(const SampledAntenna& s, std::vector<std::size_t> targets) {
-    return {s.omega, s.r, s.x, std::move(targets), {}};
+    return {s.omega, s.r, s.x, std::move(targets)};
 }
 
 std::vector<Candidate> candidates(std::vector<double> values) {

@@ -58,7 +58,7 @@ TEST(Yield, CountsTheSameBoardsForAnyThreadCount) {
     const SampledAntenna a = sampled({20, 1.0, 6}, 0.7, 1.3, 61);
     std::vector<std::size_t> all(a.freq.size());
     for (std::size_t k = 0; k < all.size(); ++k) all[k] = k;
-    const std::vector<SearchMeasurement> measurements = {{a.omega, a.r, a.x, all, {}}};
+    const std::vector<SearchMeasurement> measurements = {{a.omega, a.r, a.x, all}};
     const Ladder ladder = {{PartKind::ShuntC, 3.3}, {PartKind::SeriesL, 4.7}};
     const std::vector<double> efficiency(a.freq.size(), 0.8);
     const struct {
@@ -110,7 +110,7 @@ TEST(Yield, WithoutTolerancesEveryBoardIsTheNominalOne) {
     const SampledAntenna a = sampled({20, 1.0, 6}, 0.7, 1.3, 61);
     std::vector<std::size_t> all(a.freq.size());
     for (std::size_t k = 0; k < all.size(); ++k) all[k] = k;
-    const std::vector<SearchMeasurement> measurements = {{a.omega, a.r, a.x, all, {}}};
+    const std::vector<SearchMeasurement> measurements = {{a.omega, a.r, a.x, all}};
     const LadderScore score(measurements, {});
     const std::vector<BandTarget> met = {bandOf("990:1010@20")}, missed = {bandOf("700:1300@1.01")};
     YieldInput in;

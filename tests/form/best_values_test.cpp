@@ -12,8 +12,8 @@ namespace {
 
 SearchInput aProblem() {
     SearchInput in;
-    in.measurements.push_back({{1, 2, 3}, {0.5, 1, 2}, {0, 0.2, -0.3}, {0, 1, 2}, {}});
-    in.measurements.push_back({{1, 2}, {1, 1}, {0.1, 0.1}, {0, 1}, {}});
+    in.measurements.push_back({{1, 2, 3}, {0.5, 1, 2}, {0, 0.2, -0.3}, {0, 1, 2}});
+    in.measurements.push_back({{1, 2}, {1, 1}, {0.1, 0.1}, {0, 1}});
     for (PartKind kind : {PartKind::SeriesL, PartKind::ShuntC})
         in.ladder.push_back({{{kind, {{0, 1.0}, {1, 2.2}}}}});
     return in;

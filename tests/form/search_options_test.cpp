@@ -80,7 +80,7 @@ TEST_P(Mapping, GivesTheSearchOfTheWindowWithTheOptions) {
     const PointRun band = pointsWithin(freq, {0.824, 0.894});
     std::vector<std::size_t> targets(band.count);
     for (std::size_t i = 0; i < band.count; ++i) targets[i] = band.first + i;
-    expected.measurements = {{copy(form.state.Omega), copy(form.state.RMeas[0]), copy(form.state.XMeas[0]), targets, {}}};
+    expected.measurements = {{copy(form.state.Omega), copy(form.state.RMeas[0]), copy(form.state.XMeas[0]), targets}};
     expected.ladder = {{{listOf(form, PartKind::ShuntC)}}, {{listOf(form, PartKind::SeriesL)}}};
     expected.threads = 3;
     c.expected(expected, form);
