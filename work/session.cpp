@@ -252,7 +252,7 @@ std::variant<SessionWork, std::string> readSessionWork(const Form1& form, const 
     if (const auto* problem = std::get_if<std::string>(&measurement)) return *problem;
     const Located& loaded = std::get<Located>(measurement);
     if (auto problem = bandProblem(form, session, loaded.data)) return *problem;
-    work.measurements = {Sweep{loaded.path, "", true, loaded.data}};
+    work.measurements = {Sweep{loaded.path, "", true, loaded.data, std::nullopt}};
     for (std::size_t i = 0; i < session.added.size(); ++i) {
         const SessionAdded& added = session.added[i];
         const auto file = locate(added.path, added.absolute, sessionFolder, indexed("measurements", i) + ".path", read);
@@ -264,7 +264,7 @@ std::variant<SessionWork, std::string> readSessionWork(const Form1& form, const 
         }
         const Located& found = std::get<Located>(file);
         const std::string label = added.label.empty() ? measurementLabel(found.path) : added.label;
-        work.measurements.push_back({found.path, label, added.on, {{}, {}, found.data.points}});
+        work.measurements.push_back({found.path, label, added.on, {{}, {}, found.data.points}, std::nullopt});
         if (auto warning = changedSince(added, found.path)) opened.warnings.push_back(*warning);
     }
     if (auto problem = readSlots(form, session, work)) return *problem;

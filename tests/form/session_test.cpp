@@ -166,8 +166,8 @@ TEST(SessionRoundTrip, AWorkWithEveryKeySetIsWrittenAndReadBackTheSame) {
         return WorkSlot{on, kind, entry, Entry::of(desk.form.valueListTexts(kind)[static_cast<std::size_t>(entry)])};
     };
     Work work = workOf(desk.form);
-    work.measurements = {{desk.measurement(), "", true, read(desk.measurement())},
-                         {(desk.folder / "hand.s1p").string(), "in the hand", false, {{}, {}, read(desk.folder / "hand.s1p").points}}};
+    work.measurements = {{desk.measurement(), "", true, read(desk.measurement()), std::nullopt},
+                         {(desk.folder / "hand.s1p").string(), "in the hand", false, {{}, {}, read(desk.folder / "hand.s1p").points}, std::nullopt}};
     work.ladder = {slot(true, PartKind::ShuntC, 2), slot(true, PartKind::SeriesL, 3), slot(true, PartKind::ShuntL, 1),
                    slot(false, PartKind::SeriesC, 0)};
     work.bands = {WorkBand{true, "900.5", "1700"}, WorkBand{true, "820", "1790.25"}};
