@@ -1,6 +1,8 @@
 #include "cli/commands.h"
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <filesystem>
 #include <sstream>
@@ -19,9 +21,11 @@
 #include "form/power.h"
 #include "form/readout.h"
 #include "form/search_options.h"
+#include "work/search_input.h"
 #include "work/session.h"
 #include "form/writers.h"
 #include "import/measurement.h"
+#include "matching/band_targets.h"
 #include "matching/built_parts.h"
 #include "matching/library_search.h"
 
@@ -111,13 +115,44 @@ int deliver(const std::string& target, std::string_view bytes, const std::string
     return refusal->status;
 }
 
+// The columns of --band in the table: "bands", the numbers (1 for the first --band) of the bands
+// holding the point, separated by ';', and with a target on every band "margin", the point's own
+// margin (pointMargin; the largest over its bands), whose largest over the rows is the ladder's
+// margin as optimize gives it. Empty cells outside every band.
+TableColumns bandColumns(const Form1& form, const Arguments& arguments, const PowerColumns& power) {
+    const WindowState& s = form.state;
+    const auto freq = antennaPoints(s).freq;
+    const std::vector<std::vector<std::size_t>> members = bandMembers(freq, arguments.targetBands);
+    const bool targeted = allTargeted(arguments.targetBands);
+    TableColumns out{targeted ? ",bands,margin" : ",bands", std::vector<std::string>(freq.size())};
+    for (std::size_t k = 0; k < freq.size(); ++k) {
+        std::string held;
+        std::optional<double> margin;
+        const PointFigure figure{magnitudeOf(s.GamReMatched[0][k + 1], s.GamImMatched[0][k + 1]), power.matched[k].delivered};
+        for (std::size_t b = 0; b < members.size(); ++b) {
+            if (!std::binary_search(members[b].begin(), members[b].end(), k)) continue;
+            held += (held.empty() ? "" : ";") + std::to_string(b + 1);
+            if (targeted) margin = std::max(margin.value_or(-std::numeric_limits<double>::infinity()), pointMargin(arguments.targetBands[b], figure));
+        }
+        out.cells[k] = "," + held + (targeted ? "," + (margin ? roundTripText(*margin) : std::string()) : "");
+    }
+    return out;
+}
+
 int runTable(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     DiscardingSurface surface;
     HeadlessWindow window(surface);
     if (auto status = prepare(window, arguments, err)) return *status;
+    const auto freq = antennaPoints(window.state()).freq;
+    if (auto refusal = emptyTargetBandRefusal({std::vector<double>(freq.begin(), freq.end())}, arguments)) {
+        report(err, *refusal);
+        return kExitUsage;
+    }
     std::ostringstream text;
-    const PowerColumns power = arguments.power ? powerColumns(window.form()) : PowerColumns{};
-    writeTable(text, window.state(), arguments.power ? &power : nullptr);
+    const bool banded = !arguments.targetBands.empty();
+    const PowerColumns power = arguments.power || banded ? powerColumns(window.form()) : PowerColumns{};
+    const TableColumns bands = banded ? bandColumns(window.form(), arguments, power) : TableColumns{};
+    writeTable(text, window.state(), arguments.power ? &power : nullptr, banded ? &bands : nullptr);
     return deliver(std::string(kStandardOutput), text.str(), {}, out, err);
 }
 
@@ -191,7 +226,7 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
     SearchInput search = optimizeSearch(window.form(), arguments);
     // A session's objective, when the command line gives none, sets the unit of the targets too.
     if (const auto problem = targetsProblem(
-            arguments.targetBands, search.objective == Objective::Power ? TargetUnit::Decibel : TargetUnit::Vswr)) {
+            optimizeBands(window.form(), arguments), search.objective == Objective::Power ? TargetUnit::Decibel : TargetUnit::Vswr)) {
         report(err, "--band: " + *problem);
         return kExitUsage;
     }
@@ -210,16 +245,19 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
         report(err, *why);
         return kExitUsage;
     }
-    const auto efficiency = pointEfficiencies(window.form(), arguments, search);
-    if (const auto* problem = std::get_if<std::string>(&efficiency)) {
+    const auto judging = optimizeJudging(window.form(), arguments, search);
+    if (const auto* problem = std::get_if<std::string>(&judging)) {
         report(err, *problem);
         return kExitUsage;
     }
-    setEfficiencies(search, std::get<std::vector<double>>(efficiency));
+    // The search ranks by the margin over these bands, and by total efficiency.
+    const std::vector<std::vector<double>> scoredGHz =
+        scoredFrequencies(search, searchedFrequencies(window.form(), window.form().searchOptions()));
+    rankBy(search, scoredGHz, std::get<BandJudging>(judging).bands, std::get<BandJudging>(judging).efficiency);
     SearchNotes notes;
-    const auto best = arguments.perCount
-                          ? bestPerCount(search, errIsTerminal ? progressBar(err) : SearchProgress{}, &notes)
-                          : findBestValues(search, {}, errIsTerminal ? progressBar(err) : SearchProgress{}, &notes);
+    SearchOptions options = window.form().searchOptions();
+    options.perCount = arguments.perCount || (options.perCount && search.fewer);
+    const auto best = runSearch(options.perCount, search, {}, errIsTerminal ? progressBar(err) : SearchProgress{}, &notes);
     if (errIsTerminal) clearProgress(err);
     // A process that may start no threads still gets the answer, and is told.
     if (!notes.fewerThreads.empty())
@@ -228,12 +266,12 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
     std::ostringstream text;
     // Nothing stops the search, so it has an answer.
     const TargetColumns targets =
-        targetColumns(window.form(), arguments, search, std::get<std::vector<double>>(efficiency), *best);
+        targetColumns(search, std::get<BandJudging>(judging), *best, scoredGHz);
     if (arguments.polish) {
         const std::vector<Polished> polished = polishAll(search, *best);
-        writeBestValues(text, window.form(), *best, &polished, search.objective, targets, arguments.perCount);
+        writeBestValues(text, window.form(), *best, &polished, search.objective, targets, options.perCount);
     } else {
-        writeBestValues(text, window.form(), *best, nullptr, Objective::Vswr, targets, arguments.perCount);
+        writeBestValues(text, window.form(), *best, nullptr, Objective::Vswr, targets, options.perCount);
     }
     return deliver(std::string(kStandardOutput), text.str(), {}, out, err);
 }

@@ -93,6 +93,8 @@ public:
     // file last chosen, also when its load then failed. What asks which file is loaded (the
     // guard of the outputs, their suggested names, the labelled image) reads this.
     std::string loadedFile;
+    // The points of the measurement on show, counted from 0, whose file reflection was above 1.
+    std::vector<std::size_t> loadedBeyondUnit;
 
     // Controls, named and numbered as the window lays them out.
     Frame Frame1, Frame2, Frame3, Frame4;
@@ -124,11 +126,12 @@ public:
     // or broken, can stop it.
     bool readsValueLists = true;
 
-    // The state of the features, which the window carries so that it lives as long as the
-    // window and the refresh reaches it. Each type is defined in its own header
-    // (added_measurements_state.h, chart_aids_state.h, search_options_state.h,
-    // matching/part_model.h), which only the feature's users include, and so only they
-    // recompile when it changes.
+    // The state of the features, carried by the window: it lives as long as the window, and
+    // the refresh and the doors to the work (workOf, applyWork) reach it through the window.
+    // Each type is defined in its own header (added_measurements_state.h, chart_aids_state.h,
+    // search_options_state.h, matching/part_model.h), which only the feature's users include,
+    // and so only they recompile when it changes.
+
     // The measurements added beside the loaded one, in the order they were added.
     std::vector<AddedMeasurement>& addedMeasurements() { return *addedMeasurements_; }
     const std::vector<AddedMeasurement>& addedMeasurements() const { return *addedMeasurements_; }

@@ -16,13 +16,18 @@ std::vector<MeasuredPoint> loadedPointsOf(const Form1& form) {
     std::vector<MeasuredPoint> points;
     for (std::size_t k = 1; k <= static_cast<std::size_t>(pointCount(s)); ++k)
         points.push_back({s.Freq[k], s.Omega[k], s.GamReMeas[0][k], s.GamImMeas[0][k], s.RMeas[0][k], s.XMeas[0][k],
-                          s.SwrMeas[0][k]});
+                          s.SwrMeas[0][k],
+                          std::binary_search(form.loadedBeyondUnit.begin(), form.loadedBeyondUnit.end(), k - 1)});
     return points;
 }
 
-Sweep sweepOf(const AddedMeasurement& added) { return {added.path, added.label, added.on, {{}, {}, added.points}}; }
+Sweep sweepOf(const AddedMeasurement& added) {
+    return {added.path, added.label, added.on, {{}, {}, added.points}, added.efficiency};
+}
 
-AddedMeasurement addedOf(const Sweep& sweep) { return {sweep.path, sweep.label, sweep.on, sweep.data.points}; }
+AddedMeasurement addedOf(const Sweep& sweep) {
+    return {sweep.path, sweep.label, sweep.on, sweep.data.points, sweep.efficiency};
+}
 
 WorkBand bandOf(const Form1& form, std::size_t b) {
     return {form.bandOn(static_cast<int>(b)), form.Text1[2 * b].Text(), form.Text1[2 * b + 1].Text()};
@@ -95,7 +100,8 @@ void applySlots(Form1& form, const Slots& ladder) {
 }  // namespace
 
 bool sameSweep(const Sweep& a, const Sweep& b) {
-    return a.path == b.path && a.label == b.label && a.on == b.on && a.data.points == b.data.points;
+    return a.path == b.path && a.label == b.label && a.on == b.on && a.data.points == b.data.points &&
+           a.efficiency == b.efficiency;
 }
 
 bool Work::operator==(const Work& other) const {
