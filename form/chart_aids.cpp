@@ -12,6 +12,7 @@
 #include "form/ladder_slots.h"
 #include "core/numtext.h"
 #include "form/readout.h"
+#include "form/search_options.h"
 
 namespace ostrelic {
 namespace {
@@ -232,6 +233,19 @@ void drawAxisLabels(const Form1& form, QPainter& p) {
     }
 }
 
+// The matched trace two pixels wide within each further band, as the chart draws its bands.
+void drawSearchBands(const Form1& form, const Scale& scale, QPainter& p) {
+    const WindowState& s = form.state;
+    p.setPen(QPen(qcolour(kSearchBandColour), 2));
+    for (const PointRun& run : searchBandRuns(form)) {
+        std::vector<QPoint> points;
+        for (std::size_t i = run.first + 1; i <= run.first + run.count; ++i)
+            points.push_back(placeOf(form, scale, s.Freq[i], s.GamReMatched[0][i], s.GamImMatched[0][i], s.SwrMatched[0][i]));
+        if (points.size() == 1) p.drawPoint(points.front());
+        else p.drawPolyline(points.data(), static_cast<int>(points.size()));
+    }
+}
+
 bool anyAddedOn(const Form1& form) {
     return std::any_of(form.addedMeasurements().begin(), form.addedMeasurements().end(),
                        [](const AddedMeasurement& m) { return m.on; });
@@ -247,18 +261,37 @@ QImage shownChart(const Form1& form, const QImage& chart) {
     const ChartAids& aids = form.chartAids();
     if (pointCount(form.state) == 0) return chart;
     const bool smithAids = smith(form) && (aids.admittanceGrid || aids.targetCircle || aids.frequencyMarks);
-    if (!anyAddedOn(form) && !aids.legend && !aids.frequencyAxis && !smithAids) return chart;
+    const bool searchBandsAid = aids.searchBands && !form.searchOptions().bands.empty();
+    if (!anyAddedOn(form) && !aids.legend && !aids.frequencyAxis && !smithAids && !searchBandsAid) return chart;
     QImage shown = chart.copy();
     const Scale scale = form.Picture1_0.scale();
     if (smith(form) && aids.admittanceGrid) drawAdmittanceGrid(scale, shown);
     QPainter p(&shown);
     p.setRenderHint(QPainter::Antialiasing, false);
     drawAddedTraces(form, scale, p);
+    if (searchBandsAid) drawSearchBands(form, scale, p);
     if (smith(form) && aids.targetCircle) drawTargetCircle(form, scale, p);
     if (smith(form) && aids.frequencyMarks) drawMarks(form, p);
     if (aids.frequencyAxis) drawAxisLabels(form, p);
     if (aids.legend) drawLegend(form, p);
     return shown;
+}
+
+std::vector<PointRun> searchBandRuns(const Form1& form) {
+    std::vector<PointRun> runs;
+    if (!form.chartAids().searchBands || pointCount(form.state) == 0) return runs;
+    const auto freq = loadedPoints(form.state, form.state.Freq);
+    // The further bands alone, each read on its own: BAND I and II are the chart's own, and a
+    // band the Search window refuses leaves the others drawn.
+    const std::array<BandTexts, 2> none{};
+    for (const SearchBand& typed : form.searchOptions().bands) {
+        SearchOptions one;
+        one.bands = {SearchBand{typed.low, typed.high, ""}};
+        const auto band = searchBands(none, one, form.locale);
+        if (const auto* list = std::get_if<std::vector<BandTarget>>(&band))
+            if (const PointRun run = pointsWithin(freq, list->front().edgesGHz()); run.count > 0) runs.push_back(run);
+    }
+    return runs;
 }
 
 std::vector<FrequencyMark> frequencyMarks(const Form1& form) {

@@ -1,13 +1,15 @@
 #pragma once
 // What the window draws over the chart on request: the added measurements' traces, a legend,
-// frequency marks at the band edges, the admittance grid, a target VSWR circle and a frequency
-// axis. The chart
+// frequency marks at the band edges, the admittance grid, a target VSWR circle, a frequency
+// axis and the Search window's further bands, drawn over the matched trace as the chart draws
+// BAND I and II. The chart
 // image itself (what the tool renders and "Save chart image…" writes) never holds any of it.
 #include <string>
 #include <vector>
 
 #include "charts/scale.h"
 #include "charts/surface.h"
+#include "matching/search_points.h"
 #include "form/chart_aids_state.h"
 
 namespace ostrelic {
@@ -18,6 +20,11 @@ class Form1;
 inline constexpr Rgb kAdmittanceColour{0xA8, 0xDC, 0xA8};
 inline constexpr Rgb kTargetColour{0xC8, 0xA0, 0x00};
 inline constexpr Rgb kMarkColour{0x50, 0x50, 0x50};
+inline constexpr Rgb kSearchBandColour{0xC0, 0x00, 0xC0};
+
+// The runs of points of the loaded measurement within each further band of the Search window
+// (those beside BAND I and II whose texts can be read), as positions 0..; none with the aid off.
+std::vector<PointRun> searchBandRuns(const Form1& form);
 
 // A frequency mark: a band edge's point on a trace of the Smith display, in drawing-area pixels.
 struct FrequencyMark {

@@ -10,6 +10,7 @@ struct ChartAids {
     bool admittanceGrid = false;
     bool targetCircle = false;
     bool frequencyAxis = false;
+    bool searchBands = false;  // the Search window's further bands over the matched trace
     double targetVswr = 2;  // the target circle's VSWR, above 1
     bool operator==(const ChartAids&) const = default;
 };

@@ -17,6 +17,7 @@
 
 #include "form/added_measurements.h"
 #include "form/chart_aids.h"
+#include "form/search_options_state.h"
 #include "support/cli_run.h"
 #include "support/fakes.h"
 #include "support/modal.h"
@@ -110,7 +111,8 @@ TEST_F(Aids, AreInTheShowMenuOffByDefaultAndOffTheChartIsTheToolsRender) {
         EXPECT_TRUE(a->isCheckable());
         EXPECT_FALSE(a->isChecked());
     }
-    EXPECT_EQ(texts, (QStringList{"Legend", "Frequency marks", "Admittance grid", "Target VSWR circle", "Frequency axis"}));
+    EXPECT_EQ(texts, (QStringList{"Legend", "Frequency marks", "Admittance grid", "Target VSWR circle", "Frequency axis",
+                                  "Further bands"}));
     EXPECT_EQ(plot()->shownImage().cacheKey(), surfaceImage().cacheKey()) << "the chart's own image is shown";
 
     const std::string cliPath = out_ + "/cli.png";
@@ -261,6 +263,34 @@ TEST_F(Aids, TheFrequencyAxisMarksTheSmithTraceAtItsPoints) {
             << "on the matched trace: " << l.text;
     }
     onlyDiffersIn(chart(), mine, {rgbOf(kMarkColour)});
+}
+
+// The Search window's further bands are drawn over the matched trace in their colour, two
+// pixels wide, at the points within their edges, in every display; without the aid, or without
+// a further band, the chart is its own.
+TEST_F(Aids, FurtherBandsLieOnTheMatchedTraceWithinTheirEdges) {
+    form.searchOptions().bands = {SearchBand{"1850", "1990", ""}, SearchBand{"1990", "1850", ""}};
+    aids().aidAction(5)->setChecked(true);
+    EXPECT_TRUE(QSettings(QStringLiteral("ostrelic"), QStringLiteral("ostrelic")).value("aids/searchBands").toBool());
+    const auto runs = searchBandRuns(form);
+    ASSERT_EQ(runs.size(), 1u) << "a band that cannot be read is not drawn";
+    for (const Display display : {Display::Smith, Display::Vswr}) {
+        form.Option1Group.userPick(static_cast<int>(display));
+        const QImage shown = chart();
+        const Scale s = form.Picture1_0.scale();
+        for (std::size_t i = runs[0].first + 1; i <= runs[0].first + runs[0].count; ++i) {
+            const QPointF at = display == Display::Smith
+                                   ? gammaPixel(form.state.GamReMatched[0][i], form.state.GamImMatched[0][i])
+                                   : QPointF(s.toPixelX(static_cast<float>(form.state.Freq[i])),
+                                             s.toPixelY(static_cast<float>(plottedValue(form.state.SwrMatched[0][i],
+                                                                                        form.state.PlotKind))));
+            if (at.y() >= 0 && at.y() < shown.height()) EXPECT_TRUE(near(shown, at, rgbOf(kSearchBandColour))) << i;
+        }
+        onlyDiffersIn(shown, own().convertToFormat(QImage::Format_RGB32), {rgbOf(kSearchBandColour)});
+    }
+    form.searchOptions().bands.clear();
+    form.RefreshAll();
+    EXPECT_EQ(plot()->shownImage().cacheKey(), surfaceImage().cacheKey()) << "without a further band, the chart's own";
 }
 
 TEST_F(Aids, TheLegendNamesEveryTraceWithItsColour) {

@@ -25,6 +25,7 @@ constexpr AidEntry kAids[] = {
     {"admittanceGrid", "Admittance grid", &ChartAids::admittanceGrid},
     {"targetCircle", "Target VSWR circle", &ChartAids::targetCircle},
     {"frequencyAxis", "Frequency axis", &ChartAids::frequencyAxis},
+    {"searchBands", "Further bands", &ChartAids::searchBands},
 };
 
 QString settingKey(const char* name) { return QStringLiteral("aids/") + QLatin1String(name); }
@@ -34,6 +35,8 @@ const QString kTargetKey = QStringLiteral("aids/targetVswr");
 constexpr double kMarkReach = 4;
 
 }  // namespace
+
+static_assert(std::size(kAids) == ChartAidsMenu::kAidCount);
 
 ChartAidsMenu::ChartAidsMenu(Form1& form, PlotView& plot, ChartMenu& chartMenu, const ImageSurface& surface)
     : QObject(&plot), form_(form), plot_(plot), surface_(surface) {

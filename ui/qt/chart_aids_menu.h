@@ -22,6 +22,7 @@ public:
     // The entries of the submenu: legend, frequency marks, admittance grid, target circle,
     // frequency axis.
     QAction* menuAction() const { return menuAction_; }
+    static constexpr std::size_t kAidCount = 6;  // the entries of the Show menu
     QAction* aidAction(std::size_t aid) const { return actions_[aid]; }
     // Sets the target circle's VSWR (above 1), keeps it and redraws.
     void setTargetVswr(double vswr);
@@ -38,7 +39,7 @@ private:
     PlotView& plot_;
     const ImageSurface& surface_;
     QAction* menuAction_;
-    std::array<QAction*, 5> actions_{};
+    std::array<QAction*, kAidCount> actions_{};
 };
 
 }  // namespace ostrelic
