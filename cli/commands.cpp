@@ -217,8 +217,8 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
     }
     SearchNotes notes;
     const auto best = arguments.perCount
-                          ? bestPerCount(search, errIsTerminal ? progressBar(err) : SearchProgress{}, &notes)
-                          : findBestValues(search, {}, errIsTerminal ? progressBar(err) : SearchProgress{}, &notes);
+                          ? searchPerCount(search, errIsTerminal ? progressBar(err) : SearchProgress{}, &notes)
+                          : runSearch(search, {}, errIsTerminal ? progressBar(err) : SearchProgress{}, &notes);
     if (errIsTerminal) clearProgress(err);
     // A process that may start no threads still gets the answer, and is told.
     if (!notes.fewerThreads.empty())
@@ -230,9 +230,9 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
         targetColumns(window.form(), arguments, search, std::get<std::vector<double>>(efficiency), *best);
     if (arguments.polish) {
         const std::vector<Polished> polished = polishAll(search, *best);
-        writeBestValues(text, window.form(), *best, &polished, search.objective, targets, arguments.perCount);
+        writeSearchResults(text, window.form(), *best, &polished, search.objective, targets, arguments.perCount);
     } else {
-        writeBestValues(text, window.form(), *best, nullptr, Objective::Vswr, targets, arguments.perCount);
+        writeSearchResults(text, window.form(), *best, nullptr, Objective::Vswr, targets, arguments.perCount);
     }
     return deliver(std::string(kStandardOutput), text.str(), {}, out, err);
 }

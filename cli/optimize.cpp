@@ -238,9 +238,9 @@ SearchInput optimizeSearch(const Form1& form, const Arguments& arguments) {
     return in;
 }
 
-void writeBestValues(std::ostream& out, const Form1& form, const std::vector<Combination>& best,
-                     const std::vector<Polished>* polished, Objective objective, const TargetColumns& targets,
-                     bool rankPerCount) {
+void writeSearchResults(std::ostream& out, const Form1& form, const std::vector<Combination>& best,
+                        const std::vector<Polished>* polished, Objective objective,
+                        const TargetColumns& targets, bool rankPerCount) {
     const bool power = objective == Objective::Power;
     out << kOptimizeHeader;
     if (polished) out << ",polished_ladder,polished_worst_vswr" << (power ? ",polished_worst_delivered" : "");
@@ -262,8 +262,8 @@ void writeBestValues(std::ostream& out, const Form1& form, const std::vector<Com
     }
 }
 
-std::optional<std::vector<Combination>> bestPerCount(const SearchInput& search, const SearchProgress& progress,
-                                                     SearchNotes* notes) {
+std::optional<std::vector<Combination>> searchPerCount(const SearchInput& search,
+                                                       const SearchProgress& progress, SearchNotes* notes) {
     std::vector<Combination> all;
     const std::size_t slots = search.ladder.size();
     for (std::size_t m = 1; m <= slots; ++m) {
@@ -273,7 +273,7 @@ std::optional<std::vector<Combination>> bestPerCount(const SearchInput& search, 
         const auto share = [&](double done) {
             if (progress) progress((static_cast<double>(m - 1) + done) / static_cast<double>(slots));
         };
-        auto best = findBestValues(group, {}, share, notes);
+        auto best = runSearch(group, {}, share, notes);
         if (!best) return std::nullopt;
         all.insert(all.end(), best->begin(), best->end());
     }

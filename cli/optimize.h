@@ -57,14 +57,15 @@ TargetColumns targetColumns(const Form1& form, const Arguments& arguments, const
 // polished results (one per ladder), each row ends with its polished ladder and worst VSWR, and
 // with the power objective its worst delivered power; then the target columns. With
 // rankPerCount the rank restarts at 1 where the number of parts changes.
-void writeBestValues(std::ostream& out, const Form1& form, const std::vector<Combination>& best,
-                     const std::vector<Polished>* polished = nullptr, Objective objective = Objective::Vswr,
-                     const TargetColumns& targets = {}, bool rankPerCount = false);
+void writeSearchResults(std::ostream& out, const Form1& form, const std::vector<Combination>& best,
+                        const std::vector<Polished>* polished = nullptr,
+                        Objective objective = Objective::Vswr, const TargetColumns& targets = {},
+                        bool rankPerCount = false);
 
 // --per-count: the best of each number of parts, 1 part first, each group the search of the
 // first m slots alone (the part of the --fewer space with m parts), so each is exhaustive.
-std::optional<std::vector<Combination>> bestPerCount(const SearchInput& search, const SearchProgress& progress,
-                                                     SearchNotes* notes);
+std::optional<std::vector<Combination>> searchPerCount(const SearchInput& search,
+                                                       const SearchProgress& progress, SearchNotes* notes);
 
 // "[#####.....] 50%" on err, redrawn in place; clearProgress wipes it.
 SearchProgress progressBar(std::ostream& err);
