@@ -56,25 +56,36 @@ std::size_t threadsFor(const Problem& p, const Pieces& pieces, unsigned asked) {
     return std::max<std::size_t>(1, std::min(cores, pieces.count));
 }
 
+// The worst figure of the N-th best ladder of the shapes from firstShape on, walked on the
+// calling thread.
+double boundOf(const Problem& p, std::size_t firstShape, std::stop_token stop) {
+    const Pieces pieces(p, firstShape);
+    SharedBest kept(p.best);
+    std::atomic<std::size_t> next{0}, done{0};
+    walkPieces({p, pieces, kept, next, done, stop}, nullptr);
+    return kept.bound();
+}
+
 // A bound for the walk to start from, so that its prunes hold from its first pieces on, where
 // they would otherwise wait for the list to fill with whatever those pieces hold (on an antenna
-// far from any match, poor ladders by the thousand): the worst figure of the N-th best ladder of
-// the coarse space, every kStride-th value of each list. Those N ladders are ladders of the
-// whole space, scored the same bit for bit, so a ladder worse than the bound is beaten by N of
-// them and cannot be in the answer; the walk scores them again (they are within the bound),
-// so the answer is the walk's own. Infinite when the coarse space holds fewer than N.
+// far from any match, poor ladders by the thousand; with lists of extreme values, ladders that
+// reflect everything): the worst figure of the N-th best ladder of the coarse space, every
+// kStride-th value of each list, and of the shapes of one part, which the walk reaches last
+// and which are few. Those N ladders are ladders of the whole space, scored the same bit for
+// bit, so a ladder worse than the bound is beaten by N of them and cannot be in the answer; the
+// walk scores them again (they are within the bound), so the answer is the walk's own.
+// Infinite when neither part holds N.
 double seedBound(const Problem& p, std::stop_token stop) {
     constexpr std::size_t kStride = 8, kFewest = 8 * kStride;  // shorter lists: the search is quick anyway
+    double bound = kInfinity;
+    const auto single = std::find_if(p.topologies.begin(), p.topologies.end(), [](const Topology& t) { return t.size == 1; });
+    if (single != p.topologies.begin() && single != p.topologies.end())  // the shapes are longest first
+        bound = boundOf(p, static_cast<std::size_t>(single - p.topologies.begin()), stop);
     std::size_t widest = 0;
     for (const auto& slot : p.slots)
         for (const Option& o : slot) widest = std::max(widest, o.values.size());
-    if (widest < kFewest) return kInfinity;
-    const Problem coarse = coarseOf(p, kStride);
-    const Pieces pieces(coarse);
-    SharedBest best(p.best);
-    std::atomic<std::size_t> next{0}, done{0};
-    walkPieces({coarse, pieces, best, next, done, stop}, nullptr);
-    return best.bound();
+    if (widest >= kFewest) bound = std::min(bound, boundOf(coarseOf(p, kStride), 0, stop));
+    return bound;
 }
 
 }  // namespace

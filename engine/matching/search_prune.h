@@ -31,6 +31,16 @@ struct Thresholds {
     static Thresholds forBound(Objective objective, double bound);
 };
 
+// With ideal parts a point open or at r = 0 (±0: a pure reactance) stays so through every part
+// after it: a series part keeps r, a shunt one scales it (r/(r² + …), or r·t²/(…)), and each
+// special case gives an open or a short. Its reflection (x² − 1)/(1 + x²) + j·2x/(1 + x²) then
+// has |Γ|² within some 20 roundings of 1, far inside 1e-12 (an open, or an x whose square
+// overflows, gives 1 itself): a VSWR above 3.9e12, a delivered power below 1.0000000000000002e-12
+// (the share η is at most 1). So no ladder through such a point is within a bound below these
+// floors.
+inline double wholeReflectionFloor(Objective objective) { return objective == Objective::Vswr ? 1e12 : -2e-12; }
+inline bool reflectsWhole(const Impedance& z) { return z.open || z.r == 0; }
+
 // How many target points the leaf interval is taken at before the kernel goes on.
 constexpr std::size_t kIntervalPoints = 6;
 

@@ -41,6 +41,8 @@ public:
     bool full() const { return heap_.size() == size_; }
     // The worst figure of the last kept: a ladder worse than that cannot be among the best.
     double bound() const { return full() ? heap_.front().worst : kInfinity; }
+    // The last kept once full: a ladder that does not rank before it cannot be among the best.
+    std::optional<Scored> last() const { return full() ? std::optional(heap_.front()) : std::nullopt; }
     void offer(const Scored& s) {
         if (!full()) {
             heap_.push_back(s);
@@ -84,10 +86,13 @@ public:
     explicit SharedBest(std::size_t size, double ceiling = kInfinity) : best_(size), ceiling_(ceiling), bound_(ceiling) {}
     // The worst figure of the last kept, or the ceiling while the list is not full.
     double bound() const { return bound_.load(std::memory_order_relaxed); }
-    void offer(std::span<const Scored> scored) {
+    // Returns the last kept once the list is full (see Best::last). It only ever moves up the
+    // order, so a ladder that does not rank before an earlier one does not before it either.
+    std::optional<Scored> offer(std::span<const Scored> scored) {
         std::lock_guard lock(mutex_);
         for (const Scored& s : scored) best_.offer(s);
         if (best_.full()) bound_.store(std::min(best_.bound(), ceiling_), std::memory_order_relaxed);
+        return best_.last();
     }
     std::vector<Scored> take() {
         std::lock_guard lock(mutex_);

@@ -1,8 +1,10 @@
 #include "matching/search_walk.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 #include "matching/lanes.h"
@@ -32,6 +34,7 @@ public:
         widest_ = widest;
         seenSquare_.resize(widest * p.targets());
         seenExact_.resize(widest * p.targets());
+        memo_.figures.resize(widest);
     }
 
     // Every ladder of the piece: its shape with the values of its first two slots in its ranges.
@@ -43,6 +46,7 @@ public:
             t_ = &p_.topologies[topology];
             primed_ = {};
             for (auto& g : generation_) ++g;
+            memo_.valid = false;
         }
         for (std::size_t m = 0; m < t_->size; ++m) within_[m] = {0, p_.option(*t_, m).values.size()};
         within_[0] = piece.within[0];
@@ -53,7 +57,7 @@ public:
     bool stopped() const { return stopped_; }
     // Offers the ladders scored since the last time to the shared best, under one lock.
     void flush() {
-        best_.offer(pending_);
+        if (auto last = best_.offer(pending_)) last_ = std::move(last);
         pending_.clear();
     }
 
@@ -96,12 +100,22 @@ private:
         kept.n = 1;
         if (const auto rule = reachRuleOf(p_, *t_, m)) valuesReaching(m, *rule, kept);  // the walk below only tightens the bound
         for (std::size_t i = from; i < std::min(to, o.firstPositive) && !stopped_; ++i)
-            if (choose(m, static_cast<int>(i))) walk(m + 1);
+            if (choose(m, static_cast<int>(i)) && !leftReflectingWhole(m)) walk(m + 1);
         for (std::size_t r = 0; r < kept.n && !stopped_; ++r) {
             const auto [a, b] = valuesWithin(m, kept.r[r].first, kept.r[r].second);
             for (std::size_t i = std::max(a, from); i < std::min(b, to) && !stopped_; ++i)
-                if (choose(m, static_cast<int>(i))) walk(m + 1);
+                if (choose(m, static_cast<int>(i)) && !leftReflectingWhole(m)) walk(m + 1);
         }
+    }
+
+    // Whether slots 0..m leave one of the first few target points open or at r = 0, from which
+    // no ladder of ideal parts comes within a bound below wholeReflectionFloor: lists of huge
+    // or tiny values do so with most of their ladders.
+    bool leftReflectingWhole(std::size_t m) {
+        if (p_.lossy() || !(best_.bound() < wholeReflectionFloor(p_.objective))) return false;
+        for (std::size_t pos = 0; pos < std::min<std::size_t>(order_.size(), kIntervalPoints); ++pos)
+            if (reflectsWhole(prefix(m, order_[pos]).z)) return true;
+        return false;
     }
 
     double value(std::size_t m) const { return p_.option(*t_, m).values[static_cast<std::size_t>(choice_[m])]; }
@@ -298,7 +312,31 @@ private:
     // there, values of 0 or below always; then each target point drops the values already
     // beaten there, until none or no point is left; then the order of the run they close.
     void leaf() {
+        if (!(finiteOnly_ = infiniteLoses())) return leafWithin();
+        thresholds_ = finiteOnlyThresholds_;
+        leafWithin();
+        finiteOnly_ = false;
+        thresholds_ = {};  // those of the shared bound again
         refreshBound();
+    }
+
+    // Whether no ladder of the leaf with an infinite worst VSWR can be among the best, though
+    // the bound is infinite: its mean is infinite too (a mean of VSWRs with an infinite one),
+    // so it ties the last ladder kept on worst and mean at best, and ranks after it when the
+    // parts, kinds and lowest entries the leaf allows do. Only a finite worst VSWR can then
+    // rank before that ladder: the largest finite number is the leaf's bound. This is what
+    // keeps lists of extreme values quick, whose every ladder reflects everything somewhere.
+    // Not with a tolerance: a robust worst figure can be infinite beside a finite mean, which
+    // ranks before an infinite one.
+    bool infiniteLoses() const {
+        return p_.objective == Objective::Vswr && !tolerant() && last_ && best_.bound() == kInfinity &&
+               better(*last_, lowestOfLeaf({kInfinity, kInfinity}));
+    }
+
+    void leafWithin() {
+        refreshBound();
+        if (repeatsLastLeaf()) return leafAgain();
+        memo_.valid = false;
         const Option& o = p_.option(*t_, t_->size - 1);
         double from = -kInfinity, to = kInfinity;
         auto first = o.values.begin() + static_cast<std::ptrdiff_t>(o.firstPositive);  // the lowest value from on
@@ -322,6 +360,7 @@ private:
         }
         if (mostAt > 0) std::rotate(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(mostAt),
                                     order_.begin() + static_cast<std::ptrdiff_t>(mostAt) + 1);
+        if (survivorCount_ > 0) remember();
         // The order of a run is checked only for the values the screens leave: a filter, like
         // them, so in either order the same values are scored.
         keepFirstOrders();
@@ -410,18 +449,42 @@ private:
     // Every value scored has been screened at every point, so its figures are those the screens
     // kept (see screen).
     void score(std::size_t j) {
+        const auto f = nominal(j);
+        if (!f) return;
+        double worst = f->worst;
+        if (tolerant() && ((worst = robustWorst(j)) > thresholds_.bound || stopped_)) return;
+        offer(j, worst, f->mean);
+    }
+    bool tolerant() const { return p_.tolerance[0] || p_.tolerance[1]; }
+
+    // The nominal worst and mean of value j, from what the screens kept; nullopt once a point
+    // is beyond the bound. Kept in the memo while it holds (see remember).
+    struct Nominal {
+        double worst, mean;
+    };
+    std::optional<Nominal> nominal(std::size_t j) {
+        LeafMemo::Figures& kept = memo_.figures[j];
+        if (memo_.valid && kept.state != LeafMemo::kUnknown)
+            return kept.state == LeafMemo::kBeyond ? std::nullopt : std::optional(Nominal{kept.worst, kept.mean});
         double worst = -kInfinity, sum = 0;
-        for (std::size_t t = 0; t < p_.targets(); ++t) {
+        bool beyond = false;
+        for (std::size_t t = 0; t < p_.targets() && !beyond; ++t) {
             const double m2 = seenSquare_[t * widest_ + j];
             const double b = m2 == m2 ? badnessOfSquare(p_.objective, m2, beforeLeaf(t).eta) : seenExact_[t * widest_ + j];
-            if (b > thresholds_.bound) return;
+            beyond = b > thresholds_.bound;
             worst = std::max(worst, b);
             sum += b;
         }
-        const bool tolerant = p_.tolerance[0] || p_.tolerance[1];
-        if (tolerant && ((worst = robustWorst(j)) > thresholds_.bound || stopped_)) return;
+        const double mean = sum / static_cast<double>(p_.targets());
+        if (memo_.valid) kept = {worst, mean, beyond ? LeafMemo::kBeyond : LeafMemo::kKnown};
+        return beyond ? std::nullopt : std::optional(Nominal{worst, mean});
+    }
+
+    // Offers the ladder of value j behind the chosen ones with its figures, unless it is
+    // beaten by every ladder kept (see SharedBest::offer).
+    void offer(std::size_t j, double worst, double mean) {
         if (worst > best_.bound()) return;  // beaten by every ladder kept
-        Scored s{worst, sum / static_cast<double>(p_.targets()), t_->size, {}, entries_, topology_, choice_};
+        Scored s{worst, mean, t_->size, {}, entries_, topology_, choice_};
         const std::size_t last = t_->size - 1;
         s.values[last] = static_cast<int>(j);
         if (t_->runStart[last] == last) s.entries[last] = p_.option(*t_, last).entries[j].front();
@@ -429,6 +492,7 @@ private:
             for (std::size_t m = t_->runStart[last]; m <= last; ++m) s.entries[m] = leafEntries_[j][m];
         for (std::size_t m = 0; m < t_->size; ++m) s.kinds[m] = listIndexOf(p_.kind(*t_, m));
         for (std::size_t m = t_->size; m < kMaxSlots; ++m) s.entries[m] = s.values[m] = 0;
+        if (last_ && !better(s, *last_)) return;
         // Offered a few at a time, as many as the answer holds, 64 at most: between offers the
         // bound is a little weaker than it could be, never wrong.
         pending_.push_back(s);
@@ -436,9 +500,93 @@ private:
         refreshBound();
     }
 
+    // A leaf whose slots before it bring every target point to the very impedance (and share
+    // passed on) that the last leaf screened to its end had, bit for bit: extreme values that
+    // open, short or leave the point as it is do so with every value (a series 1e200 nH, a
+    // shunt 1e-300 pF). Each value of the last slot then has the figures it had there, for
+    // they are worked out from those points alone; only the entries of the ladder differ. So
+    // the values the screens dropped there (beyond a bound that has only fallen since) are
+    // beyond it now, and the others are judged again by their kept figures without the
+    // ladder being evaluated; and when even the best of those figures, with the lowest
+    // entries the chosen values allow, does not rank before the last ladder kept, no ladder of
+    // the leaf can (the order of the answer compares them figure by figure, then entry by
+    // entry, each no lower). Not with a tolerance: its corners depend on the values.
+    bool repeatsLastLeaf() {
+        // What a leaf bound to finite figures dropped, another may not drop.
+        if (!memo_.valid || (memo_.finiteOnly && !finiteOnly_)) return false;
+        const auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
+        for (std::size_t t : order_) {
+            const Reached& now = beforeLeaf(t);
+            const Reached& then = memo_.before[t];
+            if (now.z.open != then.z.open || !same(now.z.r, then.z.r) || !same(now.z.x, then.z.x) || !same(now.eta, then.eta))
+                return false;
+        }
+        return true;
+    }
+    void remember() {
+        if (tolerant()) return;
+        memo_.valid = true;
+        memo_.finiteOnly = finiteOnly_;
+        memo_.settled = false;
+        memo_.before.resize(p_.targets());
+        for (std::size_t t = 0; t < p_.targets(); ++t) memo_.before[t] = beforeLeaf(t);
+        memo_.survivors.assign(survivors_.begin(), survivors_.begin() + static_cast<std::ptrdiff_t>(survivorCount_));
+        for (std::size_t j : memo_.survivors) memo_.figures[j].state = LeafMemo::kUnknown;
+    }
+    void leafAgain() {
+        if (stopping(memo_.survivors.size())) return;
+        if (!memo_.settled) {
+            memo_.settled = true;
+            memo_.any = false;
+            for (std::size_t j : memo_.survivors) {
+                const auto f = nominal(j);
+                if (!f) continue;
+                if (!memo_.any || f->worst < memo_.lowest.worst ||
+                    (f->worst == memo_.lowest.worst && f->mean < memo_.lowest.mean))
+                    memo_.lowest = *f;
+                memo_.any = true;
+            }
+        }
+        if (!memo_.any || (last_ && !better(lowestOfLeaf(memo_.lowest), *last_))) return;
+        survivorCount_ = memo_.survivors.size();
+        std::copy(memo_.survivors.begin(), memo_.survivors.end(), survivors_.begin());
+        keepFirstOrders();
+        for (std::size_t i = 0; i < survivorCount_; ++i)
+            if (const auto f = nominal(survivors_[i])) offer(survivors_[i], f->worst, f->mean);
+    }
+    // No ladder of the leaf ranks before this: the lowest kept figures, the entries of the
+    // closed runs before it as chosen, those of the run the last slot closes the lowest of
+    // their values' (the run's order may take any), the last slot's below every entry.
+    Scored lowestOfLeaf(Nominal figures) const {
+        const std::size_t last = t_->size - 1, run = t_->runStart[last];
+        Scored s{figures.worst, figures.mean, t_->size, {}, {}, topology_, {}};
+        for (std::size_t m = 0; m < t_->size; ++m) {
+            s.kinds[m] = listIndexOf(p_.kind(*t_, m));
+            s.entries[m] = m < run    ? entries_[m]
+                           : m < last ? p_.option(*t_, m).entries[static_cast<std::size_t>(choice_[m])].front()
+                                      : std::numeric_limits<int>::min();
+        }
+        return s;
+    }
+    struct LeafMemo {
+        static constexpr char kUnknown = 0, kBeyond = 1, kKnown = 2;
+        struct Figures {
+            double worst = 0, mean = 0;
+            char state = kUnknown;
+        };
+        bool valid = false, finiteOnly = false;  // made under finiteOnlyThresholds_
+        std::vector<Reached> before;  // per target
+        std::vector<std::size_t> survivors;  // of every screen
+        std::vector<Figures> figures;  // per value of the last slot
+        bool settled = false, any = false;  // every survivor's figures known; some within the bound
+        Nominal lowest{};  // the lowest worst, then mean, of those
+    };
+
     const Problem& p_;
     SharedBest& best_;
     std::vector<Scored> pending_;  // scored, not yet offered
+    std::optional<Scored> last_;    // the last ladder the shared list kept when this worker last offered
+    LeafMemo memo_;
     // Whether the search is stopped, looked at after about kCheckEvery evaluations of a part at
     // a point (some tens of microseconds), so that a stop is honoured inside a piece, however
     // long the piece. A stopped search gives no answer, so where it stops changes none.
@@ -471,6 +619,8 @@ private:
     PerSlot<std::array<double, 3>> corner_{};  // the values of a tolerance corner, nominal first
     PerSlot<std::size_t> ways_{};
     Thresholds thresholds_;
+    const Thresholds finiteOnlyThresholds_ = Thresholds::forBound(Objective::Vswr, std::numeric_limits<double>::max());
+    bool finiteOnly_ = false;  // the leaf walked is bound by finiteOnlyThresholds_ (see infiniteLoses)
     std::stop_token stop_;
     std::size_t sinceCheck_ = 0;
     bool stopped_ = false;

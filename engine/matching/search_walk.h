@@ -34,12 +34,16 @@ struct Pieces {
     std::vector<std::size_t> ends;  // cumulative counts
     std::size_t count = 0;
 
-    explicit Pieces(const Problem& p) {
+    // The shapes from firstShape on.
+    explicit Pieces(const Problem& p, std::size_t firstShape = 0) {
         std::size_t firsts = 0;
-        for (const Topology& t : p.topologies) firsts += t.size > 1 ? p.option(t, 0).values.size() : 0;
+        for (std::size_t i = firstShape; i < p.topologies.size(); ++i) {
+            const Topology& t = p.topologies[i];
+            firsts += t.size > 1 ? p.option(t, 0).values.size() : 0;
+        }
         const std::size_t block = std::max<std::size_t>(1, firsts / kWantedPieces);
         const std::size_t perFirst = firsts > 0 ? (kWantedPieces + firsts - 1) / firsts : 1;
-        for (std::size_t i = 0; i < p.topologies.size(); ++i) {
+        for (std::size_t i = firstShape; i < p.topologies.size(); ++i) {
             const Topology& t = p.topologies[i];
             Span s{i, 0, {}, {}, 1};
             for (std::size_t m = 0; m < std::min<std::size_t>(t.size, 2); ++m) s.values[m] = p.option(t, m).values.size();

@@ -62,6 +62,27 @@ TEST(SearchThresholds, PassNoSquareBeyondTheBoundAndRejectNoneWithin) {
     }
 }
 
+// A point open or at r = 0 stays so through ideal parts of any value, extreme ones included, and
+// reflects within 1e-12 of everything: the floor's figures hold at it, worked out as the
+// objectives do (VSWR (1 + a)/(1 − a), delivered power 1 − |Γ|²).
+TEST(SearchWholeReflection, StaysThroughIdealPartsAndKeepsTheFloors) {
+    std::mt19937_64 rng(43);
+    const double values[] = {0, -2.2, 1e-300, 1e-30, 0.5, 3.3, 47, 1e30, 1e200, std::numeric_limits<double>::max()};
+    for (int i = 0; i < 200000; ++i) {
+        Impedance z = rng() % 5 == 0 ? kOpen : Impedance{rng() % 2 ? 0.0 : -0.0, (rng() % 2 ? 1 : -1) * logUniform(rng, 1e-30, 1e30)};
+        for (int part = 0; part < 4; ++part) {
+            const PartKind kind = kPartKinds[rng() % 4];
+            const double w = rng() % 9 == 0 ? 0 : logUniform(rng, 0.1, 30), v = values[rng() % std::size(values)];
+            z = applyPart(kind, z, w, rng() % 3 == 0 ? logUniform(rng, 0.01, 100) : v);
+            ASSERT_TRUE(reflectsWhole(z)) << i;
+        }
+        const double m2 = gamma2(z), a = std::sqrt(m2);
+        ASSERT_LE(std::fabs(m2 - 1), 1e-12) << z.r << " " << z.x;
+        ASSERT_GT(a < 1 ? (1 + a) / (1 - a) : kInfinity, wholeReflectionFloor(Objective::Vswr)) << z.x;
+        ASSERT_GT(-(m2 < 1 ? 1 - m2 : 0), wholeReflectionFloor(Objective::Power)) << z.x;
+    }
+}
+
 TEST(SearchValuesOfParameters, HoldEveryValueOfTheirParameter) {
     std::mt19937_64 rng(5);
     for (int i = 0; i < 20000; ++i) {

@@ -516,6 +516,68 @@ TEST(Search, EqualsBruteForceOnAntennasThatCannotBeMatchedWell) {
     }
 }
 
+struct ExtremeCase {
+    const char* name;
+    std::vector<double> inductors, capacitors;
+};
+
+// Lists of values so large or so small that a part opens, shorts or leaves the point as it is
+// (every ladder reflecting everything somewhere, or many ladders tying to the last bit), and
+// such values among ordinary ones: four fixed kinds, and any kind in three slots with fewer
+// parts, both objectives, ideal and lossy parts, with and without a tolerance.
+TEST(Search, EqualsBruteForceWithListsOfExtremeValues) {
+    const double most = std::numeric_limits<double>::max();
+    const std::vector<ExtremeCase> cases = {
+        {"huge", {1e200, 2.2e200, 4.7e200}, {1e200, 3.3e200, 6.8e200}},
+        {"tiny", {1e-300, 2.2e-300, 4.7e-300}, {1.5e-300, 3.3e-300, 6.8e-300}},
+        {"huge and tiny", {1e-300, 5e307, most}, {1e-300, 1e300, most}},
+        {"among ordinary ones", {0, 1e-300, 3.3, 1e300}, {2.2, 5e307, 0, 1.5}},
+    };
+    const auto candidates = [](const std::vector<double>& values) {
+        std::vector<Candidate> out;
+        for (std::size_t e = 0; e < values.size(); ++e) out.push_back({static_cast<int>(e), values[e]});
+        return out;
+    };
+    for (const ExtremeCase& c : cases)
+        for (const bool anyKind : {false, true}) {
+            SearchInput in;
+            SearchMeasurement& m = in.measurements.emplace_back();
+            for (int k = 0; k < 8; ++k) {
+                const double f = 0.8 + 0.15 * k;
+                m.omega.push_back(2 * kPi * f);
+                m.r.push_back(0.4 + 0.3 * f);
+                m.x.push_back(1.5 * std::sin(3 * f));
+                m.targets.push_back(static_cast<std::size_t>(k));
+            }
+            const auto inductors = candidates(c.inductors), capacitors = candidates(c.capacitors);
+            for (std::size_t slot = 0; slot < (anyKind ? 3u : 4u); ++slot) {
+                SearchSlot& s = in.ladder.emplace_back();
+                if (!anyKind) s.kinds.push_back(slot % 2 == 0 ? KindValues{PartKind::SeriesL, inductors}
+                                                              : KindValues{PartKind::ShuntC, capacitors});
+                else
+                    for (PartKind kind : kPartKinds) s.kinds.push_back({kind, isCapacitor(kind) ? capacitors : inductors});
+            }
+            in.fewer = anyKind;
+            in.reducible = false;
+            for (const Objective objective : {Objective::Vswr, Objective::Power})
+                for (const bool lossy : {false, true})
+                    for (const bool tolerant : {false, true}) {
+                        in.objective = objective;
+                        in.models = lossy ? PartModels{PartModel{40, 900, 0.5}, PartModel{150, 1800, -1}} : PartModels{};
+                        in.inductorTolerance = tolerant ? std::optional(Tolerance{5, true}) : std::nullopt;
+                        in.best = tolerant ? 3 : 7;
+                        const auto expected = bruteForce(in);
+                        for (unsigned threads : {1u, 3u}) {
+                            in.threads = threads;
+                            EXPECT_EQ(findBestValues(in, {}), expected)
+                                << c.name << (anyKind ? ", any kind" : ", fixed kinds")
+                                << (objective == Objective::Power ? ", power" : ", vswr") << (lossy ? ", lossy" : ", ideal")
+                                << (tolerant ? ", tolerance" : "") << ", " << threads << " threads";
+                        }
+                    }
+        }
+}
+
 // A list long enough that the walk starts from the bound of a coarse pass over every few of
 // its values: on ordinary, near-short and near-open antennas, with tolerances, fewer parts,
 // equal values in the long list, and answers longer than the coarse space holds.
