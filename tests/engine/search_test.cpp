@@ -569,7 +569,7 @@ TEST(Search, EqualsBruteForceWithListsOfExtremeValues) {
                         const auto expected = bruteForce(in);
                         for (unsigned threads : {1u, 3u}) {
                             in.threads = threads;
-                            EXPECT_EQ(findBestValues(in, {}), expected)
+                            EXPECT_EQ(runSearch(in, {}), expected)
                                 << c.name << (anyKind ? ", any kind" : ", fixed kinds")
                                 << (objective == Objective::Power ? ", power" : ", vswr") << (lossy ? ", lossy" : ", ideal")
                                 << (tolerant ? ", tolerance" : "") << ", " << threads << " threads";
