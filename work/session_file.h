@@ -81,6 +81,17 @@ struct SessionProblem {
     std::string reason;
 };
 
+// A key of the session file as the manual lists it: its path ("ladder[].kind" for a key of each
+// element), whether a file must hold it, and a value of it other than its default, as JSON.
+struct SessionKey {
+    std::string path;
+    std::string required;  // "yes", "no" or the condition under which it is
+    std::string example;
+};
+
+// Every key the reader reads and the writer writes, in the order they are read.
+std::vector<SessionKey> sessionKeys();
+
 // Reads a session's text. Keys it does not know are passed over, so that a file written by
 // a later minor version still opens.
 std::variant<SessionFile, SessionProblem> parseSession(std::string_view text);

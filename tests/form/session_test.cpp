@@ -155,6 +155,75 @@ TEST(SessionText, KeysItDoesNotKnowArePassedOver) {
 }
 
 // Window -> file -> window, in both decimal conventions: every piece of state comes back.
+// A work with every key of the session at a value other than its default (the parts once by
+// their models, once by libraries, which take a family's models' place), saved from the window
+// and read back for a fresh one: the very work, and a text that names every key.
+TEST(SessionRoundTrip, AWorkWithEveryKeySetIsWrittenAndReadBackTheSame) {
+    Desk desk;
+    const auto read = [](const fs::path& path) { return std::get<Measurement>(Form1::readMeasurement(path.string())); };
+    const auto slot = [&desk](bool on, PartKind kind, int entry) {
+        return WorkSlot{on, kind, entry, Entry::of(desk.form.valueListTexts(kind)[static_cast<std::size_t>(entry)])};
+    };
+    Work work = workOf(desk.form);
+    work.measurements = {{desk.measurement(), "", true, read(desk.measurement())},
+                         {(desk.folder / "hand.s1p").string(), "in the hand", false, {{}, {}, read(desk.folder / "hand.s1p").points}}};
+    work.ladder = {slot(true, PartKind::ShuntC, 2), slot(true, PartKind::SeriesL, 3), slot(true, PartKind::ShuntL, 1),
+                   slot(false, PartKind::SeriesC, 0)};
+    work.bands = {WorkBand{true, "900.5", "1700"}, WorkBand{true, "820", "1790.25"}};
+    work.display = Display::ReturnLoss;
+    work.search.slotOptions = {SlotOption{SlotOption::Mode::Kind, PartKind::ShuntL}, {SlotOption::Mode::Keep, PartKind::SeriesC},
+                               {SlotOption::Mode::AnyKind, PartKind::ShuntC}, {SlotOption::Mode::Kind, PartKind::SeriesC}};
+    work.search.slotCount = 3;
+    work.search.fewer = true;
+    work.search.objective = Objective::Power;
+    work.search.inductorTolerance = "5%";
+    work.search.capacitorTolerance = "0.1";
+    work.search.allMeasurements = false;
+    work.search.results = 7;
+
+    const std::string inductors = (desk.folder / "inductors").string(), capacitors = (desk.folder / "capacitors").string();
+    testing::writePartLibrary(inductors, {{{false, 4.7, 0.12}, "L4N7.s2p", "IND-4N7"}}, {0.5, 3.0});
+    testing::writePartLibrary(capacitors, {{{true, 1, 0.3}, "C1.s2p", "CAP-1"}}, {0.5, 3.0});
+    PartModels libraries;
+    libraries.inductorLibrary = loadPartLibrary(inductors, PartFamily::Inductor).library;
+    libraries.capacitorLibrary = loadPartLibrary(capacitors, PartFamily::Capacitor).library;
+    ASSERT_TRUE(libraries.inductorLibrary && libraries.capacitorLibrary);
+
+    std::string texts;
+    for (const PartModels& parts : {PartModels{PartModel{50, 900, 0.5}, PartModel{200, 1000, -1}, 0.12, 0.4}, libraries}) {
+        work.parts = parts;
+        applyWork(desk.form, work);
+        const auto session = sessionOfForm(desk.form, (desk.folder / "work.ostrelic").string());
+        ASSERT_TRUE(std::holds_alternative<SessionFile>(session)) << std::get<SessionProblem>(session).reason;
+        const std::string text = sessionText(std::get<SessionFile>(session));
+        texts += text;
+        const auto parsed = parseSession(text);
+        ASSERT_TRUE(std::holds_alternative<SessionFile>(parsed)) << std::get<SessionProblem>(parsed).reason;
+        Desk fresh;
+        const auto opened = readSessionWork(fresh.form, std::get<SessionFile>(parsed), desk.folder.string());
+        ASSERT_TRUE(std::holds_alternative<SessionWork>(opened)) << std::get<std::string>(opened);
+        const SessionWork& back = std::get<SessionWork>(opened);
+        EXPECT_TRUE(back.warnings.empty());
+        EXPECT_TRUE(back.missing.empty());
+        // A library is read again from its folder: the same parts, another copy.
+        Work again = back.work, kept = work;
+        for (auto [read, was] : {std::pair{&again.parts.inductorLibrary, &kept.parts.inductorLibrary},
+                                 std::pair{&again.parts.capacitorLibrary, &kept.parts.capacitorLibrary}}) {
+            ASSERT_EQ(!*read, !*was);
+            if (*read) {
+                EXPECT_EQ((*read)->folder(), (*was)->folder());
+            }
+            read->reset();
+            was->reset();
+        }
+        EXPECT_TRUE(again == kept) << text;
+    }
+    for (const SessionKey& key : sessionKeys()) {
+        const std::string name = key.path.substr(key.path.rfind('.') + 1);
+        EXPECT_NE(texts.find("\"" + name + "\": "), std::string::npos) << key.path;
+    }
+}
+
 TEST(SessionRoundTrip, WindowToFileToWindowLeavesEveryPieceOfStateEqual) {
     for (const char separator : {'.', ','}) {
         SCOPED_TRACE(separator);
