@@ -40,7 +40,7 @@ const std::vector<CommandSpec>& commandSpecs() {
                          "--seed", "--efficiency", "--per-count", "--reducible"}),
          {"--ladder"}},
         {"session", Command::WriteSession,
-         {"--ladder", "--band1", "--band2", "--display", "--inductor-q", "--capacitor-q", "--out"}, {"--out"}},
+         withPartModels({"--ladder", "--band1", "--band2", "--display", "--out"}), {"--out"}},
         {"limit", Command::Limit, {"--band1", "--band2", "--band", "--level"}, {}},
         {"potential", Command::Potential, {"--level"}, {}},
     };
@@ -105,11 +105,10 @@ std::optional<SyntaxError> parseLevel(std::string_view word, double& out) {
 }
 
 // --inductor-cp in pF, --capacitor-esl in nH: a number, 0 or more.
-std::optional<SyntaxError> parseParasitic(const std::string& name, std::string_view word, double& out) {
-    const auto number = wholeNumber(trimBlanks(word));
-    if (!number || number->outOfRange || !(number->value >= 0))
-        return fail(name + " must be a number of " + (name == "--inductor-cp" ? "pF" : "nH") + ", 0 or more", word);
-    out = number->value;
+std::optional<SyntaxError> parseParasiticOption(const std::string& name, std::string_view word, double& out) {
+    const auto amount = parseParasitic(word);
+    if (!amount) return fail(name + " must be a number of " + (name == "--inductor-cp" ? "pF" : "nH") + ", 0 or more", word);
+    out = *amount;
     return std::nullopt;
 }
 
@@ -261,7 +260,7 @@ std::optional<SyntaxError> interpret(const std::map<std::string, std::string>& o
             if (!model.model) return fail(name + ": " + model.problem, value);
             (inductor ? a.parts.inductor : a.parts.capacitor) = model.model;
         } else if (name == "--inductor-cp" || name == "--capacitor-esl") {
-            error = parseParasitic(name, value, name == "--inductor-cp" ? a.parts.inductorCpPf : a.parts.capacitorEslNh);
+            error = parseParasiticOption(name, value, name == "--inductor-cp" ? a.parts.inductorCpPf : a.parts.capacitorEslNh);
         } else if (name == "--inductor-lib") {
             a.inductorLibrary = value;
         } else if (name == "--capacitor-lib") {
@@ -414,8 +413,8 @@ std::string helpText() {
            "          number of parts, 1 part first, the rank restarting at 1 in each group;\n"
            "          ladders with two neighbours of one kind (two series L, ...) are left\n"
            "          out, --reducible brings them back.\n"
-           "  session writes a session file of FILE set up as the options say, for the window\n"
-           "          and for --session.\n"
+           "  session writes a session file of FILE set up as the options say, the PARTS among\n"
+           "          them, for the window and for --session.\n"
            "  limit   prints per band the antenna's Q at the band's centre point and what it\n"
            "          allows at VSWR S (3): the single-tuned and the Bode-Fano fractional\n"
            "          bandwidths, and the lowest flat VSWR any lossless network could reach over\n"

@@ -117,7 +117,7 @@ PointFigures pointFigures(const Form1& form, int k) {
             exactVswrOfMagnitude(a),
             s11DbOfMagnitude(a),
             matchedPower(form, k),
-            form.partModels().ideal() ? std::string() : partsLine(form.partModels())};
+            partsText(form)};
 }
 
 std::optional<StretchFigures> stretchFigures(std::span<const double> freq, std::span<const double> magnitude,
@@ -228,15 +228,25 @@ std::string bandsWithMeasurementsText(const Form1& form) {
     return text;
 }
 
+std::vector<std::string> partsLines(const Form1& form) {
+    std::vector<std::string> lines{partsLine(form.partModels())};
+    if (form.partModels().inductorLibrary || form.partModels().capacitorLibrary)
+        lines.push_back("Part numbers: " + partNumbersOf(ladderOn(form), form.partModels()));
+    return lines;
+}
+
+std::string partsText(const Form1& form) {
+    if (form.partModels().ideal()) return {};
+    std::string text;
+    for (const std::string& line : partsLines(form)) text += (text.empty() ? "" : "\n") + line;
+    return text;
+}
+
 std::vector<std::string> chartLabelLines(const Form1& form) {
     const std::string ladder = ladderText(ladderOn(form));
-    std::vector<std::string> lines{"File: " + form.loadedFile,
-                                   "Ladder: " + (ladder.empty() ? std::string("none") : ladder),
-                                   partsLine(form.partModels()),
-                                   "Display: " + form.Label2.Caption()};
-    // With a library the parts are named by their part numbers too, after the models.
-    if (form.partModels().inductorLibrary || form.partModels().capacitorLibrary)
-        lines.insert(lines.begin() + 3, "Part numbers: " + partNumbersOf(ladderOn(form), form.partModels()));
+    std::vector<std::string> lines{"File: " + form.loadedFile, "Ladder: " + (ladder.empty() ? std::string("none") : ladder)};
+    for (std::string& line : partsLines(form)) lines.push_back(std::move(line));
+    lines.push_back("Display: " + form.Label2.Caption());
     std::string bands = bandsWithMeasurementsText(form);
     for (std::size_t start = 0; start <= bands.size();) {
         const auto end = std::min(bands.find('\n', start), bands.size());

@@ -45,7 +45,7 @@ struct PointFigures {
     double vswr = 0;                // matched, exact: (1 + |Γ|)/(1 − |Γ|), +inf from |Γ| = 1 on
     double returnLossDb = 0;        // matched, 20·log10|Γ| (0 dB or below)
     PowerFractions power;           // matched
-    std::string parts;              // what the parts are, when they are lossy; else empty
+    std::string parts;              // partsText: what the parts are, unless they are ideal
 };
 PointFigures pointFigures(const Form1& form, int k);
 
@@ -88,6 +88,11 @@ std::vector<std::string> selfResonanceLines(const Form1& form, const std::vector
 // The band text, then the figures of each added measurement beside the loaded one and the
 // added ones that do not reach a band that is on; then the parts past their self-resonance.
 std::string bandsWithMeasurementsText(const Form1& form);
+
+// What the ladder's parts are: their models (partsLine), then with a library the part numbers
+// of the slots that are on; and the same as one text, empty for ideal parts.
+std::vector<std::string> partsLines(const Form1& form);
+std::string partsText(const Form1& form);
 
 // The lines written beneath the chart in the labelled image: the file, the ladder of the
 // slots that are on, the display, then the band figures.

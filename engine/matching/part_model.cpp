@@ -50,6 +50,12 @@ PartModelResult parsePartModel(std::string_view text, PartFamily family) {
     return {model, {}};
 }
 
+std::optional<double> parseParasitic(std::string_view text) {
+    const auto number = wholeNumber(trimBlanks(text));
+    if (!number || number->outOfRange || !(number->value >= 0)) return std::nullopt;
+    return number->value;
+}
+
 std::string partModelText(const PartModel& model) {
     return roundTripText(model.q0) + "@" + roundTripText(model.f0MHz) + "^" + roundTripText(model.exponent);
 }

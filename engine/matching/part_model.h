@@ -47,6 +47,10 @@ struct PartModelResult {
 // exponent defaults to the family's. Q0 and F0 must be positive; the exponent any number.
 PartModelResult parsePartModel(std::string_view text, PartFamily family);
 
+// A family's Cp in pF or ESL in nH as typed: a finite number, 0 or more, "." as decimal point,
+// blanks around it allowed; none for anything else.
+std::optional<double> parseParasitic(std::string_view text);
+
 // Q0@F0^EXP with every number in its shortest text that reads back to the same double, so that
 // parsing the text gives the same model back.
 std::string partModelText(const PartModel& model);

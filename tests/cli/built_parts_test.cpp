@@ -47,15 +47,16 @@ TEST(BuiltPartsArguments, BadOnesExitTwoWithOneLineNamingTheOption) {
          "ostrelic-cli: --capacitor-lib replaces the family's models; give it without --capacitor-esl: '0.4'"},
         {{"--inductor-lib"}, "ostrelic-cli: missing value for option: '--inductor-lib'"},
     };
+    // The session command takes the same options with the same refusals.
     for (const auto& c : cases) {
-        const CliRun run = table(c.args);
-        EXPECT_EQ(run.status, 2) << c.line;
-        EXPECT_EQ(linesOf(run.err).at(0), c.line);
-        EXPECT_EQ(run.out, "");
+        std::vector<std::string> session = {"session", kDualBand, "--out", "x.ostrelic"};
+        session.insert(session.end(), c.args.begin(), c.args.end());
+        for (const CliRun& run : {table(c.args), runCliInProcess(session)}) {
+            EXPECT_EQ(run.status, 2) << c.line;
+            EXPECT_EQ(linesOf(run.err).at(0), c.line);
+            EXPECT_EQ(run.out, "");
+        }
     }
-    const CliRun session = runCliInProcess({"session", kDualBand, "--out", "x.json", "--inductor-cp", "0.1"});
-    EXPECT_EQ(session.status, 2);
-    EXPECT_EQ(linesOf(session.err).at(0), "ostrelic-cli: option not taken by session: '--inductor-cp'");
 }
 
 TEST(BuiltPartsTable, NoCpAndNoEslIsTheTableByteForByte) {

@@ -8,6 +8,7 @@
 
 #include "work/session.h"
 #include "support/cli_run.h"
+#include "support/part_library_fixture.h"
 
 namespace ostrelic::testing {
 namespace {
@@ -162,6 +163,60 @@ TEST(CliSession, AMissingAddedMeasurementIsLeftOutExceptWhereItWouldBeScored) {
     const CliRun alone = run({"optimize", "--session", work.session.string(), "--threads", "1"});
     EXPECT_EQ(alone.status, 0) << alone.err;
     EXPECT_NE(alone.out, "");
+}
+
+// `session` takes the parts as built: the session keeps the Q law, Cp, ESL and a library's
+// folder (relative to the session first), and what it gives is what the same options give.
+TEST(CliSession, KeepsThePartsAsBuiltThatTheOptionsGive) {
+    const std::vector<std::string> parasitic = {"--inductor-q", "50@900", "--inductor-cp", "0.12", "--capacitor-esl", "0.4"};
+    const Work built(parasitic);
+    const auto read = readSessionFile(built.session.string());
+    ASSERT_TRUE(std::holds_alternative<SessionFile>(read));
+    EXPECT_EQ(std::get<SessionFile>(read).parts, (PartModels{PartModel{50, 900, 0.5}, std::nullopt, 0.12, 0.4}));
+
+    const fs::path library = built.folder / "parts" / "inductors";
+    writePartLibrary(library.string(), {{{false, 4.3, 0.12, 50, 900, 0.5}, "L4N3.s2p", "IND-4N3"}}, {0.5, 1.0, 1.5, 2.5});
+    const Work measured({"--inductor-lib", library.string(), "--capacitor-q", "300@1000"});
+    const std::string text = readWholeFile(measured.session.string());
+    const std::string relative = library.lexically_relative(measured.folder).string();
+    EXPECT_TRUE(relative.starts_with("..")) << relative;
+    EXPECT_NE(text.find("\"inductor_library\": \"" + relative + "\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"inductor_library_absolute\": \"" + library.string() + "\""), std::string::npos) << text;
+
+    const std::pair<const Work*, std::vector<std::string>> cases[] = {
+        {&built, parasitic},
+        {&measured, {"--inductor-lib", library.string(), "--capacitor-q", "300@1000"}},
+    };
+    for (const auto& [session, options] : cases) {
+        std::vector<std::string> spelledOut = {"table", kExample, "--ladder", kLadder, "--power"};
+        spelledOut.insert(spelledOut.end(), options.begin(), options.end());
+        const CliRun a = run({"table", "--session", session->session.string(), "--power"}), b = run(spelledOut);
+        ASSERT_EQ(a.status, 0) << a.err;
+        ASSERT_EQ(b.status, 0) << b.err;
+        EXPECT_EQ(a.out, b.out);
+    }
+
+    // What table refuses of a library, session refuses too, and writes nothing.
+    const struct {
+        std::vector<std::string> options;
+        int status;
+        std::string err;
+    } refusals[] = {
+        {{"--ladder", kLadder, "--inductor-lib", (built.folder / "none").string()}, 1,
+         "ostrelic-cli: cannot read --inductor-lib: " + (built.folder / "none").string() +
+             "/parts.csv: The file cannot be opened: No such file.\n"},
+        {{"--ladder", "series-l=4.7", "--inductor-lib", library.string()}, 2,
+         "ostrelic-cli: the inductor library " + library.string() + " holds no 4.7 nH part\n"},
+    };
+    for (const auto& refusal : refusals) {
+        std::vector<std::string> args = {"session", kExample};
+        args.insert(args.end(), refusal.options.begin(), refusal.options.end());
+        args.insert(args.end(), {"--out", built.out("refused.ostrelic")});
+        const CliRun r = run(args);
+        EXPECT_EQ(r.status, refusal.status) << r.err;
+        EXPECT_EQ(r.err, refusal.err);
+        EXPECT_FALSE(fs::exists(built.out("refused.ostrelic")));
+    }
 }
 
 }  // namespace

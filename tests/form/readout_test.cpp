@@ -334,6 +334,8 @@ TEST(ChartLabels, NameTheFileTheLadderTheDisplayAndTheBands) {
     EXPECT_EQ(built[2], "Parts as built: inductors measured, 1 part of lib, capacitors ideal");
     EXPECT_EQ(built[3], "Part numbers: IND-4N3;");
     EXPECT_EQ(built[4], "Display: Smith Chart");
+    // The readout names them as the image does.
+    EXPECT_EQ(pointFigures(form, 1).parts, built[2] + "\n" + built[3]);
 }
 
 // A part used at or above its self-resonance in a band that is on is named beneath the band's

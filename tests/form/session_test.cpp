@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "form/added_measurements.h"
+#include "form/parts_entry.h"
 #include "work/session.h"
 #include "form/writers.h"
 #include "matching/part_library.h"
@@ -277,6 +278,59 @@ TEST(SessionRoundTrip, KeepsALibraryByItsFolderAndWarnsWhenItCannotBeRead) {
     EXPECT_FALSE(third.form.partModels().inductorLibrary);
     EXPECT_FALSE(third.form.partModels().inductor);
     EXPECT_EQ(third.form.partModels().capacitor, (PartModel{200, 1000, -1}));
+}
+
+// Every choice of the parts window, family by family, is kept by a session: it reopens to the
+// same models, which the window shows as the same choices.
+TEST(SessionRoundTrip, KeepsEveryChoiceOfTheParts) {
+    using C = PartsChoice;
+    const struct {
+        C inductor, capacitor;
+    } cases[] = {{C::QLaw, C::Ideal}, {C::Ideal, C::QLaw}, {C::QLawParasitic, C::QLaw}, {C::QLaw, C::QLawParasitic},
+                 {C::Library, C::QLawParasitic}, {C::QLawParasitic, C::Library}, {C::Library, C::Library}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.inductor)) + "," + std::to_string(static_cast<int>(c.capacitor)));
+        Desk before;
+        workOn(before.form, before.measurement());
+        writePartLibrary((before.folder / "L").string(), {{{false, 4.7, 0.12}, "L4N7.s2p", "IND-4N7"}}, {0.5, 3.0});
+        writePartLibrary((before.folder / "C").string(), {{{true, 1, 0.4}, "C1P0.s1p", "CAP-1P0", false}}, {0.5, 3.0});
+        PartsEntry entry;
+        entry.ideal = false;
+        entry.choice = {c.inductor, c.capacitor};
+        entry.parasitic = {"0.15", "0.45"};
+        entry.library = {(before.folder / "L").string(), (before.folder / "C").string()};
+        const PartsReading reading = readPartsEntry(entry);
+        ASSERT_EQ(reading.problem, "");
+        before.form.partModels() = reading.models;
+        before.form.RefreshAll();
+        save(before.form, before.folder / "work.ostrelic");
+
+        Desk after;
+        const SessionOpening opening = openSessionFile(after.form, (before.folder / "work.ostrelic").string());
+        ASSERT_FALSE(opening.refusal) << *opening.refusal;
+        EXPECT_TRUE(opening.warnings.empty());
+        const PartModels& reopened = after.form.partModels();
+        PartsEntry shown = partsEntryOf(reopened, PartsEntry{});
+        EXPECT_EQ(shown.choice, entry.choice);
+        EXPECT_EQ(shown.inductor, entry.inductor);
+        EXPECT_EQ(shown.capacitor, entry.capacitor);
+        for (std::size_t f = 0; f < 2; ++f) {
+            if (entry.choice[f] == C::QLawParasitic) {
+                EXPECT_EQ(shown.parasitic[f], entry.parasitic[f]);
+            }
+            if (entry.choice[f] == C::Library) {
+                EXPECT_TRUE(fs::equivalent(shown.library[f], entry.library[f]));
+            }
+        }
+        // The same models: the libraries read again from the same folders.
+        PartModels expected = reading.models;
+        expected.inductorLibrary = reopened.inductorLibrary;
+        expected.capacitorLibrary = reopened.capacitorLibrary;
+        EXPECT_EQ(reopened, expected);
+        EXPECT_EQ(static_cast<bool>(reopened.inductorLibrary), c.inductor == C::Library);
+        EXPECT_EQ(static_cast<bool>(reopened.capacitorLibrary), c.capacitor == C::Library);
+        EXPECT_EQ(seen(after.form), seen(before.form));
+    }
 }
 
 // An entry of more digits than the list shows: a slot holds the entry's full number from the

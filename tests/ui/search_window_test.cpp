@@ -166,7 +166,8 @@ TEST_F(SearchWindowTest, ResultsAreTheToolsAndEnterAppliesARowAsTheToolsTableSay
     EXPECT_FALSE(action("undoAction")->isEnabled());
 }
 
-// A row whose parts are used past their self-resonance in a band says so over its cells.
+// A row whose parts are used past their self-resonance in a band says so in its last cell and
+// over its cells.
 TEST_F(SearchWindowTest, ARowPastASelfResonanceSaysSo) {
     form.partModels().capacitorEslNh = 0.45;  // 100 pF: 0.75 GHz, below BAND I; 1 pF: 7.5 GHz
     action("searchAction")->trigger();
@@ -184,6 +185,10 @@ TEST_F(SearchWindowTest, ARowPastASelfResonanceSaysSo) {
         EXPECT_EQ(table->item(0, c)->toolTip().toStdString(), "Shunt C 100 pF is past its self-resonance (0.75 GHz) in BAND I");
         EXPECT_TRUE(table->item(1, c)->toolTip().isEmpty());
     }
+    const int last = table->columnCount() - 1;
+    EXPECT_EQ(table->horizontalHeaderItem(last)->text(), QStringLiteral("Self-resonance"));
+    EXPECT_EQ(table->item(0, last)->text().toStdString(), "Shunt C 100 pF is past its self-resonance (0.75 GHz) in BAND I");
+    EXPECT_TRUE(table->item(1, last)->text().isEmpty());
 }
 
 TEST_F(SearchWindowTest, EscCancelsAtOnceAndNothingChanges) {

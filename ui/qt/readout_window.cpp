@@ -52,7 +52,13 @@ void ReadoutWindow::refresh() {
     const int n = pointCount(s);
     if (point_ && *point_ > n) point_.reset();  // a new load with fewer points
     std::string cursor = kNoDataText;
-    if (n > 0) cursor = point_ ? pointText(pointFigures(form_, *point_)) : kHoverHintText;
+    // The parts are named whether or not a point is shown.
+    if (n > 0 && point_) {
+        cursor = pointText(pointFigures(form_, *point_));
+    } else if (n > 0) {
+        const std::string parts = partsText(form_);
+        cursor = (parts.empty() ? std::string() : parts + "\n") + kHoverHintText;
+    }
     cursor_->setText(QString::fromStdString(cursor));
     bands_->setText(QString::fromStdString(bandsWithMeasurementsText(form_)));
     limits_->setText(QString::fromStdString(bandLimitText(bandLimitFigures(form_, kDefaultLimitLevel), kDefaultLimitLevel)));

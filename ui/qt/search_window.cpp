@@ -71,10 +71,12 @@ SearchWindow::SearchWindow(Form1& form, ResultUndo& results, QWidget* parent)
     status_->setWordWrap(true);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    table_ = new QTableWidget(0, static_cast<int>(kResultColumns.size()), this);
+    // The result's columns, then the parts it uses past their self-resonance, in words.
+    table_ = new QTableWidget(0, static_cast<int>(kResultColumns.size()) + 1, this);
     table_->setObjectName(QStringLiteral("searchResults"));
     QStringList headers;
     for (const char* column : kResultColumns) headers << QLatin1String(column);
+    headers << QStringLiteral("Self-resonance");
     table_->setHorizontalHeaderLabels(headers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -282,15 +284,16 @@ void SearchWindow::showResults(const std::vector<Combination>& found) {
     const std::vector<BandFigures> bands = bandFigures(form_);
     for (std::size_t r = 0; r < found.size(); ++r) {
         const auto cells = resultCells(shownInput_, found[r], r + 1, decimals);
-        // A row whose parts are used past their self-resonance says so over each of its cells.
-        Ladder ladder;
-        for (const ChosenPart& part : found[r].ladder) ladder.push_back({part.kind, part.candidate.value});
-        QString warning;
-        for (const std::string& line : selfResonanceLines(form_, bands, ladder))
-            warning += (warning.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(line);
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(QString::fromStdString(cells[c]));
-            if (c != 1) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // A row whose parts are used past their self-resonance says so in its last cell, and
+        // over each of its cells.
+        QStringList lines;
+        for (const std::string& line : selfResonanceLines(form_, bands, resultLadder(found[r])))
+            lines << QString::fromStdString(line);
+        const QString warning = lines.join(QLatin1Char('\n'));
+        for (std::size_t c = 0; c <= cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(c < cells.size() ? QString::fromStdString(cells[c])
+                                                                : lines.join(QStringLiteral("; ")));
+            if (c != 1 && c < cells.size()) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             item->setToolTip(warning);
             table_->setItem(static_cast<int>(r), static_cast<int>(c), item);
         }
