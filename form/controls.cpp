@@ -21,12 +21,15 @@ void Label::setCaption(std::string caption) {
     changed();
 }
 
-void Label::place(int left, int top, int width) {
+void Control::place(int left, int top, int width, int height) {
     Left = left;
     Top = top;
     Width = width;
+    Height = height;
     changed();
 }
+
+void Label::place(int left, int top, int width) { Control::place(left, top, width, Height); }
 
 void CheckBox::setValue(int value) {
     if (value_ == value) return;

@@ -21,6 +21,10 @@ public:
 
     // The group frame the control lies in, or null for the window itself.
     Frame* container = nullptr;
+    // Where it stands, in pixels: its left and top edge measured from its container's outer
+    // top-left corner, and its size. The form defines every place; the widgets take theirs.
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+    void place(int left, int top, int width, int height);
 
     // Enabled, and not inside a disabled frame: whether a user's action reaches it.
     bool acceptsInput() const;
@@ -46,7 +50,8 @@ class Label : public Control {
 public:
     const std::string& Caption() const { return caption_; }
     void setCaption(std::string caption);
-    int Left = 0, Top = 0, Width = 0, Height = 17;
+    using Control::place;
+    // Moves it, keeping its height; start-up moves some, and the widget follows.
     void place(int left, int top, int width);
 
 private:

@@ -69,8 +69,8 @@ MainWindow::MainWindow(NumberLocale locale)
     setFixedSize(kClientWidth, kClientHeight);
 
     buildFormatFrame();
-    buildBandFrame(0, 136);
-    buildBandFrame(1, 208);
+    buildBandFrame(0);
+    buildBandFrame(1);
     buildMatchingRows();
     buildPlotArea();
     setTabOrder();
@@ -100,24 +100,27 @@ MainWindow::~MainWindow() {
     for (TextBoxEdit* box : textBoxes_) box->detach();
 }
 
-void MainWindow::place(QWidget* widget, Control& model, const QString& name, int left, int top, int width,
-                       int height) {
+QWidget* MainWindow::containerOf(const Control& model) {
+    return model.container ? widgetOf_.at(model.container) : this;
+}
+
+void MainWindow::place(QWidget* widget, Control& model, const QString& name) {
     widget->setObjectName(name);
-    widget->setGeometry(left, top, width, height);
+    widget->setGeometry(model.Left, model.Top, model.Width, model.Height);
     widgetOf_[&model] = widget;
     controlOf_[widget] = &model;
 }
 
 template <typename W, typename M>
-W* MainWindow::add(W* widget, M& model, const QString& name, int left, int top, int width, int height) {
-    place(widget, model, name, left, top, width, height);
+W* MainWindow::add(W* widget, M& model, const QString& name) {
+    place(widget, model, name);
     mirrors_.bind(model, widget);
     return widget;
 }
 
 // A label takes its place from its model, which start-up may move.
-QLabel* MainWindow::addLabel(Label& model, const QString& name, QWidget* container) {
-    auto* label = new QLabel(container);
+QLabel* MainWindow::addLabel(Label& model, const QString& name) {
+    auto* label = new QLabel(containerOf(model));
     label->setObjectName(name);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     mirrors_.bind(model, label);
@@ -125,67 +128,61 @@ QLabel* MainWindow::addLabel(Label& model, const QString& name, QWidget* contain
 }
 
 void MainWindow::buildFormatFrame() {
-    auto* frame = add(new QGroupBox(this), form_.Frame4, QStringLiteral("Frame4"), 16, 16, 225, 105);
+    add(new QGroupBox(this), form_.Frame4, QStringLiteral("Frame4"));
     const char* const captions[] = {"Smith Chart", "VSWR", "Return Loss"};
-    const int widths[] = {81, 57, 81};
     std::vector<QRadioButton*> buttons;
     std::vector<OptionButton*> models;
     for (int i = 0; i < 3; ++i) {
-        auto* button = new QRadioButton(QLatin1String(captions[i]), frame);
-        place(button, form_.Option1[at(i)], indexed("Option1", i), 16, 24 + 24 * i, widths[i], 17);
+        auto* button = new QRadioButton(QLatin1String(captions[i]), containerOf(form_.Option1[at(i)]));
+        place(button, form_.Option1[at(i)], indexed("Option1", i));
         buttons.push_back(button);
         models.push_back(&form_.Option1[at(i)]);
     }
     mirrors_.bind(form_.Option1Group, models, buttons);
-    for (int i = 0; i < 2; ++i) addLabel(form_.Label5[at(i)], indexed("Label5", i), frame);
+    for (int i = 0; i < 2; ++i) addLabel(form_.Label5[at(i)], indexed("Label5", i));
 }
 
-void MainWindow::buildBandFrame(int band, int top) {
+void MainWindow::buildBandFrame(int band) {
     Frame& model = band == 0 ? form_.Frame1 : form_.Frame2;
-    auto* frame = add(new QGroupBox(this), model, indexed("Frame", band + 1).remove('_'), 16, top, 225, 57);
-    add(new QCheckBox(QStringLiteral("Check1"), frame), form_.Check1[at(band)], indexed("Check1", band), 16,
-        24, 17, 17);
+    add(new QGroupBox(this), model, indexed("Frame", band + 1).remove('_'));
+    CheckBox& on = form_.Check1[at(band)];
+    add(new QCheckBox(QStringLiteral("Check1"), containerOf(on)), on, indexed("Check1", band));
     for (int edge = 0; edge < 2; ++edge) {
         const int i = 2 * band + edge;
-        auto* box = new TextBoxEdit(form_.Text1[at(i)], frame);
+        auto* box = new TextBoxEdit(form_.Text1[at(i)], containerOf(form_.Text1[at(i)]));
         textBoxes_.push_back(box);
-        add(box, form_.Text1[at(i)], indexed("Text1", i), 56 + 88 * edge, 24, 33, 19);
-        addLabel(form_.Label5[at(2 + i)], indexed("Label5", 2 + i), frame);
+        add(box, form_.Text1[at(i)], indexed("Text1", i));
+        addLabel(form_.Label5[at(2 + i)], indexed("Label5", 2 + i));
     }
 }
 
 void MainWindow::buildMatchingRows() {
-    auto* frame = add(new QGroupBox(this), form_.Frame3, QStringLiteral("Frame3"), 16, 280, 225, 169);
+    add(new QGroupBox(this), form_.Frame3, QStringLiteral("Frame3"));
+    // Slot 0's box and lists lie in the frame, those of slots 1..3 on the window over it.
     for (int k = 0; k < 4; ++k) {
-        // Slot 0's box and lists lie in the frame; those of slots 1..3 on the window, over
-        // the frame. Every scroll bar lies in the frame. Places inside the frame are
-        // measured from its outer top-left corner, at (16, 280) on the window.
-        QWidget* rowParent = k == 0 ? static_cast<QWidget*>(frame) : this;
-        const int dx = k == 0 ? 16 : 0;
-        const int dy = k == 0 ? 280 : 0;
-        const int top = 312 + 32 * k;
-        add(new QCheckBox(QStringLiteral("Check3"), rowParent), form_.Match[at(k)], indexed("Match", k),
-            32 - dx, top - dy, 17, 17);
-        add(new QComboBox(rowParent), form_.Component[at(k)], indexed("Component", k), 56 - dx, top - dy, 89,
-            21);
-        add(new QComboBox(rowParent), form_.Value[at(k)], indexed("Value", k), 152 - dx, top - dy, 49, 21);
-        add(new FocusScrollBar(Qt::Vertical, frame), form_.VScroll1[at(k)], indexed("VScroll1", k), 192,
-            top - 280, 17, 20);
+        CheckBox& match = form_.Match[at(k)];
+        ComboList& kind = form_.Component[at(k)];
+        ComboList& value = form_.Value[at(k)];
+        ScrollBar& scroll = form_.VScroll1[at(k)];
+        add(new QCheckBox(QStringLiteral("Check3"), containerOf(match)), match, indexed("Match", k));
+        add(new QComboBox(containerOf(kind)), kind, indexed("Component", k));
+        add(new QComboBox(containerOf(value)), value, indexed("Value", k));
+        add(new FocusScrollBar(Qt::Vertical, containerOf(scroll)), scroll, indexed("VScroll1", k));
     }
 }
 
 void MainWindow::buildPlotArea() {
-    QLabel* title = addLabel(form_.Label2, QStringLiteral("Label2"), this);
+    QLabel* title = addLabel(form_.Label2, QStringLiteral("Label2"));
     title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     title->setFont(sansFont(9.75, true));
 
     plot_ = new PlotView(surface_, this);
     plot_->setObjectName(QStringLiteral("Picture1_0"));
-    plot_->setGeometry(256, 24, 340, 340);
+    plot_->setGeometry(kChartPlace.left, kChartPlace.top, kChartPlace.width, kChartPlace.height);
 
-    for (int m = 0; m < 6; ++m) addLabel(form_.Label7[at(m)], indexed("Label7", m), this);
+    for (int m = 0; m < 6; ++m) addLabel(form_.Label7[at(m)], indexed("Label7", m));
 
-    QLabel* fileName = addLabel(form_.Label1[0], QStringLiteral("Label1_0"), this);
+    QLabel* fileName = addLabel(form_.Label1[0], QStringLiteral("Label1_0"));
     setBackground(fileName, QColor(0xE0, 0xE0, 0xE0));
     fileName->setFrameStyle(QFrame::Box | QFrame::Plain);
     fileName->setLineWidth(1);
@@ -193,10 +190,10 @@ void MainWindow::buildPlotArea() {
     // the descenders (the underscores of a file name) under the bottom line.
     fileName->setIndent(1);
 
-    add(new QPushButton(this), form_.Command1, QStringLiteral("Command1"), 544, 384, 57, 17);
+    add(new QPushButton(this), form_.Command1, QStringLiteral("Command1"));
 
     for (auto [model, name] : {std::pair{&form_.Label4, "Label4"}, std::pair{&form_.Label9, "Label9"}}) {
-        QLabel* label = addLabel(*model, QLatin1String(name), this);
+        QLabel* label = addLabel(*model, QLatin1String(name));
         label->setFont(sansFont(8.25, true));
         setTextColour(label, QColor(0x00, 0x00, 0xFF));
     }

@@ -8,6 +8,7 @@
 
 #include "charts/image_surface.h"
 #include "form/form.h"
+#include "form/layout.h"
 #include "ui/qt/file_opening.h"
 #include "ui/qt/qt_services.h"
 #include "ui/qt/widget_mirrors.h"
@@ -26,8 +27,8 @@ class TextBoxEdit;
 
 class MainWindow : public QWidget {
 public:
-    static constexpr int kClientWidth = 632;
-    static constexpr int kClientHeight = 467;
+    static constexpr int kClientWidth = ostrelic::kClientWidth;
+    static constexpr int kClientHeight = ostrelic::kClientHeight;
 
     explicit MainWindow(NumberLocale locale = {});
     ~MainWindow() override;
@@ -43,15 +44,16 @@ public:
 
 private:
     void buildFormatFrame();
-    void buildBandFrame(int band, int top);
-    QLabel* addLabel(Label& model, const QString& name, QWidget* container);
+    void buildBandFrame(int band);
+    QLabel* addLabel(Label& model, const QString& name);
     void buildMatchingRows();
     void buildPlotArea();
     void setTabOrder();
-    void place(QWidget* widget, Control& model, const QString& name, int left, int top, int width,
-               int height);
+    // The widget that shows the control's container: its frame's, or the window.
+    QWidget* containerOf(const Control& model);
+    void place(QWidget* widget, Control& model, const QString& name);
     template <typename W, typename M>
-    W* add(W* widget, M& model, const QString& name, int left, int top, int width, int height);
+    W* add(W* widget, M& model, const QString& name);
     void showFocus(Control& model);
     void noteFocus(QWidget* now);
 
