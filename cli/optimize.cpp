@@ -18,6 +18,7 @@
 #include "matching/ladder_score.h"
 #include "matching/ladder_text.h"
 #include "matching/library_search.h"
+#include "work/search_input.h"
 
 namespace ostrelic::cli {
 namespace {
@@ -218,7 +219,7 @@ std::optional<std::string> unscoredRefusal(const Form1& form, const Arguments& a
 SearchInput optimizeSearch(const Form1& form, const Arguments& arguments) {
     // The search the Search window runs with the session's options (the defaults without one),
     // over the loaded measurement and the added ones; the command line overrides each option.
-    SearchInput in = searchInputOf(form, form.searchOptions(), arguments.threads);
+    SearchInput in = searchInputOf(workOf(form), valueListsOf(form), arguments.threads);
     if (!arguments.kindSlots.empty()) in.ladder.clear();
     for (const KindSlot& slot : arguments.kindSlots) {
         if (slot.fixed) {

@@ -52,12 +52,8 @@ void Form1::Check1_Click(int b) {
 
 std::array<std::optional<BandEdgesGHz>, 2> Form1::bandEdgesOn() const {
     std::array<std::optional<BandEdgesGHz>, 2> bands;
-    const auto edge = [&](int box) {
-        const auto mhz = strictParse(Text1[static_cast<std::size_t>(box)].Text(), locale);
-        return mhz ? *mhz / 1000 : std::numeric_limits<double>::quiet_NaN();
-    };
-    for (int b = 0; b < 2; ++b)
-        if (bandOn(b)) bands[static_cast<std::size_t>(b)] = {edge(2 * b), edge(2 * b + 1)};
+    for (std::size_t b = 0; b < 2; ++b)
+        if (bandOn(static_cast<int>(b))) bands[b] = bandEdgesOfText(Text1[2 * b].Text(), Text1[2 * b + 1].Text(), locale);
     return bands;
 }
 

@@ -38,8 +38,14 @@ Entry entryValue(const Form1& form, PartKind kind, int entry) {
 
 // The list shows each entry as listText gives it, and Entry::of of that text gives it back
 // unchanged, so the entries themselves are what the chosen texts read as.
-KindValues kindValuesOf(const Form1& form, PartKind kind) {
-    return {kind, candidatesOf(form.valueListEntries(kind), form.locale)};
+KindValues ValueLists::valuesOf(PartKind kind) const {
+    return {kind, candidatesOf(isCapacitor(kind) ? capacitors : inductors, locale)};
 }
+
+ValueLists valueListsOf(const Form1& form) {
+    return {form.valueListEntries(PartKind::SeriesL), form.valueListEntries(PartKind::SeriesC), form.locale};
+}
+
+KindValues kindValuesOf(const Form1& form, PartKind kind) { return valueListsOf(form).valuesOf(kind); }
 
 }  // namespace ostrelic

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "core/entry.h"
 #include "core/numtext.h"
@@ -48,9 +49,18 @@ Ladder ladderOn(const Form1& form);
 // shows for it.
 Entry entryValue(const Form1& form, PartKind kind, int entry);
 
-// The values the kind offers a slot: the entries of its value list as the slot's list shows
-// them once the kind is chosen, each the number the ladder reads from the chosen text. What
-// the search tries for a slot of that kind, wherever the search is set up.
+// The window's value lists, each family's entries, and the locale their texts are read in.
+struct ValueLists {
+    std::vector<Entry> inductors, capacitors;
+    NumberLocale locale;
+    // The values the kind offers a slot: the entries of its value list as the slot's list
+    // shows them once the kind is chosen, each the number the ladder reads from the chosen
+    // text. What the search tries for a slot of that kind, wherever the search is set up.
+    KindValues valuesOf(PartKind kind) const;
+};
+ValueLists valueListsOf(const Form1& form);
+
+// The window's lists' valuesOf(kind).
 KindValues kindValuesOf(const Form1& form, PartKind kind);
 
 }  // namespace ostrelic

@@ -1,12 +1,12 @@
 #pragma once
-// The options of the Search window as plain state, and the one mapping of them (with what the
-// main window shows: the slots that are on, their kinds and lists, the bands that are on, the
-// measurements) to the engine's search input. "Find best values" runs the same options.
+// What the Search window shows beside the search: the part a slot keeps, and the results as
+// rows and lines. The search's input is made from the work (work/search_input.h).
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "form/ladder_slots.h"
 #include "form/search_options_state.h"
 #include "matching/kind.h"
 #include "matching/ladder_text.h"
@@ -14,36 +14,14 @@
 
 namespace ostrelic {
 
-struct AddedMeasurement;
 class Form1;
-
-// How many slots a search with these options fills.
-std::size_t searchedSlots(const Form1& form, const SearchOptions& options);
 
 // The part slot m's lists show (its kind and value), which "Keep this part" keeps; nullopt when
 // the slot has no kind or its value is no number.
+std::optional<LadderPart> shownPart(const WorkSlot& slot, const NumberLocale& locale);
 std::optional<LadderPart> shownPart(const Form1& form, std::size_t m);
 // That part as the Search window names it, e.g. "Series L (nH) 3.3".
 std::optional<std::string> shownPartText(const Form1& form, std::size_t m);
-
-// Why these options cannot be searched in the window as it is (no data, no slot on, a bad
-// tolerance, an added measurement that does not reach a band, a measurement no ladder can
-// match…), as one line; nullopt when they can.
-std::optional<std::string> searchUnavailable(const Form1& form, const SearchOptions& options);
-
-// An added measurement as the search scores it: its points, and those within the bands on.
-SearchMeasurement searchedMeasurementOf(const Form1& form, const AddedMeasurement& added);
-
-// Of that input only what decides whether any ladder can match: the measurements it scores and
-// the part models, without the value lists, whose reading would cost every refresh of the
-// window that asks.
-SearchInput scoredInputOf(const Form1& form, const SearchOptions& options);
-
-// The engine's input for the options and the window as it is now.
-SearchInput searchInputOf(const Form1& form, const SearchOptions& options, unsigned threads = 0);
-// The same without the list values a family's library does not hold: what the Search window
-// searches (searchUnavailable refuses the rest of what a library cannot serve).
-SearchInput librarySearchInputOf(const Form1& form, const SearchOptions& options, unsigned threads = 0);
 
 // The ladder a combination of the search's answer stands for, in the terms of the ladder text.
 Ladder resultLadder(const Combination& combination);

@@ -1,8 +1,17 @@
 #include "matching/search_points.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace ostrelic {
+
+BandEdgesGHz bandEdgesOfText(const std::string& lowMHz, const std::string& highMHz, const NumberLocale& locale) {
+    const auto edge = [&](const std::string& text) {
+        const auto mhz = strictParse(text, locale);
+        return mhz ? *mhz / 1000 : std::numeric_limits<double>::quiet_NaN();
+    };
+    return {edge(lowMHz), edge(highMHz)};
+}
 
 PointRun pointsWithin(std::span<const double> freq, const BandEdgesGHz& band) {
     // Comparisons with NaN are false: such an edge holds nothing, as do reversed edges.

@@ -5,7 +5,10 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
+
+#include "core/numtext.h"
 
 namespace ostrelic {
 
@@ -13,6 +16,9 @@ namespace ostrelic {
 struct BandEdgesGHz {
     double low = 0, high = 0;
 };
+
+// A band's edges as typed in MHz, read in the locale.
+BandEdgesGHz bandEdgesOfText(const std::string& lowMHz, const std::string& highMHz, const NumberLocale& locale);
 
 // The run of points, as positions 0.., of the frequencies within the edges; count 0 for none.
 // freq rises point after point.

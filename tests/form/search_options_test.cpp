@@ -13,6 +13,7 @@
 #include "form/best_values.h"
 #include "form/ladder_slots.h"
 #include "form/search_options.h"
+#include "work/search_input.h"
 #include "support/fakes.h"
 #include "support/loaded.h"
 
@@ -182,6 +183,23 @@ TEST_F(Window, ALibraryFamilyIsSearchedOverTheValuesItHolds) {
     tolerant.inductorTolerance = "2%";
     EXPECT_EQ(searchUnavailable(form, tolerant),
               std::optional<std::string>("a tolerance of the inductors cannot apply to the measured parts of the library lib."));
+}
+
+// The input is made from the work and the lists alone: the window changed since changes
+// nothing in it.
+TEST_F(Window, TheInputOfAWorkIsItsOwnWhateverTheWindowHoldsSince) {
+    ASSERT_TRUE(addMeasurement(form, kOther));
+    const Work work = workOf(form);
+    const ValueLists lists = valueListsOf(form);
+    const SearchInput before = searchInputOf(form, {});
+    form.Check1[0].setValue(0);
+    form.Component[0].userPick(0);
+    form.Match[1].setValue(0);
+    setMeasurementOn(form, 0, false);
+    ASSERT_NE(searchInputsChanged(before, searchInputOf(form, {})), std::nullopt);
+    const SearchInput again = searchInputOf(work, lists);
+    EXPECT_EQ(searchInputsChanged(before, again), std::nullopt);
+    EXPECT_EQ(again.ladder, before.ladder);
 }
 
 TEST_F(Window, AllMeasurementsAddsThoseThatAreOnAtTheirOwnBandPoints) {

@@ -19,6 +19,7 @@
 #include "form/best_values.h"
 #include "form/readout.h"
 #include "form/search_options.h"
+#include "work/search_input.h"
 #include "fuzz/fuzz_support.h"
 
 using namespace ostrelic;

@@ -25,6 +25,7 @@
 
 #include "form/best_values.h"
 #include "form/search_options.h"
+#include "work/search_input.h"
 #include "support/cli_run.h"
 #include "support/modal.h"
 #include "ui/qt/best_values.h"

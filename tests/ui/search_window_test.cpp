@@ -21,6 +21,7 @@
 #include "form/ladder_slots.h"
 #include "form/limit_readout.h"
 #include "form/search_options.h"
+#include "work/search_input.h"
 #include "support/cli_run.h"
 #include "support/modal.h"
 #include "ui/qt/best_values.h"

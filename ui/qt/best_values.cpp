@@ -2,6 +2,7 @@
 
 #include "form/best_values.h"
 #include "form/search_options.h"
+#include "work/search_input.h"
 #include "ui/qt/chart_menu.h"
 #include "ui/qt/plot_view.h"
 #include "ui/qt/qt_services.h"

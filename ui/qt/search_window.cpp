@@ -15,6 +15,7 @@
 #include "form/limit_readout.h"
 #include "form/readout.h"
 #include "form/search_options.h"
+#include "work/search_input.h"
 #include "ui/qt/qt_services.h"
 
 namespace ostrelic {
