@@ -79,7 +79,8 @@ int directionOf(const Option& o) {
 // the next part's way to the slot two before the last when its need is unbounded (after).
 std::optional<ReachRule> reachRuleOf(const Problem& p, const Topology& t, std::size_t m) {
     // The rules follow slot m's part and those after it along their closed forms: none holds
-    // once one of them is a part as built.
+    // once one of them is a part as built (the slot before the last then takes the screen of
+    // mayReach instead; the slots before it none, as with lossy parts).
     for (std::size_t j = m; j < t.size; ++j)
         if (p.built(p.kind(t, j))) return std::nullopt;
     const auto q = reachOf(p, t, m);

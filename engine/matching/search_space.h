@@ -107,7 +107,8 @@ struct Problem {
     bool lossy() const { return !models.ideal(); }
     // Whether the kind's parts have a Cp, an ESL or a library (matching/built_parts.h): their
     // impedance follows no straight line as the value grows, so no prune of the closed forms
-    // below (which assume the ideal or the Q-law parts) is taken for them.
+    // (which assume the ideal or the Q-law parts) is taken for them, only those built from
+    // their tables (BuiltTable).
     bool built(PartKind kind) const { return builtFamily(models, familyOf(kind)); }
 
     // A part on what the slots before it reach at target t.
