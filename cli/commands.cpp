@@ -215,6 +215,7 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
         report(err, *problem);
         return kExitUsage;
     }
+    setEfficiencies(search, std::get<std::vector<double>>(efficiency));
     SearchNotes notes;
     const auto best = arguments.perCount
                           ? searchPerCount(search, errIsTerminal ? progressBar(err) : SearchProgress{}, &notes)

@@ -7,6 +7,7 @@
 #include "matching/part_library.h"
 #include "form/added_measurements.h"
 #include "work/session.h"
+#include "form/captions.h"
 
 namespace ostrelic::cli {
 
@@ -75,7 +76,7 @@ std::optional<RunFailure> readFiles(const Arguments& arguments, Work& work) {
     for (const std::string& file : files) {
         auto read = Form1::readMeasurement(file);
         if (const auto* failure = std::get_if<LoadFailure>(&read))
-            return RunFailure{RunFailure::Kind::NotLoaded, failure->message, file};
+            return RunFailure{RunFailure::Kind::NotLoaded, loadFailureText(*failure), file};
         const std::string label = work.measurements.empty() ? "" : measurementLabel(file);
         work.measurements.push_back({file, label, true, std::get<Measurement>(std::move(read))});
     }
@@ -134,7 +135,7 @@ std::optional<RunFailure> readLibrary(const std::string& option, const std::stri
                                       PartModels& parts) {
     if (folder.empty()) return std::nullopt;
     LibraryOutcome read = loadPartLibrary(folder, family);
-    if (!read.library) return RunFailure{RunFailure::Kind::LibraryUnread, option + ": " + read.problem, folder};
+    if (!read.library) return RunFailure{RunFailure::Kind::LibraryUnread, option + ": " + loadFailureText(read.problem), folder};
     const bool inductor = family == PartFamily::Inductor;
     (inductor ? parts.inductor : parts.capacitor).reset();
     (inductor ? parts.inductorCpPf : parts.capacitorEslNh) = 0;

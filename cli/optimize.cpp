@@ -236,7 +236,22 @@ SearchInput optimizeSearch(const Form1& form, const Arguments& arguments) {
     if (arguments.toleranceC) in.capacitorTolerance = arguments.toleranceC;
     if (arguments.top) in.best = *arguments.top;
     scoreEveryBand(form, arguments, in);
+    if (allTargeted(arguments.targetBands)) {
+        const std::vector<std::vector<double>> freqs = scoredFrequencies(form, in);
+        for (std::size_t m = 0; m < in.measurements.size(); ++m)
+            in.measurements[m].goals = pointGoals(freqs[m], arguments.targetBands);
+    }
     return in;
+}
+
+void setEfficiencies(SearchInput& search, std::span<const double> efficiency) {
+    if (efficiency.empty()) return;
+    std::size_t at = 0;
+    for (SearchMeasurement& m : search.measurements) {
+        m.efficiency.assign(efficiency.begin() + static_cast<std::ptrdiff_t>(at),
+                            efficiency.begin() + static_cast<std::ptrdiff_t>(at + m.targets.size()));
+        at += m.targets.size();
+    }
 }
 
 void writeSearchResults(std::ostream& out, const Form1& form, const std::vector<Combination>& best,

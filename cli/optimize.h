@@ -40,6 +40,10 @@ std::vector<std::vector<double>> searchedFrequencies(const Form1& form);
 std::variant<std::vector<double>, std::string> pointEfficiencies(const Form1& form, const Arguments& arguments,
                                                                  const SearchInput& search);
 
+// The efficiencies of pointEfficiencies (in the score's order) set on each measurement, so that
+// with the power objective the search ranks by total efficiency; none: nothing changes.
+void setEfficiencies(SearchInput& search, std::span<const double> efficiency);
+
 // The columns after the search's own: with efficiencies "worst_total,mean_total" (radiation
 // efficiency × delivered power, the lowest and the mean over the scored points); with a target
 // on every band of --band "margin" (power targets held to the total efficiency when there is

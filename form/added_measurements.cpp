@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "form/form.h"
+#include "form/captions.h"
 
 namespace ostrelic {
 namespace {
@@ -32,7 +33,7 @@ std::string measurementLabel(const std::string& path) {
 std::optional<AddedMeasurement> readAddedMeasurement(Form1& form, const std::string& path) {
     const auto outcome = Form1::readMeasurement(path);
     if (const auto* failure = std::get_if<LoadFailure>(&outcome)) {
-        form.services.MsgBox(failure->message);
+        form.services.MsgBox(loadFailureText(*failure));
         return std::nullopt;
     }
     return AddedMeasurement{path, measurementLabel(path), true, std::get<Measurement>(outcome).points};

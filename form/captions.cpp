@@ -4,6 +4,10 @@
 
 namespace ostrelic {
 
+std::string loadFailureText(const LoadFailure& failure) {
+    return failure.unknownFormat ? failure.message + kNotSupportedText : failure.message;
+}
+
 std::string frequencyRangeCaption(double fMin, double fMax) {
     return "Min Freq.: " + spacedNumberText(1000 * fMin) +
            "MHz   Max Freq.:" + spacedNumberText(1000 * fMax) + "MHz";

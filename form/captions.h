@@ -1,14 +1,22 @@
 #pragma once
-// The texts of the labels a load sets.
+// The texts of the labels a load sets and of the messages it shows.
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "import/measurement.h"
 
 namespace ostrelic {
 
 // The open-file dialog's file type list for a measurement.
 inline constexpr const char* kMeasurementFilter =
     "All Files (*.*)|*.*|Touchstone Files (*.S1P;*.S2P;*.F1;*.F2)|*.S1P;*.S2P;*.F1;*.F2";
+
+// The refusal of a file in no format the window reads.
+inline constexpr const char* kNotSupportedText = "File format is not supported !!!";
+
+// A load's refusal as the window shows it, and the tool after it.
+std::string loadFailureText(const LoadFailure& failure);
 
 // The message of a band edge that lies outside the data.
 inline constexpr const char* kOutOfRangeText = "Out of frequency range!";

@@ -85,7 +85,7 @@ bool Form1::loadDataPath(int slot, const std::string& path) {
 
     const auto outcome = readMeasurement(state.FileName);
     if (const auto* failure = std::get_if<LoadFailure>(&outcome)) {
-        services.MsgBox(failure->message);
+        services.MsgBox(loadFailureText(*failure));
         return false;
     }
     complete(*this, slot, std::get<Measurement>(outcome));

@@ -1,6 +1,7 @@
 #include "form/parts_entry.h"
 
 #include "core/numtext.h"
+#include "form/captions.h"
 
 namespace ostrelic {
 namespace {
@@ -53,7 +54,7 @@ void readLibrary(const std::string& folder, const Family& f, const LibraryReader
     }
     LibraryOutcome outcome = read(folder, f.family);
     if (!outcome.library) {
-        line = std::string("Ideal ") + f.parts + ": the library cannot be read: " + outcome.problem;
+        line = std::string("Ideal ") + f.parts + ": the library cannot be read: " + loadFailureText(outcome.problem);
         return;
     }
     const std::size_t count = outcome.library->parts().size();

@@ -65,7 +65,7 @@ void readLibraries(const SessionFile& session, const std::string& folder, PartMo
         } else {
             LibraryOutcome read = loadPartLibrary(std::get<fs::path>(found).string(), family);
             if (read.library) (inductor ? parts.inductorLibrary : parts.capacitorLibrary) = std::move(read.library);
-            problem = read.problem;
+            else problem = loadFailureText(read.problem);
         }
         if (!problem.empty())
             warnings.push_back(std::string("The session is opened with ideal ") + (inductor ? "inductors" : "capacitors") +
@@ -87,7 +87,7 @@ std::variant<Located, std::string> locate(const std::string& path, const std::st
     Located located{std::get<fs::path>(found).string(), {}};
     auto data = read(located.path);
     if (const auto* failure = std::get_if<LoadFailure>(&data))
-        return quoted(key) + ": '" + located.path + "' does not load: " + failure->message;
+        return quoted(key) + ": '" + located.path + "' does not load: " + loadFailureText(*failure);
     located.data = std::get<Measurement>(std::move(data));
     return located;
 }

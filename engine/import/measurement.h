@@ -15,15 +15,24 @@
 
 namespace ostrelic {
 
-// The refusal of a file in neither format. It stays with the load, which words every refusal
-// of its own whole (LoadFailure), so that the window and the tool show the same text.
-inline constexpr const char* kNotSupportedText = "File format is not supported !!!";
-
-// Why a load failed: the complete text of the one message the window shows.
+// Why a load failed. A file in no format the import reads is refused for that reason, which
+// the front ends word (form/captions.h), so that the window and the tool show the same text;
+// every other refusal is worded here whole.
 struct LoadFailure {
+    // The complete text of the one message the window shows; for a file in no known format,
+    // only what comes before the reason (the file, when the load names one), else "".
     std::string message;
+    bool unknownFormat = false;
     bool operator==(const LoadFailure&) const = default;
 };
+
+inline LoadFailure unknownFormat() { return {"", true}; }
+
+// The failure with `where` (a file, "NAME: ") put before it.
+inline LoadFailure within(const std::string& where, LoadFailure failure) {
+    failure.message = where + failure.message;
+    return failure;
+}
 
 template <class T>
 using Outcome = std::variant<T, LoadFailure>;

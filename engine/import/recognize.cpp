@@ -119,7 +119,7 @@ Outcome<Recognition> recognize(const LineSource& source) {
     if (auto failure = source([&](std::string_view line, long number) { return pass.examine(line, number); }))
         return *failure;
     const Recognition& r = pass.result();
-    if (r.FileFormat == FileFormat::None) return LoadFailure{kNotSupportedText};
+    if (r.FileFormat == FileFormat::None) return unknownFormat();
     if (r.FileFormat == FileFormat::Touchstone && !pass.referenceValid())
         return failAt(pass.referenceLine(), "the reference resistance must be a positive number.");
     if (r.FileFormat == FileFormat::Citifile) {

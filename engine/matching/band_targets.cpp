@@ -79,6 +79,18 @@ std::vector<std::vector<std::size_t>> bandMembers(std::span<const double> pointF
     return members;
 }
 
+std::vector<double> pointGoals(std::span<const double> pointFreqGHz, std::span<const BandTarget> bands) {
+    std::vector<double> goals(pointFreqGHz.size(), std::numeric_limits<double>::quiet_NaN());
+    const auto members = bandMembers(pointFreqGHz, bands);
+    for (std::size_t b = 0; b < bands.size(); ++b) {
+        const double target = *bands[b].target;
+        const bool vswr = bands[b].unit == TargetUnit::Vswr;
+        for (const std::size_t k : members[b])
+            if (goals[k] != goals[k] || (vswr ? target < goals[k] : target > goals[k])) goals[k] = target;
+    }
+    return goals;
+}
+
 double marginOf(std::span<const PointFigure> points, std::span<const BandTarget> bands,
                 const std::vector<std::vector<std::size_t>>& members) {
     double margin = -std::numeric_limits<double>::infinity();

@@ -55,6 +55,13 @@ bool allTargeted(std::span<const BandTarget> bands);
 std::vector<std::vector<std::size_t>> bandMembers(std::span<const double> pointFreqGHz,
                                                   std::span<const BandTarget> bands);
 
+// The target the search ranks each point by (SearchMeasurement::goals), frequencies in GHz: of
+// the bands it lies in, the strictest target (the lowest VSWR, the highest level in dB), whose
+// margin at the point is the largest of theirs (a VSWR over a smaller target, a level under a
+// larger one, each one rounded step that keeps the order); NaN in none. Every band must have a
+// target.
+std::vector<double> pointGoals(std::span<const double> pointFreqGHz, std::span<const BandTarget> bands);
+
 // The figures of one scored point that the margin reads.
 struct PointFigure {
     double magnitude = 0;  // of the reflection at the ladder's input

@@ -86,7 +86,7 @@ std::optional<Columns> headerOf(std::string_view line) {
     return Columns{fields.size() == 3};
 }
 
-std::string csvProblem(const std::string& csv, const LoadFailure& failure) { return csv + ": " + failure.message; }
+LoadFailure csvProblem(const std::string& csv, const LoadFailure& failure) { return within(csv + ": ", failure); }
 
 }  // namespace
 
@@ -172,11 +172,11 @@ LibraryOutcome loadPartLibrary(const std::string& folder, PartFamily family) {
     };
     if (const auto failure = fileLines(csv)(visit)) return {nullptr, csvProblem(csv, *failure)};
     if (fault) return {nullptr, csvProblem(csv, *fault)};
-    if (parts.empty()) return {nullptr, csv + ": no parts listed."};
+    if (parts.empty()) return {nullptr, LoadFailure{csv + ": no parts listed."}};
     for (LibraryPart& part : parts) {
         const std::string path = (fs::path(folder) / part.file).string();
         PartOutcome read = readPartFile(path, std::move(part));
-        if (auto* failure = std::get_if<LoadFailure>(&read)) return {nullptr, path + ": " + failure->message};
+        if (auto* failure = std::get_if<LoadFailure>(&read)) return {nullptr, within(path + ": ", *failure)};
         part = std::move(std::get<LibraryPart>(read));
     }
     return {std::make_shared<const PartLibrary>(family, folder, std::move(parts)), {}};

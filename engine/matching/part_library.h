@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "import/measurement.h"
 #include "matching/part_model.h"
 #include "matching/reflection.h"
 
@@ -56,7 +57,7 @@ private:
 
 struct LibraryOutcome {
     std::shared_ptr<const PartLibrary> library;  // set when the whole library could be read
-    std::string problem;                         // else one line naming the file and the fault
+    LoadFailure problem;                         // else the fault, its text naming the file
 };
 
 // Reads parts.csv and every file it names, all or nothing.

@@ -19,6 +19,15 @@
 // taken as 0), every corner of that grid; the robust worst, over every corner and point, then
 // ranks in place of the worst. Remaining ties go to fewer parts (before the mean), then to the
 // kinds in list order, slot 0 first, then to the earlier entries, slot 0 first.
+//
+// With the power objective and a radiation efficiency at the points, the power ranked (its worst
+// and its mean) is the total efficiency e × delivered power in place of the delivered power.
+// With targets at the points the worst is replaced by the margin, the largest of the points' own
+// margins: with the VSWR objective a point's exact VSWR divided by its target (at most 1: the
+// target met), with the power objective its target minus 10·log10 of its power, in dB (at most
+// 0); the lowest margin ranks first, and the mean stays the mean VSWR (or power). A point
+// without a target adds to the mean only. With a tolerance the robust margin, the largest over
+// every corner, ranks in its place.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -69,6 +78,14 @@ struct SearchSlot {
 struct SearchMeasurement {
     std::vector<double> omega, r, x;   // every point: rad/ns, measured impedance (an open as kOpenResistance)
     std::vector<std::size_t> targets;  // positions scored, ascending
+    // Each empty, or one per scored point in the order of `targets`:
+    // goals: the point's target (the strictest of the bands it lies in, see pointGoals), NaN for
+    // a point in no band with one; with the VSWR objective a VSWR above 1, with the power
+    // objective a level in dB. When any measurement has goals the search ranks by the margin;
+    // a measurement without them then has no point with a target.
+    // efficiency: the antenna's radiation efficiency there, 0 < e ≤ 1; with the power objective
+    // the search ranks by total efficiency. A measurement without it counts as e = 1.
+    std::vector<double> goals{}, efficiency{};
 };
 
 enum class Objective { Vswr, Power };
@@ -106,7 +123,8 @@ struct ChosenPart {
 
 // The figures of a ladder over the scored points: worst and mean exact VSWR, worst and mean
 // delivered power (each mean the sum in point order divided by the number of points), and
-// with a tolerance the robust worst in the objective's terms (VSWR, or delivered power).
+// with a tolerance the robust worst in the terms the search ranks by (VSWR, delivered power or
+// total efficiency; the margin when there are targets).
 struct Figures {
     double worstVswr = 0, meanVswr = 0, worstDelivered = 0, meanDelivered = 0;
     std::optional<double> robustWorst;

@@ -7,14 +7,39 @@
 
 namespace ostrelic::searching {
 
-Thresholds Thresholds::forBound(Objective objective, double bound) {
+namespace {
+
+// The least power a point of target T (dB) must receive for its margin T − 10·log10(p) to be
+// within the bound B, a little less (a superset). The margin as computed lies within
+// 1e-15·(|T| + |10·log10 p|) of its exact value (log10 is good to an ulp or two, then one
+// product and one difference), and a margin within B has |10·log10 p| ≤ |T| + |B| + that
+// (p ≤ 1), so 1e-12·(|T| + |B| + 1) dB more covers it; the rounding of the exponent and of pow
+// is far within that (a relative 1e-16·(|T| + |B|) on p). A power so small that pow would round
+// it among the subnormals asks nothing.
+double leastPower(double target, double bound) {
+    const double slack = 1e-12 * (std::fabs(target) + std::fabs(bound) + 1);
+    const double p = std::pow(10.0, (target - bound - slack) / 10);
+    return p < 1e-290 ? 0 : p;
+}
+
+}  // namespace
+
+// With the power objective a point's power is e·η·(1 − m2), at most e·(1 − m2) (η ≤ 1: the
+// antenna never receives more than enters the ladder, and each rounding keeps that order), so
+// the test with η = 1 lets through every square the exact figure would, and more.
+Thresholds Thresholds::forBound(Objective objective, const PointScale& scale, double bound) {
     Thresholds t;
     t.bound = bound;
-    if (bound == kInfinity) return t;
+    if (bound == kInfinity || (scale.margin && scale.goal != scale.goal)) return t;  // bounds nothing
+    const bool decibel = scale.margin && objective == Objective::Power;
+    const double least = decibel ? -leastPower(scale.goal, bound) : bound;  // the power, negated
     const auto within = [&](double m2) {
-        if (objective == Objective::Vswr) return exactVswrOfMagnitude(powHalf(m2)) <= bound;
+        if (objective == Objective::Vswr) {
+            const double v = exactVswrOfMagnitude(powHalf(m2));
+            return (scale.margin ? v / scale.goal : v) <= bound;
+        }
         const double entering = m2 < 1 ? 1 - m2 : 0;  // as powerFractions forms it, with η = 1
-        return -(entering * 1.0) <= bound;
+        return scale.efficiency * -(entering * 1.0) <= least;
     };
     if (!within(0)) {
         t.limits = {-1, kInfinity, -1, kInfinity};  // nothing passes; NaN is worked out
@@ -29,7 +54,8 @@ Thresholds Thresholds::forBound(Objective objective, double bound) {
     // `within`; when the bracket holds (within at its lower end, not at its upper) the search
     // among the few doubles inside finds the same M as the search of the whole range, since
     // `within` changes only once as m2 rises.
-    const double guess = objective == Objective::Vswr ? sq((bound - 1) / (bound + 1)) : 1 + bound;
+    const double vswr = scale.margin ? bound * scale.goal : bound;
+    const double guess = objective == Objective::Vswr ? sq((vswr - 1) / (vswr + 1)) : 1 + least / scale.efficiency;
     if (const double a = guess * (1 - 1e-12), b = guess * (1 + 1e-12); a > 0 && b < 4.0 && within(a) && !within(b))
         lo = std::bit_cast<std::uint64_t>(a), hi = std::bit_cast<std::uint64_t>(b);
     while (hi - lo > 1) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <span>
 #include <utility>
@@ -18,17 +19,20 @@
 
 namespace ostrelic::searching {
 
-// Which squared reflection magnitudes m2 surely give a figure above a bound, which surely do
-// not, and which must be worked out. Both figures never fall as m2 rises (the VSWR's every
-// rounding keeps the order; 1 − m2 is one rounded subtraction), so the m2 within the bound
-// are those up to the largest such, M. The root's rounding moves the VSWR's M by far less than
-// a relative 1e-14, so m2 that far from M are decided by the square alone.
+// Which squared reflection magnitudes m2 surely give a figure above a bound at the points of
+// one scale, which surely do not, and which must be worked out. Every figure ranked never falls
+// as m2 rises (the VSWR's every rounding keeps the order, and so does a division by a positive
+// target; 1 − m2 is one rounded subtraction, and a product with a positive efficiency keeps
+// its order), so the m2 within the bound are those up to the largest such, M. The root's
+// rounding moves the VSWR's M by far less than a relative 1e-14, so m2 that far from M are
+// decided by the square alone. M may be larger than the exact one (a superset): every square
+// it passes is judged by the exact figure before its ladder is kept.
 struct Thresholds {
     double bound = kInfinity;
     lanes::LeafLimits limits{kInfinity, 0, kInfinity, 0};
     double m2 = kInfinity;  // M: every square above it is beyond the bound (slack included)
 
-    static Thresholds forBound(Objective objective, double bound);
+    static Thresholds forBound(Objective objective, const PointScale& scale, double bound);
 };
 
 // With ideal parts a point open or at r = 0 (±0: a pure reactance) stays so through every part
@@ -39,6 +43,16 @@ struct Thresholds {
 // (the share η is at most 1). So no ladder through such a point is within a bound below these
 // floors.
 inline double wholeReflectionFloor(Objective objective) { return objective == Objective::Vswr ? 1e12 : -2e-12; }
+// The same at a point of a scale, in the terms the ranking takes there. A power times an
+// efficiency (at most 1) is no larger than the power. A margin never falls as the figure rises:
+// over a VSWR target T a VSWR above 1e12 gives at least 1e12/T, and in dB, a power below
+// 1.0000000000000002e-12 lies below −119.99999 dB, so its margin is above T + 119 by far more
+// than log10 and the difference round away. A point without a target bounds nothing.
+inline double wholeReflectionFloor(Objective objective, const PointScale& scale) {
+    if (!scale.margin) return wholeReflectionFloor(objective);
+    if (scale.goal != scale.goal) return -std::numeric_limits<double>::infinity();
+    return objective == Objective::Vswr ? 1e12 / scale.goal : scale.goal + 119;
+}
 inline bool reflectsWhole(const Impedance& z) { return z.open || z.r == 0; }
 
 // How many target points the leaf interval is taken at before the kernel goes on.

@@ -23,7 +23,7 @@ Figures figuresOf(const Problem& p, const Scored& s) {
         scored.add(magnitudeOf(g.re, g.im), powerFractions(g, z.eta).delivered);
     }
     Figures f = scored.figures();
-    if (p.tolerance[0] || p.tolerance[1]) f.robustWorst = p.objective == Objective::Vswr ? s.worst : -s.worst;
+    if (p.tolerance[0] || p.tolerance[1]) f.robustWorst = p.shownOf(s.worst);
     return f;
 }
 

@@ -16,7 +16,9 @@ namespace ostrelic::searching {
 // A ladder as the search ranks it: its figures in the objective's terms (lower better), its
 // shape and its first entries; which shape and distinct values it is.
 struct Scored {
-    double worst = 0, mean = 0;  // worst: the robust worst with a tolerance
+    // worst: of the points' ranked figures (Problem::rankOf), the margin with targets, and the
+    // robust worst with a tolerance; mean: of their own figures (Problem::figureOfSquare)
+    double worst = 0, mean = 0;
     std::size_t parts = 0;
     PerSlot<int> kinds{}, entries{};  // unused slots hold 0
     std::size_t topology = 0;

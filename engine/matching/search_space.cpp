@@ -228,6 +228,24 @@ std::vector<std::vector<Problem::BuiltTable>> builtTablesOf(const Problem& p) {
     return tables;
 }
 
+// Each target's goal and efficiency, and the distinct scales they make (equal bit for bit).
+void scalesOf(const SearchInput& in, Problem& p) {
+    const auto at = [](const std::vector<double>& v, std::size_t k, double none) { return k < v.size() ? v[k] : none; };
+    p.byMargin = std::any_of(in.measurements.begin(), in.measurements.end(), [](const auto& m) { return !m.goals.empty(); });
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::size_t> seen;
+    for (const SearchMeasurement& meas : in.measurements)
+        for (std::size_t k = 0; k < meas.targets.size(); ++k) {
+            const double goal = p.byMargin ? at(meas.goals, k, std::numeric_limits<double>::quiet_NaN()) : 0;
+            const double e = in.objective == Objective::Power ? at(meas.efficiency, k, 1) : 1;
+            p.goal.push_back(goal);
+            p.efficiency.push_back(e);
+            const auto [it, added] =
+                seen.try_emplace({std::bit_cast<std::uint64_t>(goal), std::bit_cast<std::uint64_t>(e)}, p.scales.size());
+            if (added) p.scales.push_back({p.byMargin, goal, e});
+            p.scaleOf.push_back(it->second);
+        }
+}
+
 }  // namespace
 
 Problem problemOf(const SearchInput& in) {
@@ -240,6 +258,7 @@ Problem problemOf(const SearchInput& in) {
             p.loss.push_back(pointLossAt(in.models, meas.omega[t]));
             p.accepted.push_back(acceptedShare(p.z0.back()));
         }
+    scalesOf(in, p);
     for (const SearchSlot& slot : in.ladder) {
         p.slots.emplace_back();
         for (const KindValues& k : slot.kinds)

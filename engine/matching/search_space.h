@@ -3,6 +3,7 @@
 // the shapes of ladder worth walking, the scored points with what the ladder needs of them,
 // and the rule that keeps one order of each run of commuting parts.
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <optional>
@@ -37,10 +38,15 @@ inline double badnessOfSquare(Objective objective, double m2, double eta) {
     const double entering = m2 < 1 ? 1 - m2 : 0;
     return -(entering * eta);
 }
-inline double badnessOf(Objective objective, const Reached& at) {
-    const Reflection g = reflectionOf(at.z);
-    return badnessOfSquare(objective, sq(g.re) + sq(g.im), at.eta);
-}
+
+// How the ranking takes the figures of a point: with targets (margin), the point's target (NaN
+// for none) and, with the power objective, its radiation efficiency (1 for none). Points of one
+// scale share the thresholds of a bound.
+struct PointScale {
+    bool margin = false;
+    double goal = 0, efficiency = 1;
+    bool operator==(const PointScale&) const = default;
+};
 
 // One kind a slot may hold and its distinct values. Equal values (bit for bit) give equal
 // ladders, so each is scored once, and its entries, ascending, are expanded in the answer.
@@ -129,6 +135,29 @@ struct Problem {
         return {z, before.eta * step};
     }
     Reached start(std::size_t t) const { return {z0[t], accepted[t]}; }
+
+    // A point's own figure, lower better: badnessOfSquare, the power times the point's radiation
+    // efficiency (1 without one: the product is the power bit for bit). Its mean ranks ties.
+    double figureOfSquare(std::size_t t, double m2, double eta) const {
+        const double b = badnessOfSquare(objective, m2, eta);
+        return objective == Objective::Power ? efficiency[t] * b : b;  // −(e·p), as e·p negated
+    }
+    double figureOf(std::size_t t, const Reached& at) const {
+        const Reflection g = reflectionOf(at.z);
+        return figureOfSquare(t, sq(g.re) + sq(g.im), at.eta);
+    }
+    // What the ranking's worst takes from a point's figure: the figure itself, or with targets
+    // the point's margin (see search.h), −∞ at a point without a target (it bounds nothing).
+    // Both forms are those of band_targets.h's pointMargin, step for step.
+    double rankOf(std::size_t t, double figure) const {
+        if (!byMargin) return figure;
+        const double g = goal[t];
+        if (g != g) return -kInfinity;
+        return objective == Objective::Vswr ? figure / g : g - 10 * std::log10(-figure);
+    }
+    // The figure a front end shows for a ranked worst (Figures::robustWorst): the margin as it
+    // is, a power (which ranks negated) as the power.
+    double shownOf(double worst) const { return byMargin || objective == Objective::Vswr ? worst : -worst; }
     const std::optional<Tolerance>& toleranceOf(PartKind k) const { return tolerance[isCapacitor(k) ? 1 : 0]; }
 
     // Whether the slot may hold the part: per slot and kind, a flag per entry (a fixed part's
@@ -156,6 +185,12 @@ struct Problem {
         std::vector<std::size_t> blocksAt;
     };
     std::vector<std::vector<BuiltTable>> builtTables{};
+
+    bool byMargin = false;           // some point has a target: the worst is the margin
+    std::vector<double> goal{};        // per target: its target, NaN for none (by margin only)
+    std::vector<double> efficiency{};  // per target: its radiation efficiency, 1 for none
+    std::vector<PointScale> scales{};  // the distinct scales of the targets
+    std::vector<std::size_t> scaleOf{};  // per target, its scale
 };
 
 // Whether no order of the run's parts that the slots allow comes before theirs.

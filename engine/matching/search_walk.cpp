@@ -35,6 +35,11 @@ public:
         seenSquare_.resize(widest * p.targets());
         seenExact_.resize(widest * p.targets());
         memo_.figures.resize(widest);
+        thresholds_.resize(p.scales.size());
+        for (const PointScale& scale : p.scales) {
+            finiteOnlyThresholds_.push_back(Thresholds::forBound(Objective::Vswr, scale, std::numeric_limits<double>::max()));
+            floors_.push_back(wholeReflectionFloor(p.objective, scale));
+        }
     }
 
     // Every ladder of the piece: its shape with the values of its first two slots in its ranges.
@@ -109,12 +114,15 @@ private:
     }
 
     // Whether slots 0..m leave one of the first few target points open or at r = 0, from which
-    // no ladder of ideal parts comes within a bound below wholeReflectionFloor: lists of huge
-    // or tiny values do so with most of their ladders.
+    // no ladder of ideal parts comes within a bound below the point's wholeReflectionFloor:
+    // lists of huge or tiny values do so with most of their ladders.
     bool leftReflectingWhole(std::size_t m) {
-        if (p_.lossy() || !(best_.bound() < wholeReflectionFloor(p_.objective))) return false;
-        for (std::size_t pos = 0; pos < std::min<std::size_t>(order_.size(), kIntervalPoints); ++pos)
-            if (reflectsWhole(prefix(m, order_[pos]).z)) return true;
+        if (p_.lossy()) return false;
+        const double bound = best_.bound();
+        for (std::size_t pos = 0; pos < std::min<std::size_t>(order_.size(), kIntervalPoints); ++pos) {
+            const std::size_t t = order_[pos];
+            if (bound < floors_[p_.scaleOf[t]] && reflectsWhole(prefix(m, t).z)) return true;
+        }
         return false;
     }
 
@@ -130,18 +138,31 @@ private:
         return cache_[m][t];
     }
     Reached beforeLeaf(std::size_t t) { return t_->size == 1 ? p_.start(t) : prefix(t_->size - 2, t); }
-    double leafBadness(std::size_t t, std::size_t j) {
-        return badnessOf(p_.objective, p_.applyValue(*t_, t_->size - 1, beforeLeaf(t), t, j));
+    double leafFigure(std::size_t t, std::size_t j) {
+        return p_.figureOf(t, p_.applyValue(*t_, t_->size - 1, beforeLeaf(t), t, j));
     }
 
-    // The thresholds are worked out again only once the bound has fallen by a relative 1e-6,
-    // not at each of the many small steps a long list of results takes: those of a slightly
-    // larger bound prune a little less, never wrongly, since every ladder they let through is
-    // judged against the bound itself before it is offered.
+    // The thresholds of target t's scale, and the bound they are of: those of the shared bound,
+    // or while a leaf is bound to finite figures and the shared bound is still infinite those
+    // of the largest finite figure (see infiniteLoses).
+    bool boundToFinite() const { return finiteOnly_ && bound_ == kInfinity; }
+    const Thresholds& thresholdsAt(std::size_t t) const {
+        return (boundToFinite() ? finiteOnlyThresholds_ : thresholds_)[p_.scaleOf[t]];
+    }
+    double leafBound() const { return boundToFinite() ? std::numeric_limits<double>::max() : bound_; }
+
+    // The thresholds are worked out again only once the bound has fallen by a relative 1e-6
+    // (an absolute one below 1, where a margin in dB may lie near 0), not at each of the many
+    // small steps a long list of results takes: those of a slightly larger bound prune a little
+    // less, never wrongly, since every ladder they let through is judged against the bound
+    // itself (leafBound) before it is offered.
     void refreshBound() {
-        const double bound = best_.bound(), now = thresholds_.bound;
-        if (now == kInfinity ? bound < now : bound < now - 1e-6 * std::fabs(now))
-            thresholds_ = Thresholds::forBound(p_.objective, bound);
+        const double bound = best_.bound(), now = bound_;
+        if (now == kInfinity ? bound < now : bound < now - 1e-6 * std::max(std::fabs(now), 1.0)) {
+            bound_ = bound;
+            for (std::size_t s = 0; s < p_.scales.size(); ++s)
+                thresholds_[s] = Thresholds::forBound(p_.objective, p_.scales[s], bound);
+        }
     }
 
     // Keeps the survivors whose run is in a first order with the slots before, with their
@@ -183,7 +204,7 @@ private:
         // For the power the square's bound holds whatever the parts lose: the antenna never
         // receives more than enters the ladder.
         const PointLoss& loss = p_.loss[t];
-        const auto range = leafInterval(o.kind, beforeLeaf(t).z, p_.w[t], thresholds_.m2,
+        const auto range = leafInterval(o.kind, beforeLeaf(t).z, p_.w[t], thresholdsAt(t).m2,
                                         isCapacitor(o.kind) ? loss.capacitor : loss.inductor);
         if (!range) return {-kInfinity, kInfinity};
         return valuesOfParameters(o.kind, p_.w[t], range->first, range->second);
@@ -201,7 +222,7 @@ private:
         constexpr std::pair<double, double> kAll{-kInfinity, kInfinity}, kNone{kInfinity, -kInfinity};
         const std::size_t last = t_->size - 1;
         const Option& o = p_.option(*t_, last);
-        const auto disc = discOf(thresholds_.m2);
+        const auto disc = discOf(thresholdsAt(t).m2);
         const Impedance z = beforeLeaf(t).z;
         if (!disc || z.open || !(z.r >= 0) || !(z.r < 1e6) || !(std::fabs(z.x) < 1e6)) return kAll;
         double u = z.r, v = z.x;
@@ -243,8 +264,6 @@ private:
     std::size_t builtReaching(std::size_t m, std::size_t from, std::size_t to) {
         std::size_t n = 0;
         for (std::size_t i = from; i < to; ++i) reaching_[n++] = static_cast<int>(i);
-        const auto disc = discOf(thresholds_.m2);
-        if (!disc) return n;
         const std::size_t last = m + 1, values = p_.option(*t_, m).values.size();
         const bool series = isSeries(p_.kind(*t_, m)), same = series == isSeries(p_.kind(*t_, last));
         const auto& mine = p_.builtTables[m][static_cast<std::size_t>(t_->option[m])];
@@ -252,6 +271,8 @@ private:
         for (std::size_t pos = 0; pos < std::min<std::size_t>(order_.size(), kIntervalPoints) && n > 0; ++pos) {
             if (stopping(n)) return 0;
             const std::size_t t = order_[pos];
+            const auto disc = discOf(thresholdsAt(t).m2);
+            if (!disc) continue;
             const Impedance z = m == 0 ? p_.z0[t] : prefix(m - 1, t).z;
             if (z.open || !(std::fabs(z.r) + std::fabs(z.x) <= 1e12)) continue;
             double zr = z.r, zx = z.x;
@@ -296,11 +317,11 @@ private:
     // The values of slot m whose point can still reach the disc at the first few target
     // points, kept in `kept` (a superset of them; see valuesReachingAt).
     void valuesReaching(std::size_t m, const ReachRule& rule, Intervals& kept) {
-        const auto disc = discOf(thresholds_.m2);
-        if (!disc) return;
         const Option& o = p_.option(*t_, m);
         for (std::size_t pos = 0; pos < std::min<std::size_t>(order_.size(), kIntervalPoints) && kept.n > 0; ++pos) {
             const std::size_t t = order_[pos];
+            const auto disc = discOf(thresholdsAt(t).m2);
+            if (!disc) continue;
             const Impedance z = m == 0 ? p_.z0[t] : prefix(m - 1, t).z;
             if (const auto here = valuesReachingAt(rule, *disc, z, p_.w[t], p_.loss[t]))
                 kept.keep(*here, std::span(o.values).subspan(o.firstPositive));
@@ -312,12 +333,9 @@ private:
     // there, values of 0 or below always; then each target point drops the values already
     // beaten there, until none or no point is left; then the order of the run they close.
     void leaf() {
-        if (!(finiteOnly_ = infiniteLoses())) return leafWithin();
-        thresholds_ = finiteOnlyThresholds_;
+        finiteOnly_ = infiniteLoses();
         leafWithin();
         finiteOnly_ = false;
-        thresholds_ = {};  // those of the shared bound again
-        refreshBound();
     }
 
     // Whether no ladder of the leaf with an infinite worst VSWR can be among the best, though
@@ -340,7 +358,7 @@ private:
         const Option& o = p_.option(*t_, t_->size - 1);
         double from = -kInfinity, to = kInfinity;
         auto first = o.values.begin() + static_cast<std::ptrdiff_t>(o.firstPositive);  // the lowest value from on
-        if (thresholds_.m2 < kInfinity)
+        if (leafBound() < kInfinity)
             for (std::size_t pos = 0; pos < std::min<std::size_t>(order_.size(), kIntervalPoints) && first != o.values.end(); ++pos) {
                 const auto [a, b] = passing(order_[pos]);
                 if (a > from) first = std::lower_bound(first, o.values.end(), from = a);
@@ -383,7 +401,7 @@ private:
         // The kernel knows the ideal parts only. Its rejections are sound for the power too, for
         // any share the antenna takes (see passing); what passes is scored exactly.
         if (z.open || p_.lossy()) std::fill_n(verdict_.begin(), n, lanes::kLeafExact);
-        else lanes::active().leaf(listIndexOf(o.kind), z.r, z.x, params, n, thresholds_.limits, m2_.data(),
+        else lanes::active().leaf(listIndexOf(o.kind), z.r, z.x, params, n, thresholdsAt(t).limits, m2_.data(),
                                   verdict_.data());
         // What each value shows here is kept for its scoring: the kernel's square, which is the
         // ladder's own bit for bit where it passes, or the exact figure where it had to be
@@ -399,8 +417,8 @@ private:
             kept += verdict_[i] == lanes::kLeafPass ? 1 : 0;
             if (verdict_[i] == lanes::kLeafExact) [[unlikely]] {
                 square[j] = std::numeric_limits<double>::quiet_NaN();
-                exact[j] = leafBadness(t, j);
-                kept += exact[j] <= thresholds_.bound ? 1 : 0;
+                exact[j] = leafFigure(t, j);
+                kept += p_.rankOf(t, exact[j]) <= leafBound() ? 1 : 0;
             }
         }
         survivorCount_ = kept;
@@ -437,8 +455,8 @@ private:
                 if (!corners(m + 1, at, t, worst)) return false;
                 continue;
             }
-            worst = std::max(worst, badnessOf(p_.objective, at));
-            if (worst > thresholds_.bound) return false;
+            worst = std::max(worst, p_.rankOf(t, p_.figureOf(t, at)));
+            if (worst > leafBound()) return false;
         }
         return true;
     }
@@ -452,7 +470,7 @@ private:
         const auto f = nominal(j);
         if (!f) return;
         double worst = f->worst;
-        if (tolerant() && ((worst = robustWorst(j)) > thresholds_.bound || stopped_)) return;
+        if (tolerant() && ((worst = robustWorst(j)) > leafBound() || stopped_)) return;
         offer(j, worst, f->mean);
     }
     bool tolerant() const { return p_.tolerance[0] || p_.tolerance[1]; }
@@ -470,10 +488,11 @@ private:
         bool beyond = false;
         for (std::size_t t = 0; t < p_.targets() && !beyond; ++t) {
             const double m2 = seenSquare_[t * widest_ + j];
-            const double b = m2 == m2 ? badnessOfSquare(p_.objective, m2, beforeLeaf(t).eta) : seenExact_[t * widest_ + j];
-            beyond = b > thresholds_.bound;
-            worst = std::max(worst, b);
-            sum += b;
+            const double f = m2 == m2 ? p_.figureOfSquare(t, m2, beforeLeaf(t).eta) : seenExact_[t * widest_ + j];
+            const double r = p_.rankOf(t, f);
+            beyond = r > leafBound();
+            worst = std::max(worst, r);
+            sum += f;
         }
         const double mean = sum / static_cast<double>(p_.targets());
         if (memo_.valid) kept = {worst, mean, beyond ? LeafMemo::kBeyond : LeafMemo::kKnown};
@@ -618,9 +637,11 @@ private:
     std::vector<PerSlot<int>> leafEntries_;  // per value of the last slot
     PerSlot<std::array<double, 3>> corner_{};  // the values of a tolerance corner, nominal first
     PerSlot<std::size_t> ways_{};
-    Thresholds thresholds_;
-    const Thresholds finiteOnlyThresholds_ = Thresholds::forBound(Objective::Vswr, std::numeric_limits<double>::max());
-    bool finiteOnly_ = false;  // the leaf walked is bound by finiteOnlyThresholds_ (see infiniteLoses)
+    double bound_ = kInfinity;                        // the shared bound thresholds_ are of
+    std::vector<Thresholds> thresholds_;              // per scale, of bound_
+    std::vector<Thresholds> finiteOnlyThresholds_;    // per scale, of the largest finite figure
+    std::vector<double> floors_;                      // per scale (see leftReflectingWhole)
+    bool finiteOnly_ = false;  // the leaf walked is bound to finite figures (see infiniteLoses)
     std::stop_token stop_;
     std::size_t sinceCheck_ = 0;
     bool stopped_ = false;

@@ -2,6 +2,7 @@
 // margin over their targets, the yield of sampled boards, and each bad band refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -108,6 +109,53 @@ std::vector<std::string> rowsOf(const std::string& out) {
     std::vector<std::string> rows;
     for (std::string line; std::getline(in, line);) rows.push_back(line);
     return rows;
+}
+
+// The fields of a CSV row, a quoted field (the ladder) as one.
+std::vector<std::string> fieldsOf(const std::string& row) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (const char c : row) {
+        if (c == '"') quoted = !quoted;
+        else if (c == ',' && !quoted) fields.emplace_back();
+        else fields.back() += c;
+    }
+    return fields;
+}
+
+// With a target on every band the rows come by the margin, lowest first; with an efficiency and
+// the power objective by the worst total efficiency, highest first (an efficiency that falls
+// with frequency, so that it ranks otherwise than the delivered power).
+TEST(OptimizeBands, TheSearchRanksByTheMarginOrTheTotalEfficiency) {
+    const std::string file = modelAntennaFile();
+    const std::string falling = efficiencyFile("frequency_mhz,efficiency\n1500,0.9\n3100,0.3\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string column;
+        bool rising;
+    } cases[] = {
+        {{"--band", "1700:1900@3.5", "--band", "2600:2700@2.5"}, "margin", true},
+        {{"--band", "1700:1900@3.5", "--band", "1800:2700@2"}, "margin", true},  // overlapping bands
+        {{"--objective", "power", "--band", "1700:1900@-1dB", "--band", "2600:2700@-3dB"}, "margin", true},
+        {{"--objective", "power", "--band", "1700:1900", "--band", "2600:2700", "--efficiency", falling}, "worst_total", false},
+        {{"--objective", "power", "--band", "1700:1900@-4dB", "--band", "2600:2700@-6dB", "--efficiency", falling},
+         "margin", true},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"optimize", file, "--ladder", "series-l|shunt-c,any,any", "--top", "40"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CliRun run = runCliInProcess(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto rows = rowsOf(run.out);
+        ASSERT_EQ(rows.size(), 41u) << c.column;
+        const auto header = fieldsOf(rows.front());
+        const auto at = static_cast<std::size_t>(std::find(header.begin(), header.end(), c.column) - header.begin());
+        ASSERT_LT(at, header.size());
+        for (std::size_t i = 2; i < rows.size(); ++i) {
+            const double before = std::stod(fieldsOf(rows[i - 1])[at]), here = std::stod(fieldsOf(rows[i])[at]);
+            EXPECT_TRUE(c.rising ? before <= here : before >= here) << c.column << " row " << i << ": " << rows[i];
+        }
+    }
 }
 
 // Each group of --per-count is the search of that many slots on its own, row for row.

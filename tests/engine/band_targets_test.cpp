@@ -105,6 +105,30 @@ TEST(BandMargin, IsTheWorstPointOfTheWorstBand) {
             }
         EXPECT_EQ(margin, direct);
         EXPECT_EQ(targetsMet(margin, bands.front().unit), everyPointMeets);
+        // The search's form: each point against its own goal, the largest of those.
+        const std::vector<double> goals = pointGoals(p.freq, bands);
+        double byGoal = -INFINITY;
+        for (std::size_t k = 0; k < goals.size(); ++k)
+            if (!std::isnan(goals[k]))
+                byGoal = std::max(byGoal, bands.front().unit == TargetUnit::Vswr
+                                              ? exactVswrOfMagnitude(p.figures[k].magnitude) / goals[k]
+                                              : goals[k] - 10 * std::log10(p.figures[k].power));
+        EXPECT_EQ(byGoal, margin);
+    }
+}
+
+// A point's goal is the strictest target of the bands it lies in, both edges included.
+TEST(BandMargin, APointsGoalIsTheStrictestOfItsBands) {
+    const std::vector<double> freq = {0.8, 0.85, 0.9, 0.95, 1.0, 1.2};
+    const auto goalsOf = [&](std::vector<BandTarget> bands) { return pointGoals(freq, bands); };
+    const auto vswr = goalsOf({bandOf("800:900@3"), bandOf("850:950@2"), bandOf("1000:1100@2.5")});
+    const auto db = goalsOf({bandOf("800:900@-3dB"), bandOf("850:950@-1dB")});
+    const std::vector<double> vswrGoals = {3, 2, 2, 2, 2.5}, dbGoals = {-3, -1, -1, -1};
+    for (std::size_t k = 0; k < freq.size(); ++k) {
+        if (k < vswrGoals.size()) EXPECT_EQ(vswr[k], vswrGoals[k]) << k;
+        else EXPECT_TRUE(std::isnan(vswr[k])) << k;
+        if (k < dbGoals.size()) EXPECT_EQ(db[k], dbGoals[k]) << k;
+        else EXPECT_TRUE(std::isnan(db[k])) << k;
     }
 }
 

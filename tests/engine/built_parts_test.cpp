@@ -12,6 +12,7 @@
 #include "matching/two_port.h"
 #include "support/fakes.h"
 #include "support/part_library_fixture.h"
+#include "form/captions.h"
 
 namespace ostrelic {
 namespace {
@@ -177,7 +178,7 @@ protected:
 
 TEST_F(GeneratedLibrary, IsTheCircuitItCameFrom) {
     const LibraryOutcome loaded = loadPartLibrary(folder, PartFamily::Inductor);
-    ASSERT_TRUE(loaded.library) << loaded.problem;
+    ASSERT_TRUE(loaded.library) << loadFailureText(loaded.problem);
     const PartLibrary& library = *loaded.library;
     ASSERT_EQ(library.parts().size(), entries.size());
     EXPECT_EQ(library.find(51)->partNumber, "IND-51N");
@@ -263,7 +264,7 @@ TEST(PartLibrary, AMeasuredResistanceBelowZeroIsTakenAsZero) {
     std::ofstream(folder + "/parts.csv") << "value,file\n2.2,a.s1p\n";
     std::ofstream(folder + "/a.s1p") << "# GHz S MA R 50\n1 1.001 -90\n2 0.999 -90\n";
     const LibraryOutcome loaded = loadPartLibrary(folder, PartFamily::Capacitor);
-    ASSERT_TRUE(loaded.library) << loaded.problem;
+    ASSERT_TRUE(loaded.library) << loadFailureText(loaded.problem);
     const LibraryPart& part = loaded.library->parts()[0];
     EXPECT_EQ(part.r[0], 0);
     EXPECT_GT(part.r[1], 0);
@@ -313,7 +314,7 @@ TEST(PartLibrary, RefusesAFaultyLibraryNamingFileAndLine) {
         for (const auto& [name, text] : c.files) std::ofstream(folder + "/" + name) << text;
         const LibraryOutcome loaded = loadPartLibrary(folder, PartFamily::Capacitor);
         EXPECT_FALSE(loaded.library) << c.name;
-        EXPECT_EQ(loaded.problem, folder + "/" + c.problem) << c.name;
+        EXPECT_EQ(loadFailureText(loaded.problem), folder + "/" + c.problem) << c.name;
     }
 }
 

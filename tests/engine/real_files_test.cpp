@@ -9,6 +9,7 @@
 
 #include "import/measurement.h"
 #include "matching/reflection.h"
+#include "form/captions.h"
 
 namespace ostrelic {
 namespace {
@@ -101,7 +102,7 @@ void checkFile(const fs::path& path, const RealFile& want) {
     const auto outcome = loadMeasurementFile(path.string());
     if (want.points == 0) {
         ASSERT_TRUE(std::holds_alternative<LoadFailure>(outcome));
-        EXPECT_EQ(std::get<LoadFailure>(outcome).message, want.refusal);
+        EXPECT_EQ(loadFailureText(std::get<LoadFailure>(outcome)), want.refusal);
         return;
     }
     ASSERT_TRUE(std::holds_alternative<Measurement>(outcome)) << std::get<LoadFailure>(outcome).message;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "import/measurement.h"
+#include "form/captions.h"
 
 namespace ostrelic {
 namespace {
@@ -26,7 +27,7 @@ TEST_P(OptionLine, GivesUnitAndNumberFormatOrIsRefused) {
     const auto outcome = recognizeText({"! comment", c.line, "1.0 0.5 0.3"});
     if (c.fileFormat == 0) {
         ASSERT_TRUE(std::holds_alternative<LoadFailure>(outcome)) << c.line;
-        EXPECT_EQ(std::get<LoadFailure>(outcome).message, "File format is not supported !!!");
+        EXPECT_EQ(loadFailureText(std::get<LoadFailure>(outcome)), "File format is not supported !!!");
         return;
     }
     ASSERT_TRUE(std::holds_alternative<Recognition>(outcome)) << c.line;
@@ -100,7 +101,7 @@ TEST(Recognition, Version2ReferenceOfPort1) {
         const auto outcome = recognizeText(c.lines);
         if (c.reference == 0) {
             ASSERT_TRUE(std::holds_alternative<LoadFailure>(outcome));
-            EXPECT_EQ(std::get<LoadFailure>(outcome).message, c.refusal);
+            EXPECT_EQ(loadFailureText(std::get<LoadFailure>(outcome)), c.refusal);
         } else {
             ASSERT_TRUE(std::holds_alternative<Recognition>(outcome)) << std::get<LoadFailure>(outcome).message;
             EXPECT_EQ(std::get<Recognition>(outcome).reference, c.reference);
@@ -116,7 +117,7 @@ TEST(Recognition, RefusedHashLineIsPassedOverForALaterValidOne) {
 }
 
 TEST(Recognition, EmptyInputIsRefused) {
-    EXPECT_EQ(std::get<LoadFailure>(recognizeText({})).message, kNotSupportedText);
+    EXPECT_EQ(loadFailureText(std::get<LoadFailure>(recognizeText({}))), kNotSupportedText);
 }
 
 struct CitiCase {
@@ -134,7 +135,7 @@ TEST_P(CitiMarker, SetsTheFormatOfTheFirstDataArray) {
     const auto outcome = recognizeText(c.lines);
     if (c.dataFormat == 0) {
         ASSERT_TRUE(std::holds_alternative<LoadFailure>(outcome));
-        EXPECT_EQ(std::get<LoadFailure>(outcome).message, c.refusal);
+        EXPECT_EQ(loadFailureText(std::get<LoadFailure>(outcome)), c.refusal);
         return;
     }
     ASSERT_TRUE(std::holds_alternative<Recognition>(outcome));

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <random>
 
 #include "matching/ladder.h"
@@ -39,24 +40,49 @@ double randomM2(std::mt19937_64& rng) {
 
 bool within(double v, std::pair<double, double> range) { return range.first <= v && v <= range.second; }
 
+// Each scale's figure written out at η = 1: the VSWR, the power (times an efficiency), or a
+// point's margin against its target. Where the thresholds are exact (every scale but the margin
+// in dB, whose threshold is a little wide) they also pass no square beyond the bound.
 TEST(SearchThresholds, PassNoSquareBeyondTheBoundAndRejectNoneWithin) {
     std::mt19937_64 rng(3);
     std::uniform_real_distribution<double> unit(0, 1);
-    for (int i = 0; i < 400; ++i) {
-        const Objective objective = i % 2 ? Objective::Vswr : Objective::Power;
-        const double bound = objective == Objective::Vswr ? logUniform(rng, 1.001, 20) : -unit(rng);
-        const Thresholds t = Thresholds::forBound(objective, bound);
-        for (int k = 0; k < 200; ++k) {
-            // Near the edge as often as anywhere.
-            const double m2 = k % 2 ? 4 * unit(rng) : t.m2 * (1 + 1e-13 * (unit(rng) - 0.5));
-            const double figure = objective == Objective::Vswr ? exactVswrOfMagnitude(powHalf(m2)) : -(m2 < 1 ? 1 - m2 : 0);
-            const bool rejected = t.limits.rejectAbove < m2 && m2 < t.limits.rejectBelow;
-            const bool passed = m2 < t.limits.passBelow || m2 > t.limits.passAbove;
-            if (figure <= bound) {
-                EXPECT_FALSE(rejected) << bound << " " << m2;
-                EXPECT_LE(m2, t.m2) << bound << " " << m2;
-            } else {
-                EXPECT_FALSE(passed) << bound << " " << m2;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        Objective objective;
+        PointScale scale;
+    };
+    const Case cases[] = {
+        {Objective::Vswr, {}},                      {Objective::Power, {}},
+        {Objective::Vswr, {true, 2.5, 1}},          {Objective::Vswr, {true, 1.2, 1}},
+        {Objective::Power, {false, 0, 0.37}},       {Objective::Power, {true, -1.5, 1}},
+        {Objective::Power, {true, -6, 0.42}},       {Objective::Power, {true, -0.01, 1}},
+        {Objective::Vswr, {true, nan, 1}},          {Objective::Power, {true, nan, 0.5}},
+    };
+    for (const Case& c : cases) {
+        const PointScale& s = c.scale;
+        const bool vswr = c.objective == Objective::Vswr, decibel = s.margin && !vswr;
+        const auto figureOf = [&](double m2) {
+            if (s.margin && s.goal != s.goal) return -std::numeric_limits<double>::infinity();
+            const double v = exactVswrOfMagnitude(powHalf(m2)), p = s.efficiency * (m2 < 1 ? 1 - m2 : 0);
+            if (vswr) return s.margin ? v / s.goal : v;
+            return decibel ? s.goal - 10 * std::log10(p) : -p;
+        };
+        for (int i = 0; i < 200; ++i) {
+            const double bound = vswr ? (s.margin ? logUniform(rng, 0.5, 8) : logUniform(rng, 1.001, 20))
+                                      : (decibel ? 12 * unit(rng) - 6 : -unit(rng));
+            const Thresholds t = Thresholds::forBound(c.objective, s, bound);
+            for (int k = 0; k < 200; ++k) {
+                // Near the edge as often as anywhere (a square, so not below 0 where nothing passes).
+                const double m2 = k % 2 || t.m2 < 0 ? 4 * unit(rng) : t.m2 * (1 + 1e-13 * (unit(rng) - 0.5));
+                const double figure = figureOf(m2);
+                const bool rejected = t.limits.rejectAbove < m2 && m2 < t.limits.rejectBelow;
+                const bool passed = m2 < t.limits.passBelow || m2 > t.limits.passAbove;
+                if (figure <= bound) {
+                    EXPECT_FALSE(rejected) << bound << " " << m2 << " " << s.goal;
+                    EXPECT_LE(m2, t.m2) << bound << " " << m2 << " " << s.goal;
+                } else if (!decibel) {
+                    EXPECT_FALSE(passed) << bound << " " << m2 << " " << s.goal;
+                }
             }
         }
     }
@@ -80,6 +106,11 @@ TEST(SearchWholeReflection, StaysThroughIdealPartsAndKeepsTheFloors) {
         ASSERT_LE(std::fabs(m2 - 1), 1e-12) << z.r << " " << z.x;
         ASSERT_GT(a < 1 ? (1 + a) / (1 - a) : kInfinity, wholeReflectionFloor(Objective::Vswr)) << z.x;
         ASSERT_GT(-(m2 < 1 ? 1 - m2 : 0), wholeReflectionFloor(Objective::Power)) << z.x;
+        // and at points of a target or an efficiency, in the ranking's terms there
+        const double vswr = a < 1 ? (1 + a) / (1 - a) : kInfinity, power = m2 < 1 ? 1 - m2 : 0;
+        ASSERT_GE(vswr / 2.5, wholeReflectionFloor(Objective::Vswr, {true, 2.5, 1})) << z.x;
+        ASSERT_GE(-0.4 * power, wholeReflectionFloor(Objective::Power, {false, 0, 0.4})) << z.x;
+        ASSERT_GE(-1 - 10 * std::log10(0.4 * power), wholeReflectionFloor(Objective::Power, {true, -1, 0.4})) << z.x;
     }
 }
 

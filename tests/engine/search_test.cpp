@@ -63,6 +63,7 @@ bool anotherOrderComesFirst(const SearchInput& in, const std::vector<ChosenPart>
 
 struct PointFigures {
     double vswr, delivered;
+    double total, goal;  // delivered power times the radiation efficiency; the point's target or NaN
 };
 
 // The figures of a ladder at every scored point of every measurement, in order.
@@ -72,12 +73,29 @@ std::vector<PointFigures> pointFigures(const SearchInput& in, const std::vector<
         const std::size_t n = m.r.size();
         std::vector<double> r(n), x(n), re(n), im(n), swr(n), delivered(n), reflected(n), dissipated(n);
         applyLossyLadder(ladder, in.models, {m.omega, m.r, m.x, r, x, re, im, swr}, {delivered, reflected, dissipated});
-        for (std::size_t t : m.targets) {
+        for (std::size_t k = 0; k < m.targets.size(); ++k) {
+            const std::size_t t = m.targets[k];
             const double a = magnitudeOf(re[t], im[t]);
-            out.push_back({a < 1 ? (1 + a) / (1 - a) : kInf, delivered[t]});
+            const double e = m.efficiency.empty() ? 1 : m.efficiency[k];
+            const double goal = m.goals.empty() ? std::numeric_limits<double>::quiet_NaN() : m.goals[k];
+            out.push_back({a < 1 ? (1 + a) / (1 - a) : kInf, delivered[t], e * delivered[t], goal});
         }
     }
     return out;
+}
+
+bool byMargin(const SearchInput& in) {
+    return std::any_of(in.measurements.begin(), in.measurements.end(), [](const auto& m) { return !m.goals.empty(); });
+}
+
+// What a point adds to the ranking's worst (lower better): its VSWR or its power (total
+// efficiency with the power objective) negated; with targets its margin, its VSWR over the
+// target or the target less the power in dB, and nothing at a point without one.
+double rankedAt(const SearchInput& in, const PointFigures& f) {
+    const bool vswr = in.objective == Objective::Vswr;
+    if (!byMargin(in)) return vswr ? f.vswr : -f.total;
+    if (std::isnan(f.goal)) return -kInf;
+    return vswr ? f.vswr / f.goal : f.goal - 10 * std::log10(f.total);
 }
 
 struct Ranked {
@@ -88,23 +106,24 @@ struct Ranked {
 // The ladder's figures, and its worst over every corner of the tolerances when there are any.
 Ranked rank(const SearchInput& in, const std::vector<ChosenPart>& parts) {
     const bool vswr = in.objective == Objective::Vswr;
-    Ranked r{{parts, {0, 0, kInf, 0, std::nullopt}}, 0, 0};
+    Ranked r{{parts, {0, 0, kInf, 0, std::nullopt}}, -kInf, 0};
     std::vector<LadderPart> ladder;
     for (const ChosenPart& p : parts) ladder.push_back({p.kind, p.candidate.value});
     const auto nominal = pointFigures(in, ladder);
-    double sumV = 0, sumD = 0;
+    double sumV = 0, sumD = 0, sumT = 0;
     for (const PointFigures& f : nominal) {
         r.c.figures.worstVswr = std::max(r.c.figures.worstVswr, f.vswr);
         r.c.figures.worstDelivered = std::min(r.c.figures.worstDelivered, f.delivered);
         sumV += f.vswr;
         sumD += f.delivered;
+        sumT += f.total;
+        r.worst = std::max(r.worst, rankedAt(in, f));
     }
     r.c.figures.meanVswr = sumV / static_cast<double>(nominal.size());
     r.c.figures.meanDelivered = sumD / static_cast<double>(nominal.size());
-    r.worst = vswr ? r.c.figures.worstVswr : -r.c.figures.worstDelivered;
-    r.mean = vswr ? r.c.figures.meanVswr : -r.c.figures.meanDelivered;
+    r.mean = vswr ? r.c.figures.meanVswr : -(sumT / static_cast<double>(nominal.size()));
     if (!in.inductorTolerance && !in.capacitorTolerance) return r;
-    double robust = vswr ? 0 : kInf;
+    double robust = -kInf;
     for (std::size_t corner = 0, count = static_cast<std::size_t>(std::pow(3, parts.size())); corner < count; ++corner) {
         std::vector<LadderPart> at = ladder;
         for (std::size_t m = 0, c = corner; m < at.size(); ++m, c /= 3) {
@@ -112,11 +131,10 @@ Ranked rank(const SearchInput& in, const std::vector<ChosenPart>& parts) {
             const double v = *at[m].value, d = !tol ? 0 : tol->percent ? std::abs(v) * tol->amount / 100 : tol->amount;
             at[m].value = c % 3 == 0 ? v : c % 3 == 1 ? std::max(v - d, 0.0) : v + d;
         }
-        for (const PointFigures& f : pointFigures(in, at))
-            robust = vswr ? std::max(robust, f.vswr) : std::min(robust, f.delivered);
+        for (const PointFigures& f : pointFigures(in, at)) robust = std::max(robust, rankedAt(in, f));
     }
-    r.c.figures.robustWorst = robust;
-    r.worst = vswr ? robust : -robust;
+    r.c.figures.robustWorst = vswr || byMargin(in) ? robust : -robust;
+    r.worst = robust;
     return r;
 }
 
@@ -248,15 +266,18 @@ SearchInput randomProblem(std::mt19937_64& rng) {
     return in;
 }
 
+// The next random problem of at most `most` ladders (300 with a tolerance), for brute force.
+SearchInput smallProblem(std::mt19937_64& rng, std::size_t most) {
+    while (true) {
+        SearchInput in = randomProblem(rng);
+        if (spaceSize(in) <= (in.inductorTolerance || in.capacitorTolerance ? 300u : most)) return in;
+    }
+}
+
 TEST(Search, EqualsBruteForceForAnyNumberOfThreads) {
     std::mt19937_64 rng(2026);
     for (int i = 0; i < 300; ++i) {
-        SearchInput in = randomProblem(rng);
-        const bool tolerant = in.inductorTolerance || in.capacitorTolerance;
-        if (spaceSize(in) > (tolerant ? 300u : 3000u)) {
-            --i;
-            continue;
-        }
+        SearchInput in = smallProblem(rng, 3000);
         const auto expected = bruteForce(in);
         for (unsigned threads : {1u, 2u, 8u}) {
             in.threads = threads;
@@ -266,6 +287,59 @@ TEST(Search, EqualsBruteForceForAnyNumberOfThreads) {
                                         << " slots";
         }
     }
+}
+
+// The ranking by the margin and by total efficiency: targets on runs of neighbouring points (a
+// band each; now and then points of no band, which only add to the mean), each measurement with
+// its own efficiency, equal targets and efficiencies on some points so that scales are shared;
+// with and without tolerances, reducible ladders and fewer parts, as the random problems come.
+// Per count: each number of parts searched alone, as the tool's --per-count does.
+TEST(Search, EqualsBruteForceRankingByTheMarginAndTotalEfficiency) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Mode {
+        const char* name;
+        Objective objective;
+        bool goals, efficiency, perCount;
+    };
+    const Mode modes[] = {
+        {"VSWR targets", Objective::Vswr, true, false, false},
+        {"VSWR targets, efficiency unused", Objective::Vswr, true, true, false},
+        {"dB targets", Objective::Power, true, false, false},
+        {"total efficiency", Objective::Power, false, true, false},
+        {"dB targets on total efficiency", Objective::Power, true, true, false},
+        {"VSWR targets per count", Objective::Vswr, true, false, true},
+        {"dB targets on total efficiency per count", Objective::Power, true, true, true},
+    };
+    std::mt19937_64 rng(33);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (const Mode& mode : modes)
+        for (int i = 0; i < 60; ++i) {
+            SearchInput in = smallProblem(rng, 2000);
+            in.objective = mode.objective;
+            const bool vswr = mode.objective == Objective::Vswr;
+            const double levels[] = {vswr ? 1.5 : -0.5, vswr ? 2.5 : -1.5, vswr ? 4.0 : -3.0, nan};
+            for (SearchMeasurement& m : in.measurements) {
+                // cut bands of neighbouring points, their levels taken in turn from `first` on
+                const std::size_t n = m.targets.size(), cut = 1 + rng() % 3, first = rng() % 4, kinds = rng() % 5 ? 3 : 4;
+                for (std::size_t k = 0; k < n && mode.goals; ++k) m.goals.push_back(levels[(first + k * cut / n) % kinds]);
+                for (std::size_t k = 0; k < n && mode.efficiency; ++k)
+                    m.efficiency.push_back(rng() % 3 ? 0.2 + 0.8 * unit(rng) : 0.5);
+                if (mode.goals && rng() % 6 == 0) m.goals.clear();  // a measurement without targets
+            }
+            for (std::size_t size = mode.perCount ? 1 : in.ladder.size(); size <= in.ladder.size(); ++size) {
+                SearchInput group = in;
+                group.ladder.resize(size);
+                group.fewer = group.fewer && !mode.perCount;
+                const auto expected = bruteForce(group);
+                for (unsigned threads : {1u, 2u, 8u}) {
+                    group.threads = threads;
+                    const auto found = runSearch(group, {});
+                    ASSERT_TRUE(found.has_value());
+                    ASSERT_EQ(*found, expected) << mode.name << ", problem " << i << ", " << threads << " threads, "
+                                                << size << " slots";
+                }
+            }
+        }
 }
 
 // A library of made-up measured parts for the values given, over 0 to 3 GHz: each a reactance
