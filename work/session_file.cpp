@@ -10,7 +10,7 @@
 
 #include "core/numtext.h"
 #include "work/session_keys.h"
-#include "form/added_measurements.h"
+#include "form/added_measurements_state.h"
 #include "matching/ladder_text.h"
 #include "matching/tolerance_text.h"
 

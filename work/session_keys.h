@@ -99,18 +99,18 @@ inline std::optional<QJsonValue> member(const QJsonObject& object, const std::st
 
 [[noreturn]] inline void missing(const std::string& path) { throw Refusal{"The key " + quoted(path) + " is missing."}; }
 
-// A key holding one value: field(record) is the field it reads and writes.
+// A key holding one value: of(record) is the field it reads and writes.
 template <class R, class V, class Field>
-Key<R> field(std::string name, Field field, Codec<V> codec, V fallback, Need<R> need, Written written,
+Key<R> field(std::string name, Field of, Codec<V> codec, V fallback, Need<R> need, Written written,
              std::string example) {
     Key<R> key{name, {}, {}, {{name, need.said, std::move(example)}}};
     key.read = [=](const QJsonObject& object, const std::string& path, R& record) {
         const auto value = member(object, name, path, codec.type, codec.typeName);
         if (!value && need.holds(record)) missing(path);
-        std::invoke(field, record) = value ? codec.read(*value, path) : fallback;
+        std::invoke(of, record) = value ? codec.read(*value, path) : fallback;
     };
     key.write = [=](const R& record, QJsonObject& object) {
-        const V& value = std::invoke(field, record);
+        const V& value = std::invoke(of, record);
         if (written == Written::UnlessDefault && value == fallback) return;
         object[QString::fromStdString(name)] = codec.write(value);
     };
