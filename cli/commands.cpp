@@ -19,6 +19,7 @@
 #include "form/power.h"
 #include "form/readout.h"
 #include "form/search_options.h"
+#include "work/search_input.h"
 #include "work/session.h"
 #include "form/writers.h"
 #include "import/measurement.h"
@@ -191,7 +192,7 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
     SearchInput search = optimizeSearch(window.form(), arguments);
     // A session's objective, when the command line gives none, sets the unit of the targets too.
     if (const auto problem = targetsProblem(
-            arguments.targetBands, search.objective == Objective::Power ? TargetUnit::Decibel : TargetUnit::Vswr)) {
+            optimizeBands(window.form(), arguments), search.objective == Objective::Power ? TargetUnit::Decibel : TargetUnit::Vswr)) {
         report(err, "--band: " + *problem);
         return kExitUsage;
     }
@@ -210,16 +211,20 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
         report(err, *why);
         return kExitUsage;
     }
-    const auto efficiency = pointEfficiencies(window.form(), arguments, search);
-    if (const auto* problem = std::get_if<std::string>(&efficiency)) {
+    const auto judging = optimizeJudging(window.form(), arguments, search);
+    if (const auto* problem = std::get_if<std::string>(&judging)) {
         report(err, *problem);
         return kExitUsage;
     }
-    setEfficiencies(search, std::get<std::vector<double>>(efficiency));
+    // The search ranks by the margin over these bands, and by total efficiency.
+    const std::vector<std::vector<double>> scoredGHz =
+        scoredFrequencies(search, searchedFrequencies(window.form(), window.form().searchOptions()));
+    rankBy(search, scoredGHz, std::get<BandJudging>(judging).bands, std::get<BandJudging>(judging).efficiency);
     SearchNotes notes;
-    const auto best = arguments.perCount
-                          ? searchPerCount(search, errIsTerminal ? progressBar(err) : SearchProgress{}, &notes)
-                          : runSearch(search, {}, errIsTerminal ? progressBar(err) : SearchProgress{}, &notes);
+    SearchOptions options = window.form().searchOptions();
+    options.perCount = arguments.perCount || (options.perCount && search.fewer);
+    const auto best =
+        runChosenSearch(options.perCount, search, {}, errIsTerminal ? progressBar(err) : SearchProgress{}, &notes);
     if (errIsTerminal) clearProgress(err);
     // A process that may start no threads still gets the answer, and is told.
     if (!notes.fewerThreads.empty())
@@ -228,12 +233,12 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
     std::ostringstream text;
     // Nothing stops the search, so it has an answer.
     const TargetColumns targets =
-        targetColumns(window.form(), arguments, search, std::get<std::vector<double>>(efficiency), *best);
+        targetColumns(search, std::get<BandJudging>(judging), *best, scoredGHz);
     if (arguments.polish) {
         const std::vector<Polished> polished = polishAll(search, *best);
-        writeSearchResults(text, window.form(), *best, &polished, search.objective, targets, arguments.perCount);
+        writeSearchResults(text, window.form(), *best, &polished, search.objective, targets, options.perCount);
     } else {
-        writeSearchResults(text, window.form(), *best, nullptr, Objective::Vswr, targets, arguments.perCount);
+        writeSearchResults(text, window.form(), *best, nullptr, Objective::Vswr, targets, options.perCount);
     }
     return deliver(std::string(kStandardOutput), text.str(), {}, out, err);
 }

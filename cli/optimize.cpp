@@ -14,6 +14,7 @@
 #include "form/ladder_slots.h"
 #include "form/search_options.h"
 #include "matching/freqindex.h"
+#include "matching/band_search.h"
 #include "matching/efficiency.h"
 #include "matching/ladder_score.h"
 #include "matching/ladder_text.h"
@@ -77,50 +78,17 @@ std::optional<std::string> edgeRefusal(const Form1& form, std::span<const double
 
 }  // namespace
 
-std::vector<std::vector<double>> searchedFrequencies(const Form1& form) {
-    const auto loaded = antennaPoints(form.state).freq;
-    std::vector<std::vector<double>> out = {std::vector<double>(loaded.begin(), loaded.end())};
-    if (form.searchOptions().allMeasurements)
-        for (const AddedMeasurement& added : form.addedMeasurements())
-            if (added.on) out.push_back(frequenciesOf(added));
-    return out;
-}
-
 namespace {
 
 // The refusal of a band of --band that holds no point of a searched measurement.
 std::optional<std::string> emptyTargetBandRefusal(const Form1& form, const Arguments& arguments) {
-    const std::vector<std::vector<double>> freqs = searchedFrequencies(form);
+    const std::vector<std::vector<double>> freqs = searchedFrequencies(form, form.searchOptions());
     for (std::size_t m = 0; m < freqs.size(); ++m)
         for (const BandTarget& band : arguments.targetBands)
             if (pointsWithin(freqs[m], band.edgesGHz()).count == 0)
                 return "band holds no point of measurement " + std::to_string(m + 1) + ": --band " + band.lowText + ":" +
                        band.highText + " MHz";
     return std::nullopt;
-}
-
-// The points each measurement scores: those of --band1, --band2 and every --band.
-void scoreEveryBand(const Form1& form, const Arguments& arguments, SearchInput& in) {
-    if (arguments.targetBands.empty()) return;
-    const auto on = form.bandEdgesOn();
-    std::vector<std::optional<BandEdgesGHz>> bands(on.begin(), on.end());
-    for (const BandTarget& band : arguments.targetBands) bands.push_back(band.edgesGHz());
-    const std::vector<std::vector<double>> freqs = searchedFrequencies(form);
-    for (std::size_t m = 0; m < in.measurements.size(); ++m)
-        in.measurements[m].targets = scoredPoints(freqs[m], bands).positions;
-}
-
-}  // namespace
-
-namespace {
-
-// The frequency of every scored point of each measurement, in the order the ladder's score takes them.
-std::vector<std::vector<double>> scoredFrequencies(const Form1& form, const SearchInput& search) {
-    const std::vector<std::vector<double>> freqs = searchedFrequencies(form);
-    std::vector<std::vector<double>> out(search.measurements.size());
-    for (std::size_t m = 0; m < search.measurements.size(); ++m)
-        for (const std::size_t t : search.measurements[m].targets) out[m].push_back(freqs[m][t]);
-    return out;
 }
 
 std::variant<EfficiencyCurve, std::string> readEfficiencyFile(const std::string& path) {
@@ -133,68 +101,70 @@ std::variant<EfficiencyCurve, std::string> readEfficiencyFile(const std::string&
     return curve;
 }
 
-}  // namespace
-
+// The radiation efficiency of --efficiency at every scored point of the search, in the order the
+// ladder's score takes them; the line to refuse it with otherwise.
 std::variant<std::vector<double>, std::string> pointEfficiencies(const Form1& form, const Arguments& arguments,
                                                                  const SearchInput& search) {
     const auto& files = arguments.efficiencyFiles;
-    std::vector<double> out;
-    if (files.empty()) return out;
     const std::size_t measurements = search.measurements.size();
     if (files.size() != 1 && files.size() != measurements)
         return "--efficiency: give one file for every measurement or one for each of the " +
                std::to_string(measurements);
-    const std::vector<std::vector<double>> freqs = scoredFrequencies(form, search);
-    for (std::size_t m = 0; m < measurements; ++m) {
-        const std::string& path = files[files.size() == 1 ? 0 : m];
+    std::vector<EfficiencyCurve> curves;
+    for (const std::string& path : files) {
         auto curve = readEfficiencyFile(path);
         if (const auto* problem = std::get_if<std::string>(&curve)) return *problem;
-        auto at = efficienciesAt(std::get<EfficiencyCurve>(curve), freqs[m]);
-        if (const auto* problem = std::get_if<std::string>(&at))
-            return "--efficiency '" + path + "' " + *problem + ", a scored point of measurement " + std::to_string(m + 1);
-        const auto& values = std::get<std::vector<double>>(at);
-        out.insert(out.end(), values.begin(), values.end());
+        curves.push_back(std::move(std::get<EfficiencyCurve>(curve)));
     }
+    std::vector<const EfficiencyCurve*> each;
+    for (const EfficiencyCurve& curve : curves) each.push_back(&curve);
+    auto at = scoredEfficiencies(each, scoredFrequencies(search, searchedFrequencies(form, form.searchOptions())));
+    if (const auto* gap = std::get_if<EfficiencyGap>(&at))
+        return "--efficiency '" + files[files.size() == 1 ? 0 : gap->measurement] + "' " + gap->why +
+               ", a scored point of measurement " + std::to_string(gap->measurement + 1);
+    return std::get<std::vector<double>>(at);
+}
+
+}  // namespace
+
+std::vector<BandTarget> optimizeBands(const Form1& form, const Arguments& arguments) {
+    SearchOptions options = form.searchOptions();
+    if (!arguments.targetBands.empty()) options.bandTargets = {}, options.bands.clear();
+    auto bands = searchBandsOf(form, options);
+    // A session's bands were checked when it was read, and those of the window's boxes take no target.
+    std::vector<BandTarget> out = std::get_if<std::vector<BandTarget>>(&bands) ? std::get<std::vector<BandTarget>>(bands)
+                                                                               : std::vector<BandTarget>{};
+    out.insert(out.end(), arguments.targetBands.begin(), arguments.targetBands.end());
     return out;
 }
 
-TargetColumns targetColumns(const Form1& form, const Arguments& arguments, const SearchInput& search,
-                            std::span<const double> efficiency, const std::vector<Combination>& best) {
+std::variant<BandJudging, std::string> optimizeJudging(const Form1& form, const Arguments& arguments,
+                                                       const SearchInput& search) {
+    const SearchOptions& options = form.searchOptions();
+    BandJudging judging;
+    judging.bands = optimizeBands(form, arguments);
+    judging.threads = arguments.threads;
+    judging.yieldSamples = arguments.yieldSamples.value_or(options.yieldSamples);
+    judging.seed = arguments.yieldSamples ? arguments.seed : options.seed;
+    auto efficiency = arguments.efficiencyFiles.empty() ? scoredEfficienciesOf(searchedWork(form, options), search)
+                                                        : pointEfficiencies(form, arguments, search);
+    if (const auto* why = std::get_if<std::string>(&efficiency)) return *why;
+    judging.efficiency = std::move(std::get<std::vector<double>>(efficiency));
+    return judging;
+}
+
+TargetColumns targetColumns(const SearchInput& search, const BandJudging& judging, const std::vector<Combination>& best,
+                            const std::vector<std::vector<double>>& scoredGHz) {
     TargetColumns out;
-    const bool targeted = allTargeted(arguments.targetBands);
-    if (!targeted && efficiency.empty()) return out;
-    std::vector<double> pointFreq;
-    for (const std::vector<double>& f : scoredFrequencies(form, search)) pointFreq.insert(pointFreq.end(), f.begin(), f.end());
-    const LadderScore score(search.measurements, search.models);
-    YieldInput in;
-    in.score = &score;
-    in.bands = arguments.targetBands;
-    in.members = bandMembers(pointFreq, arguments.targetBands);
-    in.inductorTolerance = search.inductorTolerance;
-    in.capacitorTolerance = search.capacitorTolerance;
-    in.samples = arguments.yieldSamples.value_or(0);
-    in.seed = arguments.seed;
-    in.threads = arguments.threads;
-    in.efficiency = efficiency;
-    if (!efficiency.empty()) out.header += ",worst_total,mean_total";
-    if (targeted) out.header += ",margin";
-    if (arguments.yieldSamples) out.header += ",yield";
-    std::vector<LadderScore::PointScore> work;
-    std::vector<PointFigure> figures;
-    for (const Combination& c : best) {
-        Ladder ladder;
-        for (const ChosenPart& p : c.ladder) ladder.push_back({p.kind, p.candidate.value});
-        pointFigures(in, ladder, work, figures);
+    if (!judges(judging)) return out;
+    const auto figures = targetFigures(search, scoredGHz, judging, best);
+    if (!judging.efficiency.empty()) out.header += ",worst_total,mean_total";
+    if (allTargeted(judging.bands)) out.header += ",margin";
+    if (allTargeted(judging.bands) && judging.yieldSamples > 0) out.header += ",yield";
+    for (const TargetFigures& f : figures) {
         std::string cells;
-        if (!efficiency.empty()) {
-            // The lowest, and the sum in point order over the number of points, as for delivered power.
-            double worst = figures.front().power, sum = 0;
-            for (const PointFigure& f : figures) worst = std::min(worst, f.power), sum += f.power;
-            cells += "," + roundTripText(worst) + "," + roundTripText(sum / static_cast<double>(figures.size()));
-        }
-        if (targeted) cells += "," + roundTripText(marginOf(figures, in.bands, in.members));
-        if (arguments.yieldSamples)
-            cells += "," + roundTripText(static_cast<double>(yieldCount(in, ladder)) / static_cast<double>(in.samples));
+        for (const auto& figure : {f.worstTotal, f.meanTotal, f.margin, f.yield})
+            if (figure) cells += "," + roundTripText(*figure);
         out.cells.push_back(std::move(cells));
     }
     return out;
@@ -230,28 +200,15 @@ SearchInput optimizeSearch(const Form1& form, const Arguments& arguments) {
         for (PartKind kind : slot.kinds) s.kinds.push_back(kindValuesOf(form, kind));
     }
     if (arguments.fewer) in.fewer = true;
-    in.reducible = arguments.reducible;
+    if (arguments.reducible) in.reducible = true;
     if (arguments.objective) in.objective = *arguments.objective;
     if (arguments.toleranceL) in.inductorTolerance = arguments.toleranceL;
     if (arguments.toleranceC) in.capacitorTolerance = arguments.toleranceC;
     if (arguments.top) in.best = *arguments.top;
-    scoreEveryBand(form, arguments, in);
-    if (allTargeted(arguments.targetBands)) {
-        const std::vector<std::vector<double>> freqs = scoredFrequencies(form, in);
-        for (std::size_t m = 0; m < in.measurements.size(); ++m)
-            in.measurements[m].goals = pointGoals(freqs[m], arguments.targetBands);
-    }
+    // --band stands for the session's further bands: the window's own that are on, and these.
+    if (!arguments.targetBands.empty())
+        scoreBands(in.measurements, searchedFrequencies(form, form.searchOptions()), optimizeBands(form, arguments));
     return in;
-}
-
-void setEfficiencies(SearchInput& search, std::span<const double> efficiency) {
-    if (efficiency.empty()) return;
-    std::size_t at = 0;
-    for (SearchMeasurement& m : search.measurements) {
-        m.efficiency.assign(efficiency.begin() + static_cast<std::ptrdiff_t>(at),
-                            efficiency.begin() + static_cast<std::ptrdiff_t>(at + m.targets.size()));
-        at += m.targets.size();
-    }
 }
 
 void writeSearchResults(std::ostream& out, const Form1& form, const std::vector<Combination>& best,
@@ -276,24 +233,6 @@ void writeSearchResults(std::ostream& out, const Form1& form, const std::vector<
         if (!targets.cells.empty()) out << targets.cells[i];
         out << ',' << csvField(partNumbersOf(best[i].ladder, form.partModels())) << '\n';
     }
-}
-
-std::optional<std::vector<Combination>> searchPerCount(const SearchInput& search,
-                                                       const SearchProgress& progress, SearchNotes* notes) {
-    std::vector<Combination> all;
-    const std::size_t slots = search.ladder.size();
-    for (std::size_t m = 1; m <= slots; ++m) {
-        SearchInput group = search;
-        group.ladder.resize(m);
-        group.fewer = false;
-        const auto share = [&](double done) {
-            if (progress) progress((static_cast<double>(m - 1) + done) / static_cast<double>(slots));
-        };
-        auto best = runSearch(group, {}, share, notes);
-        if (!best) return std::nullopt;
-        all.insert(all.end(), best->begin(), best->end());
-    }
-    return all;
 }
 
 SearchProgress progressBar(std::ostream& err) {

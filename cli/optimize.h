@@ -10,6 +10,7 @@
 
 #include "cli/args.h"
 #include "form/form.h"
+#include "matching/band_search.h"
 #include "matching/search.h"
 #include "polish/polish.h"
 
@@ -31,29 +32,26 @@ std::optional<std::string> unscoredRefusal(const Form1& form, const Arguments& a
 // KINDS the slots of the form that are on, as the options search them.
 SearchInput optimizeSearch(const Form1& form, const Arguments& arguments);
 
-// The frequencies (GHz) of the measurements the search takes, in its order: the loaded one, then
-// the added ones that are on when the options search every measurement.
-std::vector<std::vector<double>> searchedFrequencies(const Form1& form);
+// The bands of the search: the window's that are on, then those of --band; without --band the
+// session's (its targets and further bands, as the Search window searches them).
+std::vector<BandTarget> optimizeBands(const Form1& form, const Arguments& arguments);
 
-// The radiation efficiency of --efficiency at every scored point of the search, in the order the
-// ladder's score takes them (empty without the option); the line to refuse it with otherwise.
-std::variant<std::vector<double>, std::string> pointEfficiencies(const Form1& form, const Arguments& arguments,
-                                                                 const SearchInput& search);
-
-// The efficiencies of pointEfficiencies (in the score's order) set on each measurement, so that
-// with the power objective the search ranks by total efficiency; none: nothing changes.
-void setEfficiencies(SearchInput& search, std::span<const double> efficiency);
+// What the rows are judged by: those bands, the radiation efficiency of --efficiency at every
+// scored point (or the session's efficiency files), the yield of --yield (or the session's); the
+// line to refuse it with otherwise.
+std::variant<BandJudging, std::string> optimizeJudging(const Form1& form, const Arguments& arguments,
+                                                       const SearchInput& search);
 
 // The columns after the search's own: with efficiencies "worst_total,mean_total" (radiation
 // efficiency × delivered power, the lowest and the mean over the scored points); with a target
-// on every band of --band "margin" (power targets held to the total efficiency when there is
-// one), and with --yield "yield", the share of sampled boards that meet every target.
+// on every band "margin" (power targets held to the total efficiency when there is one), and
+// with a yield "yield", the share of sampled boards that meet every target.
 struct TargetColumns {
     std::string header;              // each column name after a comma; empty without any
     std::vector<std::string> cells;  // per result, each cell after a comma
 };
-TargetColumns targetColumns(const Form1& form, const Arguments& arguments, const SearchInput& search,
-                            std::span<const double> efficiency, const std::vector<Combination>& best);
+TargetColumns targetColumns(const SearchInput& search, const BandJudging& judging, const std::vector<Combination>& best,
+                            const std::vector<std::vector<double>>& scoredGHz);
 
 // The header and one row per ladder, best first, in the --ladder syntax with each value as the
 // list shows its entry, a fixed part's in its shortest form (quoted: it holds commas); last the
@@ -65,11 +63,6 @@ void writeSearchResults(std::ostream& out, const Form1& form, const std::vector<
                         const std::vector<Polished>* polished = nullptr,
                         Objective objective = Objective::Vswr, const TargetColumns& targets = {},
                         bool rankPerCount = false);
-
-// --per-count: the best of each number of parts, 1 part first, each group the search of the
-// first m slots alone (the part of the --fewer space with m parts), so each is exhaustive.
-std::optional<std::vector<Combination>> searchPerCount(const SearchInput& search,
-                                                       const SearchProgress& progress, SearchNotes* notes);
 
 // "[#####.....] 50%" on err, redrawn in place; clearProgress wipes it.
 SearchProgress progressBar(std::ostream& err);

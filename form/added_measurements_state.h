@@ -2,9 +2,11 @@
 // The measurements added beside the loaded one, as the window carries them: plain state, so
 // that it can be saved. What the feature does with them is in added_measurements.h.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "form/efficiency_file.h"
 #include "import/measurement.h"
 
 namespace ostrelic {
@@ -17,6 +19,7 @@ struct AddedMeasurement {
     std::string label;  // what the legend and the band figures call it
     bool on = true;
     std::vector<MeasuredPoint> points;
+    std::optional<EfficiencyFile> efficiency;
 };
 
 }  // namespace ostrelic

@@ -49,9 +49,11 @@ std::array<std::string, 8> resultCells(const SearchInput& input, const Combinati
     const Ladder ladder = resultLadder(combination);
     const Figures& f = combination.figures;
     std::string robust;
+    // With targets the robust worst is a margin: a ratio to VSWR targets, dB to power ones.
     if (f.robustWorst)
-        robust = input.objective == Objective::Power ? decibels(*f.robustWorst, decimals) + " dB"
-                                                     : fixedDecimals(*f.robustWorst, decimals);
+        robust = input.objective != Objective::Power ? fixedDecimals(*f.robustWorst, decimals)
+                 : ranksByMargin(input)              ? fixedDecimals(*f.robustWorst, decimals) + " dB"
+                                                     : decibels(*f.robustWorst, decimals) + " dB";
     return {std::to_string(rank),
             ladderText(ladder),
             std::to_string(ladder.size()),
@@ -77,6 +79,71 @@ int resultDecimals(const SearchInput& input, const std::vector<Combination>& fou
     int decimals = kFewest;
     while (decimals < kMost && !apart(decimals)) ++decimals;
     return decimals;
+}
+
+bool ranksByMargin(const SearchInput& input) {
+    return std::any_of(input.measurements.begin(), input.measurements.end(),
+                       [](const SearchMeasurement& m) { return !m.goals.empty(); });
+}
+
+double rankedFigure(const SearchInput& input, const Combination& combination, const TargetFigures& judged) {
+    const Figures& f = combination.figures;
+    const bool power = input.objective == Objective::Power;
+    if (f.robustWorst) return power && !ranksByMargin(input) ? 10 * std::log10(*f.robustWorst) : *f.robustWorst;
+    if (ranksByMargin(input) && judged.margin) return *judged.margin;
+    if (!power) return f.worstVswr;
+    return 10 * std::log10(judged.worstTotal ? *judged.worstTotal : f.worstDelivered);
+}
+
+std::vector<std::string> differenceCells(const SearchInput& input, const std::vector<Combination>& found,
+                                         const std::vector<TargetFigures>& judged) {
+    std::vector<std::string> cells;
+    if (found.empty()) return cells;
+    std::vector<double> ranked;
+    for (std::size_t r = 0; r < found.size(); ++r) ranked.push_back(rankedFigure(input, found[r], judged[r]));
+    const auto cellsAt = [&](int decimals) {
+        std::vector<std::string> out;
+        for (const double figure : ranked) out.push_back(fixedDecimals(figure - ranked.front(), decimals));
+        return out;
+    };
+    const auto apart = [&](const std::vector<std::string>& shown) {
+        for (std::size_t r = 1; r < found.size(); ++r)
+            if (ranked[r] != ranked[r - 1] && shown[r] == shown[r - 1]) return false;
+        return true;
+    };
+    constexpr int kFewest = 3, kMost = 17;
+    for (int decimals = kFewest;; ++decimals) {
+        cells = cellsAt(decimals);
+        if (decimals == kMost || apart(cells)) return cells;
+    }
+}
+
+std::vector<std::string> judgedColumns(const BandJudging& judging) {
+    std::vector<std::string> columns;
+    if (!judging.efficiency.empty()) columns.insert(columns.end(), {"Worst total (dB)", "Mean total (dB)"});
+    if (allTargeted(judging.bands)) {
+        columns.push_back(judging.bands.front().unit == TargetUnit::Decibel ? "Margin (dB)" : "Margin");
+        if (judging.yieldSamples > 0) columns.push_back("Yield (%)");
+    }
+    return columns;
+}
+
+std::vector<std::string> judgedCells(const BandJudging& judging, const TargetFigures& f, int decimals) {
+    std::vector<std::string> cells;
+    if (f.worstTotal) cells.push_back(decibels(*f.worstTotal, decimals));
+    if (f.meanTotal) cells.push_back(decibels(*f.meanTotal, decimals));
+    if (f.margin) cells.push_back(fixedDecimals(*f.margin, decimals));
+    // A share of n samples is a whole count over n: its percentage ends within the digits of n.
+    if (f.yield) {
+        const int digits = static_cast<int>(std::to_string(judging.yieldSamples).size());
+        cells.push_back(fixedDecimals(100 * *f.yield, std::max(0, digits - 3)));
+    }
+    return cells;
+}
+
+std::string searchBandName(std::size_t b) {
+    constexpr const char* kNames[] = {"BAND I", "BAND II"};
+    return b < 2 ? kNames[b] : "Band " + std::to_string(b + 1);
 }
 
 std::string resultLine(const SearchInput& input, const Combination& combination) {

@@ -4,10 +4,12 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "form/ladder_slots.h"
 #include "form/search_options_state.h"
+#include "matching/band_search.h"
 #include "matching/kind.h"
 #include "matching/ladder_text.h"
 #include "matching/search.h"
@@ -36,6 +38,27 @@ std::array<std::string, 8> resultCells(const SearchInput& input, const Combinati
 // The fewest decimals, from 3 up to 17, at which no two neighbouring results whose figures
 // differ show the same figures: ranks that differ never read alike.
 int resultDecimals(const SearchInput& input, const std::vector<Combination>& found);
+
+// Whether the search ranks by the margin over targets at its points.
+bool ranksByMargin(const SearchInput& input);
+// The figure a result ranks by, in the objective's unit: the robust worst with a tolerance, else
+// the margin with targets, else the worst VSWR, or the worst total efficiency (delivered power
+// without efficiencies) in dB; judged: the result's figures of targetFigures.
+double rankedFigure(const SearchInput& input, const Combination& combination, const TargetFigures& judged);
+// Each result's ranked figure less the first result's, with the fewest decimals (3 up to 17)
+// at which neighbouring results whose figures differ never read alike.
+std::vector<std::string> differenceCells(const SearchInput& input, const std::vector<Combination>& found,
+                                         const std::vector<TargetFigures>& judged);
+
+// The columns of what the rows are judged by, when they apply: the worst and mean total
+// efficiency in dB, the margin (a ratio to VSWR targets, dB to power ones), the yield in %.
+std::vector<std::string> judgedColumns(const BandJudging& judging);
+// A row's cells of those columns; the yield to as many decimals as its samples can tell.
+std::vector<std::string> judgedCells(const BandJudging& judging, const TargetFigures& figures, int decimals);
+
+// What a band of the search is called: BAND I and II, then Band 3, 4, ... for the further bands
+// (numbered so whether BAND I and II are on or not).
+std::string searchBandName(std::size_t band);
 
 // One line on a result applied: its ladder and figures.
 std::string resultLine(const SearchInput& input, const Combination& combination);

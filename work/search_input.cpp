@@ -8,6 +8,7 @@
 #include "form/search_options.h"
 #include "matching/library_search.h"
 #include "matching/tolerance_text.h"
+#include "matching/yield.h"
 
 namespace ostrelic {
 namespace {
@@ -33,6 +34,36 @@ bool anyAddedOn(const Work& work) {
 }
 
 std::string slotName(std::size_t m) { return "Slot " + std::to_string(m); }
+
+// A band's own refusal, naming it: "Band 3: the low edge lies above the high edge."
+std::string bandProblem(const std::string& name, const std::string& why) { return name + ": " + why + "."; }
+
+// The measurements the work's search takes, in its order.
+std::vector<const Sweep*> searchedSweeps(const Work& work) {
+    std::vector<const Sweep*> sweeps{&work.loaded()};
+    if (work.search.allMeasurements)
+        for (auto added = work.measurements.begin() + 1; added != work.measurements.end(); ++added)
+            if (added->on) sweeps.push_back(&*added);
+    return sweeps;
+}
+
+// Those measurements by name, as a line names them.
+std::vector<std::string> searchedLabels(const Work& work) {
+    std::vector<std::string> labels;
+    for (const Sweep* sweep : searchedSweeps(work))
+        labels.push_back(sweep == &work.loaded() ? "the loaded measurement" : "'" + sweep->label + "'");
+    return labels;
+}
+
+// The efficiency file of each of them (nullptr for none).
+std::vector<const EfficiencyFile*> searchedEfficiencies(const Work& work) {
+    std::vector<const EfficiencyFile*> files;
+    for (const Sweep* sweep : searchedSweeps(work)) {
+        const auto& file = sweep == &work.loaded() ? work.search.loadedEfficiency : sweep->efficiency;
+        files.push_back(file ? &*file : nullptr);
+    }
+    return files;
+}
 
 // Slot m as the search takes it from the main window: its kind over its list's values, or no
 // kind at all. A slot without a kind applies no part, whatever its value: there is nothing to
@@ -71,7 +102,133 @@ SearchInput scoredInputOf(const Work& work, const NumberLocale& locale) {
         for (auto added = work.measurements.begin() + 1; added != work.measurements.end(); ++added)
             if (added->on) in.measurements.push_back(searchedMeasurementOf(work, *added, locale));
     in.models = work.parts;
+    // The further bands are scored with the window's own; bands that cannot be read are
+    // refused before any search (searchUnavailable).
+    const auto bands = searchBandsOf(work, locale);
+    const auto* list = std::get_if<std::vector<BandTarget>>(&bands);
+    if (!list) return in;
+    const std::vector<std::vector<double>> freqs = searchedFrequencies(work);
+    if (!work.search.bands.empty()) scoreBands(in.measurements, freqs, *list);
+    // It ranks by the margin over the bands' targets and by total efficiency, as the rows are
+    // judged (judgingOf); efficiency files that do not serve are refused before any search.
+    const auto efficiency = scoredEfficienciesOf(work, in);
+    const auto* each = std::get_if<std::vector<double>>(&efficiency);
+    rankBy(in, scoredFrequencies(in, freqs), *list, each ? *each : std::vector<double>{});
     return in;
+}
+
+std::variant<std::vector<BandTarget>, std::string> searchBandsOf(const Work& work, const NumberLocale& locale) {
+    const SearchOptions& options = work.search;
+    std::vector<BandTarget> bands;
+    // A target typed for a band is read as the tool reads LO:HI@T, the edges put in front.
+    const auto withTarget = [&](std::size_t b, BandTarget band, const std::string& target) -> std::optional<std::string> {
+        if (!target.empty()) {
+            const auto parsed = parseBandTarget("1:1@" + target);
+            if (const auto* why = std::get_if<std::string>(&parsed)) return bandProblem(searchBandName(b), *why);
+            band.target = std::get<BandTarget>(parsed).target;
+            band.unit = std::get<BandTarget>(parsed).unit;
+        }
+        bands.push_back(std::move(band));
+        return std::nullopt;
+    };
+    for (std::size_t b = 0; b < work.bands.size(); ++b) {
+        const WorkBand& on = work.bands[b];
+        if (!on.on) continue;
+        // MHz as bandEdgesOfText reads them before it divides by 1000: the same edges, bit for bit.
+        const BandEdgesGHz edges = bandEdgesOfText(on.low, on.high, locale);
+        BandTarget band;
+        band.lowText = on.low;
+        band.highText = on.high;
+        band.lowMHz = strictParse(on.low, locale).value_or(edges.low);
+        band.highMHz = strictParse(on.high, locale).value_or(edges.high);
+        if (auto why = withTarget(b, std::move(band), options.bandTargets[b])) return *why;
+    }
+    for (std::size_t i = 0; i < options.bands.size(); ++i) {
+        const SearchBand& typed = options.bands[i];
+        const std::size_t b = work.bands.size() + i;
+        const auto parsed = parseBandTarget(typed.low + ":" + typed.high);
+        if (const auto* why = std::get_if<std::string>(&parsed)) return bandProblem(searchBandName(b), *why);
+        if (auto why = withTarget(b, std::get<BandTarget>(parsed), typed.target)) return *why;
+    }
+    return bands;
+}
+
+std::vector<std::string> searchBandNames(const Work& work) {
+    std::vector<std::string> names;
+    for (std::size_t b = 0; b < work.bands.size(); ++b)
+        if (work.bands[b].on) names.push_back(searchBandName(b));
+    for (std::size_t i = 0; i < work.search.bands.size(); ++i) names.push_back(searchBandName(work.bands.size() + i));
+    return names;
+}
+
+std::optional<std::string> searchBandsProblem(const Work& work, const NumberLocale& locale) {
+    const SearchOptions& options = work.search;
+    const auto bands = searchBandsOf(work, locale);
+    if (const auto* why = std::get_if<std::string>(&bands)) return *why;
+    const auto& list = std::get<std::vector<BandTarget>>(bands);
+    const auto names = searchBandNames(work);
+    const auto targeted = std::count_if(list.begin(), list.end(), [](const BandTarget& b) { return b.target; });
+    if (targeted > 0 && targeted != static_cast<std::ptrdiff_t>(list.size()))
+        return std::string("Targets on some bands only: give every band that is searched a target, or none.");
+    const TargetUnit unit = options.objective == Objective::Power ? TargetUnit::Decibel : TargetUnit::Vswr;
+    for (std::size_t b = 0; b < list.size(); ++b)
+        if (list[b].target && list[b].unit != unit)
+            return bandProblem(names[b], unit == TargetUnit::Vswr ? "a target in dB needs the delivered power objective"
+                                                                  : "with the delivered power objective a target is "
+                                                                    "a level in dB, e.g. -1.5dB");
+    if (options.yieldSamples > 0 && targeted == 0) return std::string("The yield needs a target on every band.");
+    const auto freqs = searchedFrequencies(work);
+    const auto labels = searchedLabels(work);
+    for (std::size_t m = 0; m < freqs.size(); ++m)
+        for (std::size_t b = 0; b < list.size(); ++b)
+            if (pointsWithin(freqs[m], list[b].edgesGHz()).count == 0)
+                return bandProblem(names[b], "it holds no point of " + labels[m]);
+    return std::nullopt;
+}
+
+std::vector<std::vector<double>> searchedFrequencies(const Work& work) {
+    std::vector<std::vector<double>> out;
+    for (const Sweep* sweep : searchedSweeps(work)) {
+        std::vector<double>& freq = out.emplace_back();
+        for (const MeasuredPoint& p : sweep->data.points) freq.push_back(p.Freq);
+    }
+    return out;
+}
+
+std::variant<std::vector<double>, std::string> scoredEfficienciesOf(const Work& work, const SearchInput& search) {
+    const auto files = searchedEfficiencies(work);
+    const auto labels = searchedLabels(work);
+    if (std::count(files.begin(), files.end(), nullptr) == static_cast<std::ptrdiff_t>(files.size()))
+        return std::vector<double>{};
+    std::vector<const EfficiencyCurve*> curves;
+    for (std::size_t m = 0; m < files.size(); ++m) {
+        if (!files[m]) return "No efficiency file for " + labels[m] + ": choose one for every measurement searched, or none.";
+        curves.push_back(&files[m]->curve);
+    }
+    auto at = scoredEfficiencies(curves, scoredFrequencies(search, searchedFrequencies(work)));
+    if (const auto* gap = std::get_if<EfficiencyGap>(&at))
+        return "The efficiency file '" + files[gap->measurement]->path + "' " + gap->why + ", a point of " +
+               labels[gap->measurement] + " that is scored.";
+    return std::get<std::vector<double>>(at);
+}
+
+std::variant<BandJudging, std::string> judgingOf(const Work& work, const NumberLocale& locale, const SearchInput& search) {
+    BandJudging judging;
+    auto bands = searchBandsOf(work, locale);
+    if (const auto* why = std::get_if<std::string>(&bands)) return *why;
+    judging.bands = std::move(std::get<std::vector<BandTarget>>(bands));
+    judging.yieldSamples = work.search.yieldSamples;
+    judging.seed = work.search.seed;
+    judging.threads = search.threads;
+    auto efficiency = scoredEfficienciesOf(work, search);
+    if (const auto* why = std::get_if<std::string>(&efficiency)) return *why;
+    judging.efficiency = std::move(std::get<std::vector<double>>(efficiency));
+    return judging;
+}
+
+std::optional<std::vector<Combination>> runChosenSearch(bool perCount, const SearchInput& search,
+                                                        std::stop_token stop, const SearchProgress& progress, SearchNotes* notes) {
+    return perCount ? searchPerCount(search, stop, progress, notes) : runSearch(search, stop, progress, notes);
 }
 
 SearchInput searchInputOf(const Work& work, const ValueLists& lists, unsigned threads) {
@@ -96,6 +253,7 @@ SearchInput searchInputOf(const Work& work, const ValueLists& lists, unsigned th
         }
     }
     in.fewer = options.fewer;
+    in.reducible = options.reducible;
     in.objective = options.objective;
     in.inductorTolerance = toleranceOf(options.inductorTolerance);
     in.capacitorTolerance = toleranceOf(options.capacitorTolerance);
@@ -126,6 +284,23 @@ SearchInput librarySearchInputOf(const Form1& form, const SearchOptions& options
     return librarySearchInputOf(searchedWork(form, options), valueListsOf(form), threads);
 }
 
+std::variant<std::vector<BandTarget>, std::string> searchBandsOf(const Form1& form, const SearchOptions& options) {
+    return searchBandsOf(searchedWork(form, options), form.locale);
+}
+
+std::optional<std::string> searchBandsProblem(const Form1& form, const SearchOptions& options) {
+    return searchBandsProblem(searchedWork(form, options), form.locale);
+}
+
+std::vector<std::vector<double>> searchedFrequencies(const Form1& form, const SearchOptions& options) {
+    return searchedFrequencies(searchedWork(form, options));
+}
+
+std::variant<BandJudging, std::string> judgingOf(const Form1& form, const SearchOptions& options,
+                                                 const SearchInput& search) {
+    return judgingOf(searchedWork(form, options), form.locale, search);
+}
+
 std::optional<std::string> searchUnavailable(const Form1& form, const SearchOptions& options) {
     if (auto why = measurementUnavailable(form)) return why;
     const Work work = searchedWork(form, options);
@@ -140,6 +315,14 @@ std::optional<std::string> searchUnavailable(const Form1& form, const SearchOpti
     if (auto why = toleranceProblem(options.capacitorTolerance, "capacitor", "pF")) return why;
     if (options.results < 1 || options.results > kMaxResults)
         return "The number of results must lie between 1 and " + std::to_string(kMaxResults) + ".";
+    if (options.perCount && !options.fewer)
+        return std::string("The best of each number of parts needs \"Also fewer parts\".");
+    if (options.yieldSamples > kMaxYieldSamples)
+        return "The yield takes 1 to " + std::to_string(kMaxYieldSamples) + " samples.";
+    if (auto why = searchBandsProblem(work, form.locale)) return why;
+    if (const auto efficiency = scoredEfficienciesOf(work, scoredInputOf(work, form.locale));
+        const auto* why = std::get_if<std::string>(&efficiency))
+        return *why;
     // A measurement that does not reach a band would be scored at fewer points than the others.
     if (options.allMeasurements && anyAddedOn(work))
         if (const auto shortOf = measurementsShortOfBands(form); !shortOf.empty())

@@ -20,9 +20,13 @@ std::vector<MeasuredPoint> loadedPointsOf(const Form1& form) {
     return points;
 }
 
-Sweep sweepOf(const AddedMeasurement& added) { return {added.path, added.label, added.on, {{}, {}, added.points}}; }
+Sweep sweepOf(const AddedMeasurement& added) {
+    return {added.path, added.label, added.on, {{}, {}, added.points}, added.efficiency};
+}
 
-AddedMeasurement addedOf(const Sweep& sweep) { return {sweep.path, sweep.label, sweep.on, sweep.data.points}; }
+AddedMeasurement addedOf(const Sweep& sweep) {
+    return {sweep.path, sweep.label, sweep.on, sweep.data.points, sweep.efficiency};
+}
 
 WorkBand bandOf(const Form1& form, std::size_t b) {
     return {form.bandOn(static_cast<int>(b)), form.Text1[2 * b].Text(), form.Text1[2 * b + 1].Text()};
@@ -95,7 +99,8 @@ void applySlots(Form1& form, const Slots& ladder) {
 }  // namespace
 
 bool sameSweep(const Sweep& a, const Sweep& b) {
-    return a.path == b.path && a.label == b.label && a.on == b.on && a.data.points == b.data.points;
+    return a.path == b.path && a.label == b.label && a.on == b.on && a.data.points == b.data.points &&
+           a.efficiency == b.efficiency;
 }
 
 bool Work::operator==(const Work& other) const {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "charts/display.h"
+#include "form/efficiency_file.h"
 #include "core/entry.h"
 #include "form/chart_aids_state.h"
 #include "form/ladder_slots.h"
@@ -31,9 +32,11 @@ struct Sweep {
     bool on = true;     // an added sweep that is off is neither drawn nor scored
     // As the file was read; a sweep read off the window holds its points alone.
     Measurement data;
+    // An added sweep's radiation efficiency (the loaded one's is a search option).
+    std::optional<EfficiencyFile> efficiency;
 };
 
-// Whether two sweeps are the same file, label, switch and points.
+// Whether two sweeps are the same file, label, switch, points and efficiency.
 bool sameSweep(const Sweep& a, const Sweep& b);
 
 // A band as its check box and its two edge boxes hold it, the edges in MHz as typed.

@@ -24,6 +24,7 @@ public:
     std::optional<double> at(double mhz) const;
 
     std::span<const double> frequencies() const { return mhz_; }
+    bool operator==(const EfficiencyCurve&) const = default;
 
 private:
     std::vector<double> mhz_, efficiency_;

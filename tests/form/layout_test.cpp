@@ -56,12 +56,16 @@ TEST(Layout, EveryControlLiesWithinItsContainerAndClearOfItsNeighbours) {
         EXPECT_GE(c.Top, 0);
         // The axis captions of the rectangular displays may reach past the right edge, where the
         // window cuts them off.
-        if (p.name.rfind("Label7_", 0) != 0) EXPECT_LE(c.Left + c.Width, width);
+        if (p.name.rfind("Label7_", 0) != 0) {
+            EXPECT_LE(c.Left + c.Width, width);
+        }
         EXPECT_LE(c.Top + c.Height, height);
-        for (const Placed& q : all)
+        for (const Placed& q : all) {
             if (&q != &p && q.control->container == c.container && q.name.rfind("Frame", 0) != 0 &&
-                p.name.rfind("Frame", 0) != 0)
+                p.name.rfind("Frame", 0) != 0) {
                 EXPECT_FALSE(overlap(c, *q.control)) << "over " << q.name;
+            }
+        }
     }
 }
 

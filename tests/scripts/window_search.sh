@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Search window and the chart aids on the real window, under a virtual X server, by the
-# keyboard alone: `ostrelic FILE`, BAND I and two slots switched on, Ctrl+Shift+F, Enter (the
-# search), Enter (the first result, applied), Ctrl+Shift+C: the clipboard holds the tool's rank-1
-# ladder for the same options, and the chart is the tool's render of it pixel for pixel. Then
+# keyboard alone: `ostrelic FILE`, BAND I and two slots switched on, Ctrl+Shift+F, Alt+N (two
+# neighbours of one kind allowed), Enter (the search), Enter (the first result, applied),
+# Ctrl+Shift+C: the clipboard holds the tool's rank-1 ladder for the same options, and the chart is the tool's render of it pixel for pixel. Then
 # the window started with each aid switched on in its settings: the aid's colour where the aid
 # belongs, the chart everywhere else as before.
 # Usage: window_search.sh OSTRELIC OSTRELIC_CLI SOURCE_DIR
@@ -28,13 +28,13 @@ switch_on_band_and_slots() {
 start_window "$exe" "$example"
 window_geometry "$window_id"
 switch_on_band_and_slots
-search_with_shortcuts
+search_with_shortcuts alt+n
 xdotool key Return
 settle
 xdotool key ctrl+shift+c
 settle
 copied=$(xclip -o -selection clipboard 2>/dev/null || true)
-# The window's Search keeps the ladders of two neighbours of one kind, as --reducible does.
+# Alt+N let the window's Search keep the ladders of two neighbours of one kind, as --reducible does.
 expected=$(cd "$folder" && "$cli" optimize "$example" --ladder series-l,series-l --reducible --band1 824:894 --top 1 |
   sed -n '2p' | cut -d'"' -f2)
 [ -n "$expected" ] || fail "the tool found no ladder"

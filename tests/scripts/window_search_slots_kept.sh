@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Search window keeps its own number of slots, on the real window under a virtual X server,
 # by the keyboard: `ostrelic FILE`, BAND I and four slots on, Ctrl+Shift+F, "Also fewer parts",
-# Enter (the search), Enter (the rank-1 row, two parts, applied): the window's slots 2 and 3 go
+# Alt+N (ladders with two neighbours of one kind too, as --reducible), Enter (the search), Enter (the rank-1 row, two parts, applied): the window's slots 2 and 3 go
 # off, yet the session saved then still searches four slots.
 # Usage: window_search_slots_kept.sh OSTRELIC OSTRELIC_CLI SOURCE_DIR
 set -euo pipefail
@@ -23,8 +23,9 @@ xdotool key ctrl+shift+f
 search_id=$(find_window '^Ostrelic Search$') || fail "Ctrl+Shift+F did not open the Search window"
 xdotool windowfocus --sync "$search_id" 2>/dev/null || true
 settle
-# From "Slots:" past the four slot boxes to "Also fewer parts"; Enter presses the default Search.
-xdotool key Tab Tab Tab Tab Tab space
+# From "Slots:" past the four slot boxes to "Also fewer parts", then its neighbours of one kind
+# by their mnemonic; Enter presses the default Search.
+xdotool key Tab Tab Tab Tab Tab space alt+n
 settle 0.5
 xdotool key Return
 settle 3

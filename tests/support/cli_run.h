@@ -52,6 +52,18 @@ inline std::vector<std::string> split(const std::string& line, char at) {
     return pieces;
 }
 
+// The fields of a CSV line, a quoted field taken whole (a ladder holds commas).
+inline std::vector<std::string> csvFields(const std::string& line) {
+    std::vector<std::string> out{""};
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') quoted = !quoted;
+        else if (c == ',' && !quoted) out.emplace_back();
+        else out.back() += c;
+    }
+    return out;
+}
+
 // The stdoutPath that runs the program with its standard output closed.
 inline const std::string kClosedOutput = "(closed)";
 

@@ -37,27 +37,8 @@ const std::string kAssets = OSTRELIC_SOURCE_DIR "/assets";
 const std::string kExample = kAssets + "/examples/dualband_antenna_ri.s1p";
 const std::string kOther = kAssets + "/examples/dualband_antenna_ma.s1p";
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    for (std::size_t start = 0; start < text.size();) {
-        const auto end = text.find('\n', start);
-        out.push_back(text.substr(start, end - start));
-        start = end == std::string::npos ? text.size() : end + 1;
-    }
-    return out;
-}
-
-// The fields of a CSV line, a quoted field taken whole.
-std::vector<std::string> fields(const std::string& line) {
-    std::vector<std::string> out{""};
-    bool quoted = false;
-    for (char c : line) {
-        if (c == '"') quoted = !quoted;
-        else if (c == ',' && !quoted) out.emplace_back();
-        else out.back() += c;
-    }
-    return out;
-}
+using testing::csvFields;
+using testing::linesOf;
 
 class SearchWindowTest : public ::testing::Test {
 protected:
@@ -129,12 +110,12 @@ TEST_F(SearchWindowTest, ResultsAreTheToolsAndEnterAppliesARowAsTheToolsTableSay
     const auto cli = testing::runCliProgram({"optimize", kExample, "--ladder", "shunt-c,series-l", "--band1", "824:894",
                                              "--values-dir", kAssets, "--top", "10"});
     ASSERT_EQ(cli.status, 0) << cli.err;
-    const auto rows = lines(cli.out);
+    const auto rows = linesOf(cli.out);
     QTableWidget* table = search().results();
     ASSERT_EQ(table->rowCount(), 10);
     ASSERT_EQ(rows.size(), 11u);
     for (int r = 0; r < 10; ++r) {
-        const auto f = fields(rows[static_cast<std::size_t>(r + 1)]);
+        const auto f = csvFields(rows[static_cast<std::size_t>(r + 1)]);
         EXPECT_EQ(table->item(r, 0)->text().toStdString(), f[0]);
         EXPECT_EQ(table->item(r, 1)->text().toStdString(), f[1]);
         EXPECT_EQ(table->item(r, 3)->text(), QString::number(std::stod(f[2]), 'f', 3));
@@ -150,7 +131,7 @@ TEST_F(SearchWindowTest, ResultsAreTheToolsAndEnterAppliesARowAsTheToolsTableSay
     EXPECT_EQ(ladderText(ladderOn(form)), ladder);
     const auto run = testing::runCliProgram({"table", kExample, "--ladder", ladder});
     ASSERT_EQ(run.status, 0) << run.err;
-    const auto points = lines(run.out);
+    const auto points = linesOf(run.out);
     ASSERT_EQ(points.size(), static_cast<std::size_t>(form.state.NPoints) + 1);
     for (std::size_t k = 1; k < points.size(); ++k) {
         const WindowState& s = form.state;
@@ -298,9 +279,9 @@ TEST_F(SearchWindowTest, FindBestValuesRunsTheWindowsOptionsAndSaysWhatItApplied
     const auto cli = testing::runCliProgram({"optimize", kExample, "--ladder", "shunt-l,series-l", "--band1", "824:894",
                                              "--values-dir", kAssets, "--top", "1"});
     ASSERT_EQ(cli.status, 0) << cli.err;
-    EXPECT_EQ(ladderText(ladderOn(form)), fields(lines(cli.out)[1])[1]);
+    EXPECT_EQ(ladderText(ladderOn(form)), csvFields(linesOf(cli.out)[1])[1]);
     EXPECT_TRUE(search().status().startsWith(QStringLiteral("Find best values: ") +
-                                             QString::fromStdString(fields(lines(cli.out)[1])[1])));
+                                             QString::fromStdString(csvFields(linesOf(cli.out)[1])[1])));
     EXPECT_TRUE(action("undoAction")->isEnabled());
 }
 
@@ -378,15 +359,15 @@ TEST_F(SearchWindowTest, TheCurrentRowShowsItsPolishedValuesAndTheirCosts) {
     const auto cli = testing::runCliProgram({"optimize", kExample, "--ladder", "shunt-c,series-l", "--band1", "824:894",
                                              "--values-dir", kAssets, "--top", "10", "--polish"});
     ASSERT_EQ(cli.status, 0) << cli.err;
-    const auto rows = lines(cli.out);
+    const auto rows = linesOf(cli.out);
     ASSERT_EQ(rows.size(), 11u);
     double best = std::numeric_limits<double>::infinity();
     std::size_t bestRank = 0;
     for (std::size_t r = 1; r < rows.size(); ++r)
-        if (const double v = std::stod(fields(rows[r])[9]); v < best) best = v, bestRank = r;
+        if (const double v = std::stod(csvFields(rows[r])[9]); v < best) best = v, bestRank = r;
     for (const int row : {0, 3}) {
         search().results()->setCurrentCell(row, 1);
-        const auto f = fields(rows[static_cast<std::size_t>(row + 1)]);
+        const auto f = csvFields(rows[static_cast<std::size_t>(row + 1)]);
         const PolishGaps gaps{std::stod(f[2]), f[8], std::stod(f[9]), bestRank, best};
         EXPECT_EQ(search().polishedText().toStdString(), polishGapsText(gaps, bandLimitFigures(form, 3))) << row;
     }

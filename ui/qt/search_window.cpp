@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -44,6 +45,27 @@ SlotOption optionOf(int entry) {
     return {};
 }
 
+// The band table's columns; BAND I's and II's edges are the main window's, shown alone.
+enum BandColumn { kBandName, kBandLow, kBandHigh, kBandTarget, kBandColumns };
+constexpr int kWindowBands = 2;
+
+// A cell that sorts by the number it shows (the rank, the figures), or by its text.
+class ResultItem : public QTableWidgetItem {
+public:
+    ResultItem(const QString& text, std::size_t result) : QTableWidgetItem(text) {
+        setData(kResultRole, static_cast<qulonglong>(result));
+        bool number = false;
+        const double value = text.toDouble(&number);
+        if (number) setData(kSortRole, value);
+    }
+    bool operator<(const QTableWidgetItem& other) const override {
+        const QVariant a = data(kSortRole), b = other.data(kSortRole);
+        if (a.isValid() && b.isValid()) return a.toDouble() < b.toDouble();
+        return QTableWidgetItem::operator<(other);
+    }
+    static constexpr int kResultRole = Qt::UserRole, kSortRole = Qt::UserRole + 1;
+};
+
 }  // namespace
 
 SearchWindow::SearchWindow(Form1& form, ResultUndo& results, QWidget* parent)
@@ -53,8 +75,16 @@ SearchWindow::SearchWindow(Form1& form, ResultUndo& results, QWidget* parent)
     setWindowTitle(QLatin1String(kTitle));
     setModal(false);
 
-    auto* options = new QFormLayout;
+    // The options and the bands on two pages, so that the window fits a small screen.
+    auto* pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("searchPages"));
+    auto* optionsPage = new QWidget(pages);
+    auto* options = new QFormLayout(optionsPage);
     buildOptions(options);
+    auto* bandsPage = new QWidget(pages);
+    buildBands(new QVBoxLayout(bandsPage));
+    pages->addTab(optionsPage, QStringLiteral("&Options"));
+    pages->addTab(bandsPage, QStringLiteral("&Bands"));
 
     searchButton_ = new QPushButton(QStringLiteral("Search"), this);
     searchButton_->setObjectName(QStringLiteral("searchButton"));
@@ -72,13 +102,9 @@ SearchWindow::SearchWindow(Form1& form, ResultUndo& results, QWidget* parent)
     status_->setWordWrap(true);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    // The result's columns, then the parts it uses past their self-resonance, in words.
-    table_ = new QTableWidget(0, static_cast<int>(kResultColumns.size()) + 1, this);
+    table_ = new QTableWidget(0, 0, this);
     table_->setObjectName(QStringLiteral("searchResults"));
-    QStringList headers;
-    for (const char* column : kResultColumns) headers << QLatin1String(column);
-    headers << QStringLiteral("Self-resonance");
-    table_->setHorizontalHeaderLabels(headers);
+    showHeaders({});
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -86,6 +112,13 @@ SearchWindow::SearchWindow(Form1& form, ResultUndo& results, QWidget* parent)
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->installEventFilter(this);
     table_->setMinimumSize(560, 200);
+    table_->setSortingEnabled(true);
+    partsFilter_ = new QComboBox(this);
+    partsFilter_->setObjectName(QStringLiteral("partsFilter"));
+    partsFilter_->addItem(QStringLiteral("All part counts"));
+    partsFilter_->addItem(QStringLiteral("1 part"));
+    for (int n = 2; n <= 4; ++n) partsFilter_->addItem(QStringLiteral("%1 parts").arg(n));
+    connect(partsFilter_, &QComboBox::currentIndexChanged, this, [this](int parts) { showPartCount(parts); });
 
     polishedRow_ = plainLabel(this);
     polishedRow_->setObjectName(QStringLiteral("polishedRow"));
@@ -97,8 +130,9 @@ SearchWindow::SearchWindow(Form1& form, ResultUndo& results, QWidget* parent)
     buttons->addWidget(searchButton_);
     buttons->addWidget(cancelButton_);
     buttons->addWidget(progress_, 1);
+    buttons->addWidget(partsFilter_);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(options);
+    layout->addWidget(pages);
     layout->addLayout(buttons);
     layout->addWidget(status_);
     layout->addWidget(table_, 1);
@@ -110,8 +144,12 @@ SearchWindow::SearchWindow(Form1& form, ResultUndo& results, QWidget* parent)
     connect(table_, &QTableWidget::currentCellChanged, this, [this](int row) { showPolished(row); });
     run_->onProgress = [this](double share) { progress_->setValue(static_cast<int>(share * 1000)); };
     run_->onEnd = [this](const SearchRun::Outcome& outcome) { ended(outcome); };
+    run_->search = [perCount = perCountRun_](const SearchInput& in, std::stop_token stop, const SearchProgress& progress) {
+        return runChosenSearch(perCount->load(), in, stop, progress);
+    };
     form_.addRefreshListener([this] { follow(); });
     follow();
+    slotCount_->setFocus();  // the first option, not the pages' tabs
 }
 
 void SearchWindow::buildOptions(QFormLayout* layout) {
@@ -165,6 +203,31 @@ void SearchWindow::buildOptions(QFormLayout* layout) {
     target_->setSingleStep(0.1);
     layout->addRow(QStringLiteral("Target VSWR circle:"), target_);
 
+    const auto checkRow = [&](const char* text, const char* name) {
+        auto* box = new QCheckBox(QLatin1String(text), this);
+        box->setObjectName(QLatin1String(name));
+        layout->addRow(QString(), box);
+        return box;
+    };
+    reducible_ = checkRow("Also ladders with two &neighbours of one kind", "reducible");
+    perCount_ = checkRow("The best of each number of parts", "perCount");
+    yieldSamples_ = new QSpinBox(this);
+    yieldSamples_->setObjectName(QStringLiteral("yieldSamples"));
+    yieldSamples_->setRange(0, static_cast<int>(kMaxYieldSamples));
+    yieldSamples_->setSpecialValueText(QStringLiteral("No yield"));
+    yieldSamples_->setSingleStep(1000);
+    seed_ = new QLineEdit(this);
+    seed_->setObjectName(QStringLiteral("yieldSeed"));
+    auto* yieldRow = new QHBoxLayout;
+    yieldRow->addWidget(yieldSamples_, 1);
+    yieldRow->addWidget(new QLabel(QStringLiteral("Seed:"), this));
+    yieldRow->addWidget(seed_, 1);
+    layout->addRow(QStringLiteral("Yield samples:"), yieldRow);
+
+    connect(reducible_, &QCheckBox::toggled, this, [this] { takeOptions(); });
+    connect(perCount_, &QCheckBox::toggled, this, [this] { takeOptions(); });
+    connect(yieldSamples_, &QSpinBox::valueChanged, this, [this] { takeOptions(); });
+    connect(seed_, &QLineEdit::textChanged, this, [this] { takeOptions(); });
     connect(fewer_, &QCheckBox::toggled, this, [this] { takeOptions(); });
     connect(objective_, &QComboBox::currentIndexChanged, this, [this] { takeOptions(); });
     connect(inductorTolerance_, &QLineEdit::textChanged, this, [this] { takeOptions(); });
@@ -188,6 +251,15 @@ void SearchWindow::takeOptions() {
     o.capacitorTolerance = capacitorTolerance_->text().trimmed().toStdString();
     o.allMeasurements = allMeasurements_->isChecked();
     o.results = static_cast<std::size_t>(count_->value());
+    o.reducible = reducible_->isChecked();
+    o.perCount = perCount_->isChecked();
+    o.yieldSamples = static_cast<std::size_t>(yieldSamples_->value());
+    // A seed that is no whole number keeps the last one; the box says so in red.
+    bool whole = false;
+    const qulonglong seed = seed_->text().trimmed().toULongLong(&whole);
+    if (whole) o.seed = seed;
+    seed_->setStyleSheet(whole ? QString() : QStringLiteral("color: red"));
+    takeBands();
 }
 
 void SearchWindow::follow() {
@@ -221,7 +293,123 @@ void SearchWindow::follow() {
     allMeasurements_->setChecked(o.allMeasurements);
     count_->setValue(static_cast<int>(o.results));
     target_->setValue(form_.chartAids().targetVswr);
+    reducible_->setChecked(o.reducible);
+    perCount_->setChecked(o.perCount);
+    yieldSamples_->setValue(static_cast<int>(o.yieldSamples));
+    bool whole = false;
+    if (seed_->text().trimmed().toULongLong(&whole) != o.seed || !whole) seed_->setText(QString::number(o.seed));
+    followBands();
     filling_ = false;
+}
+
+void SearchWindow::buildBands(QVBoxLayout* layout) {
+    bandTable_ = new QTableWidget(kWindowBands, kBandColumns, this);
+    bandTable_->setObjectName(QStringLiteral("bandTable"));
+    bandTable_->setHorizontalHeaderLabels(
+        {QStringLiteral("Band"), QStringLiteral("Low (MHz)"), QStringLiteral("High (MHz)"), QStringLiteral("Target")});
+    bandTable_->verticalHeader()->hide();
+    bandTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    bandTable_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    bandTable_->setSelectionMode(QAbstractItemView::SingleSelection);
+    bandTable_->setToolTip(QStringLiteral("BAND I's and BAND II's edges are typed in the main window. A target is a "
+                                          "VSWR above 1, or with the delivered power objective a level in dB such "
+                                          "as -1.5dB; give every band one, or none."));
+    auto* add = new QPushButton(QStringLiteral("Add band"), this);
+    add->setObjectName(QStringLiteral("addBand"));
+    add->setAutoDefault(false);
+    removeBand_ = new QPushButton(QStringLiteral("Remove band"), this);
+    removeBand_->setObjectName(QStringLiteral("removeBand"));
+    removeBand_->setAutoDefault(false);
+    bandsProblem_ = plainLabel(this);
+    bandsProblem_->setObjectName(QStringLiteral("bandsProblem"));
+    bandsProblem_->setWordWrap(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(add);
+    buttons->addWidget(removeBand_);
+    buttons->addStretch();
+    layout->addWidget(bandTable_);
+    layout->addLayout(buttons);
+    layout->addWidget(bandsProblem_);
+    connect(add, &QPushButton::clicked, this, [this] { addBand(); });
+    connect(removeBand_, &QPushButton::clicked, this, [this] { removeBand(); });
+    connect(bandTable_, &QTableWidget::itemChanged, this, [this] { takeOptions(); });
+    connect(bandTable_, &QTableWidget::currentCellChanged, this,
+            [this](int row) { removeBand_->setEnabled(row >= kWindowBands); });
+}
+
+// Only the cells that differ are written: a refresh of the main window leaves a cell being
+// typed in alone.
+void SearchWindow::followBands() {
+    const SearchOptions& o = form_.searchOptions();
+    const bool wasFilling = filling_;
+    filling_ = true;
+    bandTable_->setRowCount(kWindowBands + static_cast<int>(o.bands.size()));
+    const auto cell = [this](int row, int column, const std::string& text, bool editable) {
+        QTableWidgetItem* item = bandTable_->item(row, column);
+        if (!item) {
+            item = new QTableWidgetItem;
+            bandTable_->setItem(row, column, item);
+        }
+        const QString shown = QString::fromStdString(text);
+        if (item->text() != shown) item->setText(shown);
+        const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | (editable ? Qt::ItemIsEditable : Qt::NoItemFlags);
+        if (item->flags() != flags) item->setFlags(flags);
+    };
+    for (int b = 0; b < kWindowBands; ++b) {
+        const auto box = static_cast<std::size_t>(2 * b);
+        const bool on = form_.bandOn(b);
+        cell(b, kBandName, searchBandName(static_cast<std::size_t>(b)) + (on ? "" : " (off)"), false);
+        cell(b, kBandLow, form_.Text1[box].Text(), false);
+        cell(b, kBandHigh, form_.Text1[box + 1].Text(), false);
+        cell(b, kBandTarget, o.bandTargets[static_cast<std::size_t>(b)], true);
+    }
+    for (std::size_t i = 0; i < o.bands.size(); ++i) {
+        const int row = kWindowBands + static_cast<int>(i);
+        cell(row, kBandName, searchBandName(2 + i), false);
+        cell(row, kBandLow, o.bands[i].low, true);
+        cell(row, kBandHigh, o.bands[i].high, true);
+        cell(row, kBandTarget, o.bands[i].target, true);
+    }
+    removeBand_->setEnabled(bandTable_->currentRow() >= kWindowBands);
+    const auto why = searchBandsProblem(form_, o);
+    bandsProblem_->setText(why ? QString::fromStdString(*why) : QString());
+    filling_ = wasFilling;
+}
+
+void SearchWindow::takeBands() {
+    SearchOptions& o = form_.searchOptions();
+    const auto text = [this](int row, int column) {
+        const QTableWidgetItem* item = bandTable_->item(row, column);
+        return item ? item->text().trimmed().toStdString() : std::string();
+    };
+    for (int b = 0; b < kWindowBands; ++b) o.bandTargets[static_cast<std::size_t>(b)] = text(b, kBandTarget);
+    for (std::size_t i = 0; i < o.bands.size(); ++i) {
+        const int row = kWindowBands + static_cast<int>(i);
+        o.bands[i] = {text(row, kBandLow), text(row, kBandHigh), text(row, kBandTarget)};
+    }
+    const auto why = searchBandsProblem(form_, o);
+    bandsProblem_->setText(why ? QString::fromStdString(*why) : QString());
+}
+
+// A new band's row takes the focus at its low edge, ready to be typed.
+void SearchWindow::addBand() {
+    takeOptions();
+    form_.searchOptions().bands.emplace_back();
+    follow();
+    const int row = bandTable_->rowCount() - 1;
+    bandTable_->setFocus();
+    bandTable_->setCurrentCell(row, kBandLow);
+}
+
+void SearchWindow::removeBand() {
+    const int row = bandTable_->currentRow();
+    if (row < kWindowBands) return;
+    takeOptions();
+    auto& bands = form_.searchOptions().bands;
+    bands.erase(bands.begin() + (row - kWindowBands));
+    follow();
+    bandTable_->setFocus();
+    bandTable_->setCurrentCell(std::min(row, bandTable_->rowCount() - 1), kBandLow);
 }
 
 void SearchWindow::showEvent(QShowEvent* event) {
@@ -245,6 +433,13 @@ void SearchWindow::startSearch() {
         return;
     }
     running_ = form_.searchOptions();
+    const auto judging = judgingOf(form_, running_, librarySearchInputOf(form_, running_));
+    if (const auto* why = std::get_if<std::string>(&judging)) {
+        setStatus(QString::fromStdString(*why));
+        return;
+    }
+    judging_ = std::get<BandJudging>(judging);
+    perCountRun_->store(running_.perCount);
     progress_->setValue(0);
     setStatus(QStringLiteral("Searching\u2026"));
     searchButton_->setEnabled(false);
@@ -279,40 +474,84 @@ void SearchWindow::showResults(const std::vector<Combination>& found) {
     polished_.clear();
     score_.reset();
     polishedRow_->clear();
+    table_->setSortingEnabled(false);
     table_->setRowCount(0);
+    showHeaders(judgedColumns(judging_));
     table_->setRowCount(static_cast<int>(found.size()));
     const int decimals = resultDecimals(shownInput_, found);
+    const std::vector<TargetFigures> figures =
+        targetFigures(shownInput_, scoredFrequencies(shownInput_, searchedFrequencies(form_, running_)), judging_, found);
+    const std::vector<std::string> differences = differenceCells(shownInput_, found, figures);
     const std::vector<BandFigures> bands = bandFigures(form_);
+    std::size_t rank = 0;
     for (std::size_t r = 0; r < found.size(); ++r) {
-        const auto cells = resultCells(shownInput_, found[r], r + 1, decimals);
+        // Each number of parts ranks on its own when the search gave the best of each.
+        const bool group = running_.perCount && r > 0 && found[r].ladder.size() != found[r - 1].ladder.size();
+        rank = group ? 1 : rank + 1;
+        const auto fixedCells = resultCells(shownInput_, found[r], rank, decimals);
+        std::vector<std::string> cells(fixedCells.begin(), fixedCells.end());
+        cells.push_back(differences[r]);
+        for (std::string& cell : judgedCells(judging_, figures[r], decimals)) cells.push_back(std::move(cell));
         // A row whose parts are used past their self-resonance says so in its last cell, and
         // over each of its cells.
         QStringList lines;
         for (const std::string& line : selfResonanceLines(form_, bands, resultLadder(found[r])))
             lines << QString::fromStdString(line);
         const QString warning = lines.join(QLatin1Char('\n'));
-        for (std::size_t c = 0; c <= cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(c < cells.size() ? QString::fromStdString(cells[c])
-                                                                : lines.join(QStringLiteral("; ")));
-            if (c != 1 && c < cells.size()) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        cells.push_back(lines.join(QStringLiteral("; ")).toStdString());
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            auto* item = new ResultItem(QString::fromStdString(cells[c]), r);
+            if (c != 1 && c + 1 < cells.size()) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             item->setToolTip(warning);
             table_->setItem(static_cast<int>(r), static_cast<int>(c), item);
         }
     }
+    // Sorting by a header's click; until then the rows stand as the search ranked them.
+    table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    table_->setSortingEnabled(true);
+    showPartCount(partsFilter_->currentIndex());
     if (found.empty()) return;
     table_->selectRow(0);
     table_->setCurrentCell(0, 1);
     table_->setFocus();
 }
 
+// The result's columns, its difference to the first row, the judged ones, then the parts it
+// uses past their self-resonance, in words.
+void SearchWindow::showHeaders(const std::vector<std::string>& judged) {
+    QStringList headers;
+    for (const char* column : kResultColumns) headers << QLatin1String(column);
+    headers << QStringLiteral("Difference");
+    for (const std::string& column : judged) headers << QString::fromStdString(column);
+    headers << QStringLiteral("Self-resonance");
+    table_->setColumnCount(static_cast<int>(headers.size()));
+    table_->setHorizontalHeaderLabels(headers);
+}
+
+std::optional<std::size_t> SearchWindow::resultAt(int row) const {
+    const QTableWidgetItem* item = row >= 0 ? table_->item(row, 0) : nullptr;
+    if (!item) return std::nullopt;
+    const auto r = static_cast<std::size_t>(item->data(ResultItem::kResultRole).toULongLong());
+    if (r >= shown_.size()) return std::nullopt;
+    return r;
+}
+
+void SearchWindow::showPartCount(int parts) {
+    for (int row = 0; row < table_->rowCount(); ++row) {
+        const auto r = resultAt(row);
+        table_->setRowHidden(row, parts > 0 && r && shown_[*r].ladder.size() != static_cast<std::size_t>(parts));
+    }
+}
+
 // Polishing takes some milliseconds a row: the first rows are polished together once, and a
 // row further down when it is current, so that no selection waits for all of a long list.
 void SearchWindow::showPolished(int row) {
-    if (row < 0 || row >= static_cast<int>(shown_.size())) {
+    const auto at = resultAt(row);
+    if (!at) {
         polishedRow_->clear();
         return;
     }
-    const auto r = static_cast<std::size_t>(row);
+    const std::size_t r = *at;
     if (polished_.size() != shown_.size()) {
         polished_.assign(shown_.size(), std::nullopt);
         score_.emplace(shownInput_.measurements, shownInput_.models);
@@ -333,24 +572,26 @@ void SearchWindow::showPolished(int row) {
 }
 
 bool SearchWindow::applyRow(int row) {
-    if (row < 0 || row >= static_cast<int>(shown_.size())) return false;
+    const auto at = resultAt(row);
+    if (!at) return false;
+    const Combination& chosen = shown_[*at];
     const auto measurements = changedMeasurements(shownInput_, librarySearchInputOf(form_, running_));
     const auto why = measurements ? std::optional<std::string>(*measurements +
                                                                " changed since the search: search again to apply a result.")
-                                  : results_.apply(form_, resultLadder(shown_[static_cast<std::size_t>(row)]));
+                                  : results_.apply(form_, resultLadder(chosen));
     if (why) {
         setStatus(QString::fromStdString(*why));
         form_.services.MsgBox(*why);
         return false;
     }
     // A shorter result switches slots off in the main window; the searches go on filling as many.
-    if (form_.searchOptions().slotCount == 0 && shown_[static_cast<std::size_t>(row)].ladder.size() < shownInput_.ladder.size()) {
+    if (form_.searchOptions().slotCount == 0 && chosen.ladder.size() < shownInput_.ladder.size()) {
         form_.searchOptions().slotCount = shownInput_.ladder.size();
         follow();
     }
     setStatus(QStringLiteral("Applied rank %1: %2")
-                  .arg(row + 1)
-                  .arg(QString::fromStdString(resultLine(shownInput_, shown_[static_cast<std::size_t>(row)]))));
+                  .arg(table_->item(row, 0)->text())
+                  .arg(QString::fromStdString(resultLine(shownInput_, chosen))));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QVBoxLayout>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -16,11 +17,14 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <array>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "form/form.h"
 #include "form/search_options_state.h"
+#include "matching/band_search.h"
 #include "polish/polish.h"
 #include "ui/qt/search_run.h"
 #include "work/results.h"
@@ -44,6 +48,14 @@ public:
 
     SearchRun& search() { return *run_; }
     QTableWidget* results() const { return table_; }
+    // The bands searched: BAND I and II (their edges the main window's), then the further ones.
+    QTableWidget* bands() const { return bandTable_; }
+    void addBand();
+    void removeBand();
+    // The one line on the bands as typed; empty when they can be searched.
+    QString bandsProblem() const { return bandsProblem_->text(); }
+    // The results of one number of parts alone; 0 for all.
+    void showPartCount(int parts);
     // For the current row: its polished values and what the standard values, the topology and
     // physics cost it (empty without a row).
     QString polishedText() const { return polishedRow_->text(); }
@@ -68,6 +80,12 @@ private:
     void ended(const SearchRun::Outcome& outcome);
     void showResults(const std::vector<Combination>& found);
     void showPolished(int row);
+    void showHeaders(const std::vector<std::string>& judged);
+    void buildBands(QVBoxLayout* layout);
+    void followBands();
+    void takeBands();
+    // The result a row of the table shows, however it is sorted; nullopt for none.
+    std::optional<std::size_t> resultAt(int row) const;
 
     Form1& form_;
     ResultUndo& results_;
@@ -80,6 +98,14 @@ private:
     QCheckBox* allMeasurements_ = nullptr;
     QSpinBox* count_ = nullptr;
     QDoubleSpinBox* target_ = nullptr;
+    QCheckBox* reducible_ = nullptr;
+    QCheckBox* perCount_ = nullptr;
+    QSpinBox* yieldSamples_ = nullptr;
+    QLineEdit* seed_ = nullptr;
+    QTableWidget* bandTable_ = nullptr;
+    QPushButton* removeBand_ = nullptr;
+    QLabel* bandsProblem_ = nullptr;
+    QComboBox* partsFilter_ = nullptr;
     QPushButton* searchButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
     QProgressBar* progress_ = nullptr;
@@ -88,7 +114,11 @@ private:
     QLabel* polishedRow_ = nullptr;
     SearchRun* run_ = nullptr;
     SearchOptions running_;  // the options of the search that runs
+    BandJudging judging_;    // what its rows are judged by beside their figures
     SearchInput shownInput_;  // the input the results shown were found for
+    // Whether the search that starts runs each number of parts on its own; shared with the
+    // search's thread, which may outlive the window.
+    std::shared_ptr<std::atomic<bool>> perCountRun_ = std::make_shared<std::atomic<bool>>(false);
     std::vector<Combination> shown_;
     // The rows' polished values, each worked out once: the first kPolishedRows together when a
     // row is first current (the topology's cost compares with the best of them), others when

@@ -193,12 +193,13 @@ click_at() {
 }
 
 # Ctrl+Shift+F opens the Search window, which gets the focus; Enter starts its search, which is
-# given 3 s. Sets search_id.
+# given 3 s; keys given (e.g. alt+n, an option's mnemonic) are pressed before Enter. Sets search_id.
 search_with_shortcuts() {
   xdotool key ctrl+shift+f
   search_id=$(find_window '^Ostrelic Search$') || fail "Ctrl+Shift+F did not open the Search window"
   xdotool windowfocus --sync "$search_id" 2>/dev/null || true
   settle
+  [ $# -eq 0 ] || { xdotool key "$@"; settle; }
   xdotool key Return
   settle 3
 }

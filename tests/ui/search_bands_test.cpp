@@ -1,0 +1,225 @@
+// The Search window's bands: BAND I and II with their targets, further bands typed into its
+// table, each bad text answered in one line with the engine's wording; the search it runs with
+// them is the tool's for the same bands, targets and efficiency, row for row, with the margin
+// and total columns; the results sort and filter by their number of parts.
+#include <gtest/gtest.h>
+
+// Before any Qt header, whose "slots" keyword would reach into it.
+#include "support/snapshot.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QSettings>
+#include <QSpinBox>
+#include <cmath>
+#include <fstream>
+
+#include "form/readout.h"
+#include "form/search_options.h"
+#include "support/cli_run.h"
+#include "support/fakes.h"
+#include "support/modal.h"
+#include "ui/qt/companions.h"
+#include "ui/qt/main_window.h"
+#include "ui/qt/search_window.h"
+
+namespace ostrelic {
+namespace {
+
+const std::string kAssets = OSTRELIC_SOURCE_DIR "/assets";
+const std::string kExample = kAssets + "/examples/dualband_antenna_ri.s1p";
+
+using testing::csvFields;
+using testing::linesOf;
+
+class SearchBandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QSettings(QStringLiteral("ostrelic"), QStringLiteral("ostrelic")).clear();
+        form.valueListFolders = {kAssets};
+        ASSERT_TRUE(form.Form_Load());
+        window.show();
+        ASSERT_TRUE(form.openDataFile(kExample));
+        form.Match[0].userClick();
+        form.Match[1].userClick();
+        form.Component[0].userPick(3);  // shunt C
+        form.Component[1].userPick(0);  // series L
+        form.Text1[0].setText("824");
+        form.Text1[1].setText("894");
+        form.Check1[0].userClick();
+        search().show();
+    }
+    void TearDown() override { QSettings(QStringLiteral("ostrelic"), QStringLiteral("ostrelic")).clear(); }
+
+    SearchWindow& search() { return window.companions().searchWindow(); }
+    QTableWidget* bands() { return search().bands(); }
+    void type(int row, int column, const QString& text) {
+        bands()->item(row, column)->setText(text);
+    }
+    void run() {
+        search().startSearch();
+        QElapsedTimer clock;
+        clock.start();
+        while (search().search().running() && clock.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents();
+    }
+    int column(const QString& header) {
+        QTableWidget* t = search().results();
+        for (int c = 0; c < t->columnCount(); ++c)
+            if (t->horizontalHeaderItem(c)->text() == header) return c;
+        return -1;
+    }
+    QString cell(int row, const QString& header) { return search().results()->item(row, column(header))->text(); }
+
+    testing::ModalAnswers answers;
+    MainWindow window;
+    Form1& form = window.form();
+};
+
+TEST_F(SearchBandsTest, TheFirstRowsAreTheMainWindowsBandsAndOnlyTheirTargetsAreTypedHere) {
+    ASSERT_EQ(bands()->rowCount(), 2);
+    EXPECT_EQ(bands()->item(0, 0)->text(), QStringLiteral("BAND I"));
+    EXPECT_EQ(bands()->item(0, 1)->text(), QStringLiteral("824"));
+    EXPECT_EQ(bands()->item(0, 2)->text(), QStringLiteral("894"));
+    EXPECT_EQ(bands()->item(1, 0)->text(), QStringLiteral("BAND II (off)"));
+    EXPECT_FALSE(bands()->item(0, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(bands()->item(0, 3)->flags() & Qt::ItemIsEditable);
+    // An edge typed in the main window shows here at once.
+    form.Text1[1].setText("900");
+    form.Text1_LostFocus(1);
+    EXPECT_EQ(bands()->item(0, 2)->text(), QStringLiteral("900"));
+    type(0, 3, QStringLiteral("2.5"));
+    EXPECT_EQ(form.searchOptions().bandTargets[0], "2.5");
+}
+
+// Each fault in one line naming the band, in the words of the tool's --band.
+TEST_F(SearchBandsTest, EachBadBandOrTargetIsAnsweredInOneLine) {
+    search().addBand();
+    ASSERT_EQ(bands()->rowCount(), 3);
+    EXPECT_EQ(bands()->item(2, 0)->text(), QStringLiteral("Band 3"));
+    EXPECT_EQ(bands()->currentRow(), 2) << "the new row takes the focus";
+    struct Case {
+        const char *low, *high, *target, *bandI, *line;
+    };
+    const Case cases[] = {
+        {"", "1880", "", "", "Band 3: band edge '' is not a number."},
+        {"1880", "1710", "", "", "Band 3: the low edge lies above the high edge."},
+        {"1710", "1880", "1", "", "Band 3: a VSWR target must be a number above 1."},
+        {"1710", "1880", "x", "", "Band 3: a VSWR target must be a number above 1."},
+        {"1710", "1880", "3", "", "Targets on some bands only: give every band that is searched a target, or none."},
+        {"1710", "1880", "-1dB", "-1dB", "BAND I: a target in dB needs the delivered power objective."},
+        {"2300", "2400", "", "", "Band 3: it holds no point of the loaded measurement."},
+        {"1710", "1880", "3", "2.5", ""},
+    };
+    for (const Case& c : cases) {
+        type(2, 1, QLatin1String(c.low));
+        type(2, 2, QLatin1String(c.high));
+        type(2, 3, QLatin1String(c.target));
+        type(0, 3, QLatin1String(c.bandI));
+        EXPECT_EQ(search().bandsProblem().toStdString(), c.line) << c.low << ":" << c.high << "@" << c.target;
+    }
+    type(2, 1, QStringLiteral("1880"));
+    type(2, 2, QStringLiteral("1710"));
+    search().startSearch();
+    EXPECT_EQ(search().status(), QStringLiteral("Band 3: the low edge lies above the high edge."));
+    EXPECT_FALSE(search().search().running());
+    bands()->setCurrentCell(2, 1);
+    search().removeBand();
+    EXPECT_EQ(bands()->rowCount(), 2);
+    EXPECT_TRUE(form.searchOptions().bands.empty());
+}
+
+// The same bands, targets and efficiency in the tool give the same rows: the ladders in their
+// order, and the margin and total figures to the decimals shown.
+TEST_F(SearchBandsTest, ItsResultsAreTheToolsForTheSameBandsTargetsAndEfficiency) {
+    const std::string curve = testing::makeTempFolder() + "/efficiency.csv";
+    std::ofstream(curve) << "frequency_mhz,efficiency\n700,0.4\n1500,0.7\n2200,0.55\n";
+    form.searchOptions().objective = Objective::Power;
+    form.searchOptions().loadedEfficiency = EfficiencyFile{
+        curve, std::get<EfficiencyCurve>(EfficiencyCurve::read("frequency_mhz,efficiency\n700,0.4\n1500,0.7\n2200,0.55\n"))};
+    search().follow();
+    search().addBand();
+    type(0, 3, QStringLiteral("-1.5dB"));
+    type(2, 1, QStringLiteral("1850"));
+    type(2, 2, QStringLiteral("1990"));
+    type(2, 3, QStringLiteral("-2dB"));
+    ASSERT_EQ(search().bandsProblem(), QString());
+    run();
+    const auto cli = testing::runCliProgram({"optimize", kExample, "--ladder", "shunt-c,series-l", "--band",
+                                             "824:894@-1.5dB", "--band", "1850:1990@-2dB", "--objective", "power",
+                                             "--efficiency", curve, "--values-dir", kAssets, "--top", "10"});
+    ASSERT_EQ(cli.status, 0) << cli.err;
+    const auto rows = linesOf(cli.out);
+    ASSERT_EQ(rows.size(), 11u);
+    EXPECT_EQ(csvFields(rows[0])[10], "margin");
+    QTableWidget* table = search().results();
+    ASSERT_EQ(table->rowCount(), 10) << search().status().toStdString();
+    const int decimals = static_cast<int>(cell(0, QStringLiteral("Worst VSWR")).section('.', 1).size());
+    for (int r = 0; r < 10; ++r) {
+        const auto f = csvFields(rows[static_cast<std::size_t>(r + 1)]);
+        EXPECT_EQ(table->item(r, 1)->text().toStdString(), f[1]) << r;
+        EXPECT_EQ(cell(r, QStringLiteral("Worst total (dB)")).toStdString(), fixedDecimals(10 * std::log10(std::stod(f[8])), decimals));
+        EXPECT_EQ(cell(r, QStringLiteral("Mean total (dB)")).toStdString(), fixedDecimals(10 * std::log10(std::stod(f[9])), decimals));
+        EXPECT_EQ(cell(r, QStringLiteral("Margin (dB)")).toStdString(), fixedDecimals(std::stod(f[10]), decimals));
+        // The difference to the first row, in dB of the margin the rows rank by.
+        const double difference = std::stod(f[10]) - std::stod(csvFields(rows[1])[10]);
+        EXPECT_EQ(cell(r, QStringLiteral("Difference")).toStdString(), fixedDecimals(difference, decimals)) << r;
+    }
+    EXPECT_EQ(cell(0, QStringLiteral("Difference")).toDouble(), 0);
+}
+
+// The best of each number of parts: the rank restarts in each group, as the tool's does, and
+// the groups can be shown alone or sorted by their number of parts.
+TEST_F(SearchBandsTest, EachNumberOfPartsIsAGroupToSortAndFilterBy) {
+    search().findChild<QCheckBox*>(QStringLiteral("fewerParts"))->setChecked(true);
+    search().findChild<QCheckBox*>(QStringLiteral("perCount"))->setChecked(true);
+    search().findChild<QSpinBox*>(QStringLiteral("resultCount"))->setValue(3);
+    run();
+    const auto cli = testing::runCliProgram({"optimize", kExample, "--ladder", "shunt-c,series-l", "--band1", "824:894",
+                                             "--fewer", "--per-count", "--values-dir", kAssets, "--top", "3"});
+    ASSERT_EQ(cli.status, 0) << cli.err;
+    const auto rows = linesOf(cli.out);
+    QTableWidget* table = search().results();
+    ASSERT_EQ(table->rowCount(), 6);
+    ASSERT_EQ(rows.size(), 7u);
+    for (int r = 0; r < 6; ++r) {
+        const auto f = csvFields(rows[static_cast<std::size_t>(r + 1)]);
+        EXPECT_EQ(table->item(r, 0)->text().toStdString(), f[0]);
+        EXPECT_EQ(table->item(r, 1)->text().toStdString(), f[1]);
+        EXPECT_EQ(table->item(r, 2)->text().toStdString(), f[4]);
+    }
+    auto* filter = search().findChild<QComboBox*>(QStringLiteral("partsFilter"));
+    filter->setCurrentIndex(2);
+    for (int r = 0; r < 6; ++r) EXPECT_EQ(table->isRowHidden(r), table->item(r, 2)->text() != QStringLiteral("2")) << r;
+    filter->setCurrentIndex(0);
+    // Sorted by parts, most first: the 2-part group leads, and a row applied is the one shown.
+    table->sortByColumn(2, Qt::DescendingOrder);
+    EXPECT_EQ(table->item(0, 2)->text(), QStringLiteral("2"));
+    const std::string ladder = table->item(0, 1)->text().toStdString();
+    ASSERT_TRUE(search().applyRow(0));
+    EXPECT_EQ(ladderText(ladderOn(form)), ladder);
+}
+
+// Without "Also ladders with two neighbours of one kind" the space leaves them out, as the
+// tool's does without --reducible.
+TEST_F(SearchBandsTest, ReducibleLaddersOnlyWhenAskedFor) {
+    form.Component[1].userPick(3);  // shunt C beside shunt C
+    const auto neighbours = [&] {
+        run();
+        int found = 0;
+        for (int r = 0; r < search().results()->rowCount(); ++r)
+            if (search().results()->item(r, 2)->text() == QStringLiteral("2")) ++found;
+        return found;
+    };
+    EXPECT_FALSE(form.searchOptions().reducible);
+    EXPECT_EQ(neighbours(), 0) << search().status().toStdString();
+    search().findChild<QCheckBox*>(QStringLiteral("reducible"))->setChecked(true);
+    EXPECT_EQ(neighbours(), 10);
+}
+
+}  // namespace
+}  // namespace ostrelic
