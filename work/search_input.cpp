@@ -227,7 +227,8 @@ std::variant<BandJudging, std::string> judgingOf(const Work& work, const NumberL
 }
 
 std::optional<std::vector<Combination>> runChosenSearch(bool perCount, const SearchInput& search,
-                                                        std::stop_token stop, const SearchProgress& progress, SearchNotes* notes) {
+                                                        std::stop_token stop, const SearchProgress& progress,
+                                                        SearchNotes* notes) {
     return perCount ? searchPerCount(search, stop, progress, notes) : runSearch(search, stop, progress, notes);
 }
 
