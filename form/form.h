@@ -124,11 +124,12 @@ public:
     // or broken, can stop it.
     bool readsValueLists = true;
 
-    // The state of the features, which the window carries so that it lives as long as the
-    // window and the refresh reaches it. Each type is defined in its own header
-    // (added_measurements_state.h, chart_aids_state.h, search_options_state.h,
-    // matching/part_model.h), which only the feature's users include, and so only they
-    // recompile when it changes.
+    // The state of the features, carried by the window: it lives as long as the window, and
+    // the refresh and the doors to the work (workOf, applyWork) reach it through the window.
+    // Each type is defined in its own header (added_measurements_state.h, chart_aids_state.h,
+    // search_options_state.h, matching/part_model.h), which only the feature's users include,
+    // and so only they recompile when it changes.
+
     // The measurements added beside the loaded one, in the order they were added.
     std::vector<AddedMeasurement>& addedMeasurements() { return *addedMeasurements_; }
     const std::vector<AddedMeasurement>& addedMeasurements() const { return *addedMeasurements_; }

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "support/started_window.h"
-#include "ui/qt/best_values.h"
 #include "ui/qt/chart_menu.h"
+#include "ui/qt/chart_tools.h"
 #include "ui/qt/companions.h"
+#include "ui/qt/parts_window.h"
 #include "ui/qt/plot_view.h"
 #include "ui/qt/search_window.h"
 
@@ -77,17 +78,24 @@ TEST_F(ContextMenu, ListsItsEntriesInOrderWithTheirTextsAndShortcuts) {
     EXPECT_EQ(entriesOf(show->menu()->actions()), aids);
 }
 
-// The Search window offers Undo, Find best values and Copy ladder as the chart does: the same
-// actions, so that their shortcuts work there and each is enabled as in the menu.
-TEST_F(ContextMenu, SharesItsEntriesWithTheSearchWindow) {
-    const QList<QAction*> shared = window.companions().searchWindow().actions();
-    for (const char* name : {"undoAction", "copyLadderAction"}) {
-        ASSERT_TRUE(entry(name)) << name;
-        EXPECT_TRUE(shared.contains(entry(name))) << name;
-    }
-    QAction* bestValues = window.bestValues().action();
-    EXPECT_TRUE(plot()->actions().contains(bestValues));
-    EXPECT_TRUE(shared.contains(bestValues));
+// Some entries work in another window as in the chart: the same actions, so that their
+// shortcuts work there too and each is enabled as in the menu.
+TEST_F(ContextMenu, SharesEntriesWithTheWindowsWhereTheirShortcutsWork) {
+    struct Shared {
+        QWidget* window;
+        std::vector<QAction*> entries;
+    };
+    const Shared table[] = {
+        {&window.companions().searchWindow(), {entry("undoAction"), entry("findBestValuesAction"), entry("copyLadderAction")}},
+        {&window.chartTools().readout(), {entry("readoutAction")}},
+        {&window.partsWindow(), {entry("partsAction")}},
+    };
+    for (const Shared& shared : table)
+        for (QAction* action : shared.entries) {
+            ASSERT_NE(action, nullptr);
+            EXPECT_TRUE(shared.window->actions().contains(action))
+                << action->objectName().toStdString() << " in " << shared.window->objectName().toStdString();
+        }
 }
 
 // The menu's order is its own: entries handed over in any order stand in the order of the menu.

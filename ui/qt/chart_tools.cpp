@@ -54,7 +54,7 @@ ChartTools::ChartTools(Form1& form, PlotView& plot, ChartMenu& menu, const Image
                               QKeySequence(QLatin1String(kReadoutShortcut)), *this, [this] { toggleReadout(); });
     readoutAction_->setCheckable(true);
     // The shortcut also closes the readout while it has the focus.
-    readout_->addAction(readoutAction_);
+    menu.share(*readout_, {Entry::Readout});
     dataActions_ = {
         menu.add(Entry::ExportMatched, "exportAction", QStringLiteral("Export matched Touchstone\u2026"), {}, *this,
                  [this] { exportThroughDialog(); }),

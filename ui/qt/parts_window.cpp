@@ -126,7 +126,7 @@ PartsWindow::PartsWindow(Form1& form, ChartMenu& menu, QWidget& window)
       ideal_(new QCheckBox(QStringLiteral("Ideal parts"), this)), problem_(plainLabel(this)) {
     setObjectName(QStringLiteral("partsWindow"));
     setWindowTitle(QLatin1String(kTitle));
-    addAction(action_);
+    menu.share(*this, {ChartMenu::Entry::Parts});  // its shortcut works there too
     askFolder = [this](PartFamily family, const QString& start) { return folderDialog(this, family, start); };
 
     ideal_->setObjectName(QStringLiteral("idealParts"));
