@@ -277,6 +277,59 @@ void BM_SearchTopology_Top100k(benchmark::State& st) {
 }
 BENCHMARK(BM_SearchTopology_Top100k)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Lists of 54 values 1.0, 1.1 … 6.3 times 10^e in every slot: with e = 200 every part opens or
+// shorts the point, with e = -300 it leaves it as it is (e = 0: the same lists at ordinary
+// values, beside them). Four fixed kinds, and any kind in four slots with fewer parts.
+std::vector<Candidate> extremeList(int exponent) {
+    std::vector<Candidate> out;
+    for (int i = 0; i < 54; ++i) out.push_back({i, (1 + i / 10.0) * std::pow(10.0, exponent)});
+    return out;
+}
+void BM_Search_ExtremeLists(benchmark::State& st) {
+    const auto list = extremeList(static_cast<int>(st.range(0)));
+    run(st, problem(4, list, list));
+}
+BENCHMARK(BM_Search_ExtremeLists)->Arg(0)->Arg(200)->Arg(-300)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_SearchTopology_ExtremeLists(benchmark::State& st) {
+    const auto list = extremeList(static_cast<int>(st.range(0)));
+    SearchInput in = anyKinds(4);
+    for (SearchSlot& slot : in.ladder)
+        for (KindValues& k : slot.kinds) k.candidates = list;
+    run(st, in);
+}
+BENCHMARK(BM_SearchTopology_ExtremeLists)->Arg(0)->Arg(200)->Arg(-300)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The benchmarks' search with a hostile measurement: at each of its 1601 points a reflection
+// drawn at random within the unit circle (a fixed seed), every point scored.
+void BM_Search_Hostile(benchmark::State& st) {
+    SearchInput in = problem(4, inductors(), capacitors());
+    SearchMeasurement& m = in.measurements[0];
+    std::uint64_t state = 12345;
+    const auto uniform = [&] {  // a 64-bit linear congruential step, its top 53 bits
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(state >> 11) * 0x1.0p-53;
+    };
+    m.targets.clear();
+    for (std::size_t k = 0; k < m.r.size(); ++k) {
+        const double a = std::sqrt(uniform()) * 0.999, phase = 2 * kPi * uniform();
+        const Impedance z = impedanceOf({a * std::cos(phase), a * std::sin(phase)});
+        m.r[k] = z.r, m.x[k] = z.x;
+        m.targets.push_back(k);
+    }
+    run(st, in);
+}
+BENCHMARK(BM_Search_Hostile)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// BM_SearchTolerance with the best 100000 ladders, ±5 % and ±0.1 pF, beside the best 10.
+void BM_SearchTolerance_Top(benchmark::State& st) {
+    SearchInput in = problem(3, inductors(), capacitors());
+    in.inductorTolerance = Tolerance{5, true};
+    in.capacitorTolerance = Tolerance{0.1, false};
+    in.best = static_cast<std::size_t>(st.range(0));
+    run(st, in);
+}
+BENCHMARK(BM_SearchTolerance_Top)->Arg(10)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_SearchJoint(benchmark::State& st) {
     run(st, problem(4, inductors(), capacitors(), static_cast<int>(st.range(0))));
 }

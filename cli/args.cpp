@@ -28,7 +28,7 @@ std::vector<std::string_view> withPartModels(std::vector<std::string_view> optio
 
 const std::vector<CommandSpec>& commandSpecs() {
     static const std::vector<CommandSpec> specs = {
-        {"table", Command::Table, withPartModels({"--session", "--ladder", "--power"}), {}},
+        {"table", Command::Table, withPartModels({"--session", "--ladder", "--power", "--band"}), {}},
         {"render", Command::Render,
          withPartModels({"--session", "--display", "--out", "--ladder", "--band1", "--band2"}),
          {"--display", "--out"}},
@@ -290,7 +290,7 @@ std::optional<SyntaxError> interpret(const std::map<std::string, std::string>& o
     }
     if (const auto bands = repeated.find("--band"); bands != repeated.end())
         for (const std::string& value : bands->second) {
-            if (a.command == Command::Optimize) {
+            if (a.command == Command::Optimize || a.command == Command::Table) {
                 auto band = parseBandTarget(value);
                 if (const auto* problem = std::get_if<std::string>(&band)) return fail("--band: " + *problem, value);
                 a.targetBands.push_back(std::get<BandTarget>(band));
@@ -360,7 +360,7 @@ ArgumentsResult parseArguments(const std::vector<std::string>& args) {
 std::string usageText() {
     return "Usage:\n"
            "  ostrelic-cli table FILE [--ladder LADDER]\n"
-           "                     [PARTS] [--power]\n"
+           "                     [PARTS] [--power] [--band LO:HI[@TARGET] ...]\n"
            "  ostrelic-cli render FILE --display smith|vswr|rl --out CHART.png [--ladder LADDER]\n"
            "                      [--band1 LO:HI] [--band2 LO:HI] [PARTS]\n"
            "  ostrelic-cli export FILE --ladder LADDER [--out MATCHED.s1p|-] [--network NET.s2p|-]\n"
@@ -384,6 +384,9 @@ std::string helpText() {
            "Loads a Touchstone or CITIFILE measurement of RI or MA data (decibel-angle data is not\n"
            "read) exactly as the window's \"Load File\" does, applies a matching ladder and\n"
            "  table   prints the measured and matched values of every point as CSV on stdout;\n"
+           "          --band (as on optimize) adds the column bands, the numbers of the bands\n"
+           "          holding the point, and with a TARGET on every band margin, the point's own\n"
+           "          (the largest over its bands; its largest over the rows is the ladder's);\n"
            "  render  writes the 336 x 336 chart of the window as an image, in the format that\n"
            "          the extension of CHART names (.png, .jpg, .bmp, ...);\n"
            "  export  writes the matched reflection as a one-port Touchstone file (--out), the\n"

@@ -1,6 +1,8 @@
 #include "cli/commands.h"
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <filesystem>
 #include <sstream>
@@ -23,6 +25,7 @@
 #include "work/session.h"
 #include "form/writers.h"
 #include "import/measurement.h"
+#include "matching/band_targets.h"
 #include "matching/built_parts.h"
 #include "matching/library_search.h"
 
@@ -112,13 +115,44 @@ int deliver(const std::string& target, std::string_view bytes, const std::string
     return refusal->status;
 }
 
+// The columns of --band in the table: "bands", the numbers (1 for the first --band) of the bands
+// holding the point, separated by ';', and with a target on every band "margin", the point's own
+// margin (pointMargin; the largest over its bands), whose largest over the rows is the ladder's
+// margin as optimize gives it. Empty cells outside every band.
+TableColumns bandColumns(const Form1& form, const Arguments& arguments, const PowerColumns& power) {
+    const WindowState& s = form.state;
+    const auto freq = antennaPoints(s).freq;
+    const std::vector<std::vector<std::size_t>> members = bandMembers(freq, arguments.targetBands);
+    const bool targeted = allTargeted(arguments.targetBands);
+    TableColumns out{targeted ? ",bands,margin" : ",bands", std::vector<std::string>(freq.size())};
+    for (std::size_t k = 0; k < freq.size(); ++k) {
+        std::string held;
+        std::optional<double> margin;
+        const PointFigure figure{magnitudeOf(s.GamReMatched[0][k + 1], s.GamImMatched[0][k + 1]), power.matched[k].delivered};
+        for (std::size_t b = 0; b < members.size(); ++b) {
+            if (!std::binary_search(members[b].begin(), members[b].end(), k)) continue;
+            held += (held.empty() ? "" : ";") + std::to_string(b + 1);
+            if (targeted) margin = std::max(margin.value_or(-std::numeric_limits<double>::infinity()), pointMargin(arguments.targetBands[b], figure));
+        }
+        out.cells[k] = "," + held + (targeted ? "," + (margin ? roundTripText(*margin) : std::string()) : "");
+    }
+    return out;
+}
+
 int runTable(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     DiscardingSurface surface;
     HeadlessWindow window(surface);
     if (auto status = prepare(window, arguments, err)) return *status;
+    const auto freq = antennaPoints(window.state()).freq;
+    if (auto refusal = emptyTargetBandRefusal({std::vector<double>(freq.begin(), freq.end())}, arguments)) {
+        report(err, *refusal);
+        return kExitUsage;
+    }
     std::ostringstream text;
-    const PowerColumns power = arguments.power ? powerColumns(window.form()) : PowerColumns{};
-    writeTable(text, window.state(), arguments.power ? &power : nullptr);
+    const bool banded = !arguments.targetBands.empty();
+    const PowerColumns power = arguments.power || banded ? powerColumns(window.form()) : PowerColumns{};
+    const TableColumns bands = banded ? bandColumns(window.form(), arguments, power) : TableColumns{};
+    writeTable(text, window.state(), arguments.power ? &power : nullptr, banded ? &bands : nullptr);
     return deliver(std::string(kStandardOutput), text.str(), {}, out, err);
 }
 

@@ -78,11 +78,8 @@ std::optional<std::string> edgeRefusal(const Form1& form, std::span<const double
 
 }  // namespace
 
-namespace {
-
-// The refusal of a band of --band that holds no point of a searched measurement.
-std::optional<std::string> emptyTargetBandRefusal(const Form1& form, const Arguments& arguments) {
-    const std::vector<std::vector<double>> freqs = searchedFrequencies(form, form.searchOptions());
+std::optional<std::string> emptyTargetBandRefusal(const std::vector<std::vector<double>>& freqs,
+                                                  const Arguments& arguments) {
     for (std::size_t m = 0; m < freqs.size(); ++m)
         for (const BandTarget& band : arguments.targetBands)
             if (pointsWithin(freqs[m], band.edgesGHz()).count == 0)
@@ -90,6 +87,8 @@ std::optional<std::string> emptyTargetBandRefusal(const Form1& form, const Argum
                        band.highText + " MHz";
     return std::nullopt;
 }
+
+namespace {
 
 std::variant<EfficiencyCurve, std::string> readEfficiencyFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -172,7 +171,7 @@ TargetColumns targetColumns(const SearchInput& search, const BandJudging& judgin
 
 std::optional<std::string> unscoredRefusal(const Form1& form, const Arguments& arguments) {
     if (auto refusal = emptyBandRefusal(form, antennaPoints(form.state).freq, arguments, form.loadedFile)) return refusal;
-    if (auto refusal = emptyTargetBandRefusal(form, arguments)) return refusal;
+    if (auto refusal = emptyTargetBandRefusal(searchedFrequencies(form, form.searchOptions()), arguments)) return refusal;
     if (arguments.session.empty()) {
         for (const AddedMeasurement& added : form.addedMeasurements()) {
             const std::vector<double> freq = frequenciesOf(added);

@@ -10,6 +10,7 @@
 
 #include "cli/args.h"
 #include "form/form.h"
+#include "form/writers.h"
 #include "matching/band_search.h"
 #include "matching/search.h"
 #include "polish/polish.h"
@@ -36,6 +37,11 @@ SearchInput optimizeSearch(const Form1& form, const Arguments& arguments);
 // session's (its targets and further bands, as the Search window searches them).
 std::vector<BandTarget> optimizeBands(const Form1& form, const Arguments& arguments);
 
+// The refusal of a band of --band that holds no point of one of the measurements (their
+// frequencies in GHz, in order), e.g. "band holds no point of measurement 1: --band 5:6 MHz".
+std::optional<std::string> emptyTargetBandRefusal(const std::vector<std::vector<double>>& freqs,
+                                                  const Arguments& arguments);
+
 // What the rows are judged by: those bands, the radiation efficiency of --efficiency at every
 // scored point (or the session's efficiency files), the yield of --yield (or the session's); the
 // line to refuse it with otherwise.
@@ -46,10 +52,7 @@ std::variant<BandJudging, std::string> optimizeJudging(const Form1& form, const 
 // efficiency × delivered power, the lowest and the mean over the scored points); with a target
 // on every band "margin" (power targets held to the total efficiency when there is one), and
 // with a yield "yield", the share of sampled boards that meet every target.
-struct TargetColumns {
-    std::string header;              // each column name after a comma; empty without any
-    std::vector<std::string> cells;  // per result, each cell after a comma
-};
+using TargetColumns = TableColumns;  // a row per result
 TargetColumns targetColumns(const SearchInput& search, const BandJudging& judging, const std::vector<Combination>& best,
                             const std::vector<std::vector<double>>& scoredGHz);
 

@@ -19,8 +19,10 @@ SearchMeasurement loadedMeasurementOf(const Form1& form) {
         const auto points = loadedPoints(s, a);
         return std::vector<double>(points.begin(), points.end());
     };
-    return {copy(s.Omega), copy(s.RMeas[0]), copy(s.XMeas[0]),
-            scoredPoints(loadedPoints(s, s.Freq), form.bandEdgesOn()).positions};
+    SearchMeasurement m{copy(s.Omega), copy(s.RMeas[0]), copy(s.XMeas[0]),
+                        scoredPoints(loadedPoints(s, s.Freq), form.bandEdgesOn()).positions};
+    m.beyondUnit = form.loadedBeyondUnit;
+    return m;
 }
 
 SearchSlot searchSlotOf(const Form1& form, std::size_t m) {

@@ -93,6 +93,8 @@ public:
     // file last chosen, also when its load then failed. What asks which file is loaded (the
     // guard of the outputs, their suggested names, the labelled image) reads this.
     std::string loadedFile;
+    // The points of the measurement on show, counted from 0, whose file reflection was above 1.
+    std::vector<std::size_t> loadedBeyondUnit;
 
     // Controls, named and numbered as the window lays them out.
     Frame Frame1, Frame2, Frame3, Frame4;

@@ -54,6 +54,9 @@ void complete(Form1& form, int slot, const Measurement& measurement) {
     form.Label4.setCaption(frequencyRangeCaption(form.state.FMin, form.state.FMax));
     form.Label1[0].setCaption(rightmostCharacters(form.state.FileName, kFileNameChars));
     form.loadedFile = form.state.FileName;
+    form.loadedBeyondUnit.clear();
+    for (std::size_t k = 0; k < measurement.points.size(); ++k)
+        if (measurement.points[k].beyondUnit) form.loadedBeyondUnit.push_back(k);
 }
 
 }  // namespace

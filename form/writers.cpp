@@ -11,9 +11,10 @@
 
 namespace ostrelic {
 
-void writeTable(std::ostream& out, const WindowState& s, const PowerColumns* power) {
+void writeTable(std::ostream& out, const WindowState& s, const PowerColumns* power, const TableColumns* more) {
     out << kTableHeader;
     if (power) out << ',' << kPowerColumnsHeader;
+    if (more) out << more->header;
     out << '\n';
     for (int k = 1; k <= s.NPoints; ++k) {
         const auto i = static_cast<std::size_t>(k);
@@ -27,6 +28,7 @@ void writeTable(std::ostream& out, const WindowState& s, const PowerColumns* pow
             for (double v : {power->measured[i - 1].delivered, matched.delivered, matched.reflected, matched.dissipated})
                 out << ',' << roundTripText(v);
         }
+        if (more) out << more->cells[i - 1];
         out << '\n';
     }
 }

@@ -2,7 +2,9 @@
 // What the tool and the window write from the window state: the CSV table, the matched
 // Touchstone file, and the matching network as a two-port Touchstone file and a SPICE netlist.
 #include <ostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "form/state.h"
 #include "matching/ladder_text.h"
@@ -19,9 +21,17 @@ inline constexpr std::string_view kPowerColumnsHeader =
 
 struct PowerColumns;
 
+// Columns a front end adds after a table's own: their names, each after a comma (empty: none),
+// and per row its cells, each after a comma.
+struct TableColumns {
+    std::string header;
+    std::vector<std::string> cells;
+};
+
 // The header line, then one line per point 1..NPoints of trace slot 0; with power, the power
-// columns after the others.
-void writeTable(std::ostream& out, const WindowState& state, const PowerColumns* power = nullptr);
+// columns after the others, then those of `more`, one row of them per point.
+void writeTable(std::ostream& out, const WindowState& state, const PowerColumns* power = nullptr,
+                const TableColumns* more = nullptr);
 
 // The matched reflection of every point of trace slot 0 as a one-port Touchstone file, with
 // comment lines naming the program that wrote it, the source, the ladder and, when they are

@@ -86,6 +86,7 @@ SearchMeasurement searchedMeasurementOf(const Work& work, const Sweep& sweep, co
     SearchMeasurement m;
     std::vector<double> freq;
     for (const MeasuredPoint& p : sweep.data.points) {
+        if (p.beyondUnit) m.beyondUnit.push_back(m.omega.size());
         freq.push_back(p.Freq);
         m.omega.push_back(p.Omega);
         m.r.push_back(p.R);

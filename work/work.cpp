@@ -16,7 +16,8 @@ std::vector<MeasuredPoint> loadedPointsOf(const Form1& form) {
     std::vector<MeasuredPoint> points;
     for (std::size_t k = 1; k <= static_cast<std::size_t>(pointCount(s)); ++k)
         points.push_back({s.Freq[k], s.Omega[k], s.GamReMeas[0][k], s.GamImMeas[0][k], s.RMeas[0][k], s.XMeas[0][k],
-                          s.SwrMeas[0][k]});
+                          s.SwrMeas[0][k],
+                          std::binary_search(form.loadedBeyondUnit.begin(), form.loadedBeyondUnit.end(), k - 1)});
     return points;
 }
 

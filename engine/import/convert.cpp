@@ -44,7 +44,9 @@ std::optional<MeasuredPoint> convertPoint(const RawPoint& raw, const Recognition
     MeasuredPoint p;
     p.Freq = raw.freq / format.FreqDivisor;
     p.Omega = p.Freq * (kPi * 2);
-    Reflection g = format.DataFormat == DataFormat::RealImaginary ? fromRealImaginary(raw.a, raw.b) : fromMagnitudeAngle(raw.a, raw.b);
+    const bool ri = format.DataFormat == DataFormat::RealImaginary;
+    Reflection g = ri ? fromRealImaginary(raw.a, raw.b) : fromMagnitudeAngle(raw.a, raw.b);
+    p.beyondUnit = ri ? magnitudeOf(raw.a, raw.b) > 1 : raw.a > 1;
     // 50 ohm: the file's own numbers, to the bit.
     if (format.reference != kLineResistance) g = renormalised(g, format.reference);
     p.GamRe = g.re;

@@ -158,6 +158,7 @@ struct MeasuredPoint {
     double GamRe = 0, GamIm = 0;  // reflection coefficient
     double R = 0, X = 0;          // impedance normalised to 50 ohm
     double Swr = 0;
+    bool beyondUnit = false;  // the file's reflection was above 1 and is taken onto the unit circle
     bool operator==(const MeasuredPoint&) const = default;
 };
 

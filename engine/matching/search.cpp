@@ -101,6 +101,9 @@ std::optional<std::string> unmatchable(const SearchInput& in) {
             if (!(std::fabs(sq(g.re) + sq(g.im) - 1) <= 1e-12)) continue;
             char mhz[64];
             std::snprintf(mhz, sizeof mhz, "%.1f", m.omega[t] / (2 * kPi) * 1000);
+            if (std::binary_search(m.beyondUnit.begin(), m.beyondUnit.end(), t))
+                return "The measurement reflects more than it receives at " + std::string(mhz) +
+                       " MHz (taken as all): no lossless ladder can match it";
             return "The measurement is lossless at " + std::string(mhz) + " MHz: no lossless ladder can match it";
         }
     return std::nullopt;

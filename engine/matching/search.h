@@ -86,6 +86,9 @@ struct SearchMeasurement {
     // efficiency: the antenna's radiation efficiency there, 0 < e ≤ 1; with the power objective
     // the search ranks by total efficiency. A measurement without it counts as e = 1.
     std::vector<double> goals{}, efficiency{};
+    // Positions, ascending, whose measured reflection was above 1 (a file of an active or noisy
+    // device), taken onto the unit circle.
+    std::vector<std::size_t> beyondUnit{};
 };
 
 enum class Objective { Vswr, Power };
@@ -150,8 +153,10 @@ struct SearchNotes {
 // Why no ladder can match the measurements, where that is known before any is tried: with ideal
 // parts a scored point that reflects everything (|Γ| = 1: an open, a short, a pure reactance)
 // keeps |Γ| = 1 through any ladder, for a lossless part only turns the reflection. One line naming the first
-// such point, e.g. "The measurement is lossless at 824.0 MHz: no lossless ladder can match it";
-// nullopt when there is none or the parts are lossy (their figures are finite).
+// such point, e.g. "The measurement is lossless at 824.0 MHz: no lossless ladder can match it",
+// or for a point measured above 1 "The measurement reflects more than it receives at 824.0 MHz
+// (taken as all): no lossless ladder can match it"; nullopt when there is none or the parts
+// are lossy (their figures are finite).
 std::optional<std::string> unmatchable(const SearchInput& input);
 
 // The cores this process may run on (a taskset can leave it fewer than the machine has): the

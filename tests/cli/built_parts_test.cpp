@@ -72,6 +72,37 @@ TEST(BuiltPartsTable, NoCpAndNoEslIsTheTableByteForByte) {
     EXPECT_NE(parasitic.out, table({}).out);
 }
 
+// The user guide's worked example: the best ladder with Q-law parts, that ladder built with
+// 0402 parasitics, and the best ladder of a search that knows them.
+TEST(BuiltPartsOptimize, GivesTheUserGuidesWorkedExample) {
+    const std::vector<std::string> search = {"optimize", kDualBand, "--band1", "824:894", "--band2", "1850:1990",
+                                             "--inductor-q", "40@900", "--capacitor-q", "300@1000", "--values-dir",
+                                             OSTRELIC_SOURCE_DIR "/assets", "--top", "1"};
+    const std::vector<std::string> parasitic = {"--inductor-cp", "0.12", "--capacitor-esl", "0.4"};
+    const struct {
+        std::string ladder;
+        bool built;
+        std::string best;
+        double worst;
+    } cases[] = {
+        {"any,any,any", false, "shunt-c=1.5,series-c=39,shunt-l=9.1", 2.0095},
+        {"shunt-c=1.5,series-c=39,shunt-l=9.1", true, "shunt-c=1.5,series-c=39,shunt-l=9.1", 2.0972},
+        {"any,any,any", true, "series-c=10,shunt-l=8.2,series-c=6.2", 2.0193},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = search;
+        args.insert(args.end(), {"--ladder", c.ladder});
+        if (c.built) args.insert(args.end(), parasitic.begin(), parasitic.end());
+        const CliRun run = runCliInProcess(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto rows = linesOf(run.out);
+        ASSERT_EQ(rows.size(), 2u) << run.out;
+        const auto quoted = split(rows[1], '"');
+        EXPECT_EQ(quoted[1], c.best);
+        EXPECT_NEAR(std::stod(split(quoted[2], ',')[1]), c.worst, 5e-5) << rows[1];
+    }
+}
+
 class BuiltPartsLibrary : public ::testing::Test {
 protected:
     void SetUp() override {

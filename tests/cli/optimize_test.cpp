@@ -376,6 +376,12 @@ TEST(CliOptimize, RefusesALosslessMeasurementNamingThePoint) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "ostrelic-cli: The measurement is lossless at 800.0 MHz: no lossless ladder can match it\n");
+    const std::string active =
+        testing::writeTempFile("active.s1p", "# MHz S MA R 50\n800 0.3 40\n850 1.05 120\n900 0.4 -30\n");
+    const CliRun above = runCliInProcess({"optimize", active, "--ladder", "series-l,shunt-c"});
+    EXPECT_EQ(above.status, 2);
+    EXPECT_EQ(above.err, "ostrelic-cli: The measurement reflects more than it receives at 850.0 MHz (taken as all): no "
+                         "lossless ladder can match it\n");
     const CliRun lossy = runCliInProcess(
         {"optimize", cable, "--ladder", "series-l,shunt-c", "--inductor-q", "50@900", "--capacitor-q", "200@900"});
     EXPECT_EQ(lossy.status, 0) << lossy.err;

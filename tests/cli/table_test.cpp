@@ -6,6 +6,8 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <sstream>
 
 #include "form/writers.h"
 #include "support/cli_reference.h"
@@ -222,6 +224,80 @@ TEST(CliTable, EveryFailureHasItsStatusAndMessage) {
         EXPECT_TRUE(std::none_of(run.err.begin(), run.err.end(),
                                  [](char ch) { return ch != '\n' && (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F); }))
             << run.err;
+    }
+}
+
+std::vector<std::vector<std::string>> csvCells(const std::string& csv) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(csv);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string>& row = rows.emplace_back();
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, ',');) row.push_back(cell);
+        if (line.ends_with(',')) row.push_back("");
+    }
+    return rows;
+}
+
+struct BandedTable {
+    const char* what;
+    std::vector<std::string> bands;  // each a --band
+    std::vector<double> targets;     // of those bands
+    bool decibel;
+};
+
+// --band on the table: after the power columns, the bands that hold each point (1 for the first
+// --band), and with a target on every band its margin there, worked out here from the table's
+// own matched columns: the exact VSWR of the matched reflection over the target, or the target
+// less the matched delivered power in dB; the largest where two bands hold the point.
+TEST(CliTable, NamesTheBandsOfEveryPointAndItsMargin) {
+    const std::string file = writeTempFile(
+        "bands.s1p", "# MHz S RI R 50\n800 0.1 0.2\n850 0.3 -0.1\n900 0.5 0.4\n950 0.2 0.1\n1000 -0.3 0.2\n");
+    const std::vector<std::string> held = {"", "1", "1;2", "2", "2"};
+    const BandedTable cases[] = {{"no targets", {"840:910", "900:1000"}, {}, false},
+                                 {"VSWR targets", {"840:910@2.5", "900:1000@3"}, {2.5, 3}, false},
+                                 {"power targets", {"840:910@-1dB", "900:1000@-0.5dB"}, {-1, -0.5}, true}};
+    for (const BandedTable& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"table", file, "--ladder", "shunt-c=1.5,series-l=3.3", "--power"};
+        for (const std::string& band : c.bands) args.insert(args.end(), {"--band", band});
+        const CliRun run = runCliInProcess(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto rows = csvCells(run.out);
+        ASSERT_EQ(rows.size(), 6u);
+        ASSERT_EQ(rows[0].back(), c.targets.empty() ? "bands" : "margin");
+        for (std::size_t k = 0; k < 5; ++k) {
+            const auto& row = rows[k + 1];
+            ASSERT_EQ(row.size(), c.targets.empty() ? 15u : 16u);
+            EXPECT_EQ(row[14], held[k]) << "point " << k + 1;
+            if (c.targets.empty()) continue;
+            const double re = std::stod(row[7]), im = std::stod(row[8]), delivered = std::stod(row[11]);
+            const double a = std::pow(re * re + im * im, 0.5);
+            std::optional<double> margin;
+            for (std::size_t b = 0; b < 2; ++b) {
+                if (held[k].find(std::to_string(b + 1)) == std::string::npos) continue;
+                const double m = c.decibel ? c.targets[b] - 10 * std::log10(delivered) : (1 + a) / (1 - a) / c.targets[b];
+                margin = std::max(margin.value_or(m), m);
+            }
+            EXPECT_EQ(row[15].empty() ? std::nullopt : std::optional(std::stod(row[15])), margin) << "point " << k + 1;
+        }
+    }
+    const struct {
+        std::vector<std::string> bands;
+        std::string err;
+    } refusals[] = {
+        {{"5:6"}, "ostrelic-cli: band holds no point of measurement 1: --band 5:6 MHz\n"},
+        {{"910:840"}, "ostrelic-cli: --band: the low edge lies above the high edge: '910:840'" + kHelpHint},
+        {{"840:910@3", "900:1000"}, "ostrelic-cli: --band: targets on some bands only: give every band one" + kHelpHint},
+        {{"840:910@1"}, "ostrelic-cli: --band: a VSWR target must be a number above 1: '840:910@1'" + kHelpHint},
+    };
+    for (const auto& r : refusals) {
+        std::vector<std::string> args = {"table", file};
+        for (const std::string& band : r.bands) args.insert(args.end(), {"--band", band});
+        const CliRun run = runCliInProcess(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, r.err);
     }
 }
 

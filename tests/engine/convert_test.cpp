@@ -79,6 +79,18 @@ TEST(Conversion, MagnitudeAngleUsesTheProgramsPi) {
     EXPECT_NEAR(p.Swr, 2.994, 5e-4);
 }
 
+// A reflection above 1 is taken onto the unit circle, and the point says so; one of 1 is not
+// above it.
+TEST(Conversion, APointAboveTheUnitCircleIsMarked) {
+    const struct {
+        const Recognition& format;
+        double a, b;
+        bool beyond;
+    } cases[] = {{kRI, 0.9, 0.8, true}, {kRI, 0.6, 0.8, false}, {kRI, -1, 0, false}, {kRI, 0.3, 0.4, false},
+                 {kMA, 1.2, 30, true}, {kMA, 1, 30, false},    {kMA, 0.5, 90, false}};
+    for (const auto& c : cases) EXPECT_EQ(convert(c.format, c.a, c.b).beyondUnit, c.beyond) << c.a << " " << c.b;
+}
+
 TEST(Conversion, ImpedanceFollowsTheStatedGrouping) {
     const MeasuredPoint p = convert(kRI, 0.3, -0.4);
     const double d = 1 / (std::pow(1 - 0.3, 2) + std::pow(-0.4, 2));

@@ -879,12 +879,15 @@ struct UnmatchableCase {
     std::vector<std::size_t> targets;
     bool lossy;
     std::optional<std::string> why;
+    std::vector<std::size_t> beyondUnit = {};  // measured above 1
 };
 
 // A scored point that reflects everything is named, the first one, when the parts are ideal.
 TEST(SearchUnmatchable, NamesTheFirstScoredPointThatReflectsEverything) {
     const std::string at824 = "The measurement is lossless at 824.0 MHz: no lossless ladder can match it";
     const std::string at900 = "The measurement is lossless at 900.0 MHz: no lossless ladder can match it";
+    const std::string above900 =
+        "The measurement reflects more than it receives at 900.0 MHz (taken as all): no lossless ladder can match it";
     const std::vector<UnmatchableCase> cases = {
         {"a pure reactance", {1, 0}, {0, 0.7}, {0, 1}, false, at900},
         {"a short", {0, 1}, {0, 0}, {0, 1}, false, at824},
@@ -894,10 +897,14 @@ TEST(SearchUnmatchable, NamesTheFirstScoredPointThatReflectsEverything) {
         {"a near-short, 1 milliohm", {2e-5, 1}, {0, 0}, {0, 1}, false, std::nullopt},
         {"a near-open, 100 kilohm", {2000, 1}, {0, 0}, {0, 1}, false, std::nullopt},
         {"lossy parts", {0, 1}, {0.5, 0}, {0, 1}, true, std::nullopt},
+        {"measured above 1", {1, 0}, {0, 0.7}, {0, 1}, false, above900, {1}},
+        {"measured above 1, after a lossless point", {0, 0}, {0.3, 0.7}, {0, 1}, false, at824, {1}},
+        {"measured above 1 elsewhere", {0, 0}, {0.3, 0.7}, {1}, false, at900, {0}},
     };
     for (const UnmatchableCase& c : cases) {
         SearchInput in;
         in.measurements.push_back({{2 * kPi * 0.824, 2 * kPi * 0.9}, c.r, c.x, c.targets});
+        in.measurements.back().beyondUnit = c.beyondUnit;
         in.ladder = {{{{PartKind::SeriesL, {{0, 1.0}}}}}};
         if (c.lossy) in.models.inductor = PartModel{50, 900, 0.5};
         EXPECT_EQ(unmatchable(in), c.why) << c.name;

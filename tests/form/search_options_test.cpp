@@ -273,7 +273,14 @@ INSTANTIATE_TEST_SUITE_P(
                         ASSERT_TRUE(form.openDataFile(testing::writeTempFile(
                             "cable.s1p", "# MHz S RI R 50\n800 0.6 0.8\n850 -0.28 0.96\n900 0.6 -0.8\n")));
                     },
-                    "The measurement is lossless at 850.0 MHz: no lossless ladder can match it"}),
+                    "The measurement is lossless at 850.0 MHz: no lossless ladder can match it"},
+        RefusedCase{"AMeasurementReflectingMoreThanItReceives",  // |S11| = 1.2 at 850 MHz
+                    [](SearchOptions&, Form1& form) {
+                        ASSERT_TRUE(form.openDataFile(testing::writeTempFile(
+                            "active.s1p", "# MHz S RI R 50\n800 0.1 0.2\n850 0.72 0.96\n900 0.2 -0.1\n")));
+                    },
+                    "The measurement reflects more than it receives at 850.0 MHz (taken as all): no lossless ladder "
+                    "can match it"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Window, AnAddedMeasurementShortOfABandIsNoHindranceToTheLoadedOneAlone) {
