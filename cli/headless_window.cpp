@@ -78,7 +78,7 @@ std::optional<RunFailure> readFiles(const Arguments& arguments, Work& work) {
         if (const auto* failure = std::get_if<LoadFailure>(&read))
             return RunFailure{RunFailure::Kind::NotLoaded, loadFailureText(*failure), file};
         const std::string label = work.measurements.empty() ? "" : measurementLabel(file);
-        work.measurements.push_back({file, label, true, std::get<Measurement>(std::move(read))});
+        work.measurements.push_back({file, label, true, std::get<Measurement>(std::move(read)), std::nullopt});
     }
     return std::nullopt;
 }

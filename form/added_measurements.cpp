@@ -36,7 +36,7 @@ std::optional<AddedMeasurement> readAddedMeasurement(Form1& form, const std::str
         form.services.MsgBox(loadFailureText(*failure));
         return std::nullopt;
     }
-    return AddedMeasurement{path, measurementLabel(path), true, std::get<Measurement>(outcome).points};
+    return AddedMeasurement{path, measurementLabel(path), true, std::get<Measurement>(outcome).points, std::nullopt};
 }
 
 bool addMeasurement(Form1& form, const std::string& path) {

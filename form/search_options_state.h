@@ -52,5 +52,7 @@ struct SearchOptions {
 };
 
 inline constexpr std::size_t kMaxResults = 1000;
+// The most bands the Search window adds beside BAND I and II.
+inline constexpr std::size_t kMaxSearchBands = 16;
 
 }  // namespace ostrelic

@@ -12,6 +12,8 @@
 #include "core/valuelist.h"
 #include "form/added_measurements.h"
 #include "form/captions.h"
+#include "form/search_options.h"
+#include "matching/band_targets.h"
 #include "matching/ladder_text.h"
 #include "matching/part_library.h"
 #include "matching/freqindex.h"
@@ -19,6 +21,22 @@
 
 namespace ostrelic {
 namespace {
+
+// Why a band or target of the search would not read back from the file, as the Search window
+// names it, e.g. "Band 3: the low edge lies above the high edge."
+std::optional<std::string> unreadableBand(const SearchOptions& search) {
+    for (std::size_t b = 0; b < search.bandTargets.size(); ++b)
+        if (const std::string& target = search.bandTargets[b]; !target.empty())
+            if (const auto parsed = parseBandTarget("1:1@" + target); std::holds_alternative<std::string>(parsed))
+                return searchBandName(b) + ": " + std::get<std::string>(parsed) + ".";
+    for (std::size_t i = 0; i < search.bands.size(); ++i) {
+        const SearchBand& band = search.bands[i];
+        const auto parsed = parseBandTarget(band.low + ":" + band.high + (band.target.empty() ? "" : "@" + band.target));
+        if (std::holds_alternative<std::string>(parsed))
+            return searchBandName(2 + i) + ": " + std::get<std::string>(parsed) + ".";
+    }
+    return std::nullopt;
+}
 
 namespace fs = std::filesystem;
 
@@ -234,7 +252,7 @@ std::variant<SessionWork, std::string> readSessionWork(const Form1& form, const 
     if (const auto* problem = std::get_if<std::string>(&measurement)) return *problem;
     const Located& loaded = std::get<Located>(measurement);
     if (auto problem = bandProblem(form, session, loaded.data)) return *problem;
-    work.measurements = {Sweep{loaded.path, "", true, loaded.data}};
+    work.measurements = {Sweep{loaded.path, "", true, loaded.data, std::nullopt}};
     for (std::size_t i = 0; i < session.added.size(); ++i) {
         const SessionAdded& added = session.added[i];
         const auto file = locate(added.path, added.absolute, sessionFolder, indexed("measurements", i) + ".path", read);
@@ -246,7 +264,7 @@ std::variant<SessionWork, std::string> readSessionWork(const Form1& form, const 
         }
         const Located& found = std::get<Located>(file);
         const std::string label = added.label.empty() ? measurementLabel(found.path) : added.label;
-        work.measurements.push_back({found.path, label, added.on, {{}, {}, found.data.points}});
+        work.measurements.push_back({found.path, label, added.on, {{}, {}, found.data.points}, std::nullopt});
         if (auto warning = changedSince(added, found.path)) opened.warnings.push_back(*warning);
     }
     if (auto problem = readSlots(form, session, work)) return *problem;
@@ -347,6 +365,7 @@ std::variant<SessionFile, SessionProblem> sessionOfWork(const Work& work, const 
         library.reset();
     }
     session.search = work.search;
+    if (auto why = unreadableBand(work.search)) return SessionProblem{*why};
     for (auto added = work.measurements.begin() + 1; added != work.measurements.end(); ++added)
         session.added.push_back({fs::absolute(added->path).lexically_normal().string(), "", added->label, added->on, std::nullopt, ""});
     if (auto problem = unwritablePath(session.measurement.path)) return *problem;

@@ -6,11 +6,14 @@
 #include <QJsonValue>
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 
 #include "core/numtext.h"
 #include "work/session_keys.h"
 #include "form/added_measurements_state.h"
+#include "matching/band_targets.h"
+#include "matching/yield.h"
 #include "matching/ladder_text.h"
 #include "matching/tolerance_text.h"
 
@@ -134,6 +137,38 @@ Codec<std::string> tolerance() {
         if (t.empty() || toleranceOfText(t)) return std::nullopt;
         return "must be a tolerance such as \"5%\" or an amount in nH or pF, not \"" + t + "\"";
     });
+}
+
+// A band's target as the Search window takes it: a VSWR above 1 or a level in dB, e.g. "-1.5dB".
+Codec<std::string> bandTarget() {
+    return refusing<std::string>(text(), [](const std::string& t) -> std::optional<std::string> {
+        if (t.empty()) return std::nullopt;
+        const auto parsed = parseBandTarget("1:1@" + t);
+        if (const auto* why = std::get_if<std::string>(&parsed)) return "is refused: " + *why;
+        return std::nullopt;
+    });
+}
+
+// A band's edge in MHz as typed, a number the tool's --band takes.
+Codec<std::string> bandEdge() {
+    return refusing<std::string>(text(), [](const std::string& edge) -> std::optional<std::string> {
+        if (const auto why = numberProblem(edge)) return "is refused: band edge '" + edge + "' " + *why;
+        return std::nullopt;
+    });
+}
+
+// The yield's seed, a whole number of 64 bits, as a string: a JSON number holds 53 bits.
+Codec<std::uint64_t> seedText() {
+    return {QJsonValue::String, "a string",
+            [](const QJsonValue& v, const std::string& path) {
+                const std::string digits = v.toString().toStdString();
+                std::uint64_t seed = 0;
+                const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), seed);
+                if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
+                    refuse(path, "must be a whole number from 0 to 18446744073709551615, as a string");
+                return seed;
+            },
+            [](const std::uint64_t& seed) { return QJsonValue(QString::number(seed)); }};
 }
 
 // The file is a session of this program's format, of a version it reads.
@@ -267,6 +302,21 @@ std::vector<Key<SlotOption>> slotOptionKeys() {
     };
 }
 
+// A band the search scores beside BAND I and II; its low edge must not lie above its high one.
+std::vector<Key<SearchBand>> searchBandKeys() {
+    using B = SearchBand;
+    return {
+        field<B>("low_mhz", &B::low, bandEdge(), std::string(), required<B>(), Written::Always, "\"1710\""),
+        field<B>("high_mhz", &B::high, bandEdge(), std::string(), required<B>(), Written::Always, "\"1880\""),
+        field<B>("target", &B::target, bandTarget(), std::string(), optional<B>(), Written::UnlessDefault, "\"3\""),
+    };
+}
+
+void checkEdges(const std::vector<SearchBand>&, const SearchBand& band, const std::string& path) {
+    const auto parsed = parseBandTarget(band.low + ":" + band.high);
+    if (const auto* why = std::get_if<std::string>(&parsed)) refuse(path, std::string("is refused: ") + *why);
+}
+
 std::vector<Key<SearchOptions>> searchKeys() {
     using S = SearchOptions;
     const auto o = optional<S>();
@@ -282,6 +332,17 @@ std::vector<Key<SearchOptions>> searchKeys() {
         field<S>("capacitor_tolerance", &S::capacitorTolerance, tolerance(), std::string(), o, w, "\"0.1\""),
         field<S>("all_measurements", &S::allMeasurements, flag(), true, o, w, "false"),
         field<S>("results", &S::results, wholeNumber(1, kMaxResults), std::size_t{10}, o, w, "3"),
+        // Keys of every band: written only when set, so that a session without them is as before.
+        field<S>("band1_target", [](auto& s) -> auto& { return s.bandTargets[0]; }, bandTarget(), std::string(), o,
+                 Written::UnlessDefault, "\"2.5\""),
+        field<S>("band2_target", [](auto& s) -> auto& { return s.bandTargets[1]; }, bandTarget(), std::string(), o,
+                 Written::UnlessDefault, "\"-1.5dB\""),
+        array<S, SearchBand>("bands", &S::bands, searchBandKeys(), kMaxSearchBands, Written::UnlessDefault, checkEdges),
+        field<S>("reducible", &S::reducible, flag(), false, o, Written::UnlessDefault, "true"),
+        field<S>("per_count", &S::perCount, flag(), false, o, Written::UnlessDefault, "true"),
+        field<S>("yield_samples", &S::yieldSamples, wholeNumber(0, kMaxYieldSamples), std::size_t{0}, o,
+                 Written::UnlessDefault, "10000"),
+        field<S>("seed", &S::seed, seedText(), kDefaultYieldSeed, o, Written::UnlessDefault, "\"7\""),
     };
 }
 

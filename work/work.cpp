@@ -113,7 +113,7 @@ bool Work::operator==(const Work& other) const {
 
 Work workOf(const Form1& form) {
     Work work;
-    if (pointCount(form.state) > 0) work.measurements.front() = {form.loadedFile, "", true, {{}, {}, loadedPointsOf(form)}};
+    if (pointCount(form.state) > 0) work.measurements.front() = {form.loadedFile, "", true, {{}, {}, loadedPointsOf(form)}, std::nullopt};
     for (const AddedMeasurement& added : form.addedMeasurements()) work.measurements.push_back(sweepOf(added));
     work.ladder = slotsOf(form);
     for (std::size_t b = 0; b < kBands; ++b) work.bands[b] = bandOf(form, b);

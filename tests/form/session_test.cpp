@@ -166,8 +166,8 @@ TEST(SessionRoundTrip, AWorkWithEveryKeySetIsWrittenAndReadBackTheSame) {
         return WorkSlot{on, kind, entry, Entry::of(desk.form.valueListTexts(kind)[static_cast<std::size_t>(entry)])};
     };
     Work work = workOf(desk.form);
-    work.measurements = {{desk.measurement(), "", true, read(desk.measurement())},
-                         {(desk.folder / "hand.s1p").string(), "in the hand", false, {{}, {}, read(desk.folder / "hand.s1p").points}}};
+    work.measurements = {{desk.measurement(), "", true, read(desk.measurement()), std::nullopt},
+                         {(desk.folder / "hand.s1p").string(), "in the hand", false, {{}, {}, read(desk.folder / "hand.s1p").points}, std::nullopt}};
     work.ladder = {slot(true, PartKind::ShuntC, 2), slot(true, PartKind::SeriesL, 3), slot(true, PartKind::ShuntL, 1),
                    slot(false, PartKind::SeriesC, 0)};
     work.bands = {WorkBand{true, "900.5", "1700"}, WorkBand{true, "820", "1790.25"}};
@@ -181,6 +181,12 @@ TEST(SessionRoundTrip, AWorkWithEveryKeySetIsWrittenAndReadBackTheSame) {
     work.search.capacitorTolerance = "0.1";
     work.search.allMeasurements = false;
     work.search.results = 7;
+    work.search.bandTargets = {"-1dB", "-2.5dB"};
+    work.search.bands = {SearchBand{"1710", "1750.5", "-1.5dB"}, SearchBand{"1800", "1900", ""}};
+    work.search.reducible = true;
+    work.search.perCount = true;
+    work.search.yieldSamples = 500;
+    work.search.seed = 12345678901234567890ULL;
 
     const std::string inductors = (desk.folder / "inductors").string(), capacitors = (desk.folder / "capacitors").string();
     testing::writePartLibrary(inductors, {{{false, 4.7, 0.12}, "L4N7.s2p", "IND-4N7"}}, {0.5, 3.0});
@@ -523,6 +529,24 @@ TEST(SessionRefusal, EachHostileSessionIsRefusedNamingItsKeyAndChangesNothing) {
         {"unknown slot mode", session(R"(, "search": {"slots": [{"mode": "maybe"}]})"), "\"search.slots[0].mode\""},
         {"kind mode without kind", session(R"(, "search": {"slots": [{"mode": "kind"}]})"), "\"search.slots[0].kind\" is missing"},
         {"bad tolerance", session(R"(, "search": {"inductor_tolerance": "lots"})"), "\"search.inductor_tolerance\" must be a tolerance"},
+        {"target of 1", session(R"(, "search": {"band1_target": "1"})"),
+         "\"search.band1_target\" is refused: a VSWR target must be a number above 1."},
+        {"target in dB above 0", session(R"(, "search": {"band2_target": "2dB"})"),
+         "\"search.band2_target\" is refused: a power target must be a number of dB below 0."},
+        {"band edge no number", session(R"(, "search": {"bands": [{"low_mhz": "x", "high_mhz": "1880"}]})"),
+         "\"search.bands[0].low_mhz\" is refused: band edge 'x' is not a number."},
+        {"band edge a number", session(R"(, "search": {"bands": [{"low_mhz": 1710, "high_mhz": "1880"}]})"),
+         "\"search.bands[0].low_mhz\" must be a string"},
+        {"band without high edge", session(R"(, "search": {"bands": [{"low_mhz": "1710"}]})"),
+         "\"search.bands[0].high_mhz\" is missing"},
+        {"band reversed", session(R"(, "search": {"bands": [{"low_mhz": "1880", "high_mhz": "1710"}]})"),
+         "\"search.bands[0]\" is refused: the low edge lies above the high edge."},
+        {"band target", session(R"(, "search": {"bands": [{"low_mhz": "1710", "high_mhz": "1880", "target": "x"}]})"),
+         "\"search.bands[0].target\" is refused: a VSWR target must be a number above 1."},
+        {"too many samples", session(R"(, "search": {"yield_samples": 1000001})"),
+         "\"search.yield_samples\" must be a whole number from 0 to 1000000"},
+        {"seed a number", session(R"(, "search": {"seed": 7})"), "\"search.seed\" must be a string"},
+        {"seed not whole", session(R"(, "search": {"seed": "-1"})"), "\"search.seed\" must be a whole number from 0"},
     };
     Desk desk;
     writeFile(desk.folder / "other.s1p", measurementText(0.05));
@@ -668,6 +692,19 @@ TEST(SessionRefusal, WhatCannotBeWrittenDownIsNotSaved) {
     const auto edge = sessionOfForm(desk.form, (desk.folder / "s.ostrelic").string());
     ASSERT_TRUE(std::holds_alternative<SessionProblem>(edge));
     EXPECT_EQ(std::get<SessionProblem>(edge).reason, "The upper edge \"894abc\" of BAND I is no number.");
+    desk.form.Text1[1].setText("894");
+    // A band or target of the Search window that would not read back is not written either.
+    for (const auto& [bands, targets, why] :
+         {std::tuple{std::vector<SearchBand>{}, std::array<std::string, 2>{"", "1"},
+                     "BAND II: a VSWR target must be a number above 1."},
+          std::tuple{std::vector<SearchBand>{{"1880", "1710", ""}}, std::array<std::string, 2>{},
+                     "Band 3: the low edge lies above the high edge."}}) {
+        desk.form.searchOptions().bands = bands;
+        desk.form.searchOptions().bandTargets = targets;
+        const auto band = sessionOfForm(desk.form, (desk.folder / "s.ostrelic").string());
+        ASSERT_TRUE(std::holds_alternative<SessionProblem>(band));
+        EXPECT_EQ(std::get<SessionProblem>(band).reason, why);
+    }
 
     // A file name that is no UTF-8 text, loaded or added beside it, cannot be written into the JSON.
     for (const bool added : {false, true}) {

@@ -18,7 +18,8 @@ namespace {
 // A session holding every required key, and one element of each array for the keys inside.
 const char* kBase = R"({"format": "ostrelic-session", "version": 1, "measurement": {"path": "a.s1p"},
     "ladder": [{"kind": "series-l", "value": 1}], "bands": [{"low_mhz": 1, "high_mhz": 2}],
-    "measurements": [{"path": "b.s1p"}], "search": {"slots": [{}]}})";
+    "measurements": [{"path": "b.s1p"}],
+    "search": {"slots": [{}], "bands": [{"low_mhz": "1700", "high_mhz": "1900"}]}})";
 
 QJsonObject objectOf(const std::string& text) { return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object(); }
 
