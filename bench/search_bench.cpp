@@ -173,9 +173,11 @@ void BM_SearchTopology(benchmark::State& st) { run(st, anyKinds(static_cast<int>
 BENCHMARK(BM_SearchTopology)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same shapes on the benchmarks' antenna swept over 0.6..3.9 GHz in 1601 points, scored
-// over four bands at once (617..960, 1710..2200, 2300..2690 and 3300..3800 MHz).
-void BM_SearchTopology_FourBands(benchmark::State& st) {
-    SearchInput in = anyKinds(static_cast<int>(st.range(0)));
+// over four bands at once (617..960, 1710..2200, 2300..2690 and 3300..3800 MHz), each with a
+// VSWR target (3, 2.5, 2.5 and 3): ranked by the margin. _Untargeted: the same bands without
+// targets, ranked by the worst VSWR.
+SearchInput fourBands(bool targeted) {
+    SearchInput in = anyKinds(4);
     SearchMeasurement& m = in.measurements[0];
     m = {};
     std::vector<double> freq;
@@ -186,11 +188,20 @@ void BM_SearchTopology_FourBands(benchmark::State& st) {
         m.r.push_back(0.4 + 0.3 * f);
         m.x.push_back(1.5 * std::sin(3 * f));
     }
-    const std::array<std::optional<BandEdgesGHz>, 4> bands = {
-        BandEdgesGHz{0.617, 0.960}, BandEdgesGHz{1.710, 2.200}, BandEdgesGHz{2.300, 2.690}, BandEdgesGHz{3.300, 3.800}};
-    m.targets = scoredPoints(freq, bands).positions;
-    run(st, in);
+    std::vector<BandTarget> bands;
+    for (const char* band : {"617:960@3", "1710:2200@2.5", "2300:2690@2.5", "3300:3800@3"})
+        bands.push_back(std::get<BandTarget>(parseBandTarget(band)));
+    std::vector<std::optional<BandEdgesGHz>> edges;
+    for (const BandTarget& b : bands) edges.push_back(b.edgesGHz());
+    m.targets = scoredPoints(freq, edges).positions;
+    std::vector<double> scored;
+    for (const std::size_t t : m.targets) scored.push_back(freq[t]);
+    if (targeted) m.goals = pointGoals(scored, bands);
+    return in;
 }
+void BM_SearchTopology_FourBands(benchmark::State& st) { run(st, fourBands(true)); }
+void BM_SearchTopology_FourBandsUntargeted(benchmark::State& st) { run(st, fourBands(false)); }
+BENCHMARK(BM_SearchTopology_FourBandsUntargeted)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchTopology_FourBands)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Every shape of four slots with Q-law parts (50@900 for the inductors, 300@1000 for the

@@ -251,6 +251,8 @@ void scalesOf(const SearchInput& in, Problem& p) {
 Problem problemOf(const SearchInput& in) {
     Problem p{in.objective, {}, {}, in.models, {}, {}, {}, {}, {in.inductorTolerance, in.capacitorTolerance}, {},
               std::min(in.best, kMaxBest), {}, {}};
+    p.lossyModels = !in.models.ideal();
+    p.builtFamilies = {builtFamily(in.models, PartFamily::Inductor), builtFamily(in.models, PartFamily::Capacitor)};
     for (const SearchMeasurement& meas : in.measurements)
         for (std::size_t t : meas.targets) {
             p.w.push_back(meas.omega[t]);

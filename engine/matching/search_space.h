@@ -110,12 +110,12 @@ struct Problem {
     const Option& option(const Topology& t, std::size_t m) const { return slots[m][static_cast<std::size_t>(t.option[m])]; }
     PartKind kind(const Topology& t, std::size_t m) const { return option(t, m).kind; }
     std::size_t targets() const { return w.size(); }
-    bool lossy() const { return !models.ideal(); }
+    bool lossy() const { return lossyModels; }
     // Whether the kind's parts have a Cp, an ESL or a library (matching/built_parts.h): their
     // impedance follows no straight line as the value grows, so no prune of the closed forms
     // (which assume the ideal or the Q-law parts) is taken for them, only those built from
     // their tables (BuiltTable).
-    bool built(PartKind kind) const { return builtFamily(models, familyOf(kind)); }
+    bool built(PartKind kind) const { return builtFamilies[isCapacitor(kind) ? 1 : 0]; }
 
     // A part on what the slots before it reach at target t.
     Reached apply(PartKind kind, const Reached& before, std::size_t t, double value) const {
@@ -185,6 +185,11 @@ struct Problem {
         std::vector<std::size_t> blocksAt;
     };
     std::vector<std::vector<BuiltTable>> builtTables{};
+
+    // Of the models, worked out once (every part the walk applies asks): !models.ideal(), and
+    // builtFamily of the inductors and of the capacitors.
+    bool lossyModels = false;
+    std::array<bool, 2> builtFamilies{};
 
     bool byMargin = false;           // some point has a target: the worst is the margin
     std::vector<double> goal{};        // per target: its target, NaN for none (by margin only)

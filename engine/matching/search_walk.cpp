@@ -109,21 +109,24 @@ private:
         for (std::size_t r = 0; r < kept.n && !stopped_; ++r) {
             const auto [a, b] = valuesWithin(m, kept.r[r].first, kept.r[r].second);
             for (std::size_t i = std::max(a, from); i < std::min(b, to) && !stopped_; ++i)
-                if (choose(m, static_cast<int>(i)) && !leftReflectingWhole(m)) walk(m + 1);
+                if (mayLead(m, i) && choose(m, static_cast<int>(i)) && !leftReflectingWhole(m)) walk(m + 1);
         }
     }
 
     // Whether slots 0..m leave one of the first few target points open or at r = 0, from which
     // no ladder of ideal parts comes within a bound below the point's wholeReflectionFloor:
     // lists of huge or tiny values do so with most of their ladders.
+    // The slot before the last is left to the leaf, which looks at the same points as it works
+    // out its interval (see leafWithin), where their impedances are needed anyway: that drops
+    // the same leaves, without working out points of those the interval drops first.
     bool leftReflectingWhole(std::size_t m) {
-        if (p_.lossy()) return false;
-        const double bound = best_.bound();
-        for (std::size_t pos = 0; pos < std::min<std::size_t>(order_.size(), kIntervalPoints); ++pos) {
-            const std::size_t t = order_[pos];
-            if (bound < floors_[p_.scaleOf[t]] && reflectsWhole(prefix(m, t).z)) return true;
-        }
+        if (m + 2 == t_->size) return false;
+        for (std::size_t pos = 0; pos < std::min<std::size_t>(order_.size(), kIntervalPoints); ++pos)
+            if (reflectsWholeAt(m, order_[pos])) return true;
         return false;
+    }
+    bool reflectsWholeAt(std::size_t m, std::size_t t) {
+        return !p_.lossy() && best_.bound() < floors_[p_.scaleOf[t]] && reflectsWhole(prefix(m, t).z);
     }
 
     double value(std::size_t m) const { return p_.option(*t_, m).values[static_cast<std::size_t>(choice_[m])]; }
@@ -199,15 +202,69 @@ private:
     // The values of the last slot that can pass at target t, as an interval (a superset of
     // them): the closed-form interval of the leaf below, or every value where it does not hold.
     std::pair<double, double> passing(std::size_t t) {
+        if (p_.built(p_.kind(*t_, t_->size - 1))) return builtPassing(t);
+        return passingFrom(t, beforeLeaf(t).z);
+    }
+    // passing for a last part of the closed forms on the impedance z before it.
+    std::pair<double, double> passingFrom(std::size_t t, const Impedance& z) const {
         const Option& o = p_.option(*t_, t_->size - 1);
-        if (p_.built(o.kind)) return builtPassing(t);
         // For the power the square's bound holds whatever the parts lose: the antenna never
         // receives more than enters the ladder.
         const PointLoss& loss = p_.loss[t];
-        const auto range = leafInterval(o.kind, beforeLeaf(t).z, p_.w[t], thresholdsAt(t).m2,
+        const auto range = leafInterval(o.kind, z, p_.w[t], thresholdsAt(t).m2,
                                         isCapacitor(o.kind) ? loss.capacitor : loss.inductor);
         if (!range) return {-kInfinity, kInfinity};
         return valuesOfParameters(o.kind, p_.w[t], range->first, range->second);
+    }
+
+    // Whether value i of slot m, when it is the slot before the last, may lead to a ladder
+    // within the bound by the leaf's own first test at the point it tries first: whether the
+    // point reflects everything, and its interval (see leafWithin). Taken before the value is
+    // chosen, so that most values are passed over without a leaf being set up for them. What
+    // it drops the leaf would drop: no value of the last slot brings that point within the
+    // bound, which only falls. Values of the last slot of 0 or below pass no interval, and a
+    // last part as built has its own (builtPassing): the leaf judges those.
+    bool mayLead(std::size_t m, std::size_t i) {
+        if (m + 2 != t_->size || bound_ == kInfinity) return true;
+        const Option& leafOption = p_.option(*t_, m + 1);
+        if (leafOption.firstPositive > 0 || p_.built(leafOption.kind)) return true;
+        const auto at = [&](std::size_t t) {
+            return p_.applyValue(*t_, m, m == 0 ? p_.start(t) : prefix(m - 1, t), t, i).z;
+        };
+        const auto range = leafRange([&](std::size_t t) { return passingFrom(t, at(t)); }, [&](std::size_t t) {
+            return !p_.lossy() && best_.bound() < floors_[p_.scaleOf[t]] && reflectsWhole(at(t));
+        });
+        if (!range) return false;
+        const auto [lo, hi] = valuesWithin(m + 1, range->first, range->second);
+        return lo < hi;
+    }
+
+    // The values of the last slot that may pass at the first few target points: the
+    // intersection of their ranges (range(t), a superset of those that pass there), empty
+    // (from above to) as soon as it holds no value; nullopt when one of the points reflects
+    // everything beyond the bound (reflects(t), see leftReflectingWhole). The order of the
+    // points changes no intersection, so the point that emptied it goes first next time, where
+    // it is likely to empty it again before the others are worked out.
+    template <class Range, class Reflects>
+    std::optional<std::pair<double, double>> leafRange(const Range& range, const Reflects& reflects) {
+        const Option& o = p_.option(*t_, t_->size - 1);
+        double from = -kInfinity, to = kInfinity;
+        auto first = o.values.begin() + static_cast<std::ptrdiff_t>(o.firstPositive);  // the lowest value from on
+        for (std::size_t pos = 0; pos < std::min<std::size_t>(order_.size(), kIntervalPoints); ++pos) {
+            const std::size_t t = order_[pos];
+            const bool none = reflects(t);
+            if (!none) {
+                const auto [a, b] = range(t);
+                if (a > from) first = std::lower_bound(first, o.values.end(), from = a);
+                if ((to = std::min(to, b)) < from || (first != o.values.end() && *first > to)) first = o.values.end();
+            }
+            if (!none && first != o.values.end()) continue;
+            std::rotate(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(pos),
+                        order_.begin() + static_cast<std::ptrdiff_t>(pos) + 1);
+            if (none) return std::nullopt;
+            return std::pair{kInfinity, -kInfinity};
+        }
+        return std::pair{from, to};
     }
 
     // passing for a last part as built, which moves the point along no line as its value grows.
@@ -356,15 +413,14 @@ private:
         if (repeatsLastLeaf()) return leafAgain();
         memo_.valid = false;
         const Option& o = p_.option(*t_, t_->size - 1);
-        double from = -kInfinity, to = kInfinity;
-        auto first = o.values.begin() + static_cast<std::ptrdiff_t>(o.firstPositive);  // the lowest value from on
-        if (leafBound() < kInfinity)
-            for (std::size_t pos = 0; pos < std::min<std::size_t>(order_.size(), kIntervalPoints) && first != o.values.end(); ++pos) {
-                const auto [a, b] = passing(order_[pos]);
-                if (a > from) first = std::lower_bound(first, o.values.end(), from = a);
-                if ((to = std::min(to, b)) < from || (first != o.values.end() && *first > to)) first = o.values.end();
-            }
-        const auto [lo, hi] = first != o.values.end() ? valuesWithin(t_->size - 1, from, to) : std::pair{o.firstPositive, o.firstPositive};
+        std::pair<std::size_t, std::size_t> kept{o.firstPositive, o.values.size()};
+        if (leafBound() < kInfinity) {
+            const auto range = leafRange([&](std::size_t t) { return passing(t); },
+                                         [&](std::size_t t) { return t_->size > 1 && reflectsWholeAt(t_->size - 2, t); });
+            if (!range) return;  // see leftReflectingWhole
+            kept = valuesWithin(t_->size - 1, range->first, range->second);
+        }
+        const auto [lo, hi] = kept;
         survivorCount_ = 0;
         for (std::size_t j = 0; j < o.firstPositive; ++j) survivors_[survivorCount_++] = j;
         for (std::size_t j = lo; j < hi; ++j) survivors_[survivorCount_++] = j;
