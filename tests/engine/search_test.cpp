@@ -598,7 +598,9 @@ struct ExtremeCase {
 // Lists of values so large or so small that a part opens, shorts or leaves the point as it is
 // (every ladder reflecting everything somewhere, or many ladders tying to the last bit), and
 // such values among ordinary ones: four fixed kinds, and any kind in three slots with fewer
-// parts, both objectives, ideal and lossy parts, with and without a tolerance.
+// parts, both objectives, ideal and lossy parts, with and without a tolerance, ranked by the
+// worst figure, or by the margin over targets (a point without one among them) with and
+// without an efficiency.
 TEST(Search, EqualsBruteForceWithListsOfExtremeValues) {
     const double most = std::numeric_limits<double>::max();
     const std::vector<ExtremeCase> cases = {
@@ -635,20 +637,34 @@ TEST(Search, EqualsBruteForceWithListsOfExtremeValues) {
             in.reducible = false;
             for (const Objective objective : {Objective::Vswr, Objective::Power})
                 for (const bool lossy : {false, true})
-                    for (const bool tolerant : {false, true}) {
-                        in.objective = objective;
-                        in.models = lossy ? PartModels{PartModel{40, 900, 0.5}, PartModel{150, 1800, -1}} : PartModels{};
-                        in.inductorTolerance = tolerant ? std::optional(Tolerance{5, true}) : std::nullopt;
-                        in.best = tolerant ? 3 : 7;
-                        const auto expected = bruteForce(in);
-                        for (unsigned threads : {1u, 3u}) {
-                            in.threads = threads;
-                            EXPECT_EQ(runSearch(in, {}), expected)
-                                << c.name << (anyKind ? ", any kind" : ", fixed kinds")
-                                << (objective == Objective::Power ? ", power" : ", vswr") << (lossy ? ", lossy" : ", ideal")
-                                << (tolerant ? ", tolerance" : "") << ", " << threads << " threads";
+                    for (const bool tolerant : {false, true})
+                        // by the worst; by the margin; by the margin of the total efficiency
+                        for (const int ranked : {0, 1, 2}) {
+                            const bool vswr = objective == Objective::Vswr;
+                            m.goals.clear();
+                            m.efficiency.clear();
+                            for (std::size_t k = 0; k < m.targets.size() && ranked > 0; ++k) {
+                                m.goals.push_back(k == 3  ? std::numeric_limits<double>::quiet_NaN()
+                                                  : k < 4 ? (vswr ? 2.5 : -1.0)
+                                                          : (vswr ? 3.0 : -3.0));
+                                if (ranked == 2) m.efficiency.push_back(0.3 + 0.1 * static_cast<double>(k));
+                            }
+                            in.objective = objective;
+                            in.models = lossy ? PartModels{PartModel{40, 900, 0.5}, PartModel{150, 1800, -1}}
+                                              : PartModels{};
+                            in.inductorTolerance =
+                                tolerant ? std::optional(Tolerance{5, true}) : std::nullopt;
+                            in.best = tolerant ? 3 : 7;
+                            const auto expected = bruteForce(in);
+                            for (unsigned threads : {1u, 3u}) {
+                                in.threads = threads;
+                                EXPECT_EQ(runSearch(in, {}), expected)
+                                    << c.name << (anyKind ? ", any kind" : ", fixed kinds")
+                                    << (objective == Objective::Power ? ", power" : ", vswr")
+                                    << (lossy ? ", lossy" : ", ideal") << (tolerant ? ", tolerance" : "")
+                                    << ", ranked " << ranked << ", " << threads << " threads";
+                            }
                         }
-                    }
         }
 }
 

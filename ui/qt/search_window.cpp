@@ -86,7 +86,7 @@ SearchWindow::SearchWindow(Form1& form, ResultUndo& results, QWidget* parent)
     pages->addTab(optionsPage, QStringLiteral("&Options"));
     pages->addTab(bandsPage, QStringLiteral("&Bands"));
 
-    searchButton_ = new QPushButton(QStringLiteral("Search"), this);
+    searchButton_ = new QPushButton(QStringLiteral("&Search"), this);
     searchButton_->setObjectName(QStringLiteral("searchButton"));
     searchButton_->setDefault(true);
     cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
@@ -314,10 +314,10 @@ void SearchWindow::buildBands(QVBoxLayout* layout) {
     bandTable_->setToolTip(QStringLiteral("BAND I's and BAND II's edges are typed in the main window. A target is a "
                                           "VSWR above 1, or with the delivered power objective a level in dB such "
                                           "as -1.5dB; give every band one, or none."));
-    auto* add = new QPushButton(QStringLiteral("Add band"), this);
+    auto* add = new QPushButton(QStringLiteral("&Add band"), this);
     add->setObjectName(QStringLiteral("addBand"));
     add->setAutoDefault(false);
-    removeBand_ = new QPushButton(QStringLiteral("Remove band"), this);
+    removeBand_ = new QPushButton(QStringLiteral("Re&move band"), this);
     removeBand_->setObjectName(QStringLiteral("removeBand"));
     removeBand_->setAutoDefault(false);
     bandsProblem_ = plainLabel(this);
