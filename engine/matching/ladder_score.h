@@ -27,6 +27,12 @@ public:
     Figures figures(std::span<const LadderPart> ladder) const;
 
     std::size_t points() const { return w_.size(); }
+    // Scored point t as pointScore starts from it: its angular frequency, the antenna's settled
+    // impedance, the share of the power it accepts; and whether the parts are ideal.
+    double omega(std::size_t t) const { return w_[t]; }
+    Impedance antenna(std::size_t t) const { return z0_[t]; }
+    double accepted(std::size_t t) const { return accepted_[t]; }
+    bool ideal() const { return models_.ideal(); }
 
 private:
     std::vector<double> w_;
