@@ -9,6 +9,7 @@
 #include "form/added_measurements.h"
 #include "form/form.h"
 #include "form/power.h"
+#include "form/search_options.h"
 #include "form/joint_figures.h"
 #include "form/ladder_slots.h"
 #include "matching/built_parts.h"
@@ -161,10 +162,31 @@ std::vector<BandFigures> bandFigures(const Form1& form) {
         return band;
     };
     std::vector<BandFigures> bands;
-    const char* const names[] = {"BAND I", "BAND II"};
+    // The bands the Search window searches, with their targets; texts it cannot read are left
+    // to it to tell, and only the main window's bands are shown then.
+    std::array<BandTexts, 2> window;
+    for (std::size_t b = 0; b < window.size(); ++b)
+        window[b] = {form.bandOn(static_cast<int>(b)), form.Text1[2 * b].Text(), form.Text1[2 * b + 1].Text()};
+    const auto searched = searchBands(window, form.searchOptions(), form.locale);
     const auto on = form.bandEdgesOn();
-    for (std::size_t b = 0; b < 2; ++b)
-        if (on[b]) bands.push_back(figuresOf(names[b], *on[b]));
+    if (const auto* list = std::get_if<std::vector<BandTarget>>(&searched)) {
+        std::size_t b = 0;
+        for (const BandTarget& band : *list) {
+            while (b < window.size() && !window[b].on) ++b;
+            // The main window's bands take the edges it takes (bandEdgesOn), the others their own.
+            BandFigures figures = figuresOf(searchBandName(b), b < window.size() ? *on[b] : band.edgesGHz());
+            figures.target = band.target;
+            figures.unit = band.unit;
+            if (band.target && figures.matched)
+                figures.margin = band.unit == TargetUnit::Vswr ? figures.matched->worstVswr / *band.target
+                                                               : *band.target - figures.matched->worstDeliveredDb;
+            bands.push_back(std::move(figures));
+            ++b;
+        }
+    } else {
+        for (std::size_t b = 0; b < 2; ++b)
+            if (on[b]) bands.push_back(figuresOf(searchBandName(b), *on[b]));
+    }
     if (bands.empty()) bands.push_back(figuresOf("Whole sweep", {-std::numeric_limits<double>::infinity(),
                                                                  std::numeric_limits<double>::infinity()}));
     return bands;
@@ -199,6 +221,12 @@ std::string bandText(const WindowState& s, const std::vector<BandFigures>& bands
         text += row("Worst at (MHz)", band, &StretchFigures::worstFreqGHz, 1000, 3);
         text += row("Worst power (dB)", band, &StretchFigures::worstDeliveredDb, 1, 2);
         text += row("Mean power (dB)", band, &StretchFigures::meanDeliveredDb, 1, 2);
+        if (band.target) {
+            const bool vswr = band.unit == TargetUnit::Vswr;
+            text += padded("Target", 18) + (vswr ? "VSWR " + roundTripText(*band.target) : roundTripText(*band.target) + " dB") +
+                    ", margin " + fixed(*band.margin, 3) + (vswr ? "" : " dB") +
+                    (targetsMet(*band.margin, band.unit) ? " (met)" : " (missed)") + "\n";
+        }
     }
     text.pop_back();
     return text;

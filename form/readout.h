@@ -9,6 +9,7 @@
 
 #include "charts/scale.h"
 #include "form/state.h"
+#include "matching/band_targets.h"
 #include "matching/lossy.h"
 #include "matching/ladder_text.h"
 
@@ -64,12 +65,19 @@ std::optional<StretchFigures> stretchFigures(std::span<const double> freq, std::
                                              std::span<const double> delivered);
 
 struct BandFigures {
-    std::string name;                                 // "BAND I", "BAND II" or "Whole sweep"
+    std::string name;                                 // "BAND I", "BAND II", "Band 3"… or "Whole sweep"
     int first = 0, last = 0;                          // the points inside, first..last
     std::optional<StretchFigures> measured, matched;  // nullopt: no point lies inside
+    // The Search window's target of the band, and the matched figures' margin against it: the
+    // worst VSWR over a VSWR target (at most 1: met), or a level in dB less the worst delivered
+    // power in dB (at most 0: met).
+    std::optional<double> target;
+    TargetUnit unit = TargetUnit::Vswr;
+    std::optional<double> margin;
 };
-// One entry per band that is on, over the points within its edges (both included), or the whole sweep
-// when no band is on; nothing without data.
+// One entry per band that is on and per further band of the Search window, over the points
+// within its edges (both included), or the whole sweep when there is no band; nothing without
+// data.
 std::vector<BandFigures> bandFigures(const Form1& form);
 
 // A number with a fixed count of decimals and "." (huge ones in exponent form), and a text

@@ -8,6 +8,7 @@
 #include "form/form.h"
 #include "form/ladder_slots.h"
 #include "form/readout.h"
+#include "matching/search_points.h"
 
 namespace ostrelic {
 namespace {
@@ -144,6 +145,42 @@ std::vector<std::string> judgedCells(const BandJudging& judging, const TargetFig
 std::string searchBandName(std::size_t b) {
     constexpr const char* kNames[] = {"BAND I", "BAND II"};
     return b < 2 ? kNames[b] : "Band " + std::to_string(b + 1);
+}
+
+std::variant<std::vector<BandTarget>, std::string> searchBands(std::span<const BandTexts> window, const SearchOptions& options,
+                                                               const NumberLocale& locale) {
+    std::vector<BandTarget> bands;
+    // A target typed for a band is read as the tool reads LO:HI@T, the edges put in front.
+    const auto withTarget = [&](std::size_t b, BandTarget band, const std::string& target) -> std::optional<std::string> {
+        if (!target.empty()) {
+            const auto parsed = parseBandTarget("1:1@" + target);
+            if (const auto* why = std::get_if<std::string>(&parsed)) return searchBandName(b) + ": " + *why + ".";
+            band.target = std::get<BandTarget>(parsed).target;
+            band.unit = std::get<BandTarget>(parsed).unit;
+        }
+        bands.push_back(std::move(band));
+        return std::nullopt;
+    };
+    for (std::size_t b = 0; b < window.size(); ++b) {
+        const BandTexts& on = window[b];
+        if (!on.on) continue;
+        // MHz as bandEdgesOfText reads them before it divides by 1000: the same edges, bit for bit.
+        const BandEdgesGHz edges = bandEdgesOfText(on.low, on.high, locale);
+        BandTarget band;
+        band.lowText = on.low;
+        band.highText = on.high;
+        band.lowMHz = strictParse(on.low, locale).value_or(edges.low);
+        band.highMHz = strictParse(on.high, locale).value_or(edges.high);
+        if (auto why = withTarget(b, std::move(band), options.bandTargets[b])) return *why;
+    }
+    for (std::size_t i = 0; i < options.bands.size(); ++i) {
+        const SearchBand& typed = options.bands[i];
+        const std::size_t b = window.size() + i;
+        const auto parsed = parseBandTarget(typed.low + ":" + typed.high);
+        if (const auto* why = std::get_if<std::string>(&parsed)) return searchBandName(b) + ": " + *why + ".";
+        if (auto why = withTarget(b, std::get<BandTarget>(parsed), typed.target)) return *why;
+    }
+    return bands;
 }
 
 std::string resultLine(const SearchInput& input, const Combination& combination) {

@@ -3,6 +3,7 @@
 // rows and lines. The search's input is made from the work (work/search_input.h).
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -59,6 +60,18 @@ std::vector<std::string> judgedCells(const BandJudging& judging, const TargetFig
 // What a band of the search is called: BAND I and II, then Band 3, 4, ... for the further bands
 // (numbered so whether BAND I and II are on or not).
 std::string searchBandName(std::size_t band);
+
+// A band of the main window as its check box and edge boxes hold it, the edges in MHz as typed.
+struct BandTexts {
+    bool on = false;
+    std::string low, high;
+};
+// The bands a search scores and judges: BAND I and II where they are on, each with its target
+// from the options, then the options' further bands; one line why not otherwise, e.g. "Band 3:
+// the low edge lies above the high edge." (the engine's wording). The edges of BAND I and II
+// are read as the window reads its boxes, so that they hold the same points.
+std::variant<std::vector<BandTarget>, std::string> searchBands(std::span<const BandTexts> window,
+                                                               const SearchOptions& options, const NumberLocale& locale);
 
 // One line on a result applied: its ladder and figures.
 std::string resultLine(const SearchInput& input, const Combination& combination);

@@ -119,39 +119,9 @@ SearchInput scoredInputOf(const Work& work, const NumberLocale& locale) {
 }
 
 std::variant<std::vector<BandTarget>, std::string> searchBandsOf(const Work& work, const NumberLocale& locale) {
-    const SearchOptions& options = work.search;
-    std::vector<BandTarget> bands;
-    // A target typed for a band is read as the tool reads LO:HI@T, the edges put in front.
-    const auto withTarget = [&](std::size_t b, BandTarget band, const std::string& target) -> std::optional<std::string> {
-        if (!target.empty()) {
-            const auto parsed = parseBandTarget("1:1@" + target);
-            if (const auto* why = std::get_if<std::string>(&parsed)) return bandProblem(searchBandName(b), *why);
-            band.target = std::get<BandTarget>(parsed).target;
-            band.unit = std::get<BandTarget>(parsed).unit;
-        }
-        bands.push_back(std::move(band));
-        return std::nullopt;
-    };
-    for (std::size_t b = 0; b < work.bands.size(); ++b) {
-        const WorkBand& on = work.bands[b];
-        if (!on.on) continue;
-        // MHz as bandEdgesOfText reads them before it divides by 1000: the same edges, bit for bit.
-        const BandEdgesGHz edges = bandEdgesOfText(on.low, on.high, locale);
-        BandTarget band;
-        band.lowText = on.low;
-        band.highText = on.high;
-        band.lowMHz = strictParse(on.low, locale).value_or(edges.low);
-        band.highMHz = strictParse(on.high, locale).value_or(edges.high);
-        if (auto why = withTarget(b, std::move(band), options.bandTargets[b])) return *why;
-    }
-    for (std::size_t i = 0; i < options.bands.size(); ++i) {
-        const SearchBand& typed = options.bands[i];
-        const std::size_t b = work.bands.size() + i;
-        const auto parsed = parseBandTarget(typed.low + ":" + typed.high);
-        if (const auto* why = std::get_if<std::string>(&parsed)) return bandProblem(searchBandName(b), *why);
-        if (auto why = withTarget(b, std::get<BandTarget>(parsed), typed.target)) return *why;
-    }
-    return bands;
+    std::array<BandTexts, 2> window;
+    for (std::size_t b = 0; b < window.size(); ++b) window[b] = {work.bands[b].on, work.bands[b].low, work.bands[b].high};
+    return searchBands(window, work.search, locale);
 }
 
 std::vector<std::string> searchBandNames(const Work& work) {

@@ -15,6 +15,7 @@
 #include "support/fakes.h"
 #include "matching/part_library.h"
 #include "support/loaded.h"
+#include "form/search_options_state.h"
 
 namespace ostrelic {
 namespace {
@@ -251,6 +252,39 @@ INSTANTIATE_TEST_SUITE_P(
                       BandCase{"BothOverlapping", {true, true}, {"800", "1900", "1850", "1990"}, {"BAND I", "BAND II"}},
                       BandCase{"OnePointBand", {true, false}, {"905", "910", "1850", "1990"}, {"BAND I"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The Search window's targets and further bands: each band's figures over its own points, its
+// margin the worst VSWR of a scan of its points over its target (or its target less the least
+// delivered power in dB), and the band text says it.
+TEST(BandTargets, EveryBandShowsItsTargetAndMargin) {
+    for (const bool power : {false, true}) {
+        SCOPED_TRACE(power);
+        FormFixture f;
+        Form1& form = f.form;
+        ASSERT_TRUE(testing::startWithFewValues(form));
+        ASSERT_TRUE(form.openDataFile(kExample));
+        form.Check1[0].userClick();  // 824 to 894 MHz
+        form.searchOptions().bandTargets[0] = power ? "-1dB" : "2.5";
+        form.searchOptions().bands = {SearchBand{"1850", "1990", power ? "-0.5dB" : "3"}};
+        const auto bands = bandFigures(form);
+        ASSERT_EQ(bands.size(), 2u);
+        EXPECT_EQ(bands[0].name, "BAND I");
+        EXPECT_EQ(bands[1].name, "Band 3");
+        const double targets[] = {power ? -1.0 : 2.5, power ? -0.5 : 3.0};
+        for (std::size_t b = 0; b < 2; ++b) {
+            const BandFigures& band = bands[b];
+            ASSERT_TRUE(band.matched && band.margin);
+            const auto r = scan(form.state, form.state.GamReMatched, form.state.GamImMatched, band.first, band.last);
+            const double margin = power ? targets[b] - 10 * std::log10(r.leastDelivered) : r.worst / targets[b];
+            EXPECT_NEAR(*band.margin, margin, 1e-12) << band.name;
+        }
+        const std::string text = bandText(form.state, bands);
+        EXPECT_NE(text.find("Band 3, 1850.000 to 1990.000 MHz"), std::string::npos) << text;
+        EXPECT_NE(text.find(power ? "Target            -1 dB, margin " : "Target            VSWR 2.5, margin "),
+                  std::string::npos)
+            << text;
+    }
+}
 
 TEST(BandsWithoutPoints, SayThatNoPointLiesInside) {
     FormFixture f;
