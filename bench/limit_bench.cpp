@@ -90,7 +90,7 @@ void BM_Polish(benchmark::State& st) {
     if (window.run(a)) return st.SkipWithError("the sweep did not load");
     SearchInput in = cli::optimizeSearch(window.form(), a);
     in.measurements = {loadedMeasurementOf(window.form())};
-    const auto best = *findBestValues(in, {});
+    const auto best = *runSearch(in, {});
     double gained = 0;
     for (auto _ : st) {
         const auto polished = polishAll(in, best);

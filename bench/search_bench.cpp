@@ -95,7 +95,7 @@ void run(benchmark::State& st, const SearchInput& in) {
     }
     if (combinations == 0) return st.SkipWithError("a slot has no values to try");
     std::size_t found = 0;
-    for (auto _ : st) found = findBestValues(in, {})->size();
+    for (auto _ : st) found = runSearch(in, {})->size();
     st.counters["combinations"] = combinations;
     double targets = 0;
     for (const SearchMeasurement& m : in.measurements) targets += static_cast<double>(m.targets.size());
@@ -111,7 +111,7 @@ BENCHMARK(BM_Search)->Arg(4)->Arg(3)->Arg(2)->Unit(benchmark::kMillisecond)->Use
 // the bands' points alone, as the search scores them. The search runs once, outside the timing.
 void BM_Yield(benchmark::State& st) {
     const SearchInput search = problem(static_cast<int>(st.range(0)), inductors(), capacitors());
-    const auto best = findBestValues(search, {});
+    const auto best = runSearch(search, {});
     if (!best || best->empty()) return st.SkipWithError("the search found nothing");
     const bench::Sweep sweep(1601);
     std::vector<double> pointFreq;
@@ -149,7 +149,7 @@ void BM_Search_Lossless(benchmark::State& st) {
     std::size_t refused = 0;
     for (auto _ : st) {
         const auto why = unmatchable(in);
-        if (!why) benchmark::DoNotOptimize(findBestValues(in, {}));
+        if (!why) benchmark::DoNotOptimize(runSearch(in, {}));
         refused += why ? 1 : 0;
     }
     st.counters["refused"] = static_cast<double>(refused) / static_cast<double>(st.iterations());

@@ -257,7 +257,8 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
     SearchNotes notes;
     SearchOptions options = window.form().searchOptions();
     options.perCount = arguments.perCount || (options.perCount && search.fewer);
-    const auto best = runSearch(options.perCount, search, {}, errIsTerminal ? progressBar(err) : SearchProgress{}, &notes);
+    const auto best =
+        runChosenSearch(options.perCount, search, {}, errIsTerminal ? progressBar(err) : SearchProgress{}, &notes);
     if (errIsTerminal) clearProgress(err);
     // A process that may start no threads still gets the answer, and is told.
     if (!notes.fewerThreads.empty())
@@ -269,9 +270,9 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
         targetColumns(search, std::get<BandJudging>(judging), *best, scoredGHz);
     if (arguments.polish) {
         const std::vector<Polished> polished = polishAll(search, *best);
-        writeBestValues(text, window.form(), *best, &polished, search.objective, targets, options.perCount);
+        writeSearchResults(text, window.form(), *best, &polished, search.objective, targets, options.perCount);
     } else {
-        writeBestValues(text, window.form(), *best, nullptr, Objective::Vswr, targets, options.perCount);
+        writeSearchResults(text, window.form(), *best, nullptr, Objective::Vswr, targets, options.perCount);
     }
     return deliver(std::string(kStandardOutput), text.str(), {}, out, err);
 }

@@ -210,9 +210,9 @@ SearchInput optimizeSearch(const Form1& form, const Arguments& arguments) {
     return in;
 }
 
-void writeBestValues(std::ostream& out, const Form1& form, const std::vector<Combination>& best,
-                     const std::vector<Polished>* polished, Objective objective, const TargetColumns& targets,
-                     bool rankPerCount) {
+void writeSearchResults(std::ostream& out, const Form1& form, const std::vector<Combination>& best,
+                        const std::vector<Polished>* polished, Objective objective,
+                        const TargetColumns& targets, bool rankPerCount) {
     const bool power = objective == Objective::Power;
     out << kOptimizeHeader;
     if (polished) out << ",polished_ladder,polished_worst_vswr" << (power ? ",polished_worst_delivered" : "");

@@ -62,9 +62,10 @@ TargetColumns targetColumns(const SearchInput& search, const BandJudging& judgin
 // polished results (one per ladder), each row ends with its polished ladder and worst VSWR, and
 // with the power objective its worst delivered power; then the target columns. With
 // rankPerCount the rank restarts at 1 where the number of parts changes.
-void writeBestValues(std::ostream& out, const Form1& form, const std::vector<Combination>& best,
-                     const std::vector<Polished>* polished = nullptr, Objective objective = Objective::Vswr,
-                     const TargetColumns& targets = {}, bool rankPerCount = false);
+void writeSearchResults(std::ostream& out, const Form1& form, const std::vector<Combination>& best,
+                        const std::vector<Polished>* polished = nullptr,
+                        Objective objective = Objective::Vswr, const TargetColumns& targets = {},
+                        bool rankPerCount = false);
 
 // "[#####.....] 50%" on err, redrawn in place; clearProgress wipes it.
 SearchProgress progressBar(std::ostream& err);

@@ -197,9 +197,10 @@ std::variant<BandJudging, std::string> judgingOf(const Work& work, const NumberL
     return judging;
 }
 
-std::optional<std::vector<Combination>> runSearch(bool perCount, const SearchInput& search, std::stop_token stop,
-                                                  const SearchProgress& progress, SearchNotes* notes) {
-    return perCount ? bestPerCount(search, stop, progress, notes) : findBestValues(search, stop, progress, notes);
+std::optional<std::vector<Combination>> runChosenSearch(bool perCount, const SearchInput& search,
+                                                        std::stop_token stop, const SearchProgress& progress,
+                                                        SearchNotes* notes) {
+    return perCount ? searchPerCount(search, stop, progress, notes) : runSearch(search, stop, progress, notes);
 }
 
 SearchInput searchInputOf(const Work& work, const ValueLists& lists, unsigned threads) {

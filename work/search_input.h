@@ -48,8 +48,9 @@ std::variant<BandJudging, std::string> judgingOf(const Work& work, const NumberL
 
 // The search of the options: with perCount the best of each number of parts, else the engine's
 // search itself.
-std::optional<std::vector<Combination>> runSearch(bool perCount, const SearchInput& search, std::stop_token stop,
-                                                  const SearchProgress& progress, SearchNotes* notes = nullptr);
+std::optional<std::vector<Combination>> runChosenSearch(bool perCount, const SearchInput& search,
+                                                        std::stop_token stop, const SearchProgress& progress,
+                                                        SearchNotes* notes = nullptr);
 
 // Of the search's input only what decides whether any ladder can match: the measurements it
 // scores (the loaded one, then with the option the added ones that are on, each at its points

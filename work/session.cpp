@@ -134,7 +134,7 @@ std::optional<std::string> bandProblem(const Form1& form, const SessionFile& ses
 // rounded (it has more digits than the list shows) the text reads as another.
 std::optional<WorkSlot> slotOfEntry(const Form1& form, PartKind kind, double value, bool on) {
     if (const auto shown = entryOf(form, kind, value))
-        return WorkSlot{on, kind, *shown, Entry::of(form.valueListTexts(kind)[static_cast<std::size_t>(*shown)])};
+        return WorkSlot{on, kind, *shown, entryValue(form, kind, *shown)};
     const std::vector<Entry> entries = form.valueListEntries(kind);
     const auto held = std::find(entries.begin(), entries.end(), Entry::of(value));
     if (held == entries.end()) return std::nullopt;

@@ -54,8 +54,8 @@ void rankBy(SearchInput& search, const std::vector<std::vector<double>>& scoredG
     }
 }
 
-std::optional<std::vector<Combination>> bestPerCount(const SearchInput& search, std::stop_token stop,
-                                                     const SearchProgress& progress, SearchNotes* notes) {
+std::optional<std::vector<Combination>> searchPerCount(const SearchInput& search, std::stop_token stop,
+                                                       const SearchProgress& progress, SearchNotes* notes) {
     std::vector<Combination> all;
     const std::size_t slots = search.ladder.size();
     for (std::size_t m = 1; m <= slots; ++m) {
@@ -65,7 +65,7 @@ std::optional<std::vector<Combination>> bestPerCount(const SearchInput& search, 
         const auto share = [&](double done) {
             if (progress) progress((static_cast<double>(m - 1) + done) / static_cast<double>(slots));
         };
-        auto best = findBestValues(group, stop, share, notes);
+        auto best = runSearch(group, stop, share, notes);
         if (!best) return std::nullopt;
         all.insert(all.end(), best->begin(), best->end());
     }

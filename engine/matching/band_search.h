@@ -48,8 +48,8 @@ void rankBy(SearchInput& search, const std::vector<std::vector<double>>& scoredG
 
 // The best of each number of parts, 1 part first: each group is the search of the first m slots
 // alone (the part of the `fewer` space with m parts), so each is exhaustive. nullopt when stopped.
-std::optional<std::vector<Combination>> bestPerCount(const SearchInput& search, std::stop_token stop,
-                                                     const SearchProgress& progress, SearchNotes* notes = nullptr);
+std::optional<std::vector<Combination>> searchPerCount(const SearchInput& search, std::stop_token stop,
+                                                       const SearchProgress& progress, SearchNotes* notes = nullptr);
 
 // What the rows are judged by beside the search's figures.
 struct BandJudging {

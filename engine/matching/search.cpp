@@ -109,8 +109,8 @@ std::optional<std::string> unmatchable(const SearchInput& in) {
     return std::nullopt;
 }
 
-std::optional<std::vector<Combination>> findBestValues(const SearchInput& in, std::stop_token stop,
-                                                       const SearchProgress& progress, SearchNotes* notes) {
+std::optional<std::vector<Combination>> runSearch(const SearchInput& in, std::stop_token stop,
+                                                  const SearchProgress& progress, SearchNotes* notes) {
     if (in.ladder.empty() || in.ladder.size() > kMaxSlots || in.best == 0) return std::vector<Combination>{};
     const Problem problem = problemOf(in);
     if (problem.topologies.empty() || problem.targets() == 0) return std::vector<Combination>{};

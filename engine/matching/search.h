@@ -167,8 +167,8 @@ unsigned usableCores();
 // no slot can hold a part or no point is scored. nullopt when stopped before the end. The answer
 // is the same for any number of threads; when threads cannot be started it runs on those that
 // could, or on the calling thread.
-std::optional<std::vector<Combination>> findBestValues(const SearchInput& input, std::stop_token stop,
-                                                       const SearchProgress& progress = {},
-                                                       SearchNotes* notes = nullptr);
+std::optional<std::vector<Combination>> runSearch(const SearchInput& input, std::stop_token stop,
+                                                  const SearchProgress& progress = {},
+                                                  SearchNotes* notes = nullptr);
 
 }  // namespace ostrelic

@@ -35,7 +35,7 @@ TEST(LadderScore, GivesTheSearchsFigures) {
         for (const Objective objective : {Objective::Vswr, Objective::Power}) {
             in.models = models;
             in.objective = objective;
-            const auto best = findBestValues(in, {});
+            const auto best = runSearch(in, {});
             ASSERT_TRUE(best && best->size() == 30u);
             const LadderScore score(in.measurements, models);
             EXPECT_EQ(score.points(), 10u);

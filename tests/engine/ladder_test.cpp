@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "form/antenna_points.h"
 #include "import/measurement.h"
 #include "matching/ladder.h"
 #include "support/data.h"
@@ -42,14 +43,9 @@ struct Sweep {
 };
 
 Sweep sweepOfState(const std::string& name, const WindowState& s) {
-    Sweep w{name, {}, {}, {}, {}};
-    for (int k = 1; k <= s.NPoints; ++k) {
-        w.freq.push_back(s.Freq[k]);
-        w.omega.push_back(s.Omega[k]);
-        w.r.push_back(s.RMeas[0][k]);
-        w.x.push_back(s.XMeas[0][k]);
-    }
-    return w;
+    const AntennaPoints p = antennaPoints(s);
+    const auto copy = [](std::span<const double> a) { return std::vector<double>(a.begin(), a.end()); };
+    return {name, copy(p.freq), copy(p.omega), copy(p.r), copy(p.x)};
 }
 
 std::vector<Sweep> sweeps() {

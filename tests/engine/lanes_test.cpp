@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "form/antenna_points.h"
 #include "import/measurement.h"
 #include "matching/ladder.h"
 #include "matching/lanes.h"
@@ -33,14 +34,9 @@ std::vector<Points> shippedExamples() {
     for (const auto& entry : std::filesystem::directory_iterator(OSTRELIC_SOURCE_DIR "/assets/examples")) {
         FormFixture fx;
         if (!fx.form.openDataFile(entry.path().string())) continue;
-        const WindowState& s = fx.form.state;
-        Points p{entry.path().filename().string(), {}, {}, {}};
-        for (int k = 1; k <= s.NPoints; ++k) {
-            p.omega.push_back(s.Omega[k]);
-            p.r.push_back(s.RMeas[0][k]);
-            p.x.push_back(s.XMeas[0][k]);
-        }
-        all.push_back(p);
+        const AntennaPoints a = antennaPoints(fx.form.state);
+        all.push_back({entry.path().filename().string(), {a.omega.begin(), a.omega.end()}, {a.r.begin(), a.r.end()},
+                       {a.x.begin(), a.x.end()}});
     }
     return all;
 }

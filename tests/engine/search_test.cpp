@@ -281,7 +281,7 @@ TEST(Search, EqualsBruteForceForAnyNumberOfThreads) {
         const auto expected = bruteForce(in);
         for (unsigned threads : {1u, 2u, 8u}) {
             in.threads = threads;
-            const auto found = findBestValues(in, {});
+            const auto found = runSearch(in, {});
             ASSERT_TRUE(found.has_value());
             ASSERT_EQ(*found, expected) << "problem " << i << ", " << threads << " threads, " << in.ladder.size()
                                         << " slots";
@@ -333,7 +333,7 @@ TEST(Search, EqualsBruteForceRankingByTheMarginAndTotalEfficiency) {
                 const auto expected = bruteForce(group);
                 for (unsigned threads : {1u, 2u, 8u}) {
                     group.threads = threads;
-                    const auto found = findBestValues(group, {});
+                    const auto found = runSearch(group, {});
                     ASSERT_TRUE(found.has_value());
                     ASSERT_EQ(*found, expected) << mode.name << ", problem " << i << ", " << threads << " threads, "
                                                 << size << " slots";
@@ -408,7 +408,7 @@ TEST(Search, EqualsBruteForceWithPartsAsBuilt) {
         const auto expected = bruteForce(in);
         for (unsigned threads : {1u, 3u}) {
             in.threads = threads;
-            const auto found = findBestValues(in, {});
+            const auto found = runSearch(in, {});
             ASSERT_TRUE(found.has_value());
             ASSERT_EQ(*found, expected) << "problem " << i << ", " << threads << " threads, " << in.ladder.size()
                                         << " slots";
@@ -449,7 +449,7 @@ void expectBruteForce(SearchInput in, std::initializer_list<unsigned> threads, c
     const auto expected = bruteForce(in);
     for (unsigned n : threads) {
         in.threads = n;
-        ASSERT_EQ(findBestValues(in, {}), expected) << what << ", " << n << " threads";
+        ASSERT_EQ(runSearch(in, {}), expected) << what << ", " << n << " threads";
     }
 }
 
@@ -508,7 +508,7 @@ TEST(Search, EqualsBruteForceWhenTheFirstSlotIsHandedOutInBlocks) {
         const auto expected = bruteForce(in);
         for (unsigned threads : {1u, 2u, 8u}) {
             in.threads = threads;
-            ASSERT_EQ(findBestValues(in, {}), expected) << "problem " << i << ", " << threads << " threads";
+            ASSERT_EQ(runSearch(in, {}), expected) << "problem " << i << ", " << threads << " threads";
         }
     }
 }
@@ -546,7 +546,7 @@ TEST(Search, EqualsBruteForceOnTheShippedExamples) {
         }
         in.fewer = true;
         in.threads = 4;
-        EXPECT_EQ(findBestValues(in, {}), bruteForce(in)) << file.path();
+        EXPECT_EQ(runSearch(in, {}), bruteForce(in)) << file.path();
     }
 }
 
@@ -588,8 +588,8 @@ TEST(Search, EqualsBruteForceOnAntennasThatCannotBeMatchedWell) {
                 const auto expected = bruteForce(in);
                 for (unsigned threads : {1u, 4u}) {
                     in.threads = threads;
-                    EXPECT_EQ(findBestValues(in, {}), expected) << name << (lossy ? ", lossy" : ", ideal") << ", "
-                                                                << threads << " threads";
+                    EXPECT_EQ(runSearch(in, {}), expected)
+                        << name << (lossy ? ", lossy" : ", ideal") << ", " << threads << " threads";
                 }
             }
     }
@@ -663,7 +663,7 @@ TEST(Search, EqualsBruteForceWithListsOfExtremeValues) {
                             const auto expected = bruteForce(in);
                             for (unsigned threads : {1u, 3u}) {
                                 in.threads = threads;
-                                EXPECT_EQ(findBestValues(in, {}), expected)
+                                EXPECT_EQ(runSearch(in, {}), expected)
                                     << c.name << (anyKind ? ", any kind" : ", fixed kinds")
                                     << (objective == Objective::Power ? ", power" : ", vswr")
                                     << (lossy ? ", lossy" : ", ideal") << (tolerant ? ", tolerance" : "")
@@ -725,7 +725,7 @@ TEST(Search, EqualsBruteForceWhenTheWalkStartsFromACoarsePass) {
         const auto expected = bruteForce(in);
         for (unsigned threads : {1u, 4u}) {
             in.threads = threads;
-            EXPECT_EQ(findBestValues(in, {}), expected) << c.name << ", " << threads << " threads";
+            EXPECT_EQ(runSearch(in, {}), expected) << c.name << ", " << threads << " threads";
         }
     }
 }
@@ -745,7 +745,7 @@ TEST(Search, KeepsTheLadderWhoseFigureIsTheBoundItStartsFrom) {
     for (int e = 0; e < 70; ++e) overshooting.push_back({e, 12 * std::pow(1.04, e)});
     in.ladder.push_back({{{PartKind::SeriesL, overshooting}}});
     in.best = 1;
-    const auto found = findBestValues(in, {});
+    const auto found = runSearch(in, {});
     ASSERT_TRUE(found.has_value());
     ASSERT_EQ(*found, bruteForce(in));
     EXPECT_EQ(found->front().ladder.front().candidate.entry, 0);
@@ -762,9 +762,9 @@ TEST(Search, BothObjectivesPutTheSameLadderFirst) {
         in.ladder = {{{{PartKind::ShuntC, capacitors}, {PartKind::SeriesL, inductors}}},
                      {{{PartKind::SeriesL, inductors}, {PartKind::ShuntC, capacitors}}}};
         in.best = 1;
-        const auto vswr = findBestValues(in, {});
+        const auto vswr = runSearch(in, {});
         in.objective = Objective::Power;
-        const auto power = findBestValues(in, {});
+        const auto power = runSearch(in, {});
         ASSERT_EQ(vswr->size(), 1u);
         EXPECT_EQ(vswr->front().ladder, power->front().ladder) << file.path();
         EXPECT_EQ(vswr->front().figures, power->front().figures) << file.path();
@@ -780,7 +780,7 @@ TEST(Search, EqualValuesComeInListOrder) {
     for (int i = 0; i < 6; ++i) same.push_back({i, 2.2});
     for (PartKind k : {PartKind::SeriesL, PartKind::ShuntC, PartKind::SeriesL}) in.ladder.push_back({{{k, same}}});
     in.best = 50;
-    const auto found = findBestValues(in, {});
+    const auto found = runSearch(in, {});
     ASSERT_EQ(*found, bruteForce(in));
     ASSERT_EQ(found->size(), 50u);
     EXPECT_EQ(found->at(7).ladder[1].candidate.entry, 1);
@@ -791,12 +791,12 @@ TEST(Search, NothingToSearchGivesNoCombination) {
     SearchInput in;
     in.measurements.push_back({{1}, {1}, {0}, {0}});
     in.ladder = {{{{PartKind::SeriesL, {}}}}};  // a list without a number
-    EXPECT_EQ(findBestValues(in, {}), std::vector<Combination>{});
+    EXPECT_EQ(runSearch(in, {}), std::vector<Combination>{});
     in.ladder = {{}};  // a slot of no kind
-    EXPECT_EQ(findBestValues(in, {}), std::vector<Combination>{});
+    EXPECT_EQ(runSearch(in, {}), std::vector<Combination>{});
     in.ladder = {{{{PartKind::SeriesL, {{0, 1.0}}}}}};
     in.measurements[0].targets.clear();
-    EXPECT_EQ(findBestValues(in, {}), std::vector<Combination>{});
+    EXPECT_EQ(runSearch(in, {}), std::vector<Combination>{});
 }
 
 // A smooth antenna over 0.7 to 2.7 GHz, every point scored.
@@ -827,10 +827,10 @@ TEST(Search, StoppedSearchReturnsNothing) {
     in.threads = 2;
     std::stop_source stop;
     stop.request_stop();
-    EXPECT_EQ(findBestValues(in, stop.get_token()), std::nullopt);
+    EXPECT_EQ(runSearch(in, stop.get_token()), std::nullopt);
     std::stop_source later;
     int reports = 0;
-    EXPECT_EQ(findBestValues(in, later.get_token(), [&](double) { ++reports, later.request_stop(); }), std::nullopt);
+    EXPECT_EQ(runSearch(in, later.get_token(), [&](double) { ++reports, later.request_stop(); }), std::nullopt);
     EXPECT_GE(reports, 1);
 }
 
@@ -881,7 +881,7 @@ TEST(Search, AStopIsHonouredAtOnceInTheHeaviestSearch) {
             in.threads = threads;
             std::stop_source stop;
             std::optional<std::vector<Combination>> found;
-            std::thread search([&] { found = findBestValues(in, stop.get_token()); });
+            std::thread search([&] { found = runSearch(in, stop.get_token()); });
             std::this_thread::sleep_for(std::chrono::milliseconds(after));
             const auto stoppedAt = Clock::now();
             stop.request_stop();

@@ -169,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<Ranked>& expected = *byWindow;
     for (unsigned threads : {1u, 3u}) {
         input.threads = threads;
-        const auto found = findBestValues(input, {});
+        const auto found = runSearch(input, {});
         require(found.has_value(), "a search that nothing stopped gave no answer");
         require(found->size() == expected.size(), std::to_string(threads) + " threads: " + std::to_string(found->size()) +
                                                      " combinations, brute force " + std::to_string(expected.size()));

@@ -257,7 +257,7 @@ struct HeldSearch {
             std::optional<std::vector<Combination>> found;
             if (pass(begin)) {
                 progress(0.5);
-                if (pass(finish)) found = findBestValues(in, stop);
+                if (pass(finish)) found = runSearch(in, stop);
             }
             returned = true;
             return found;
@@ -318,7 +318,7 @@ protected:
 
 TEST_P(BestValuesInterference, AppliesOnlyAnAnswerForTheInputsShown) {
     const InterferenceCase& c = GetParam();
-    const auto best = findBestValues(searchInputOf(form(), {}), {});
+    const auto best = runSearch(searchInputOf(form(), {}), {});
     ASSERT_TRUE(best && !best->empty());
     search().search = held.search();
     if (c.what == Interference::NoThread)

@@ -190,7 +190,7 @@ TEST(SearchStopAgain, ANewSearchRunsWhileTheStoppedOneStillWindsDown) {
     run.start();
     while (!first.entered) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     run.cancel();
-    run.search = [](const SearchInput& in, std::stop_token stop, const SearchProgress&) { return findBestValues(in, stop); };
+    run.search = [](const SearchInput& in, std::stop_token stop, const SearchProgress&) { return runSearch(in, stop); };
     run.start();
     ASSERT_TRUE(run.running());
     QElapsedTimer clock;

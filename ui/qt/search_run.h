@@ -60,7 +60,7 @@ public:
     std::function<void(const Outcome&)> onEnd;
     // What runs on the thread, and how the thread is made: the engine's search on a new thread.
     Search search = [](const SearchInput& in, std::stop_token stop, const SearchProgress& progress) {
-        return findBestValues(in, stop, progress);
+        return runSearch(in, stop, progress);
     };
     ThreadStarter startThread = [](Body body) { return std::jthread(std::move(body)); };
 

@@ -145,7 +145,7 @@ SearchWindow::SearchWindow(Form1& form, ResultUndo& results, QWidget* parent)
     run_->onProgress = [this](double share) { progress_->setValue(static_cast<int>(share * 1000)); };
     run_->onEnd = [this](const SearchRun::Outcome& outcome) { ended(outcome); };
     run_->search = [perCount = perCountRun_](const SearchInput& in, std::stop_token stop, const SearchProgress& progress) {
-        return runSearch(perCount->load(), in, stop, progress);
+        return runChosenSearch(perCount->load(), in, stop, progress);
     };
     form_.addRefreshListener([this] { follow(); });
     follow();
