@@ -74,6 +74,7 @@ TEST_F(ContextMenu, ListsItsEntriesInOrderWithTheirTextsAndShortcuts) {
         {"admittanceGridAction", "Admittance grid", "", true},
         {"targetCircleAction", "Target VSWR circle", "", true},
         {"frequencyAxisAction", "Frequency axis", "", true},
+        {"searchBandsAction", "Further bands", "", true},
     };
     EXPECT_EQ(entriesOf(show->menu()->actions()), aids);
 }
