@@ -32,6 +32,10 @@ Ladder ladderOfSlots(std::span<const WorkSlot> slots, const NumberLocale& locale
 
 Ladder ladderOn(const Form1& form) { return ladderOfSlots(slotsOf(form), form.locale); }
 
+const std::string& kindCaption(const Form1& form, PartKind kind) {
+    return form.state.CompNames[static_cast<std::size_t>(listIndexOf(kind))];
+}
+
 Entry entryValue(const Form1& form, PartKind kind, int entry) {
     return Entry::of(listText(form.valueListEntries(kind)[static_cast<std::size_t>(entry)], form.locale));
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "core/entry.h"
@@ -44,6 +45,9 @@ Ladder ladderOfSlots(std::span<const WorkSlot> slots, const NumberLocale& locale
 
 // The ladder the window applies now, as its refresh applies it.
 Ladder ladderOn(const Form1& form);
+
+// The kind's caption, as the slots' kind lists show it.
+const std::string& kindCaption(const Form1& form, PartKind kind);
 
 // The value a slot applies once entry `entry` of the kind's list is chosen: the text the list
 // shows for it.

@@ -36,7 +36,7 @@ std::optional<LadderPart> shownPart(const Form1& form, std::size_t m) { return s
 std::optional<std::string> shownPartText(const Form1& form, std::size_t m) {
     const auto part = shownPart(form, m);
     if (!part) return std::nullopt;
-    return form.state.CompNames[static_cast<std::size_t>(listIndexOf(part->kind))] + " " + roundTripText(*part->value);
+    return kindCaption(form, part->kind) + " " + roundTripText(*part->value);
 }
 
 Ladder resultLadder(const Combination& combination) {

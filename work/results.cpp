@@ -8,10 +8,6 @@
 namespace ostrelic {
 namespace {
 
-std::string kindCaption(const Form1& form, PartKind kind) {
-    return form.state.CompNames[static_cast<std::size_t>(listIndexOf(kind))];
-}
-
 void applySlots(Form1& form, const Slots& slots) {
     Work work = workOf(form);
     work.ladder = slots;

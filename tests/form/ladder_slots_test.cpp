@@ -77,5 +77,14 @@ TEST(KindValues, AreWhatChoosingEachEntryOfTheSlotsListApplies) {
     }
 }
 
+TEST(KindCaption, IsWhatTheKindListShows) {
+    testing::FormFixture f;
+    ASSERT_TRUE(testing::startWithFewValues(f.form));
+    for (const PartKind kind : kPartKinds) {
+        f.form.Component[0].setListIndex(listIndexOf(kind));
+        EXPECT_EQ(kindCaption(f.form, kind), f.form.Component[0].Text()) << listIndexOf(kind);
+    }
+}
+
 }  // namespace
 }  // namespace ostrelic
