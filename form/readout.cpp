@@ -147,7 +147,7 @@ std::vector<BandFigures> bandFigures(const Form1& form) {
     auto figuresOf = [&](std::string name, const BandEdgesGHz& edges) {
         const PointRun run = pointsWithin(freq, edges);
         BandFigures band{std::move(name), static_cast<int>(run.first) + 1, static_cast<int>(run.first + run.count),
-                         std::nullopt, std::nullopt};
+                         std::nullopt, std::nullopt, std::nullopt, TargetUnit::Vswr, std::nullopt};
         if (run.count == 0) return band;
         std::vector<double> measuredMagnitude, matchedMagnitude, measuredDelivered, matchedDelivered;
         for (int k = band.first; k <= band.last; ++k) {

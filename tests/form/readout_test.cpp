@@ -309,7 +309,7 @@ TEST(BandText, SetsMeasuredAndMatchedSideBySide) {
     ASSERT_TRUE(testing::startWithFewValues(f.form));
     ASSERT_TRUE(f.form.openDataFile(kExample));
     BandFigures band{"BAND I", 13, 20, StretchFigures{3.5, 2.25, -5.1, 0.82, -3.216, -1.5},
-                     StretchFigures{1.5, 1.25, -14, 0.89, -0.177, -0.05}};
+                     StretchFigures{1.5, 1.25, -14, 0.89, -0.177, -0.05}, std::nullopt, TargetUnit::Vswr, std::nullopt};
     EXPECT_EQ(bandText(f.form.state, {band}),
               "BAND I, 820.000 to 890.000 MHz (8 points)\n"
               "                  Measured    Matched\n"
