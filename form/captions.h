@@ -12,6 +12,9 @@ namespace ostrelic {
 inline constexpr const char* kMeasurementFilter =
     "All Files (*.*)|*.*|Touchstone Files (*.S1P;*.S2P;*.F1;*.F2)|*.S1P;*.S2P;*.F1;*.F2";
 
+// The open-file dialog's file type list for a radiation efficiency file.
+inline constexpr const char* kEfficiencyFilter = "CSV Files (*.csv)|*.csv|All Files (*.*)|*.*";
+
 // The refusal of a file in no format the window reads.
 inline constexpr const char* kNotSupportedText = "File format is not supported !!!";
 

@@ -24,6 +24,7 @@
 #include "support/modal.h"
 #include "ui/qt/companions.h"
 #include "ui/qt/main_window.h"
+#include "ui/qt/measurements_window.h"
 #include "ui/qt/search_window.h"
 
 namespace ostrelic {
@@ -170,6 +171,27 @@ TEST_F(SearchBandsTest, ItsResultsAreTheToolsForTheSameBandsTargetsAndEfficiency
         EXPECT_EQ(cell(r, QStringLiteral("Difference")).toStdString(), fixedDecimals(difference, decimals)) << r;
     }
     EXPECT_EQ(cell(0, QStringLiteral("Difference")).toDouble(), 0);
+}
+
+// An efficiency file chosen in the Measurements window is the loaded measurement's (none chosen
+// in its list); one that is no efficiency file is refused in one line and changes nothing.
+TEST_F(SearchBandsTest, TheMeasurementsWindowChoosesTheLoadedMeasurementsEfficiency) {
+    const std::string folder = testing::makeTempFolder();
+    std::ofstream(folder + "/good.csv") << "frequency_mhz,efficiency\n700,0.5\n2200,0.5\n";
+    std::ofstream(folder + "/bad.csv") << "frequency_mhz,efficiency\n700,1.5\n";
+    MeasurementsWindow& measurements = window.companions().measurements();
+    answers.files = {QString::fromStdString(folder + "/bad.csv")};
+    measurements.chooseEfficiency();
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_EQ(answers.messages.front(), "The efficiency file '" + folder + "/bad.csv' is refused: line 2: an efficiency must lie above 0 and at most 1.");
+    EXPECT_FALSE(form.searchOptions().loadedEfficiency);
+    answers.files = {QString::fromStdString(folder + "/good.csv")};
+    measurements.chooseEfficiency();
+    ASSERT_TRUE(form.searchOptions().loadedEfficiency);
+    EXPECT_EQ(form.searchOptions().loadedEfficiency->path, folder + "/good.csv");
+    EXPECT_EQ(form.searchOptions().loadedEfficiency->curve.at(1000), 0.5);
+    measurements.clearEfficiency();
+    EXPECT_FALSE(form.searchOptions().loadedEfficiency);
 }
 
 // The best of each number of parts: the rank restarts in each group, as the tool's does, and

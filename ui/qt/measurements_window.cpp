@@ -11,12 +11,17 @@
 
 #include "form/added_measurements.h"
 #include "form/captions.h"
+#include "form/efficiency_file.h"
+#include "form/search_options_state.h"
 #include "import/measurement.h"
 #include "ui/qt/file_opening.h"
 #include "ui/qt/qt_services.h"
 
 namespace ostrelic {
 namespace {
+
+// An efficiency file larger than this is none: a curve of every MHz to 100 GHz is smaller.
+constexpr qint64 kMaxEfficiencyBytes = 4 << 20;
 
 QIcon swatch(Rgb colour) {
     QPixmap pixmap(12, 12);
@@ -41,9 +46,17 @@ MeasurementsWindow::MeasurementsWindow(Form1& form, QWidget* parent)
                                            "F2 renames it."),
                             this);
     hint->setWordWrap(true);
+    auto* efficiency = new QPushButton(QStringLiteral("Efficiency\u2026"), this);
+    efficiency->setObjectName(QStringLiteral("chooseEfficiency"));
+    efficiency->setToolTip(QStringLiteral("The radiation efficiency (CSV: frequency_mhz,efficiency or efficiency_db) of "
+                                          "the measurement chosen, or of the loaded one with none chosen"));
+    auto* noEfficiency = new QPushButton(QStringLiteral("No efficiency"), this);
+    noEfficiency->setObjectName(QStringLiteral("clearEfficiency"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(add);
     buttons->addWidget(remove_);
+    buttons->addWidget(efficiency);
+    buttons->addWidget(noEfficiency);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list_);
@@ -51,6 +64,8 @@ MeasurementsWindow::MeasurementsWindow(Form1& form, QWidget* parent)
     layout->addWidget(hint);
     connect(add, &QPushButton::clicked, this, [this] { addThroughDialog(); });
     connect(remove_, &QPushButton::clicked, this, [this] { removeSelected(); });
+    connect(efficiency, &QPushButton::clicked, this, [this] { chooseEfficiency(); });
+    connect(noEfficiency, &QPushButton::clicked, this, [this] { clearEfficiency(); });
     connect(list_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { itemChanged(item); });
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { remove_->setEnabled(row >= 0); });
     follow();
@@ -90,6 +105,34 @@ void MeasurementsWindow::addFiles(const QStringList& paths) {
 void MeasurementsWindow::addThroughDialog() {
     if (const auto chosen = form_.services.ShowOpen(kMeasurementFilter, 2))
         addFiles({QFile::decodeName(QByteArray::fromStdString(*chosen))});
+}
+
+void MeasurementsWindow::chooseEfficiency() {
+    const auto chosen = form_.services.ShowOpen(kEfficiencyFilter, 1);
+    if (!chosen) return;
+    QFile file(QFile::decodeName(QByteArray::fromStdString(*chosen)));
+    std::variant<EfficiencyCurve, std::string> curve = std::string("it cannot be read");
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.read(kMaxEfficiencyBytes + 1);
+        curve = bytes.size() > kMaxEfficiencyBytes ? std::string("it is larger than an efficiency file can be")
+                                                   : EfficiencyCurve::read(bytes.toStdString());
+    }
+    if (const auto* why = std::get_if<std::string>(&curve)) {
+        form_.services.MsgBox("The efficiency file '" + *chosen + "' is refused: " + *why + ".");
+        return;
+    }
+    EfficiencyFile chosenFile{*chosen, std::get<EfficiencyCurve>(std::move(curve))};
+    const int row = list_->currentRow();
+    if (row >= 0) form_.addedMeasurements()[static_cast<std::size_t>(row)].efficiency = std::move(chosenFile);
+    else form_.searchOptions().loadedEfficiency = std::move(chosenFile);
+    form_.RefreshAll();
+}
+
+void MeasurementsWindow::clearEfficiency() {
+    const int row = list_->currentRow();
+    if (row >= 0) form_.addedMeasurements()[static_cast<std::size_t>(row)].efficiency.reset();
+    else form_.searchOptions().loadedEfficiency.reset();
+    form_.RefreshAll();
 }
 
 void MeasurementsWindow::removeSelected() {

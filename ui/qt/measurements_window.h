@@ -21,6 +21,11 @@ public:
     // The list anew from the form, when it differs from what is shown.
     void follow();
     QListWidget* list() const { return list_; }
+    // Chooses the radiation efficiency file of the current added measurement, or with none
+    // current of the loaded one, through the open-file dialog; a file that is no efficiency
+    // file is refused in one line and nothing changes. clearEfficiency takes it off again.
+    void chooseEfficiency();
+    void clearEfficiency();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
