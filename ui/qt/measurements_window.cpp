@@ -55,12 +55,16 @@ MeasurementsWindow::MeasurementsWindow(Form1& form, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(add);
     buttons->addWidget(remove_);
-    buttons->addWidget(efficiency);
-    buttons->addWidget(noEfficiency);
+    // A row of their own, so that the window stays as narrow as before.
+    auto* efficiencies = new QHBoxLayout;
+    efficiencies->addWidget(efficiency);
+    efficiencies->addWidget(noEfficiency);
+    efficiencies->addStretch();
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list_);
     layout->addLayout(buttons);
+    layout->addLayout(efficiencies);
     layout->addWidget(hint);
     connect(add, &QPushButton::clicked, this, [this] { addThroughDialog(); });
     connect(remove_, &QPushButton::clicked, this, [this] { removeSelected(); });
