@@ -284,7 +284,9 @@ TEST_F(Aids, FurtherBandsLieOnTheMatchedTraceWithinTheirEdges) {
                                    : QPointF(s.toPixelX(static_cast<float>(form.state.Freq[i])),
                                              s.toPixelY(static_cast<float>(plottedValue(form.state.SwrMatched[0][i],
                                                                                         form.state.PlotKind))));
-            if (at.y() >= 0 && at.y() < shown.height()) EXPECT_TRUE(near(shown, at, rgbOf(kSearchBandColour))) << i;
+            if (at.y() >= 0 && at.y() < shown.height()) {
+                EXPECT_TRUE(near(shown, at, rgbOf(kSearchBandColour))) << i;
+            }
         }
         onlyDiffersIn(shown, own().convertToFormat(QImage::Format_RGB32), {rgbOf(kSearchBandColour)});
     }
