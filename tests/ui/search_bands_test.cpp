@@ -22,6 +22,7 @@
 #include "support/cli_run.h"
 #include "support/fakes.h"
 #include "support/modal.h"
+#include "support/search_desk.h"
 #include "ui/qt/companions.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/measurements_window.h"
@@ -30,30 +31,18 @@
 namespace ostrelic {
 namespace {
 
-const std::string kAssets = OSTRELIC_SOURCE_DIR "/assets";
-const std::string kExample = kAssets + "/examples/dualband_antenna_ri.s1p";
+const std::string& kAssets = testing::kShippedAssets;
+const std::string& kExample = testing::kShippedExample;
 
 using testing::csvFields;
 using testing::linesOf;
 
-class SearchBandsTest : public ::testing::Test {
+class SearchBandsTest : public testing::SearchDeskTest {
 protected:
     void SetUp() override {
-        QSettings(QStringLiteral("ostrelic"), QStringLiteral("ostrelic")).clear();
-        form.valueListFolders = {kAssets};
-        ASSERT_TRUE(form.Form_Load());
-        window.show();
-        ASSERT_TRUE(form.openDataFile(kExample));
-        form.Match[0].userClick();
-        form.Match[1].userClick();
-        form.Component[0].userPick(3);  // shunt C
-        form.Component[1].userPick(0);  // series L
-        form.Text1[0].setText("824");
-        form.Text1[1].setText("894");
-        form.Check1[0].userClick();
+        SearchDeskTest::SetUp();
         search().show();
     }
-    void TearDown() override { QSettings(QStringLiteral("ostrelic"), QStringLiteral("ostrelic")).clear(); }
 
     SearchWindow& search() { return window.companions().searchWindow(); }
     QTableWidget* bands() { return search().bands(); }
@@ -76,9 +65,6 @@ protected:
     }
     QString cell(int row, const QString& header) { return search().results()->item(row, column(header))->text(); }
 
-    testing::ModalAnswers answers;
-    MainWindow window;
-    Form1& form = window.form();
 };
 
 TEST_F(SearchBandsTest, TheFirstRowsAreTheMainWindowsBandsAndOnlyTheirTargetsAreTypedHere) {

@@ -24,6 +24,7 @@
 #include "work/search_input.h"
 #include "support/cli_run.h"
 #include "support/modal.h"
+#include "support/search_desk.h"
 #include "ui/qt/best_values.h"
 #include "ui/qt/companions.h"
 #include "ui/qt/main_window.h"
@@ -33,30 +34,15 @@
 namespace ostrelic {
 namespace {
 
-const std::string kAssets = OSTRELIC_SOURCE_DIR "/assets";
-const std::string kExample = kAssets + "/examples/dualband_antenna_ri.s1p";
+const std::string& kAssets = testing::kShippedAssets;
+const std::string& kExample = testing::kShippedExample;
 const std::string kOther = kAssets + "/examples/dualband_antenna_ma.s1p";
 
 using testing::csvFields;
 using testing::linesOf;
 
-class SearchWindowTest : public ::testing::Test {
+class SearchWindowTest : public testing::SearchDeskTest {
 protected:
-    void SetUp() override {
-        QSettings(QStringLiteral("ostrelic"), QStringLiteral("ostrelic")).clear();
-        form.valueListFolders = {kAssets};
-        ASSERT_TRUE(form.Form_Load());
-        window.show();
-        ASSERT_TRUE(form.openDataFile(kExample));
-        form.Match[0].userClick();
-        form.Match[1].userClick();
-        form.Component[0].userPick(3);  // shunt C
-        form.Component[1].userPick(0);  // series L
-        form.Text1[0].setText("824");
-        form.Text1[1].setText("894");
-        form.Check1[0].userClick();
-    }
-    void TearDown() override { QSettings(QStringLiteral("ostrelic"), QStringLiteral("ostrelic")).clear(); }
 
     SearchWindow& search() { return window.companions().searchWindow(); }
     QAction* action(const char* name) {
@@ -80,9 +66,6 @@ protected:
         QApplication::sendEvent(widget, &down);
     }
 
-    testing::ModalAnswers answers;
-    MainWindow window;
-    Form1& form = window.form();
 };
 
 TEST_F(SearchWindowTest, OpensOnItsShortcutBesideAUsableMainWindow) {
