@@ -156,9 +156,12 @@ std::optional<RunFailure> HeadlessWindow::run(const Arguments& arguments, std::v
     if (auto failure = start(std::move(folders))) return RunFailure{RunFailure::Kind::NotStarted, *failure, {}};
     Work work = workOf(form_);
     if (auto failure = fromSession ? readSession(arguments.session, work) : readFiles(arguments, work)) return failure;
-    // A part model given takes the place of the session's for its family only; the other
-    // family keeps the session's model.
+    // A part model given takes the place of the session's for its family only, a session's
+    // library too (a library and a model of one family never stand together); the other family
+    // keeps the session's model.
     if (!fromSession) work.parts = {};
+    if (arguments.parts.inductor || arguments.parts.inductorCpPf != 0) work.parts.inductorLibrary.reset();
+    if (arguments.parts.capacitor || arguments.parts.capacitorEslNh != 0) work.parts.capacitorLibrary.reset();
     if (arguments.parts.inductor) work.parts.inductor = arguments.parts.inductor;
     if (arguments.parts.capacitor) work.parts.capacitor = arguments.parts.capacitor;
     // A session's Cp and ESL stay unless the command line gives others (0 is as good as none).

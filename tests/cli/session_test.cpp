@@ -196,6 +196,19 @@ TEST(CliSession, KeepsThePartsAsBuiltThatTheOptionsGive) {
         EXPECT_EQ(a.out, b.out);
     }
 
+    // A model given on the command line takes the place of the session's library of its family.
+    for (const std::vector<std::string>& model : {std::vector<std::string>{"--inductor-q", "50@900"},
+                                                   std::vector<std::string>{"--inductor-cp", "0.12"}}) {
+        std::vector<std::string> fromSession = {"table", "--session", measured.session.string(), "--power"};
+        std::vector<std::string> spelledOut = {"table", kExample, "--ladder", kLadder, "--power", "--capacitor-q", "300@1000"};
+        fromSession.insert(fromSession.end(), model.begin(), model.end());
+        spelledOut.insert(spelledOut.end(), model.begin(), model.end());
+        const CliRun a = run(fromSession), b = run(spelledOut);
+        ASSERT_EQ(a.status, 0) << a.err;
+        ASSERT_EQ(b.status, 0) << b.err;
+        EXPECT_EQ(a.out, b.out) << model[0];
+    }
+
     // What table refuses of a library, session refuses too, and writes nothing.
     const struct {
         std::vector<std::string> options;
