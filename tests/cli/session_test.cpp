@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "work/session.h"
@@ -40,12 +41,16 @@ struct Work {
         EXPECT_EQ(made.status, 0) << made.err;
     }
     std::string out(const char* name) const { return (folder / name).string(); }
-    // The session with a measurement added beside the loaded one.
-    void add(const std::string& file) const {
+    // The session with a change made to its file.
+    void edit(const std::function<void(SessionFile&)>& change) const {
         auto read = readSessionFile(session.string());
         SessionFile& s = std::get<SessionFile>(read);
-        s.added.push_back({file, "", "free space", true, std::nullopt, "", "", ""});
+        change(s);
         std::ofstream(session) << sessionText(s);
+    }
+    // The session with a measurement added beside the loaded one.
+    void add(const std::string& file) const {
+        edit([&file](SessionFile& s) { s.added.push_back({file, "", "free space", true, std::nullopt, "", "", ""}); });
     }
 };
 
@@ -58,8 +63,11 @@ struct Same {
 };
 
 TEST(CliSession, GivesWhatTheSameCommandLineGivesAndOptionsOverrideIt) {
-    const Work work, lossy({"--capacitor-q", "200@1000^-1"}), two;
+    const Work work, lossy({"--capacitor-q", "200@1000^-1"}), two, efficient;
     two.add(kSecondExample);
+    const std::string efficiency = efficient.out("efficiency.csv");
+    std::ofstream(efficiency) << "frequency_mhz,efficiency_db\n600,-4\n900,-2.5\n2500,-1\n";
+    efficient.edit([](SessionFile& s) { s.measurement.efficiency = "efficiency.csv"; });
     const std::vector<std::pair<const Work*, Same>> cases = {
         {&work, {"table", "the session", {}, {"--ladder", kLadder}}},
         {&work, {"table", "another ladder", {"--ladder", "series-l=10"}, {"--ladder", "series-l=10"}}},
@@ -85,6 +93,9 @@ TEST(CliSession, GivesWhatTheSameCommandLineGivesAndOptionsOverrideIt) {
         {&lossy,
          {"optimize", "the session's parts", {"--objective", "power", "--top", "3"},
           {"--ladder", "shunt-c,series-l", "--band1", "824:894", "--capacitor-q", "200@1000^-1", "--objective", "power", "--top", "3"}}},
+        {&efficient,
+         {"optimize", "the session's efficiency file", {"--objective", "power", "--top", "3"},
+          {"--ladder", "shunt-c,series-l", "--band1", "824:894", "--efficiency", efficiency, "--objective", "power", "--top", "3"}}},
     };
     for (const auto& [session, c] : cases) {
         SCOPED_TRACE(c.command + ": " + c.what);
