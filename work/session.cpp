@@ -91,6 +91,27 @@ void readLibraries(const SessionFile& session, const std::string& folder, PartMo
     }
 }
 
+// The radiation efficiency file the session names for a measurement (label names it), read as
+// the Measurements window reads one. One that cannot be found or read leaves the measurement
+// without efficiency, and the user is told.
+std::optional<EfficiencyFile> readEfficiency(const std::string& path, const std::string& absolute,
+                                             const std::string& folder, const std::string& key,
+                                             const std::string& label, std::vector<std::string>& warnings) {
+    if (path.empty()) return std::nullopt;
+    const auto found = findFile(path, absolute, folder, key);
+    std::string problem;
+    if (const auto* missing = std::get_if<std::string>(&found)) {
+        problem = *missing;
+    } else {
+        const std::string file = std::get<fs::path>(found).string();
+        auto curve = EfficiencyCurve::readFile(file);
+        if (auto* read = std::get_if<EfficiencyCurve>(&curve)) return EfficiencyFile{file, std::move(*read)};
+        problem = quoted(key) + ": '" + file + "' is refused: " + std::get<std::string>(curve) + ".";
+    }
+    warnings.push_back("The session is opened without a radiation efficiency for " + label + ": " + problem);
+    return std::nullopt;
+}
+
 // A file of the session, found and read as a load reads it.
 struct Located {
     std::string path;
@@ -264,8 +285,11 @@ std::variant<SessionWork, std::string> readSessionWork(const Form1& form, const 
         }
         const Located& found = std::get<Located>(file);
         const std::string label = added.label.empty() ? measurementLabel(found.path) : added.label;
-        work.measurements.push_back({found.path, label, added.on, {{}, {}, found.data.points}, std::nullopt});
         if (auto warning = changedSince(added, found.path)) opened.warnings.push_back(*warning);
+        work.measurements.push_back({found.path, label, added.on, {{}, {}, found.data.points},
+                                     readEfficiency(added.efficiency, added.efficiencyAbsolute, sessionFolder,
+                                                    indexed("measurements", i) + ".efficiency", "'" + label + "'",
+                                                    opened.warnings)});
     }
     if (auto problem = readSlots(form, session, work)) return *problem;
     readBands(form, session, work);
@@ -273,6 +297,9 @@ std::variant<SessionWork, std::string> readSessionWork(const Form1& form, const 
     work.parts = session.parts;
     readLibraries(session, sessionFolder, work.parts, opened.warnings);
     work.search = session.search;
+    work.search.loadedEfficiency =
+        readEfficiency(session.measurement.efficiency, session.measurement.efficiencyAbsolute, sessionFolder,
+                       "measurement.efficiency", "the loaded measurement", opened.warnings);
     if (auto warning = changedSince(session.measurement, loaded.path)) opened.warnings.insert(opened.warnings.begin(), *warning);
     return opened;
 }
@@ -309,6 +336,11 @@ std::variant<SessionFile, SessionProblem> sessionOfForm(const Form1& form, const
     };
     place(session->measurement.path, session->measurement.absolute);
     for (SessionAdded& added : session->added) place(added.path, added.absolute);
+    const auto placeEfficiency = [&place](auto& file) {
+        if (!file.efficiency.empty()) place(file.efficiency, file.efficiencyAbsolute);
+    };
+    placeEfficiency(session->measurement);
+    for (SessionAdded& added : session->added) placeEfficiency(added);
     for (SessionLibrary& library : session->libraries)
         if (!library.path.empty()) place(library.path, library.absolute);
     // What tells on opening that a file changed since.
@@ -364,13 +396,22 @@ std::variant<SessionFile, SessionProblem> sessionOfWork(const Work& work, const 
         if (library) session.libraries[inductor ? 0 : 1].path = fs::absolute(library->folder()).lexically_normal().string();
         library.reset();
     }
+    // The file names an efficiency file; the curve is read again on opening.
+    const auto efficiencyPath = [](const std::optional<EfficiencyFile>& file) {
+        return file ? fs::absolute(file->path).lexically_normal().string() : std::string();
+    };
     session.search = work.search;
+    session.search.loadedEfficiency.reset();
+    session.measurement.efficiency = efficiencyPath(work.search.loadedEfficiency);
     if (auto why = unreadableBand(work.search)) return SessionProblem{*why};
     for (auto added = work.measurements.begin() + 1; added != work.measurements.end(); ++added)
-        session.added.push_back({fs::absolute(added->path).lexically_normal().string(), "", added->label, added->on, std::nullopt, ""});
-    if (auto problem = unwritablePath(session.measurement.path)) return *problem;
+        session.added.push_back({fs::absolute(added->path).lexically_normal().string(), "", added->label, added->on,
+                                 std::nullopt, "", efficiencyPath(added->efficiency), ""});
+    for (const std::string* path : {&session.measurement.path, &session.measurement.efficiency})
+        if (auto problem = unwritablePath(*path)) return *problem;
     for (const SessionAdded& added : session.added)
-        if (auto problem = unwritablePath(added.path)) return *problem;
+        for (const std::string* path : {&added.path, &added.efficiency})
+            if (auto problem = unwritablePath(*path)) return *problem;
     return session;
 }
 

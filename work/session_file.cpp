@@ -210,12 +210,13 @@ bool isHexDigest(const std::string& digest) {
 // field of those is all a new key of them needs), and its line in the manual's list of keys.
 // A key that is new to this version must not be required, so that older files still open.
 
+std::optional<std::string> nameAFile(const std::string& path) {
+    if (path.empty()) return "must name a file";
+    return std::nullopt;
+}
+
 template <class File>
 std::vector<Key<File>> fileKeys(std::string example) {
-    const auto nameAFile = [](const std::string& path) -> std::optional<std::string> {
-        if (path.empty()) return "must name a file";
-        return std::nullopt;
-    };
     const auto hexDigest = [](const std::string& digest) -> std::optional<std::string> {
         if (digest.empty() || isHexDigest(digest)) return std::nullopt;
         return "must be 64 lower-case hexadecimal digits";
@@ -230,6 +231,27 @@ std::vector<Key<File>> fileKeys(std::string example) {
         field<File>("sha256", &File::sha256, refusing<std::string>(text(), hexDigest), std::string(), optional<File>(),
                     Written::UnlessDefault, "\"" + std::string(64, 'a') + "\""),
     };
+}
+
+// A measurement's radiation efficiency file, kept as its file is: relative, then absolute.
+template <class File>
+std::vector<Key<File>> efficiencyKeys(std::string example) {
+    const auto o = optional<File>();
+    const auto w = Written::UnlessDefault;
+    return {
+        field<File>("efficiency", &File::efficiency, refusing<std::string>(text(), nameAFile), std::string(), o, w,
+                    "\"" + example + "\""),
+        field<File>("efficiency_absolute", &File::efficiencyAbsolute, text(), std::string(), o, w,
+                    "\"/home/rf/" + example + "\""),
+    };
+}
+
+// The keys of a file, then those of its efficiency.
+template <class File>
+std::vector<Key<File>> measuredFileKeys(std::string example, std::string efficiencyExample) {
+    std::vector<Key<File>> keys = fileKeys<File>(std::move(example));
+    for (Key<File>& key : efficiencyKeys<File>(std::move(efficiencyExample))) keys.push_back(std::move(key));
+    return keys;
 }
 
 std::vector<Key<SessionSlot>> slotKeys() {
@@ -289,6 +311,7 @@ std::vector<Key<SessionAdded>> addedKeys() {
     std::vector<Key<A>> keys = fileKeys<A>("\"hand.s1p\"");
     keys.push_back(field<A>("label", &A::label, text(), std::string(), optional<A>(), Written::UnlessDefault, "\"in the hand\""));
     keys.push_back(field<A>("on", &A::on, flag(), true, optional<A>(), Written::Always, "false"));
+    for (Key<A>& key : efficiencyKeys<A>("hand_efficiency.csv")) keys.push_back(std::move(key));
     return keys;
 }
 
@@ -351,7 +374,7 @@ const std::vector<Key<SessionFile>>& sessionTable() {
     static const std::vector<Key<F>> table = {
         fixed<F>("format", formatName(), std::string(kSessionFormat), "\"ostrelic-session\""),
         fixed<F>("version", versionNumber(), kSessionVersion, std::to_string(kSessionVersion)),
-        object<F, SessionMeasurement>("measurement", &F::measurement, fileKeys<SessionMeasurement>("\"ant.s1p\""),
+        object<F, SessionMeasurement>("measurement", &F::measurement, measuredFileKeys<SessionMeasurement>("\"ant.s1p\"", "ant_efficiency.csv"),
                                       required<F>()),
         array<F, SessionSlot>("ladder", &F::ladder, slotKeys(), kMaxLadderSlots, Written::Always, checkRun),
         array<F, SessionBand>("bands", &F::bands, bandKeys(), 2, Written::Always),

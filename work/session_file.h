@@ -29,6 +29,7 @@ struct SessionMeasurement {
     std::string absolute;  // "" when not recorded
     std::optional<std::int64_t> size;
     std::string sha256;    // lower-case hex; "" when not recorded
+    std::string efficiency, efficiencyAbsolute;  // its radiation efficiency file, as path and absolute; "" for none
     bool operator==(const SessionMeasurement&) const = default;
 };
 
@@ -53,6 +54,7 @@ struct SessionAdded {
     bool on = true;
     std::optional<std::int64_t> size;  // as the writer found the file, when recorded
     std::string sha256;                // lower-case hex; "" when not recorded
+    std::string efficiency, efficiencyAbsolute;  // as SessionMeasurement's
     bool operator==(const SessionAdded&) const = default;
 };
 

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 #include "core/numtext.h"
 
 namespace ostrelic {
 namespace {
+
+// An efficiency file larger than this is none: a curve of every MHz to 100 GHz is smaller.
+constexpr std::streamsize kMaxEfficiencyBytes = 4 << 20;
 
 constexpr std::string_view kFractionHeader = "frequency_mhz,efficiency";
 constexpr std::string_view kDecibelHeader = "frequency_mhz,efficiency_db";
@@ -83,6 +87,17 @@ std::variant<std::vector<double>, std::string> efficienciesAt(const EfficiencyCu
         out.push_back(*e);
     }
     return out;
+}
+
+std::variant<EfficiencyCurve, std::string> EfficiencyCurve::readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes(static_cast<std::size_t>(kMaxEfficiencyBytes) + 1, '\0');
+    if (file) file.read(bytes.data(), kMaxEfficiencyBytes + 1);
+    if (!file && !file.eof()) return std::string("it cannot be read");
+    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    if (static_cast<std::streamsize>(bytes.size()) > kMaxEfficiencyBytes)
+        return std::string("it is larger than an efficiency file can be");
+    return read(bytes);
 }
 
 }  // namespace ostrelic

@@ -19,6 +19,8 @@ public:
     // The curve of a file's text; the reason otherwise, naming the line, e.g. "line 3: an
     // efficiency must lie above 0 and at most 1".
     static std::variant<EfficiencyCurve, std::string> read(std::string_view text);
+    // The curve of the file at path; the reason otherwise, e.g. "it cannot be read".
+    static std::variant<EfficiencyCurve, std::string> readFile(const std::string& path);
 
     // The efficiency at a frequency in MHz; nullopt outside the rows.
     std::optional<double> at(double mhz) const;

@@ -113,17 +113,19 @@ private:
         }
     }
 
-    // Whether slots 0..m leave one of the first few target points open or at r = 0, from which
-    // no ladder of ideal parts comes within a bound below the point's wholeReflectionFloor:
-    // lists of huge or tiny values do so with most of their ladders.
+    // Whether slots 0..m leave the first target point (the one that last rejected the most)
+    // open or at r = 0, from which no ladder of ideal parts comes within a bound below the
+    // point's wholeReflectionFloor: lists of huge or tiny values do so with most of their
+    // ladders, nearly always at every point. One point is enough to catch those, and looking at
+    // more made every choice of the early slots work out its impedance at points the walk below
+    // may never need, which ordinary lists paid for (a sixth of the four-slot search) and
+    // gained nothing from. Looking at fewer points only drops fewer ladders; every ladder kept
+    // is still screened and scored exactly.
     // The slot before the last is left to the leaf, which looks at the same points as it works
     // out its interval (see leafWithin), where their impedances are needed anyway: that drops
     // the same leaves, without working out points of those the interval drops first.
     bool leftReflectingWhole(std::size_t m) {
-        if (m + 2 == t_->size) return false;
-        for (std::size_t pos = 0; pos < std::min<std::size_t>(order_.size(), kIntervalPoints); ++pos)
-            if (reflectsWholeAt(m, order_[pos])) return true;
-        return false;
+        return m + 2 != t_->size && !order_.empty() && reflectsWholeAt(m, order_.front());
     }
     bool reflectsWholeAt(std::size_t m, std::size_t t) {
         return !p_.lossy() && best_.bound() < floors_[p_.scaleOf[t]] && reflectsWhole(prefix(m, t).z);

@@ -44,7 +44,7 @@ struct Work {
     void add(const std::string& file) const {
         auto read = readSessionFile(session.string());
         SessionFile& s = std::get<SessionFile>(read);
-        s.added.push_back({file, "", "free space", true, std::nullopt, ""});
+        s.added.push_back({file, "", "free space", true, std::nullopt, "", "", ""});
         std::ofstream(session) << sessionText(s);
     }
 };

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <tuple>
 
 #include "form/added_measurements.h"
 #include "form/parts_entry.h"
+#include "work/search_input.h"
 #include "work/session.h"
 #include "form/writers.h"
 #include "matching/part_library.h"
@@ -107,6 +109,15 @@ void workOn(Form1& form, const std::string& file, const std::string& edge = "900
     form.searchOptions().results = 3;
 }
 
+constexpr const char* kEfficiency = "frequency_mhz,efficiency\n700,0.4\n1500,0.7\n1900,0.55\n";
+constexpr const char* kOtherEfficiency = "frequency_mhz,efficiency_db\n700,-3\n1900,-1.25\n";
+
+// An efficiency file written at path, as the Measurements window reads it.
+EfficiencyFile efficiencyFile(const fs::path& path, const char* text) {
+    writeFile(path, text);
+    return {path.string(), std::get<EfficiencyCurve>(EfficiencyCurve::read(text))};
+}
+
 std::string save(const Form1& form, const fs::path& path) {
     const auto session = sessionOfForm(form, path.string());
     EXPECT_TRUE(std::holds_alternative<SessionFile>(session));
@@ -118,7 +129,8 @@ std::string save(const Form1& form, const fs::path& path) {
 
 TEST(SessionText, ReadsBackTheSameSessionWithEveryNumberExact) {
     SessionFile session;
-    session.measurement = {"../data/ant.s1p", "/home/rf/data/ant.s1p", 4275, std::string(64, 'a')};
+    session.measurement = {"../data/ant.s1p", "/home/rf/data/ant.s1p", 4275, std::string(64, 'a'), "ant.csv",
+                           "/home/rf/ant.csv"};
     session.ladder = {{PartKind::ShuntC, 0.1, true}, {PartKind::SeriesL, 1.0 / 3, true}, {PartKind::ShuntL, 1e-300, false},
                       {PartKind::SeriesC, std::nullopt, false}};
     session.bands = {{true, 824.000000000001, 894}, {false, -5, 1e22}};
@@ -127,8 +139,8 @@ TEST(SessionText, ReadsBackTheSameSessionWithEveryNumberExact) {
     session.parts.capacitor = PartModel{1.0 / 3, 1e3, -1.25};
     session.parts.inductorCpPf = 0.1 + 0.02;  // no short decimal
     session.parts.capacitorEslNh = 0.4;
-    session.added = {{"hand.s1p", "/home/rf/data/hand.s1p", "hand", false, std::nullopt, ""},
-                     {"head.s1p", "", "", true, std::nullopt, ""}};
+    session.added = {{"hand.s1p", "/home/rf/data/hand.s1p", "hand", false, std::nullopt, "", "hand.csv", ""},
+                     {"head.s1p", "", "", true, std::nullopt, "", "", ""}};
     session.search.slotOptions[1] = {SlotOption::Mode::Kind, PartKind::ShuntL};
     session.search.slotOptions[2] = {SlotOption::Mode::Keep, PartKind::SeriesL};
     session.search.fewer = true;
@@ -187,6 +199,8 @@ TEST(SessionRoundTrip, AWorkWithEveryKeySetIsWrittenAndReadBackTheSame) {
     work.search.perCount = true;
     work.search.yieldSamples = 500;
     work.search.seed = 12345678901234567890ULL;
+    work.search.loadedEfficiency = efficiencyFile(desk.folder / "ant.csv", kEfficiency);
+    work.measurements[1].efficiency = efficiencyFile(desk.folder / "hand.csv", kOtherEfficiency);
 
     const std::string inductors = (desk.folder / "inductors").string(), capacitors = (desk.folder / "capacitors").string();
     testing::writePartLibrary(inductors, {{{false, 4.7, 0.12}, "L4N7.s2p", "IND-4N7"}}, {0.5, 3.0});
@@ -284,6 +298,66 @@ TEST(SessionRoundTrip, KeepsALibraryByItsFolderAndWarnsWhenItCannotBeRead) {
     EXPECT_FALSE(third.form.partModels().inductorLibrary);
     EXPECT_FALSE(third.form.partModels().inductor);
     EXPECT_EQ(third.form.partModels().capacitor, (PartModel{200, 1000, -1}));
+}
+
+// The radiation efficiency at every point the window's search scores.
+std::vector<double> scoredEfficiencies(const Form1& form) {
+    const Work work = workOf(form);
+    const auto at = scoredEfficienciesOf(work, scoredInputOf(work, form.locale));
+    EXPECT_TRUE(std::holds_alternative<std::vector<double>>(at)) << std::get<std::string>(at);
+    return std::holds_alternative<std::vector<double>>(at) ? std::get<std::vector<double>>(at) : std::vector<double>{};
+}
+
+// The efficiency files of the loaded and an added measurement are kept by their paths, relative
+// to the session's, and read again on opening: the reopened window searches with the same
+// efficiency. One that cannot be found or read opens the session without it, and says so.
+TEST(SessionRoundTrip, KeepsEachMeasurementsEfficiencyFileAndWarnsWhenItCannotBeRead) {
+    Desk before;
+    workOn(before.form, before.measurement());
+    setMeasurementOn(before.form, 0, true);
+    before.form.Text1[1].setText("1500");  // BAND I: 900 to 1500 MHz
+    before.form.Text1_LostFocus(1);
+    before.form.searchOptions().loadedEfficiency = efficiencyFile(before.folder / "ant.csv", kEfficiency);
+    before.form.addedMeasurements()[0].efficiency = efficiencyFile(before.folder / "hand.csv", kOtherEfficiency);
+    const std::string text = save(before.form, before.folder / "work.ostrelic");
+    EXPECT_NE(text.find("\"efficiency\": \"ant.csv\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"efficiency\": \"hand.csv\""), std::string::npos) << text;
+    const std::vector<double> saved = scoredEfficiencies(before.form);
+    ASSERT_FALSE(saved.empty());
+
+    Desk after;
+    const SessionOpening opening = openSessionFile(after.form, (before.folder / "work.ostrelic").string());
+    ASSERT_FALSE(opening.refusal) << *opening.refusal;
+    EXPECT_TRUE(opening.warnings.empty());
+    EXPECT_EQ(after.form.searchOptions(), before.form.searchOptions());
+    ASSERT_EQ(after.form.addedMeasurements().size(), 1u);
+    EXPECT_EQ(after.form.addedMeasurements()[0].efficiency, before.form.addedMeasurements()[0].efficiency);
+    EXPECT_EQ(scoredEfficiencies(after.form), saved);
+
+    const struct {
+        const char* name;
+        std::function<void()> spoil;
+        std::string warning;
+    } faults[] = {
+        {"missing", [&] { fs::remove(before.folder / "hand.csv"); },
+         "The session is opened without a radiation efficiency for 'in the hand': \"measurements[0].efficiency\": "
+         "there is no file '" + (before.folder / "hand.csv").string() + "'"},
+        {"unreadable", [&] { writeFile(before.folder / "hand.csv", "frequency_mhz,efficiency\n700,2\n"); },
+         "The session is opened without a radiation efficiency for 'in the hand': \"measurements[0].efficiency\": '" +
+             (before.folder / "hand.csv").string() + "' is refused: line 2"},
+    };
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        fault.spoil();
+        Desk third;
+        const SessionOpening unread = openSessionFile(third.form, (before.folder / "work.ostrelic").string());
+        ASSERT_FALSE(unread.refusal) << *unread.refusal;
+        ASSERT_EQ(unread.warnings.size(), 1u);
+        EXPECT_EQ(unread.warnings[0].rfind(fault.warning, 0), 0u) << unread.warnings[0];
+        ASSERT_EQ(third.form.addedMeasurements().size(), 1u);
+        EXPECT_FALSE(third.form.addedMeasurements()[0].efficiency);
+        EXPECT_EQ(third.form.searchOptions().loadedEfficiency, before.form.searchOptions().loadedEfficiency);
+    }
 }
 
 // Every choice of the parts window, family by family, is kept by a session: it reopens to the
@@ -547,6 +621,12 @@ TEST(SessionRefusal, EachHostileSessionIsRefusedNamingItsKeyAndChangesNothing) {
          "\"search.yield_samples\" must be a whole number from 0 to 1000000"},
         {"seed a number", session(R"(, "search": {"seed": 7})"), "\"search.seed\" must be a string"},
         {"seed not whole", session(R"(, "search": {"seed": "-1"})"), "\"search.seed\" must be a whole number from 0"},
+        {"efficiency a number", R"({"format": "ostrelic-session", "version": 1, "measurement": {"path": "@", "efficiency": 1}})",
+         "\"measurement.efficiency\" must be a string"},
+        {"efficiency empty", R"({"format": "ostrelic-session", "version": 1, "measurement": {"path": "@", "efficiency": ""}})",
+         "\"measurement.efficiency\" must name a file"},
+        {"added efficiency", session(R"(, "measurements": [{"path": "hand.s1p", "efficiency_absolute": false}])"),
+         "\"measurements[0].efficiency_absolute\" must be a string"},
     };
     Desk desk;
     writeFile(desk.folder / "other.s1p", measurementText(0.05));

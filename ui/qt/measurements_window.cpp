@@ -20,9 +20,6 @@
 namespace ostrelic {
 namespace {
 
-// An efficiency file larger than this is none: a curve of every MHz to 100 GHz is smaller.
-constexpr qint64 kMaxEfficiencyBytes = 4 << 20;
-
 QIcon swatch(Rgb colour) {
     QPixmap pixmap(12, 12);
     pixmap.fill(QColor(colour.r, colour.g, colour.b));
@@ -114,13 +111,7 @@ void MeasurementsWindow::addThroughDialog() {
 void MeasurementsWindow::chooseEfficiency() {
     const auto chosen = form_.services.ShowOpen(kEfficiencyFilter, 1);
     if (!chosen) return;
-    QFile file(QFile::decodeName(QByteArray::fromStdString(*chosen)));
-    std::variant<EfficiencyCurve, std::string> curve = std::string("it cannot be read");
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.read(kMaxEfficiencyBytes + 1);
-        curve = bytes.size() > kMaxEfficiencyBytes ? std::string("it is larger than an efficiency file can be")
-                                                   : EfficiencyCurve::read(bytes.toStdString());
-    }
+    auto curve = EfficiencyCurve::readFile(*chosen);
     if (const auto* why = std::get_if<std::string>(&curve)) {
         form_.services.MsgBox("The efficiency file '" + *chosen + "' is refused: " + *why + ".");
         return;
