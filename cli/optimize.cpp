@@ -156,7 +156,7 @@ TargetColumns targetColumns(const SearchInput& search, const BandJudging& judgin
                             const std::vector<std::vector<double>>& scoredGHz) {
     TargetColumns out;
     if (!judges(judging)) return out;
-    const auto figures = targetFigures(search, scoredGHz, judging, best);
+    const auto figures = *targetFigures(search, scoredGHz, judging, best);  // never stopped
     if (!judging.efficiency.empty()) out.header += ",worst_total,mean_total";
     if (allTargeted(judging.bands)) out.header += ",margin";
     if (allTargeted(judging.bands) && judging.yieldSamples > 0) out.header += ",yield";

@@ -74,8 +74,10 @@ std::optional<std::vector<Combination>> searchPerCount(const SearchInput& search
 
 bool judges(const BandJudging& judging) { return allTargeted(judging.bands) || !judging.efficiency.empty(); }
 
-std::vector<TargetFigures> targetFigures(const SearchInput& search, const std::vector<std::vector<double>>& scoredGHz,
-                                         const BandJudging& judging, const std::vector<Combination>& found) {
+std::optional<std::vector<TargetFigures>> targetFigures(const SearchInput& search,
+                                                        const std::vector<std::vector<double>>& scoredGHz,
+                                                        const BandJudging& judging, const std::vector<Combination>& found,
+                                                        std::stop_token stop, const SearchProgress& progress) {
     std::vector<TargetFigures> out(found.size());
     if (!judges(judging)) return out;
     const bool targeted = allTargeted(judging.bands);
@@ -92,6 +94,7 @@ std::vector<TargetFigures> targetFigures(const SearchInput& search, const std::v
     in.seed = judging.seed;
     in.threads = judging.threads;
     in.efficiency = judging.efficiency;
+    in.stop = stop;
     std::vector<LadderScore::PointScore> work;
     std::vector<PointFigure> figures;
     for (std::size_t r = 0; r < found.size(); ++r) {
@@ -108,6 +111,8 @@ std::vector<TargetFigures> targetFigures(const SearchInput& search, const std::v
         if (targeted) f.margin = marginOf(figures, in.bands, in.members);
         if (targeted && judging.yieldSamples > 0)
             f.yield = static_cast<double>(yieldCount(in, ladder)) / static_cast<double>(in.samples);
+        if (stop.stop_requested()) return std::nullopt;
+        if (progress) progress(static_cast<double>(r + 1) / static_cast<double>(found.size()));
     }
     return out;
 }

@@ -72,8 +72,11 @@ struct TargetFigures {
 // Whether any of the figures above is judged at all.
 bool judges(const BandJudging& judging);
 
-// The figures of each combination; scoredGHz as scoredFrequencies gives it.
-std::vector<TargetFigures> targetFigures(const SearchInput& search, const std::vector<std::vector<double>>& scoredGHz,
-                                         const BandJudging& judging, const std::vector<Combination>& found);
+// The figures of each combination; scoredGHz as scoredFrequencies gives it. nullopt when stopped
+// (a long yield looks at the token between samples); progress gets the share of rows judged.
+std::optional<std::vector<TargetFigures>> targetFigures(const SearchInput& search,
+                                                        const std::vector<std::vector<double>>& scoredGHz,
+                                                        const BandJudging& judging, const std::vector<Combination>& found,
+                                                        std::stop_token stop = {}, const SearchProgress& progress = {});
 
 }  // namespace ostrelic

@@ -106,6 +106,7 @@ std::size_t countRange(const YieldInput& in, std::span<const LadderPart> ladder,
     if (in.score->ideal()) lanes.emplace(in);
     std::size_t met = 0;
     for (std::size_t s = first; s < last; ++s) {
+        if (in.stop.stop_requested()) break;
         for (std::size_t p = 0; p < ladder.size(); ++p) {
             const auto& tolerance = isCapacitor(ladder[p].kind) ? in.capacitorTolerance : in.inductorTolerance;
             if (!ladder[p].value || !tolerance) continue;

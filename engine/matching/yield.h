@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <vector>
 
 #include "matching/band_targets.h"
@@ -33,6 +34,7 @@ struct YieldInput {
     std::size_t samples = 0;
     std::uint64_t seed = kDefaultYieldSeed;
     unsigned threads = 0;  // 0: one per core this process may run on
+    std::stop_token stop;  // when asked to stop, the count ends early and means nothing
 };
 
 // Each scored point's figure for the margin: the magnitude, and the delivered power times the

@@ -12,10 +12,17 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <fstream>
+#include <limits>
+#include <memory>
+#include <thread>
 
 #include "form/readout.h"
 #include "form/search_options.h"
@@ -64,6 +71,21 @@ protected:
         return -1;
     }
     QString cell(int row, const QString& header) { return search().results()->item(row, column(header))->text(); }
+    // BAND I's target, and one further band with its edges and target.
+    void targetBands(const QString& bandI, const QString& low, const QString& high, const QString& target) {
+        search().addBand();
+        type(0, 3, bandI);
+        type(2, 1, low);
+        type(2, 2, high);
+        type(2, 3, target);
+    }
+    // Tolerances for a yield of the given samples.
+    void sampleBoards(std::size_t samples) {
+        form.searchOptions().inductorTolerance = "5%";
+        form.searchOptions().capacitorTolerance = "0.1";
+        form.searchOptions().yieldSamples = samples;
+        search().follow();
+    }
 
 };
 
@@ -129,11 +151,7 @@ TEST_F(SearchBandsTest, ItsResultsAreTheToolsForTheSameBandsTargetsAndEfficiency
     form.searchOptions().loadedEfficiency = EfficiencyFile{
         curve, std::get<EfficiencyCurve>(EfficiencyCurve::read("frequency_mhz,efficiency\n700,0.4\n1500,0.7\n2200,0.55\n"))};
     search().follow();
-    search().addBand();
-    type(0, 3, QStringLiteral("-1.5dB"));
-    type(2, 1, QStringLiteral("1850"));
-    type(2, 2, QStringLiteral("1990"));
-    type(2, 3, QStringLiteral("-2dB"));
+    targetBands(QStringLiteral("-1.5dB"), QStringLiteral("1850"), QStringLiteral("1990"), QStringLiteral("-2dB"));
     ASSERT_EQ(search().bandsProblem(), QString());
     run();
     const auto cli = testing::runCliProgram({"optimize", kExample, "--ladder", "shunt-c,series-l", "--band",
@@ -157,6 +175,82 @@ TEST_F(SearchBandsTest, ItsResultsAreTheToolsForTheSameBandsTargetsAndEfficiency
         EXPECT_EQ(cell(r, QStringLiteral("Difference")).toStdString(), fixedDecimals(difference, decimals)) << r;
     }
     EXPECT_EQ(cell(0, QStringLiteral("Difference")).toDouble(), 0);
+}
+
+// A yield sampled within the tolerances is the tool's for the same bands, targets, tolerances,
+// samples and seed, row for row, though the window works it out off its own thread.
+TEST_F(SearchBandsTest, ItsYieldIsTheToolsForTheSameSamples) {
+    form.searchOptions().seed = 7;
+    sampleBoards(2000);
+    targetBands(QStringLiteral("2.7"), QStringLiteral("1850"), QStringLiteral("1990"), QStringLiteral("3"));
+    ASSERT_EQ(search().bandsProblem(), QString());
+    run();
+    const auto cli = testing::runCliProgram({"optimize", kExample, "--ladder", "shunt-c,series-l", "--band", "824:894@2.7",
+                                             "--band", "1850:1990@3", "--tolerance-l", "5%", "--tolerance-c", "0.1",
+                                             "--yield", "2000", "--seed", "7", "--values-dir", kAssets, "--top", "10"});
+    ASSERT_EQ(cli.status, 0) << cli.err;
+    const auto rows = linesOf(cli.out);
+    ASSERT_EQ(rows.size(), 11u);
+    const auto header = csvFields(rows[0]);
+    const auto at = [&](const std::string& name) {
+        return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+    };
+    ASSERT_LT(at("yield"), header.size());
+    ASSERT_EQ(search().results()->rowCount(), 10) << search().status().toStdString();
+    const int decimals = static_cast<int>(cell(0, QStringLiteral("Worst VSWR")).section('.', 1).size());
+    bool differ = false;  // boards that differ in their yield, so that a wrong sample shows
+    for (int r = 0; r < 10; ++r) {
+        const auto f = csvFields(rows[static_cast<std::size_t>(r + 1)]);
+        EXPECT_EQ(search().results()->item(r, 1)->text().toStdString(), f[1]) << r;
+        EXPECT_EQ(cell(r, QStringLiteral("Margin")).toStdString(), fixedDecimals(std::stod(f[at("margin")]), decimals)) << r;
+        EXPECT_EQ(cell(r, QStringLiteral("Yield (%)")).toStdString(), fixedDecimals(100 * std::stod(f[at("yield")]), 1)) << r;
+        differ = differ || f[at("yield")] != csvFields(rows[1])[at("yield")];
+    }
+    EXPECT_TRUE(differ);
+}
+
+// While a long yield is worked out (the search itself done) the window goes on, and a Cancel
+// ends it at once: the thread it runs on stops soon after, and no row is shown. The quickest of three tries, so that
+// a loaded machine does not fail it; the whole yield takes many times the bound.
+TEST_F(SearchBandsTest, ACancelDuringALongYieldStopsItPromptlyWithNothingShown) {
+    form.searchOptions().results = kMaxResults;
+    sampleBoards(kMaxYieldSamples);
+    targetBands(QStringLiteral("2.7"), QStringLiteral("760"), QStringLiteral("2200"), QStringLiteral("3"));
+    ASSERT_EQ(search().bandsProblem(), QString());
+    SearchRun& runner = search().search();
+    const SearchRun::Search real = runner.search;
+    qint64 quickest = std::numeric_limits<qint64>::max();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        // Held by the thread alone: it goes when the thread's work ends.
+        auto searched = std::make_shared<std::atomic<bool>>(false);
+        const std::weak_ptr<std::atomic<bool>> thread = searched;
+        runner.search = [real, searched](const SearchInput& in, std::stop_token stop, const SearchProgress& progress) {
+            auto found = real(in, stop, progress);
+            *searched = true;
+            return found;
+        };
+        searched.reset();
+        search().startSearch();
+        runner.search = real;
+        for (auto held = thread.lock(); held && !*held; held = thread.lock())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Meanwhile the window goes on: what comes is handled, and the yield runs on.
+        QElapsedTimer meanwhile;
+        meanwhile.start();
+        while (meanwhile.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        EXPECT_LT(meanwhile.elapsed(), 2000);
+        EXPECT_TRUE(runner.running());
+        QElapsedTimer clock;
+        clock.start();
+        search().findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+        while (!thread.expired() && clock.elapsed() < 60000) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        quickest = std::min(quickest, clock.elapsed());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(runner.running());
+        EXPECT_EQ(search().status(), QStringLiteral("Cancelled."));
+        EXPECT_EQ(search().results()->rowCount(), 0);
+    }
+    EXPECT_LT(quickest, 2000);
 }
 
 // An efficiency file chosen in the Measurements window is the loaded measurement's (none chosen

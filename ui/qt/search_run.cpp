@@ -71,32 +71,42 @@ bool SearchRun::anotherRuns() const {
 void SearchRun::start() {
     if (running_) return;
     if (anotherRuns()) {
-        endLater({End::Failed, {}, "Another search is running: wait for it or cancel it, then search again."});
+        endLater({End::Failed, {}, {}, "Another search is running: wait for it or cancel it, then search again."});
         return;
     }
     input_ = inputsNow_();
     const unsigned run = ++run_;
     // The thread holds copies of all it reads, and reaches the run only through the link.
-    Body body = [link = link_, run, input = input_, search = search](std::stop_token stop) {
+    Body body = [link = link_, run, input = input_, search = search, judge = judge,
+                 judgeShare = judge ? judgeShare : 0.0](std::stop_token stop) {
+        const auto report = [link, run](double share) {
+            link->post([run, share](SearchRun& to) {
+                if (run == to.run_ && to.running_ && to.onProgress) to.onProgress(share);
+            });
+        };
         std::optional<std::vector<Combination>> found;
+        std::vector<TargetFigures> figures;
         std::string failure;
         try {
-            found = search(input, stop, [link, run](double share) {
-                link->post([run, share](SearchRun& to) {
-                    if (run == to.run_ && to.running_ && to.onProgress) to.onProgress(share);
-                });
-            });
+            found = search(input, stop, [&](double share) { report(share * (1 - judgeShare)); });
+            if (found && judge) {
+                auto judged = judge(input, *found, stop, [&](double share) { report(1 - judgeShare * (1 - share)); });
+                if (judged) figures = std::move(*judged);
+                else found.reset();
+            }
         } catch (const std::exception& e) {
             failure = "The search could not run: " + reasonOf(e) + ".";
         }
-        link->post([run, found = std::move(found), failure](SearchRun& to) { to.finished(run, found, failure); });
+        link->post([run, found = std::move(found), figures = std::move(figures), failure](SearchRun& to) {
+            to.finished(run, found, figures, failure);
+        });
     };
     try {
         std::jthread thread = startThread(std::move(body));
         stop_ = thread.get_stop_source();
         thread.detach();
     } catch (const std::exception& e) {
-        endLater({End::Failed, {}, "The search could not start: " + reasonOf(e) + "."});
+        endLater({End::Failed, {}, {}, "The search could not start: " + reasonOf(e) + "."});
         return;
     }
     running_ = true;
@@ -112,7 +122,7 @@ void SearchRun::stop() {
 void SearchRun::cancel() {
     if (!running_) return;
     stop();
-    endLater({End::Cancelled, {}, {}});
+    endLater({End::Cancelled, {}, {}, {}});
 }
 
 // After every refresh: a search whose inputs the refresh changed can no longer give an answer
@@ -121,11 +131,12 @@ void SearchRun::checkInputs() {
     if (!running_) return;
     if (auto why = searchInputsChanged(input_, inputsNow_())) {
         stop();
-        endLater({End::Stale, {}, std::move(*why)});
+        endLater({End::Stale, {}, {}, std::move(*why)});
     }
 }
 
-void SearchRun::finished(unsigned run, std::optional<std::vector<Combination>> found, std::string failure) {
+void SearchRun::finished(unsigned run, std::optional<std::vector<Combination>> found,
+                         std::vector<TargetFigures> figures, std::string failure) {
     // A search cancelled or made stale has already ended; its last report comes too late.
     if (run != run_ || !running_) return;
     // What the person did before the answer came (a Cancel, a load) may still wait behind it, in
@@ -137,12 +148,12 @@ void SearchRun::finished(unsigned run, std::optional<std::vector<Combination>> f
     if (run != run_ || !running_) return;
     stop();
     Outcome outcome;
-    if (!failure.empty()) outcome = {End::Failed, {}, std::move(failure)};
-    else if (!found) outcome = {End::Cancelled, {}, {}};
+    if (!failure.empty()) outcome = {End::Failed, {}, {}, std::move(failure)};
+    else if (!found) outcome = {End::Cancelled, {}, {}, {}};
     // The inputs may have changed without a refresh; the last look is taken here, with the
     // answer applied in the same breath, before any other event can change them.
-    else if (auto why = searchInputsChanged(input_, inputsNow_())) outcome = {End::Stale, {}, std::move(*why)};
-    else outcome = {End::Found, std::move(*found), {}};
+    else if (auto why = searchInputsChanged(input_, inputsNow_())) outcome = {End::Stale, {}, {}, std::move(*why)};
+    else outcome = {End::Found, std::move(*found), std::move(figures), {}};
     if (onEnd) onEnd(outcome);
 }
 

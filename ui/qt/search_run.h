@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "form/form.h"
+#include "matching/band_search.h"
 #include "matching/search.h"
 
 namespace ostrelic {
@@ -34,10 +35,15 @@ public:
     struct Outcome {
         End end = End::Cancelled;
         std::vector<Combination> found;  // best first, for End::Found
+        std::vector<TargetFigures> figures;  // found's, one each, when the run judges them
         std::string why;                 // one line, for End::Stale and End::Failed
     };
     using Search = std::function<std::optional<std::vector<Combination>>(const SearchInput&, std::stop_token,
                                                                           const SearchProgress&)>;
+    // The figures judged beside the search's own (the yield may take as long as the search):
+    // on the search's thread, under its stop token; nullopt when stopped.
+    using Judge = std::function<std::optional<std::vector<TargetFigures>>(
+        const SearchInput&, const std::vector<Combination>&, std::stop_token, const SearchProgress&)>;
     using Body = std::function<void(std::stop_token)>;
     // Starts the thread the search runs on; throws std::system_error when none can be made.
     using ThreadStarter = std::function<std::jthread(Body)>;
@@ -63,6 +69,10 @@ public:
         return runSearch(in, stop, progress);
     };
     ThreadStarter startThread = [](Body body) { return std::jthread(std::move(body)); };
+    // Judges what the search found, when set; taken, like search, at each start. judgeShare is
+    // the part of the progress its work takes, after the search's.
+    Judge judge;
+    double judgeShare = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,7 +80,8 @@ protected:
 private:
     struct Link;
     void stop();
-    void finished(unsigned run, std::optional<std::vector<Combination>> found, std::string failure);
+    void finished(unsigned run, std::optional<std::vector<Combination>> found, std::vector<TargetFigures> figures,
+                  std::string failure);
     void endLater(Outcome outcome);
     void checkInputs();
     bool anotherRuns() const;

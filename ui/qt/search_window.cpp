@@ -433,12 +433,14 @@ void SearchWindow::startSearch() {
         return;
     }
     running_ = form_.searchOptions();
-    const auto judging = judgingOf(form_, running_, librarySearchInputOf(form_, running_));
+    const SearchInput input = librarySearchInputOf(form_, running_);
+    const auto judging = judgingOf(form_, running_, input);
     if (const auto* why = std::get_if<std::string>(&judging)) {
         setStatus(QString::fromStdString(*why));
         return;
     }
     judging_ = std::get<BandJudging>(judging);
+    judgeOnRun(input);
     perCountRun_->store(running_.perCount);
     progress_->setValue(0);
     setStatus(QStringLiteral("Searching\u2026"));
@@ -446,6 +448,15 @@ void SearchWindow::startSearch() {
     cancelButton_->setEnabled(true);
     cancelButton_->setFocus();
     run_->start();
+}
+
+// The rows' judged figures are worked out on the search's thread, from copies of what they are
+// judged by: a yield of many samples takes as long as a search, and stops as one does.
+void SearchWindow::judgeOnRun(const SearchInput& input) {
+    run_->judge = [scoredGHz = scoredFrequencies(input, searchedFrequencies(form_, running_)), judging = judging_](
+                      const SearchInput& in, const std::vector<Combination>& found, std::stop_token stop,
+                      const SearchProgress& progress) { return targetFigures(in, scoredGHz, judging, found, stop, progress); };
+    run_->judgeShare = judging_.yieldSamples > 0 && allTargeted(judging_.bands) ? 0.5 : 0;
 }
 
 void SearchWindow::cancelSearch() { run_->cancel(); }
@@ -457,7 +468,7 @@ void SearchWindow::ended(const SearchRun::Outcome& outcome) {
     switch (outcome.end) {
         case SearchRun::End::Found:
             shownInput_ = librarySearchInputOf(form_, running_);
-            showResults(outcome.found);
+            showResults(outcome.found, outcome.figures);
             setStatus(outcome.found.empty() ? QStringLiteral("No combination to show: a slot has no value to try.")
                                             : QStringLiteral("%1 results, best first. Enter or a double-click applies one.")
                                                   .arg(outcome.found.size()));
@@ -469,7 +480,7 @@ void SearchWindow::ended(const SearchRun::Outcome& outcome) {
     if (outcome.end != SearchRun::End::Found || outcome.found.empty()) searchButton_->setFocus();
 }
 
-void SearchWindow::showResults(const std::vector<Combination>& found) {
+void SearchWindow::showResults(const std::vector<Combination>& found, const std::vector<TargetFigures>& figures) {
     shown_ = found;
     polished_.clear();
     score_.reset();
@@ -479,8 +490,6 @@ void SearchWindow::showResults(const std::vector<Combination>& found) {
     showHeaders(judgedColumns(judging_));
     table_->setRowCount(static_cast<int>(found.size()));
     const int decimals = resultDecimals(shownInput_, found);
-    const std::vector<TargetFigures> figures =
-        targetFigures(shownInput_, scoredFrequencies(shownInput_, searchedFrequencies(form_, running_)), judging_, found);
     const std::vector<std::string> differences = differenceCells(shownInput_, found, figures);
     const std::vector<BandFigures> bands = bandFigures(form_);
     std::size_t rank = 0;

@@ -78,7 +78,8 @@ private:
     void buildOptions(QFormLayout* layout);
     void takeOptions();
     void ended(const SearchRun::Outcome& outcome);
-    void showResults(const std::vector<Combination>& found);
+    void judgeOnRun(const SearchInput& input);
+    void showResults(const std::vector<Combination>& found, const std::vector<TargetFigures>& figures);
     void showPolished(int row);
     void showHeaders(const std::vector<std::string>& judged);
     void buildBands(QVBoxLayout* layout);
