@@ -7,7 +7,7 @@
 #include "core/valuelist.h"
 #include "form/added_measurements.h"
 #include "form/antenna_points.h"
-#include "form/best_values.h"
+#include "form/window_search.h"
 #include "form/captions.h"
 #include "form/ladder_slots.h"
 #include "form/search_options.h"

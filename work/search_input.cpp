@@ -4,7 +4,7 @@
 #include <array>
 
 #include "form/added_measurements.h"
-#include "form/best_values.h"
+#include "form/window_search.h"
 #include "form/search_options.h"
 #include "matching/library_search.h"
 #include "matching/tolerance_text.h"

@@ -10,7 +10,7 @@
 
 #include "matching/part_library.h"
 #include "form/added_measurements.h"
-#include "form/best_values.h"
+#include "form/window_search.h"
 #include "form/ladder_slots.h"
 #include "form/search_options.h"
 #include "work/search_input.h"

@@ -16,7 +16,7 @@
 #include <stop_token>
 
 #include "core/numtext.h"
-#include "form/best_values.h"
+#include "form/window_search.h"
 #include "form/readout.h"
 #include "form/search_options.h"
 #include "work/search_input.h"

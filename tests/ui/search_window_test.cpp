@@ -25,7 +25,7 @@
 #include "support/cli_run.h"
 #include "support/modal.h"
 #include "support/search_desk.h"
-#include "ui/qt/best_values.h"
+#include "ui/qt/in_place_search.h"
 #include "ui/qt/companions.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/plot_view.h"
@@ -219,23 +219,23 @@ TEST_F(SearchWindowTest, ASecondSearchDoesNotStartBesideOneThatRuns) {
     searchUntilStopped();
     search().startSearch();
     ASSERT_TRUE(search().search().running());
-    window.bestValues().action()->trigger();
+    window.inPlaceSearch().action()->trigger();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(window.bestValues().search().running());
+    EXPECT_FALSE(window.inPlaceSearch().search().running());
     EXPECT_EQ(answers.messages, std::vector<std::string>{busy});
     EXPECT_TRUE(search().search().running());
     search().cancelSearch();
 
-    window.bestValues().search().search = search().search().search;
-    window.bestValues().action()->trigger();
-    ASSERT_TRUE(window.bestValues().search().running());
+    window.inPlaceSearch().search().search = search().search().search;
+    window.inPlaceSearch().action()->trigger();
+    ASSERT_TRUE(window.inPlaceSearch().search().running());
     search().startSearch();
     QCoreApplication::processEvents();
     EXPECT_FALSE(search().search().running());
     EXPECT_EQ(search().status().toStdString(), busy);
-    EXPECT_TRUE(window.bestValues().search().running());
-    window.bestValues().search().cancel();
-    settle(window.bestValues().search());
+    EXPECT_TRUE(window.inPlaceSearch().search().running());
+    window.inPlaceSearch().search().cancel();
+    settle(window.inPlaceSearch().search());
 }
 
 TEST_F(SearchWindowTest, AValueNoLongerInTheListCannotBeApplied) {
@@ -255,8 +255,8 @@ TEST_F(SearchWindowTest, AValueNoLongerInTheListCannotBeApplied) {
 
 TEST_F(SearchWindowTest, FindBestValuesRunsTheWindowsOptionsAndSaysWhatItApplied) {
     form.searchOptions().slotOptions[0] = {SlotOption::Mode::Kind, PartKind::ShuntL};
-    window.bestValues().action()->trigger();
-    settle(window.bestValues().search());
+    window.inPlaceSearch().action()->trigger();
+    settle(window.inPlaceSearch().search());
     EXPECT_EQ(form.kindAt(0), PartKind::ShuntL);
     EXPECT_EQ(form.kindAt(1), PartKind::SeriesL);
     const auto cli = testing::runCliProgram({"optimize", kExample, "--ladder", "shunt-l,series-l", "--band1", "824:894",

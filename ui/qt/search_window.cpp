@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "form/best_values.h"
+#include "form/window_search.h"
 #include "form/chart_aids_state.h"
 #include "form/ladder_slots.h"
 #include "form/limit_readout.h"

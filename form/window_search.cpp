@@ -1,4 +1,4 @@
-#include "form/best_values.h"
+#include "form/window_search.h"
 
 #include <algorithm>
 

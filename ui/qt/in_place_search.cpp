@@ -1,6 +1,6 @@
-#include "ui/qt/best_values.h"
+#include "ui/qt/in_place_search.h"
 
-#include "form/best_values.h"
+#include "form/window_search.h"
 #include "form/search_options.h"
 #include "work/search_input.h"
 #include "ui/qt/chart_menu.h"
@@ -9,7 +9,7 @@
 
 namespace ostrelic {
 
-BestValues::BestValues(Form1& form, ResultUndo& results, PlotView& plot, ChartMenu& menu)
+InPlaceSearch::InPlaceSearch(Form1& form, ResultUndo& results, PlotView& plot, ChartMenu& menu)
     : QObject(&plot), form_(form), results_(results), window_(plot.window()),
       action_(menu.add(ChartMenu::Entry::FindBestValues, "findBestValuesAction", QString::fromLatin1(kText),
                        QKeySequence(Qt::CTRL | Qt::Key_F), *this, [this] { run(); })),
@@ -33,7 +33,7 @@ BestValues::BestValues(Form1& form, ResultUndo& results, PlotView& plot, ChartMe
     update();
 }
 
-void BestValues::update() {
+void InPlaceSearch::update() {
     const auto why = searchUnavailable(form_, form_.searchOptions());
     action_->setEnabled(!why);
     // The reason may quote a typed tolerance.
@@ -41,7 +41,7 @@ void BestValues::update() {
         "Search every combination of the value lists of the slots that are on, over the bands that are on"))));
 }
 
-void BestValues::run() {
+void InPlaceSearch::run() {
     if (search_->running()) return;
     if (const auto why = searchUnavailable(form_, form_.searchOptions())) {
         if (onStatus) onStatus(*why);
@@ -52,7 +52,7 @@ void BestValues::run() {
     if (search_->running()) dialog_->setValue(0);  // the dialog shows once the search has taken a while
 }
 
-void BestValues::ended(const SearchRun::Outcome& outcome) {
+void InPlaceSearch::ended(const SearchRun::Outcome& outcome) {
     dialog_->reset();
     dialog_->hide();
     switch (outcome.end) {
