@@ -306,7 +306,7 @@ TEST_F(SearchWindowTest, AShorterResultAppliedKeepsTheNumberOfSlotsSearched) {
     bool twoParts = false;
     for (int r = 0; r < table->rowCount(); ++r) twoParts = twoParts || table->item(r, 2)->text() == QStringLiteral("2");
     EXPECT_TRUE(twoParts) << "the search after it still fills two slots";
-    EXPECT_EQ(searchedSlots(form, form.searchOptions()), 2u);
+    EXPECT_EQ(searchedSlots(workOf(form), form.locale), 2u);
 }
 
 // Its own number of slots: more than are on in the main window, over the kinds they show.
@@ -321,7 +321,7 @@ TEST_F(SearchWindowTest, ItFillsTheNumberOfSlotsItIsGiven) {
     count->setValue(3);
     EXPECT_TRUE(search().findChild<QComboBox*>(QStringLiteral("slotOption_2"))->isEnabled());
     EXPECT_FALSE(search().findChild<QComboBox*>(QStringLiteral("slotOption_3"))->isEnabled());
-    const SearchInput in = searchInputOf(form, form.searchOptions());
+    const SearchInput in = searchInputOf(workOf(form), valueListsOf(form));
     ASSERT_EQ(in.ladder.size(), 3u);
     ASSERT_EQ(in.ladder[2].kinds.size(), 1u);
     EXPECT_EQ(in.ladder[2].kinds[0].kind, PartKind::SeriesC);
