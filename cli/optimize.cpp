@@ -1,8 +1,6 @@
 #include "cli/optimize.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "core/numtext.h"
@@ -90,14 +88,13 @@ std::optional<std::string> emptyTargetBandRefusal(const std::vector<std::vector<
 
 namespace {
 
+// The engine's reading of the file, its reason named after the option and the file.
 std::variant<EfficiencyCurve, std::string> readEfficiencyFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (!file.is_open()) return "cannot read efficiency file '" + path + "'";
-    auto curve = EfficiencyCurve::read(text.str());
-    if (const auto* problem = std::get_if<std::string>(&curve)) return "--efficiency '" + path + "': " + *problem;
-    return curve;
+    auto curve = EfficiencyCurve::readFile(path);
+    if (const auto* problem = std::get_if<EfficiencyFileProblem>(&curve))
+        return problem->unread ? "cannot read efficiency file '" + path + "'"
+                               : "--efficiency '" + path + "': " + problem->reason;
+    return std::get<EfficiencyCurve>(std::move(curve));
 }
 
 // The radiation efficiency of --efficiency at every scored point of the search, in the order the

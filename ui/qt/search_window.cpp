@@ -332,7 +332,11 @@ void SearchWindow::buildBands(QVBoxLayout* layout) {
     layout->addWidget(bandsProblem_);
     connect(add, &QPushButton::clicked, this, [this] { addBand(); });
     connect(removeBand_, &QPushButton::clicked, this, [this] { removeBand(); });
-    connect(bandTable_, &QTableWidget::itemChanged, this, [this] { takeOptions(); });
+    connect(bandTable_, &QTableWidget::itemChanged, this, [this] {
+        if (filling_) return;
+        takeOptions();
+        showBands();
+    });
     connect(bandTable_, &QTableWidget::currentCellChanged, this,
             [this](int row) { removeBand_->setEnabled(row >= kWindowBands); });
 }
@@ -395,7 +399,7 @@ void SearchWindow::takeBands() {
 void SearchWindow::addBand() {
     takeOptions();
     form_.searchOptions().bands.emplace_back();
-    follow();
+    showBands();
     const int row = bandTable_->rowCount() - 1;
     bandTable_->setFocus();
     bandTable_->setCurrentCell(row, kBandLow);
@@ -407,9 +411,17 @@ void SearchWindow::removeBand() {
     takeOptions();
     auto& bands = form_.searchOptions().bands;
     bands.erase(bands.begin() + (row - kWindowBands));
-    follow();
+    showBands();
     bandTable_->setFocus();
     bandTable_->setCurrentCell(std::min(row, bandTable_->rowCount() - 1), kBandLow);
+}
+
+// The readout's band figures and the chart's further bands follow each edit accepted in the
+// table at once, as they follow the main window's band boxes: through the one refresh, which
+// also shows this window anew. Before a load there is nothing for them to show.
+void SearchWindow::showBands() {
+    if (pointCount(form_.state) > 0) form_.RefreshAll();
+    else follow();
 }
 
 void SearchWindow::showEvent(QShowEvent* event) {

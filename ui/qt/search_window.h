@@ -87,6 +87,7 @@ private:
     void buildBands(QVBoxLayout* layout);
     void followBands();
     void takeBands();
+    void showBands();
     // The result a row of the table shows, however it is sorted; nullopt for none.
     std::optional<std::size_t> resultAt(int row) const;
 
