@@ -13,7 +13,7 @@
 #include "cli/optimize.h"
 #include "cli/headless_window.h"
 #include "core/numtext.h"
-#include "form/best_values.h"
+#include "form/window_search.h"
 #include "matching/potential.h"
 #include "polish/polish.h"
 #include "sweep_fixture.h"

@@ -11,7 +11,7 @@
 #include "core/textinput.h"
 #include "core/valuelist.h"
 #include "form/antenna_points.h"
-#include "form/best_values.h"
+#include "form/window_search.h"
 #include "matching/built_parts.h"
 #include "matching/ladder_score.h"
 #include "matching/ladder_text.h"

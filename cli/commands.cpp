@@ -252,7 +252,7 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
     }
     // The search ranks by the margin over these bands, and by total efficiency.
     const std::vector<std::vector<double>> scoredGHz =
-        scoredFrequencies(search, searchedFrequencies(window.form(), window.form().searchOptions()));
+        scoredFrequencies(search, searchedFrequencies(workOf(window.form())));
     rankBy(search, scoredGHz, std::get<BandJudging>(judging).bands, std::get<BandJudging>(judging).efficiency);
     SearchNotes notes;
     SearchOptions options = window.form().searchOptions();

@@ -1,15 +1,13 @@
 #include "cli/optimize.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "core/numtext.h"
 #include "core/valuelist.h"
 #include "form/added_measurements.h"
 #include "form/antenna_points.h"
-#include "form/best_values.h"
+#include "form/window_search.h"
 #include "form/captions.h"
 #include "form/ladder_slots.h"
 #include "form/search_options.h"
@@ -90,14 +88,13 @@ std::optional<std::string> emptyTargetBandRefusal(const std::vector<std::vector<
 
 namespace {
 
+// The engine's reading of the file, its reason named after the option and the file.
 std::variant<EfficiencyCurve, std::string> readEfficiencyFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (!file.is_open()) return "cannot read efficiency file '" + path + "'";
-    auto curve = EfficiencyCurve::read(text.str());
-    if (const auto* problem = std::get_if<std::string>(&curve)) return "--efficiency '" + path + "': " + *problem;
-    return curve;
+    auto curve = EfficiencyCurve::readFile(path);
+    if (const auto* problem = std::get_if<EfficiencyFileProblem>(&curve))
+        return problem->unread ? "cannot read efficiency file '" + path + "'"
+                               : "--efficiency '" + path + "': " + problem->reason;
+    return std::get<EfficiencyCurve>(std::move(curve));
 }
 
 // The radiation efficiency of --efficiency at every scored point of the search, in the order the
@@ -117,7 +114,7 @@ std::variant<std::vector<double>, std::string> pointEfficiencies(const Form1& fo
     }
     std::vector<const EfficiencyCurve*> each;
     for (const EfficiencyCurve& curve : curves) each.push_back(&curve);
-    auto at = scoredEfficiencies(each, scoredFrequencies(search, searchedFrequencies(form, form.searchOptions())));
+    auto at = scoredEfficiencies(each, scoredFrequencies(search, searchedFrequencies(workOf(form))));
     if (const auto* gap = std::get_if<EfficiencyGap>(&at))
         return "--efficiency '" + files[files.size() == 1 ? 0 : gap->measurement] + "' " + gap->why +
                ", a scored point of measurement " + std::to_string(gap->measurement + 1);
@@ -129,7 +126,7 @@ std::variant<std::vector<double>, std::string> pointEfficiencies(const Form1& fo
 std::vector<BandTarget> optimizeBands(const Form1& form, const Arguments& arguments) {
     SearchOptions options = form.searchOptions();
     if (!arguments.targetBands.empty()) options.bandTargets = {}, options.bands.clear();
-    auto bands = searchBandsOf(form, options);
+    auto bands = searchBandsOf(searchedWork(form, options), form.locale);
     // A session's bands were checked when it was read, and those of the window's boxes take no target.
     std::vector<BandTarget> out = std::get_if<std::vector<BandTarget>>(&bands) ? std::get<std::vector<BandTarget>>(bands)
                                                                                : std::vector<BandTarget>{};
@@ -145,7 +142,7 @@ std::variant<BandJudging, std::string> optimizeJudging(const Form1& form, const 
     judging.threads = arguments.threads;
     judging.yieldSamples = arguments.yieldSamples.value_or(options.yieldSamples);
     judging.seed = arguments.yieldSamples ? arguments.seed : options.seed;
-    auto efficiency = arguments.efficiencyFiles.empty() ? scoredEfficienciesOf(searchedWork(form, options), search)
+    auto efficiency = arguments.efficiencyFiles.empty() ? scoredEfficienciesOf(workOf(form), search)
                                                         : pointEfficiencies(form, arguments, search);
     if (const auto* why = std::get_if<std::string>(&efficiency)) return *why;
     judging.efficiency = std::move(std::get<std::vector<double>>(efficiency));
@@ -171,7 +168,7 @@ TargetColumns targetColumns(const SearchInput& search, const BandJudging& judgin
 
 std::optional<std::string> unscoredRefusal(const Form1& form, const Arguments& arguments) {
     if (auto refusal = emptyBandRefusal(form, antennaPoints(form.state).freq, arguments, form.loadedFile)) return refusal;
-    if (auto refusal = emptyTargetBandRefusal(searchedFrequencies(form, form.searchOptions()), arguments)) return refusal;
+    if (auto refusal = emptyTargetBandRefusal(searchedFrequencies(workOf(form)), arguments)) return refusal;
     if (arguments.session.empty()) {
         for (const AddedMeasurement& added : form.addedMeasurements()) {
             const std::vector<double> freq = frequenciesOf(added);
@@ -206,7 +203,7 @@ SearchInput optimizeSearch(const Form1& form, const Arguments& arguments) {
     if (arguments.top) in.best = *arguments.top;
     // --band stands for the session's further bands: the window's own that are on, and these.
     if (!arguments.targetBands.empty())
-        scoreBands(in.measurements, searchedFrequencies(form, form.searchOptions()), optimizeBands(form, arguments));
+        scoreBands(in.measurements, searchedFrequencies(workOf(form)), optimizeBands(form, arguments));
     return in;
 }
 

@@ -118,16 +118,20 @@ std::vector<double> frequenciesOf(const AddedMeasurement& measurement) {
     return freq;
 }
 
+std::vector<std::string> bandsShortOf(const std::string& label, std::span<const double> freqGHz,
+                                      const std::array<std::optional<BandEdgesGHz>, 2>& bands) {
+    std::vector<std::string> names;
+    const char* const bandNames[] = {"BAND I", "BAND II"};
+    for (std::size_t b = 0; b < bands.size(); ++b)
+        if (bands[b] && !covers(freqGHz, *bands[b])) names.push_back(label + " (" + bandNames[b] + ")");
+    return names;
+}
+
 std::vector<std::string> measurementsShortOfBands(const Form1& form) {
     std::vector<std::string> names;
-    const auto bands = form.bandEdgesOn();
-    const char* const bandNames[] = {"BAND I", "BAND II"};
-    for (const AddedMeasurement& m : form.addedMeasurements()) {
-        if (!m.on) continue;
-        const std::vector<double> freq = frequenciesOf(m);
-        for (std::size_t b = 0; b < 2; ++b)
-            if (bands[b] && !covers(freq, *bands[b])) names.push_back(m.label + " (" + bandNames[b] + ")");
-    }
+    for (const AddedMeasurement& m : form.addedMeasurements())
+        if (m.on)
+            for (std::string& name : bandsShortOf(m.label, frequenciesOf(m), form.bandEdgesOn())) names.push_back(std::move(name));
     return names;
 }
 

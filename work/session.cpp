@@ -105,7 +105,7 @@ std::optional<EfficiencyFile> readEfficiency(const NamedFile& named, const std::
         const std::string file = std::get<fs::path>(found).string();
         auto curve = EfficiencyCurve::readFile(file);
         if (auto* read = std::get_if<EfficiencyCurve>(&curve)) return EfficiencyFile{file, std::move(*read)};
-        problem = quoted(key) + ": '" + file + "' is refused: " + std::get<std::string>(curve) + ".";
+        problem = quoted(key) + ": '" + file + "' is refused: " + std::get<EfficiencyFileProblem>(curve).reason + ".";
     }
     warnings.push_back("The session is opened without a radiation efficiency for " + label + ": " + problem);
     return std::nullopt;

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "matching/lanes.h"
+#include "matching/search_corners.h"
 #include "matching/search_prune.h"
 
 namespace ostrelic::searching {
@@ -482,41 +483,12 @@ private:
         survivorCount_ = kept;
     }
 
-    // The worst figure over the corners of the tolerance grid, abandoned above the bound: the
-    // points that dropped the most lately first, at each the corners as a tree, each choice of
-    // the first slots' corners applied once. A part without a tolerance has one corner: its
-    // three would be the same ladder.
+    // The worst figure over the corners of the tolerance grid (see robustWorstOf).
     double robustWorst(std::size_t j) {
-        const std::size_t n = t_->size;
-        for (std::size_t m = 0; m < n; ++m) {
-            const PartKind kind = p_.kind(*t_, m);
-            const double v = m + 1 == n ? p_.option(*t_, m).values[j] : value(m);
-            const auto& tol = p_.toleranceOf(kind);
-            const double d = tol ? tol->of(v) : 0;
-            corner_[m] = {v, v - d < 0 ? 0 : v - d, v + d};
-            ways_[m] = d == 0 ? 1 : 3;
-        }
-        std::size_t count = 1;
-        for (std::size_t m = 0; m < n; ++m) count *= ways_[m];
-        double worst = -kInfinity;
-        for (std::size_t t : order_) {
-            if (stopping(count)) return kInfinity;
-            if (!corners(0, p_.start(t), t, worst)) return worst;
-        }
-        return worst;
-    }
-    // false once a corner is above the bound (worst then holds its figure)
-    bool corners(std::size_t m, const Reached& before, std::size_t t, double& worst) {
-        for (std::size_t c = 0; c < ways_[m]; ++c) {
-            const Reached at = p_.apply(p_.kind(*t_, m), before, t, corner_[m][c]);
-            if (m + 1 < t_->size) {
-                if (!corners(m + 1, at, t, worst)) return false;
-                continue;
-            }
-            worst = std::max(worst, p_.rankOf(t, p_.figureOf(t, at)));
-            if (worst > leafBound()) return false;
-        }
-        return true;
+        PerSlot<double> values{};
+        for (std::size_t m = 0; m + 1 < t_->size; ++m) values[m] = value(m);
+        values[t_->size - 1] = p_.option(*t_, t_->size - 1).values[j];
+        return robustWorstOf(p_, *t_, values, order_, leafBound(), [&](std::size_t n) { return stopping(n); });
     }
 
     // The exact figures of one ladder over every target point, abandoned at the first point
@@ -693,8 +665,6 @@ private:
     std::vector<double> seenSquare_, seenExact_;     // per target and value of the last slot (see screen)
     std::vector<std::int64_t> verdict_;
     std::vector<PerSlot<int>> leafEntries_;  // per value of the last slot
-    PerSlot<std::array<double, 3>> corner_{};  // the values of a tolerance corner, nominal first
-    PerSlot<std::size_t> ways_{};
     double bound_ = kInfinity;                        // the shared bound thresholds_ are of
     std::vector<Thresholds> thresholds_;              // per scale, of bound_
     std::vector<Thresholds> finiteOnlyThresholds_;    // per scale, of the largest finite figure

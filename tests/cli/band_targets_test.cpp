@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "matching/efficiency.h"
 #include "support/cli_run.h"
 #include "support/series_rlc.h"
 
@@ -226,6 +228,11 @@ TEST(OptimizeBands, RefusesEachFaultNamingTheOption) {
     const std::string above = efficiencyFile("frequency_mhz,efficiency\n1000,1.01\n");
     const std::string narrow = makeTempFolder() + "/narrow.csv";
     std::ofstream(narrow) << "frequency_mhz,efficiency\n2000,0.5\n4000,0.5\n";
+    // Past the size an efficiency file can have; sparse, so that it takes no room on the disk.
+    const std::string huge = makeTempFolder() + "/huge.csv";
+    std::ofstream(huge) << "frequency_mhz,efficiency\n";
+    std::filesystem::resize_file(huge, static_cast<std::uintmax_t>(kMaxEfficiencyBytes) + 1);
+    const std::string folder = makeTempFolder();
     const struct {
         std::vector<std::string> args;
         std::string err;
@@ -250,6 +257,8 @@ TEST(OptimizeBands, RefusesEachFaultNamingTheOption) {
         {{"--band", "5000:6000"}, "ostrelic-cli: band holds no point of measurement 1: --band 5000:6000 MHz"},
         {{"--per-count"}, "ostrelic-cli: --per-count needs --fewer: the best of each number of parts"},
         {{"--efficiency", "/nonexistent/e.csv"}, "ostrelic-cli: cannot read efficiency file '/nonexistent/e.csv'"},
+        {{"--efficiency", huge}, "ostrelic-cli: --efficiency '" + huge + "': it is larger than an efficiency file can be"},
+        {{"--efficiency", folder}, "ostrelic-cli: cannot read efficiency file '" + folder + "'"},
         {{"--efficiency", above},
          "ostrelic-cli: --efficiency '" + above + "': line 2: an efficiency must lie above 0 and at most 1"},
         {{"--efficiency", narrow},

@@ -16,7 +16,7 @@
 #include <stop_token>
 
 #include "core/numtext.h"
-#include "form/best_values.h"
+#include "form/window_search.h"
 #include "form/readout.h"
 #include "form/search_options.h"
 #include "work/search_input.h"
@@ -163,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     SearchOptions options;
     options.results = 1000;
-    SearchInput input = searchInputOf(form, options);
+    SearchInput input = searchInputOf(searchedWork(form, options), valueListsOf(form));
     const auto byWindow = throughTheWindow(form, slots);
     if (!byWindow) return 0;
     const std::vector<Ranked>& expected = *byWindow;

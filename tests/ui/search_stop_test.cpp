@@ -18,7 +18,7 @@
 #include <thread>
 
 #include "support/modal.h"
-#include "ui/qt/best_values.h"
+#include "ui/qt/in_place_search.h"
 #include "ui/qt/companions.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/search_window.h"
@@ -62,7 +62,7 @@ struct StuckSearch {
     }
 };
 
-enum class Searcher { BestValues, SearchWindow };
+enum class Searcher { InPlaceSearch, SearchWindow };
 enum class Stop { CancelButton, Esc, Load, CloseMainWindow, CloseSearchWindow, Quit };
 
 struct StopCase {
@@ -74,11 +74,11 @@ struct StopCase {
 void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
 const StopCase kStops[] = {
-    {"BestValuesCancel", Searcher::BestValues, Stop::CancelButton, SearchRun::End::Cancelled},
-    {"BestValuesEsc", Searcher::BestValues, Stop::Esc, SearchRun::End::Cancelled},
-    {"BestValuesLoad", Searcher::BestValues, Stop::Load, SearchRun::End::Stale},
-    {"BestValuesCloseMainWindow", Searcher::BestValues, Stop::CloseMainWindow, SearchRun::End::Cancelled},
-    {"BestValuesQuit", Searcher::BestValues, Stop::Quit, SearchRun::End::Cancelled},
+    {"InPlaceSearchCancel", Searcher::InPlaceSearch, Stop::CancelButton, SearchRun::End::Cancelled},
+    {"InPlaceSearchEsc", Searcher::InPlaceSearch, Stop::Esc, SearchRun::End::Cancelled},
+    {"InPlaceSearchLoad", Searcher::InPlaceSearch, Stop::Load, SearchRun::End::Stale},
+    {"InPlaceSearchCloseMainWindow", Searcher::InPlaceSearch, Stop::CloseMainWindow, SearchRun::End::Cancelled},
+    {"InPlaceSearchQuit", Searcher::InPlaceSearch, Stop::Quit, SearchRun::End::Cancelled},
     {"SearchWindowCancel", Searcher::SearchWindow, Stop::CancelButton, SearchRun::End::Cancelled},
     {"SearchWindowEsc", Searcher::SearchWindow, Stop::Esc, SearchRun::End::Cancelled},
     {"SearchWindowLoad", Searcher::SearchWindow, Stop::Load, SearchRun::End::Stale},
@@ -98,7 +98,7 @@ protected:
 
     SearchWindow& searchWindow() { return window.companions().searchWindow(); }
     SearchRun& run() {
-        return GetParam().searcher == Searcher::BestValues ? window.bestValues().search() : searchWindow().search();
+        return GetParam().searcher == Searcher::InPlaceSearch ? window.inPlaceSearch().search() : searchWindow().search();
     }
     void start() {
         run().search = stuck.search();
@@ -107,8 +107,8 @@ protected:
             endedWhileStuck = !stuck.returned;
             shown(outcome);
         };
-        if (GetParam().searcher == Searcher::BestValues) {
-            window.bestValues().action()->trigger();
+        if (GetParam().searcher == Searcher::InPlaceSearch) {
+            window.inPlaceSearch().action()->trigger();
         } else {
             window.companions().showBeside(searchWindow());
             searchWindow().startSearch();
@@ -180,7 +180,7 @@ TEST(SearchStopAgain, ANewSearchRunsWhileTheStoppedOneStillWindsDown) {
     ASSERT_TRUE(form.Form_Load());
     ASSERT_TRUE(form.openDataFile(kExample));
     form.Match[0].userClick();
-    SearchRun& run = window.bestValues().search();
+    SearchRun& run = window.inPlaceSearch().search();
     std::vector<SearchRun::End> ends;
     run.onEnd = [&, shown = run.onEnd](const SearchRun::Outcome& outcome) {
         ends.push_back(outcome.end);

@@ -25,7 +25,7 @@
 #include "support/cli_run.h"
 #include "support/modal.h"
 #include "support/search_desk.h"
-#include "ui/qt/best_values.h"
+#include "ui/qt/in_place_search.h"
 #include "ui/qt/companions.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/plot_view.h"
@@ -219,23 +219,23 @@ TEST_F(SearchWindowTest, ASecondSearchDoesNotStartBesideOneThatRuns) {
     searchUntilStopped();
     search().startSearch();
     ASSERT_TRUE(search().search().running());
-    window.bestValues().action()->trigger();
+    window.inPlaceSearch().action()->trigger();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(window.bestValues().search().running());
+    EXPECT_FALSE(window.inPlaceSearch().search().running());
     EXPECT_EQ(answers.messages, std::vector<std::string>{busy});
     EXPECT_TRUE(search().search().running());
     search().cancelSearch();
 
-    window.bestValues().search().search = search().search().search;
-    window.bestValues().action()->trigger();
-    ASSERT_TRUE(window.bestValues().search().running());
+    window.inPlaceSearch().search().search = search().search().search;
+    window.inPlaceSearch().action()->trigger();
+    ASSERT_TRUE(window.inPlaceSearch().search().running());
     search().startSearch();
     QCoreApplication::processEvents();
     EXPECT_FALSE(search().search().running());
     EXPECT_EQ(search().status().toStdString(), busy);
-    EXPECT_TRUE(window.bestValues().search().running());
-    window.bestValues().search().cancel();
-    settle(window.bestValues().search());
+    EXPECT_TRUE(window.inPlaceSearch().search().running());
+    window.inPlaceSearch().search().cancel();
+    settle(window.inPlaceSearch().search());
 }
 
 TEST_F(SearchWindowTest, AValueNoLongerInTheListCannotBeApplied) {
@@ -255,8 +255,8 @@ TEST_F(SearchWindowTest, AValueNoLongerInTheListCannotBeApplied) {
 
 TEST_F(SearchWindowTest, FindBestValuesRunsTheWindowsOptionsAndSaysWhatItApplied) {
     form.searchOptions().slotOptions[0] = {SlotOption::Mode::Kind, PartKind::ShuntL};
-    window.bestValues().action()->trigger();
-    settle(window.bestValues().search());
+    window.inPlaceSearch().action()->trigger();
+    settle(window.inPlaceSearch().search());
     EXPECT_EQ(form.kindAt(0), PartKind::ShuntL);
     EXPECT_EQ(form.kindAt(1), PartKind::SeriesL);
     const auto cli = testing::runCliProgram({"optimize", kExample, "--ladder", "shunt-l,series-l", "--band1", "824:894",
@@ -306,7 +306,7 @@ TEST_F(SearchWindowTest, AShorterResultAppliedKeepsTheNumberOfSlotsSearched) {
     bool twoParts = false;
     for (int r = 0; r < table->rowCount(); ++r) twoParts = twoParts || table->item(r, 2)->text() == QStringLiteral("2");
     EXPECT_TRUE(twoParts) << "the search after it still fills two slots";
-    EXPECT_EQ(searchedSlots(form, form.searchOptions()), 2u);
+    EXPECT_EQ(searchedSlots(workOf(form), form.locale), 2u);
 }
 
 // Its own number of slots: more than are on in the main window, over the kinds they show.
@@ -321,7 +321,7 @@ TEST_F(SearchWindowTest, ItFillsTheNumberOfSlotsItIsGiven) {
     count->setValue(3);
     EXPECT_TRUE(search().findChild<QComboBox*>(QStringLiteral("slotOption_2"))->isEnabled());
     EXPECT_FALSE(search().findChild<QComboBox*>(QStringLiteral("slotOption_3"))->isEnabled());
-    const SearchInput in = searchInputOf(form, form.searchOptions());
+    const SearchInput in = searchInputOf(workOf(form), valueListsOf(form));
     ASSERT_EQ(in.ladder.size(), 3u);
     ASSERT_EQ(in.ladder[2].kinds.size(), 1u);
     EXPECT_EQ(in.ladder[2].kinds[0].kind, PartKind::SeriesC);

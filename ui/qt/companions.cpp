@@ -6,7 +6,7 @@
 #include "form/added_measurements.h"
 #include "form/chart_aids_state.h"
 
-#include "ui/qt/best_values.h"
+#include "ui/qt/in_place_search.h"
 #include "ui/qt/chart_aids_menu.h"
 #include "ui/qt/chart_menu.h"
 #include "ui/qt/measurements_window.h"
@@ -23,7 +23,7 @@ QString placeKey(const QWidget& companion) { return companion.objectName() + QSt
 }  // namespace
 
 Companions::Companions(Form1& form, ResultUndo& results, PlotView& plot, ChartMenu& menu, const ImageSurface& surface,
-                       QWidget& window, BestValues& bestValues)
+                       QWidget& window, InPlaceSearch& inPlaceSearch)
     : QObject(&window), form_(form), results_(results), window_(window),
       chartAids_(new ChartAidsMenu(form, plot, menu, surface)), measurements_(new MeasurementsWindow(form, &window)),
       search_(new SearchWindow(form, results, &window)), potential_(new PotentialWindow(form, &window)) {
@@ -59,7 +59,7 @@ Companions::Companions(Form1& form, ResultUndo& results, PlotView& plot, ChartMe
     // The target VSWR is set in the Search window and drawn by the chart aids.
     search_->onTargetVswr = [this](double vswr) { chartAids_->setTargetVswr(vswr); };
     search_->showTargetVswr(form_.chartAids().targetVswr);
-    bestValues.onStatus = [this](const std::string& line) { search_->setStatus(QString::fromStdString(line)); };
+    inPlaceSearch.onStatus = [this](const std::string& line) { search_->setStatus(QString::fromStdString(line)); };
     afterRefresh();
 }
 

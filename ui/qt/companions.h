@@ -12,7 +12,7 @@
 
 namespace ostrelic {
 
-class BestValues;
+class InPlaceSearch;
 class ChartAidsMenu;
 class ChartMenu;
 class MeasurementsWindow;
@@ -23,7 +23,7 @@ class SearchWindow;
 class Companions : public QObject {
 public:
     Companions(Form1& form, ResultUndo& results, PlotView& plot, ChartMenu& menu, const ImageSurface& surface,
-               QWidget& window, BestValues& bestValues);
+               QWidget& window, InPlaceSearch& inPlaceSearch);
 
     ChartAidsMenu& chartAids() { return *chartAids_; }
     MeasurementsWindow& measurements() { return *measurements_; }

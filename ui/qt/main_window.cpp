@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "ui/qt/app_icon.h"
-#include "ui/qt/best_values.h"
+#include "ui/qt/in_place_search.h"
 #include "ui/qt/parts_window.h"
 #include "ui/qt/chart_menu.h"
 #include "ui/qt/chart_tools.h"
@@ -80,9 +80,9 @@ MainWindow::MainWindow(NumberLocale locale)
     chartTools_ = new ChartTools(form_, *plot_, *menu_, surface_, *this);
     sessionTools_ = new SessionTools(form_, *menu_, *chartTools_, *this);
     new FileDropFilter(form_, *this, [this](const QString& path) { return sessionTools_->openSession(path); });
-    bestValues_ = new BestValues(form_, results_, *plot_, *menu_);
+    inPlaceSearch_ = new InPlaceSearch(form_, results_, *plot_, *menu_);
     partsWindow_ = new PartsWindow(form_, *menu_, *this);
-    companions_ = new Companions(form_, results_, *plot_, *menu_, surface_, *this, *bestValues_);
+    companions_ = new Companions(form_, results_, *plot_, *menu_, surface_, *this, *inPlaceSearch_);
     // Undo, Copy ladder and Find best values work in the Search window as in the main window.
     using Entry = ChartMenu::Entry;
     menu_->share(companions_->searchWindow(), {Entry::Undo, Entry::FindBestValues, Entry::CopyLadder});

@@ -16,7 +16,7 @@
 
 namespace ostrelic {
 
-class BestValues;
+class InPlaceSearch;
 class ChartMenu;
 class ChartTools;
 class PartsWindow;
@@ -34,7 +34,7 @@ public:
     ~MainWindow() override;
 
     Form1& form() { return form_; }
-    BestValues& bestValues() { return *bestValues_; }
+    InPlaceSearch& inPlaceSearch() { return *inPlaceSearch_; }
     ChartTools& chartTools() { return *chartTools_; }
     PartsWindow& partsWindow() { return *partsWindow_; }
     Companions& companions() { return *companions_; }
@@ -64,7 +64,7 @@ private:
     WidgetMirrors mirrors_;
     PlotView* plot_ = nullptr;
     ChartMenu* menu_ = nullptr;  // the chart's context menu
-    BestValues* bestValues_ = nullptr;
+    InPlaceSearch* inPlaceSearch_ = nullptr;
     ChartTools* chartTools_ = nullptr;
     PartsWindow* partsWindow_ = nullptr;
     Companions* companions_ = nullptr;

@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "form/best_values.h"
+#include "form/window_search.h"
 
 namespace ostrelic {
 namespace {

@@ -23,12 +23,12 @@
 #include <mutex>
 #include <system_error>
 
-#include "form/best_values.h"
+#include "form/window_search.h"
 #include "form/search_options.h"
 #include "work/search_input.h"
 #include "support/cli_run.h"
 #include "support/modal.h"
-#include "ui/qt/best_values.h"
+#include "ui/qt/in_place_search.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/plot_view.h"
 
@@ -37,14 +37,14 @@ namespace {
 
 const std::string kExample = OSTRELIC_SOURCE_DIR "/assets/examples/dualband_antenna_ri.s1p";
 
-class BestValuesWindow : public ::testing::Test {
+class InPlaceSearchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         form().valueListFolders = {OSTRELIC_SOURCE_DIR "/assets"};
         ASSERT_TRUE(form().Form_Load());
     }
     Form1& form() { return window.form(); }
-    QAction* action() { return window.bestValues().action(); }
+    QAction* action() { return window.inPlaceSearch().action(); }
     template <typename W>
     W* widget(const std::string& name) {
         return window.findChild<W*>(QString::fromStdString(name));
@@ -57,7 +57,7 @@ protected:
         while (search().running() && clock.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         while (ends.empty() && clock.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
-    SearchRun& search() { return window.bestValues().search(); }
+    SearchRun& search() { return window.inPlaceSearch().search(); }
     // Notes every end of a search as it reaches the window.
     void countEnds() {
         search().onEnd = [this, shown = search().onEnd](const SearchRun::Outcome& outcome) {
@@ -70,7 +70,7 @@ protected:
     std::vector<SearchRun::End> ends;
 };
 
-TEST_F(BestValuesWindow, IsInTheChartsMenuAndOnCtrlF) {
+TEST_F(InPlaceSearchTest, IsInTheChartsMenuAndOnCtrlF) {
     auto* plot = widget<PlotView>("Picture1_0");
     ASSERT_NE(plot, nullptr);
     EXPECT_TRUE(plot->actions().contains(action()));
@@ -92,7 +92,7 @@ TEST_F(BestValuesWindow, IsInTheChartsMenuAndOnCtrlF) {
     EXPECT_TRUE(tooltips);
 }
 
-TEST_F(BestValuesWindow, IsDisabledWithTheReasonUntilThereIsSomethingToSearch) {
+TEST_F(InPlaceSearchTest, IsDisabledWithTheReasonUntilThereIsSomethingToSearch) {
     EXPECT_FALSE(action()->isEnabled());
     EXPECT_TRUE(action()->toolTip().contains(QStringLiteral("load a measurement")));
     ASSERT_TRUE(form().openDataFile(kExample));
@@ -103,7 +103,7 @@ TEST_F(BestValuesWindow, IsDisabledWithTheReasonUntilThereIsSomethingToSearch) {
     EXPECT_TRUE(action()->isEnabled());
 }
 
-TEST_F(BestValuesWindow, ChoosesTheCombinationTheToolPrints) {
+TEST_F(InPlaceSearchTest, ChoosesTheCombinationTheToolPrints) {
     ASSERT_TRUE(form().openDataFile(kExample));
     form().Match[0].setValue(1);
     form().Match[1].setValue(1);
@@ -140,7 +140,7 @@ TEST_F(BestValuesWindow, ChoosesTheCombinationTheToolPrints) {
 
 // Cancel pressed as soon as the dialog's event loop runs: the search of 8.5 million combinations
 // stops and no list, scroll bar or value changes.
-TEST_F(BestValuesWindow, CancelledSearchChangesNothing) {
+TEST_F(InPlaceSearchTest, CancelledSearchChangesNothing) {
     ASSERT_TRUE(form().openDataFile(kExample));
     for (std::size_t m = 0; m < 4; ++m) form().Match[m].setValue(1);
     const auto before = form().state.CompValue;
@@ -265,10 +265,10 @@ struct HeldSearch {
     }
 };
 
-class BestValuesInterference : public BestValuesWindow, public ::testing::WithParamInterface<InterferenceCase> {
+class InPlaceSearchInterference : public InPlaceSearchTest, public ::testing::WithParamInterface<InterferenceCase> {
 protected:
     void SetUp() override {
-        BestValuesWindow::SetUp();
+        InPlaceSearchTest::SetUp();
         ASSERT_TRUE(form().openDataFile(kExample));
         form().Match[0].setValue(1);
         form().Match[1].setValue(1);
@@ -316,9 +316,9 @@ protected:
     testing::ModalAnswers answers;
 };
 
-TEST_P(BestValuesInterference, AppliesOnlyAnAnswerForTheInputsShown) {
+TEST_P(InPlaceSearchInterference, AppliesOnlyAnAnswerForTheInputsShown) {
     const InterferenceCase& c = GetParam();
-    const auto best = runSearch(searchInputOf(form(), {}), {});
+    const auto best = runSearch(searchInputOf(searchedWork(form(), {}), valueListsOf(form())), {});
     ASSERT_TRUE(best && !best->empty());
     search().search = held.search();
     if (c.what == Interference::NoThread)
@@ -362,7 +362,7 @@ TEST_P(BestValuesInterference, AppliesOnlyAnAnswerForTheInputsShown) {
     EXPECT_FALSE(window.findChild<QProgressDialog*>()->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BestValuesInterference, ::testing::ValuesIn(kInterference),
+INSTANTIATE_TEST_SUITE_P(Cases, InPlaceSearchInterference, ::testing::ValuesIn(kInterference),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,17 +1,10 @@
-#include "form/best_values.h"
+#include "form/window_search.h"
 
 #include <algorithm>
 
 #include "form/ladder_slots.h"
 
 namespace ostrelic {
-
-std::optional<std::string> measurementUnavailable(const Form1& form) {
-    if (pointCount(form.state) == 0) return "No data: load a measurement first.";
-    if (const auto band = scoredPoints(loadedPoints(form.state, form.state.Freq), form.bandEdgesOn()).emptyBand)
-        return std::string(*band == 0 ? "BAND I" : "BAND II") + " holds no point of the measurement: nothing to score there.";
-    return std::nullopt;
-}
 
 SearchMeasurement loadedMeasurementOf(const Form1& form) {
     const WindowState& s = form.state;

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "form/best_values.h"
+#include "form/window_search.h"
 
 namespace ostrelic {
 namespace {

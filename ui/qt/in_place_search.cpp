@@ -1,6 +1,6 @@
-#include "ui/qt/best_values.h"
+#include "ui/qt/in_place_search.h"
 
-#include "form/best_values.h"
+#include "form/window_search.h"
 #include "form/search_options.h"
 #include "work/search_input.h"
 #include "ui/qt/chart_menu.h"
@@ -9,13 +9,13 @@
 
 namespace ostrelic {
 
-BestValues::BestValues(Form1& form, ResultUndo& results, PlotView& plot, ChartMenu& menu)
+InPlaceSearch::InPlaceSearch(Form1& form, ResultUndo& results, PlotView& plot, ChartMenu& menu)
     : QObject(&plot), form_(form), results_(results), window_(plot.window()),
       action_(menu.add(ChartMenu::Entry::FindBestValues, "findBestValuesAction", QString::fromLatin1(kText),
                        QKeySequence(Qt::CTRL | Qt::Key_F), *this, [this] { run(); })),
       dialog_(new QProgressDialog(QStringLiteral("Trying every combination of the value lists..."),
                                   QStringLiteral("Cancel"), 0, 1000, window_)),
-      search_(new SearchRun(form, [this] { return searchInputOf(form_, options_); }, *window_, this)) {
+      search_(new SearchRun(form, [this] { return searchedInput(); }, *window_, this)) {
     form_.addRefreshListener([this] { update(); });
 
     dialog_->setWindowTitle(QString::fromLatin1(kText));
@@ -33,17 +33,17 @@ BestValues::BestValues(Form1& form, ResultUndo& results, PlotView& plot, ChartMe
     update();
 }
 
-void BestValues::update() {
-    const auto why = searchUnavailable(form_, form_.searchOptions());
+void InPlaceSearch::update() {
+    const auto why = searchUnavailable(workOf(form_), valueListsOf(form_));
     action_->setEnabled(!why);
     // The reason may quote a typed tolerance.
     action_->setToolTip(plainToolTip(QString::fromStdString(why.value_or(
         "Search every combination of the value lists of the slots that are on, over the bands that are on"))));
 }
 
-void BestValues::run() {
+void InPlaceSearch::run() {
     if (search_->running()) return;
-    if (const auto why = searchUnavailable(form_, form_.searchOptions())) {
+    if (const auto why = searchUnavailable(workOf(form_), valueListsOf(form_))) {
         if (onStatus) onStatus(*why);
         return;
     }
@@ -52,14 +52,18 @@ void BestValues::run() {
     if (search_->running()) dialog_->setValue(0);  // the dialog shows once the search has taken a while
 }
 
-void BestValues::ended(const SearchRun::Outcome& outcome) {
+SearchInput InPlaceSearch::searchedInput() const {
+    return searchInputOf(searchedWork(form_, options_), valueListsOf(form_));
+}
+
+void InPlaceSearch::ended(const SearchRun::Outcome& outcome) {
     dialog_->reset();
     dialog_->hide();
     switch (outcome.end) {
         case SearchRun::End::Found: {
             if (outcome.found.empty()) break;
             // The end comes before anything else can change the inputs: they are the searched ones.
-            const SearchInput input = searchInputOf(form_, options_);
+            const SearchInput input = searchedInput();
             if (const auto why = results_.apply(form_, resultLadder(outcome.found.front()))) {
                 form_.services.MsgBox(*why);
                 break;

@@ -1,6 +1,8 @@
 #pragma once
-// "Find best values" in the window: the menu entry and shortcut, the search off the GUI thread
-// behind a progress dialog that can be cancelled, and the result chosen in the Value lists.
+// The search in place, offered as "Find best values": the Search window's options searched off
+// the GUI thread behind a progress dialog that can be cancelled, and the best result applied at
+// once to the ladder in the window, as if chosen in its Value lists. Named for what it does
+// beside the Search window, which lists its results and applies the one a person picks.
 #include <QAction>
 #include <QObject>
 #include <QProgressDialog>
@@ -18,12 +20,12 @@ namespace ostrelic {
 class ChartMenu;
 class PlotView;
 
-class BestValues : public QObject {
+class InPlaceSearch : public QObject {
 public:
     static constexpr const char* kText = "Find best values";
 
     // Gives the chart's context menu its entry and keeps it up to date after every refresh.
-    BestValues(Form1& form, ResultUndo& results, PlotView& plot, ChartMenu& menu);
+    InPlaceSearch(Form1& form, ResultUndo& results, PlotView& plot, ChartMenu& menu);
 
     QAction* action() const { return action_; }
     SearchRun& search() { return *search_; }
@@ -37,6 +39,8 @@ public:
     std::function<void(const std::string&)> onStatus;
 
 private:
+    // The input of the search that runs, as the window holds it now.
+    SearchInput searchedInput() const;
     void ended(const SearchRun::Outcome& outcome);
 
     Form1& form_;

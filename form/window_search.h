@@ -1,7 +1,7 @@
 #pragma once
-// "Find best values" on the form: the search set up from what the window shows (the slots that
-// are on, their kinds and value lists, the bands that are on), and its answer chosen in the
-// value lists as a person would choose it.
+// The search as the window holds it: the pieces of its input read from what the window shows
+// (the loaded measurement within the bands that are on, a slot's kind over its Value list), and
+// whether an answer found still fits the window's inputs now.
 #include <optional>
 #include <string>
 
@@ -9,10 +9,6 @@
 #include "matching/search.h"
 
 namespace ostrelic {
-
-// Why the measurement cannot be searched: no data, or a band that is on without a point of it;
-// nullopt when it can.
-std::optional<std::string> measurementUnavailable(const Form1& form);
 
 // Slot m as the search takes it from the main window: its kind over the entries of its Value
 // list, or no kind at all.
