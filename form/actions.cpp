@@ -15,6 +15,8 @@ std::size_t edgeBox(std::size_t b, BandEdge edge) { return 2 * b + (edge == Band
 
 bool openWindow(Form1& form) { return form.Form_Load(); }
 
+void clickLoadFile(Form1& form) { form.Command1.userClick(); }
+
 void switchSlot(Form1& form, std::size_t m, bool on) { form.Match[m].setValue(checkValue(on)); }
 
 void pickKind(Form1& form, std::size_t m, std::optional<PartKind> kind) {

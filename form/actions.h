@@ -28,6 +28,10 @@ class Form1;
 // when it cannot start (its message has been shown).
 bool openWindow(Form1& form);
 
+// "Load File" clicked: the open-file dialog, then a load of the file chosen, as a person loads
+// one; nothing happens while the button takes no input.
+void clickLoadFile(Form1& form);
+
 // Slot m (0 next to the antenna) switched on or off.
 void switchSlot(Form1& form, std::size_t m, bool on);
 // The kind chosen in slot m's kind list; none clears the choice.
