@@ -41,7 +41,6 @@ std::optional<std::string> unreadableBand(const SearchOptions& search) {
 namespace fs = std::filesystem;
 
 constexpr int kBands = 2;
-constexpr const char* kBandNames[kBands] = {"BAND I", "BAND II"};
 
 std::string quoted(const std::string& key) { return "\"" + key + "\""; }
 
@@ -382,7 +381,7 @@ std::variant<SessionFile, SessionProblem> sessionOfWork(const Work& work, const 
             const auto mhz = strictParse(text, locale);
             if (!mhz)
                 return SessionProblem{std::string("The ") + (lower ? "lower" : "upper") + " edge \"" + text + "\" of " +
-                                      kBandNames[b] + " is no number."};
+                                      kBandCaptions[b] + " is no number."};
             (lower ? band.lowMHz : band.highMHz) = *mhz;
         }
         session.bands.push_back(band);
