@@ -190,7 +190,11 @@ void writeSearchResults(std::ostream& out, const Form1& form, const std::vector<
                         const TargetColumns& targets, bool rankPerCount) {
     const bool power = objective == Objective::Power;
     out << kOptimizeHeader;
+    // The figure a result was polished by, where the search ranks by another than those two.
+    const Polished* first = polished && !polished->empty() ? &polished->front() : nullptr;
     if (polished) out << ",polished_ladder,polished_worst_vswr" << (power ? ",polished_worst_delivered" : "");
+    if (first && first->margin) out << ",polished_margin";
+    if (first && first->worstTotal) out << ",polished_worst_total";
     out << targets.header << ',' << kPartNumbersColumn << '\n';
     std::size_t rank = 0;
     for (std::size_t i = 0; i < best.size(); ++i) {
@@ -203,6 +207,8 @@ void writeSearchResults(std::ostream& out, const Form1& form, const std::vector<
             const Polished& p = (*polished)[i];
             out << ",\"" << ladderText(p.ladder) << "\"," << roundTripText(p.figures.worstVswr);
             if (power) out << ',' << roundTripText(p.figures.worstDelivered);
+            for (const auto& figure : {p.margin, p.worstTotal})
+                if (figure) out << ',' << roundTripText(*figure);
         }
         if (!targets.cells.empty()) out << targets.cells[i];
         out << ',' << csvField(partNumbersOf(best[i].ladder, form.partModels())) << '\n';
