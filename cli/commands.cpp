@@ -329,7 +329,7 @@ int runWriteSession(const Arguments& arguments, std::ostream& out, std::ostream&
         report(err, "cannot make a session of '" + arguments.file + "': " + problem->reason);
         return kExitFailed;
     }
-    const SessionFile& kept = std::get<SessionFile>(made);
+    const Session& kept = std::get<Session>(made);
     DiscardingSurface checkSurface;
     HeadlessWindow check(checkSurface);
     if (auto failure = check.start(valueListSearchFolders())) {

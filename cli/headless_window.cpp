@@ -92,10 +92,10 @@ void HeadlessWindow::applyLadder(const Ladder& ladder) {
 }
 
 std::optional<RunFailure> HeadlessWindow::readSession(const std::string& path, Work& work) {
-    const auto file = readSessionFile(path);
+    const auto file = readSessionFile(path, form_.locale);
     if (const auto* problem = std::get_if<SessionProblem>(&file))
         return RunFailure{RunFailure::Kind::SessionRefused, problem->reason, {}};
-    const auto read = readSessionWork(form_, std::get<SessionFile>(file), std::filesystem::absolute(path).parent_path().string());
+    const auto read = readSessionWork(form_, std::get<Session>(file), std::filesystem::absolute(path).parent_path().string());
     if (const auto* refusal = std::get_if<std::string>(&read)) return RunFailure{RunFailure::Kind::SessionRefused, *refusal, {}};
     const SessionWork& opened = std::get<SessionWork>(read);
     work = opened.work;
@@ -105,7 +105,7 @@ std::optional<RunFailure> HeadlessWindow::readSession(const std::string& path, W
     return std::nullopt;
 }
 
-std::optional<std::string> HeadlessWindow::openSessionOf(const SessionFile& session, const std::string& folder) {
+std::optional<std::string> HeadlessWindow::openSessionOf(const Session& session, const std::string& folder) {
     return reportOpening(openSession(form_, session, folder));
 }
 

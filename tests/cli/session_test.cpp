@@ -42,15 +42,18 @@ struct Work {
     }
     std::string out(const char* name) const { return (folder / name).string(); }
     // The session with a change made to its file.
-    void edit(const std::function<void(SessionFile&)>& change) const {
+    void edit(const std::function<void(Session&)>& change) const {
         auto read = readSessionFile(session.string());
-        SessionFile& s = std::get<SessionFile>(read);
+        Session& s = std::get<Session>(read);
         change(s);
         std::ofstream(session) << sessionText(s);
     }
     // The session with a measurement added beside the loaded one.
     void add(const std::string& file) const {
-        edit([&file](SessionFile& s) { s.added.push_back({file, "", "free space", true, std::nullopt, "", "", ""}); });
+        edit([&file](Session& s) {
+            s.work.measurements.push_back({file, "free space", true, {}, std::nullopt});
+            s.recorded.emplace_back();
+        });
     }
 };
 
@@ -80,7 +83,7 @@ TEST(CliSession, GivesWhatTheSameCommandLineGivesAndOptionsOverrideIt) {
     two.add(kSecondExample);
     const std::string efficiency = efficient.out("efficiency.csv");
     std::ofstream(efficiency) << "frequency_mhz,efficiency_db\n600,-4\n900,-2.5\n2500,-1\n";
-    efficient.edit([](SessionFile& s) { s.measurement.efficiency = "efficiency.csv"; });
+    efficient.edit([](Session& s) { s.recorded[0].efficiency.path = "efficiency.csv"; });
     const std::vector<std::pair<const Work*, Same>> cases = {
         {&work, {"table", "the session", {}, {"--ladder", kLadder}}},
         {&work, {"table", "another ladder", {"--ladder", "series-l=10"}, {"--ladder", "series-l=10"}}},
@@ -209,8 +212,8 @@ TEST(CliSession, AMissingAddedMeasurementIsLeftOutExceptWhereItWouldBeScored) {
     EXPECT_TRUE(optimize.out.empty());
 
     auto read = readSessionFile(work.session.string());
-    std::get<SessionFile>(read).search.allMeasurements = false;
-    std::ofstream(work.session) << sessionText(std::get<SessionFile>(read));
+    std::get<Session>(read).work.search.allMeasurements = false;
+    std::ofstream(work.session) << sessionText(std::get<Session>(read));
     const CliRun alone = run({"optimize", "--session", work.session.string(), "--threads", "1"});
     EXPECT_EQ(alone.status, 0) << alone.err;
     EXPECT_NE(alone.out, "");
@@ -222,8 +225,8 @@ TEST(CliSession, KeepsThePartsAsBuiltThatTheOptionsGive) {
     const std::vector<std::string> parasitic = {"--inductor-q", "50@900", "--inductor-cp", "0.12", "--capacitor-esl", "0.4"};
     const Work built(parasitic);
     const auto read = readSessionFile(built.session.string());
-    ASSERT_TRUE(std::holds_alternative<SessionFile>(read));
-    EXPECT_EQ(std::get<SessionFile>(read).parts, (PartModels{PartModel{50, 900, 0.5}, std::nullopt, 0.12, 0.4}));
+    ASSERT_TRUE(std::holds_alternative<Session>(read));
+    EXPECT_EQ(std::get<Session>(read).work.parts, (PartModels{PartModel{50, 900, 0.5}, std::nullopt, 0.12, 0.4}));
 
     const fs::path library = built.folder / "parts" / "inductors";
     writePartLibrary(library.string(), {{{false, 4.3, 0.12, 50, 900, 0.5}, "L4N3.s2p", "IND-4N3"}}, {0.5, 1.0, 1.5, 2.5});
