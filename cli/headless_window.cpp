@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/valuelist.h"
+#include "import/failures.h"
 #include "matching/part_library.h"
 #include "form/actions.h"
 #include "form/added_measurements.h"
@@ -52,7 +53,7 @@ std::optional<std::string> HeadlessWindow::load(const std::string& path) {
     form_.openDataFile(path);
     if (auto messages = takeMessages()) return messages;
     // Every failed load shows its reason; this only guards against one that does not.
-    if (shownMeasurementPoints(form_).empty()) return "No data points found.";
+    if (shownMeasurementPoints(form_).empty()) return noDataPoints().message;
     return std::nullopt;
 }
 
