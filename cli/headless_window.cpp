@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/valuelist.h"
+#include "import/failures.h"
 #include "matching/part_library.h"
 #include "form/added_measurements.h"
 #include "work/session.h"
@@ -51,7 +52,7 @@ std::optional<std::string> HeadlessWindow::load(const std::string& path) {
     form_.openDataFile(path);
     if (auto messages = takeMessages()) return messages;
     // Every failed load shows its reason; this only guards against one that does not.
-    if (pointCount(form_.state) == 0) return "No data points found.";
+    if (pointCount(form_.state) == 0) return noDataPoints().message;
     return std::nullopt;
 }
 

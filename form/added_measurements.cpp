@@ -116,9 +116,8 @@ std::vector<double> frequenciesOf(const AddedMeasurement& measurement) {
 std::vector<std::string> bandsShortOf(const std::string& label, std::span<const double> freqGHz,
                                       const std::array<std::optional<BandEdgesGHz>, 2>& bands) {
     std::vector<std::string> names;
-    const char* const bandNames[] = {"BAND I", "BAND II"};
     for (std::size_t b = 0; b < bands.size(); ++b)
-        if (bands[b] && !covers(freqGHz, *bands[b])) names.push_back(label + " (" + bandNames[b] + ")");
+        if (bands[b] && !covers(freqGHz, *bands[b])) names.push_back(label + " (" + kBandCaptions[b] + ")");
     return names;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
-// The texts of the labels a load sets and of the messages it shows.
+// The window's texts that more than its own control shows: the bands' captions, the labels a
+// load sets and the messages it shows.
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -7,6 +9,10 @@
 #include "import/measurement.h"
 
 namespace ostrelic {
+
+// The captions of BAND I's and BAND II's frames, which name the two bands wherever they are
+// named: the legend, the readout, the Search window, the messages.
+inline constexpr std::array<const char*, 2> kBandCaptions = {"BAND I", "BAND II"};
 
 // The open-file dialog's file type list for a measurement.
 inline constexpr const char* kMeasurementFilter =

@@ -41,7 +41,6 @@ std::optional<std::string> unreadableBand(const SearchOptions& search) {
 namespace fs = std::filesystem;
 
 constexpr int kBands = 2;
-constexpr const char* kBandNames[kBands] = {"BAND I", "BAND II"};
 
 std::string quoted(const std::string& key) { return "\"" + key + "\""; }
 
@@ -367,7 +366,7 @@ std::variant<Session, SessionProblem> sessionOfWork(const Work& work, const Numb
         for (const bool lower : {true, false})
             if (const std::string& text = lower ? work.bands[b].low : work.bands[b].high; !strictParse(text, locale))
                 return SessionProblem{std::string("The ") + (lower ? "lower" : "upper") + " edge \"" + text + "\" of " +
-                                      kBandNames[b] + " is no number."};
+                                      kBandCaptions[b] + " is no number."};
     if (auto why = unreadableBand(work.search)) return SessionProblem{*why};
     Session session{work, std::vector<SweepRecord>(work.measurements.size()), {}, work.ladder.size(), kBands, locale};
     const auto absolute = [](const std::string& path) { return fs::absolute(path).lexically_normal().string(); };
