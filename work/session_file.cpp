@@ -203,7 +203,8 @@ bool isHexDigest(const std::string& digest) {
 // A band's edge: a number in the file, in the work the text the window's box shows once the
 // number is typed into it. A number whose text the box would not read back (beyond what a
 // double holds once rounded to the digits shown) is refused, so that every edge read writes
-// back as it was read.
+// back as it was read. An edge that is no number (which sessionOfWork refuses to write down)
+// would be written as it stands, for the reader to refuse.
 Codec<std::string> typedEdge(NumberLocale locale) {
     const Codec<double> number = finiteNumber();
     return {QJsonValue::Double, "a number",
@@ -219,7 +220,8 @@ Codec<std::string> typedEdge(NumberLocale locale) {
 }
 
 // A slot's value, in nH or pF: a number in the file, and the number its entry reads as in the
-// work, where the window's list finds its entry.
+// work, where the window's list finds its entry. A text that is no number is written as the
+// edges' are.
 Codec<Entry> slotValue(NumberLocale locale) {
     const Codec<double> number = finiteNumber();
     return {QJsonValue::Double, "a number",
