@@ -1,5 +1,6 @@
 #include "charts/overlay.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
