@@ -21,4 +21,10 @@ struct Scale {
     bool operator==(const Scale&) const = default;
 };
 
+// A position on the drawing area in pixels, fractional as toPixelX and toPixelY give it.
+struct PixelPoint {
+    double x = 0, y = 0;
+    bool operator==(const PixelPoint&) const = default;
+};
+
 }  // namespace ostrelic

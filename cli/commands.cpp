@@ -11,6 +11,7 @@
 #include "charts/image_surface.h"
 #include "cli/args.h"
 #include "cli/discarding_surface.h"
+#include "cli/efficiency_files.h"
 #include "cli/limit.h"
 #include "cli/optimize.h"
 #include "cli/output.h"
@@ -252,7 +253,7 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
     }
     // The search ranks by the margin over these bands, and by total efficiency.
     const std::vector<std::vector<double>> scoredGHz =
-        scoredFrequencies(search, searchedFrequencies(window.form(), window.form().searchOptions()));
+        scoredFrequencies(search, searchedFrequencies(workOf(window.form())));
     rankBy(search, scoredGHz, std::get<BandJudging>(judging).bands, std::get<BandJudging>(judging).efficiency);
     SearchNotes notes;
     SearchOptions options = window.form().searchOptions();
@@ -295,18 +296,40 @@ int runLimits(const Arguments& arguments, std::ostream& out, std::ostream& err) 
     return deliver(std::string(kStandardOutput), text.str(), {}, out, err);
 }
 
-// The session of FILE as the options set it up, checked by opening it as the window would,
-// so that what is written opens.
+// The files of --efficiency, each the radiation efficiency of its measurement as the Measurements
+// window chooses one, and refused as optimize refuses them. Every measurement of the run is on
+// and searched, so the files stand for the measurements the session's search scores, in order.
+std::optional<std::string> putEfficiencyFiles(Form1& form, const Arguments& arguments) {
+    if (arguments.efficiencyFiles.empty()) return std::nullopt;
+    Work work = workOf(form);
+    const auto read = readEfficiencyFiles(arguments, work.measurements.size());
+    if (const auto* problem = std::get_if<std::string>(&read)) return *problem;
+    const auto& files = std::get<std::vector<EfficiencyFile>>(read);
+    const auto scored =
+        scoredEfficiencyOf(files, scoredFrequencies(scoredInputOf(work, form.locale), searchedFrequencies(work)));
+    if (const auto* problem = std::get_if<std::string>(&scored)) return *problem;
+    for (std::size_t m = 0; m < work.measurements.size(); ++m)
+        (m == 0 ? work.search.loadedEfficiency : work.measurements[m].efficiency) = files[files.size() == 1 ? 0 : m];
+    applyWork(form, work);
+    return std::nullopt;
+}
+
+// The session of FILE (and FILE 2..N added beside it) as the options set it up, checked by
+// opening it as the window would, so that what is written opens.
 int runWriteSession(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     DiscardingSurface surface;
     HeadlessWindow window(surface);
     if (auto status = prepare(window, arguments, err)) return *status;
+    if (auto refusal = putEfficiencyFiles(window.form(), arguments)) {
+        report(err, *refusal);
+        return kExitUsage;
+    }
     const auto made = sessionOfForm(window.form(), arguments.out == kStandardOutput ? "session" : arguments.out);
     if (const auto* problem = std::get_if<SessionProblem>(&made)) {
         report(err, "cannot make a session of '" + arguments.file + "': " + problem->reason);
         return kExitFailed;
     }
-    const SessionFile& kept = std::get<SessionFile>(made);
+    const Session& kept = std::get<Session>(made);
     DiscardingSurface checkSurface;
     HeadlessWindow check(checkSurface);
     if (auto failure = check.start(valueListSearchFolders())) {
@@ -321,8 +344,15 @@ int runWriteSession(const Arguments& arguments, std::ostream& out, std::ostream&
     return deliver(arguments.out, sessionText(kept), window.form().loadedFile, out, err);
 }
 
+// The files the command line names to be read: no output may be one of them.
+std::vector<std::string> inputsOf(const Arguments& arguments) {
+    std::vector<std::string> inputs = arguments.files.empty() ? std::vector<std::string>{arguments.file} : arguments.files;
+    inputs.insert(inputs.end(), arguments.efficiencyFiles.begin(), arguments.efficiencyFiles.end());
+    return inputs;
+}
+
 int dispatch(const Arguments& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
-    if (const auto status = refuseOutputs(arguments, {arguments.file}, err)) return *status;
+    if (const auto status = refuseOutputs(arguments, inputsOf(arguments), err)) return *status;
     switch (arguments.command) {
         case Command::Help: return deliver(std::string(kStandardOutput), helpText(), {}, out, err);
         case Command::Version:

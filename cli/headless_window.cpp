@@ -4,7 +4,9 @@
 #include <system_error>
 
 #include "core/valuelist.h"
+#include "import/failures.h"
 #include "matching/part_library.h"
+#include "form/actions.h"
 #include "form/added_measurements.h"
 #include "work/session.h"
 #include "form/captions.h"
@@ -40,7 +42,7 @@ std::optional<std::string> HeadlessWindow::takeMessages() {
 
 std::optional<std::string> HeadlessWindow::start(std::vector<std::string> folders) {
     form_.valueListFolders = std::move(folders);
-    const bool started = form_.Form_Load();
+    const bool started = openWindow(form_);
     auto messages = takeMessages();
     if (!started) return messages ? *messages : "The window could not start.";
     if (messages) startMessages_.push_back(*messages);
@@ -51,7 +53,7 @@ std::optional<std::string> HeadlessWindow::load(const std::string& path) {
     form_.openDataFile(path);
     if (auto messages = takeMessages()) return messages;
     // Every failed load shows its reason; this only guards against one that does not.
-    if (pointCount(form_.state) == 0) return "No data points found.";
+    if (shownMeasurementPoints(form_).empty()) return noDataPoints().message;
     return std::nullopt;
 }
 
@@ -92,10 +94,10 @@ void HeadlessWindow::applyLadder(const Ladder& ladder) {
 }
 
 std::optional<RunFailure> HeadlessWindow::readSession(const std::string& path, Work& work) {
-    const auto file = readSessionFile(path);
+    const auto file = readSessionFile(path, form_.locale);
     if (const auto* problem = std::get_if<SessionProblem>(&file))
         return RunFailure{RunFailure::Kind::SessionRefused, problem->reason, {}};
-    const auto read = readSessionWork(form_, std::get<SessionFile>(file), std::filesystem::absolute(path).parent_path().string());
+    const auto read = readSessionWork(form_, std::get<Session>(file), std::filesystem::absolute(path).parent_path().string());
     if (const auto* refusal = std::get_if<std::string>(&read)) return RunFailure{RunFailure::Kind::SessionRefused, *refusal, {}};
     const SessionWork& opened = std::get<SessionWork>(read);
     work = opened.work;
@@ -105,7 +107,7 @@ std::optional<RunFailure> HeadlessWindow::readSession(const std::string& path, W
     return std::nullopt;
 }
 
-std::optional<std::string> HeadlessWindow::openSessionOf(const SessionFile& session, const std::string& folder) {
+std::optional<std::string> HeadlessWindow::openSessionOf(const Session& session, const std::string& folder) {
     return reportOpening(openSession(form_, session, folder));
 }
 

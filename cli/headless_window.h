@@ -45,7 +45,7 @@ public:
 
     // Opens a session held in memory, its relative paths against folder, as the window opens
     // one; the reason when it does not open. Its warnings join the start-up messages.
-    std::optional<std::string> openSessionOf(const SessionFile& session, const std::string& folder);
+    std::optional<std::string> openSessionOf(const Session& session, const std::string& folder);
 
     // The ladder set up as a user would after a load, with one refresh; the slots after those
     // given are switched off. Any number, not only an entry of the value lists.

@@ -1,10 +1,9 @@
 #include "cli/optimize.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "cli/efficiency_files.h"
 #include "core/numtext.h"
 #include "core/valuelist.h"
 #include "form/added_measurements.h"
@@ -90,38 +89,14 @@ std::optional<std::string> emptyTargetBandRefusal(const std::vector<std::vector<
 
 namespace {
 
-std::variant<EfficiencyCurve, std::string> readEfficiencyFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (!file.is_open()) return "cannot read efficiency file '" + path + "'";
-    auto curve = EfficiencyCurve::read(text.str());
-    if (const auto* problem = std::get_if<std::string>(&curve)) return "--efficiency '" + path + "': " + *problem;
-    return curve;
-}
-
 // The radiation efficiency of --efficiency at every scored point of the search, in the order the
 // ladder's score takes them; the line to refuse it with otherwise.
 std::variant<std::vector<double>, std::string> pointEfficiencies(const Form1& form, const Arguments& arguments,
                                                                  const SearchInput& search) {
-    const auto& files = arguments.efficiencyFiles;
-    const std::size_t measurements = search.measurements.size();
-    if (files.size() != 1 && files.size() != measurements)
-        return "--efficiency: give one file for every measurement or one for each of the " +
-               std::to_string(measurements);
-    std::vector<EfficiencyCurve> curves;
-    for (const std::string& path : files) {
-        auto curve = readEfficiencyFile(path);
-        if (const auto* problem = std::get_if<std::string>(&curve)) return *problem;
-        curves.push_back(std::move(std::get<EfficiencyCurve>(curve)));
-    }
-    std::vector<const EfficiencyCurve*> each;
-    for (const EfficiencyCurve& curve : curves) each.push_back(&curve);
-    auto at = scoredEfficiencies(each, scoredFrequencies(search, searchedFrequencies(form, form.searchOptions())));
-    if (const auto* gap = std::get_if<EfficiencyGap>(&at))
-        return "--efficiency '" + files[files.size() == 1 ? 0 : gap->measurement] + "' " + gap->why +
-               ", a scored point of measurement " + std::to_string(gap->measurement + 1);
-    return std::get<std::vector<double>>(at);
+    const auto files = readEfficiencyFiles(arguments, search.measurements.size());
+    if (const auto* problem = std::get_if<std::string>(&files)) return *problem;
+    return scoredEfficiencyOf(std::get<std::vector<EfficiencyFile>>(files),
+                              scoredFrequencies(search, searchedFrequencies(workOf(form))));
 }
 
 }  // namespace
@@ -129,7 +104,7 @@ std::variant<std::vector<double>, std::string> pointEfficiencies(const Form1& fo
 std::vector<BandTarget> optimizeBands(const Form1& form, const Arguments& arguments) {
     SearchOptions options = form.searchOptions();
     if (!arguments.targetBands.empty()) options.bandTargets = {}, options.bands.clear();
-    auto bands = searchBandsOf(form, options);
+    auto bands = searchBandsOf(searchedWork(form, options), form.locale);
     // A session's bands were checked when it was read, and those of the window's boxes take no target.
     std::vector<BandTarget> out = std::get_if<std::vector<BandTarget>>(&bands) ? std::get<std::vector<BandTarget>>(bands)
                                                                                : std::vector<BandTarget>{};
@@ -145,7 +120,7 @@ std::variant<BandJudging, std::string> optimizeJudging(const Form1& form, const 
     judging.threads = arguments.threads;
     judging.yieldSamples = arguments.yieldSamples.value_or(options.yieldSamples);
     judging.seed = arguments.yieldSamples ? arguments.seed : options.seed;
-    auto efficiency = arguments.efficiencyFiles.empty() ? scoredEfficienciesOf(searchedWork(form, options), search)
+    auto efficiency = arguments.efficiencyFiles.empty() ? scoredEfficienciesOf(workOf(form), search)
                                                         : pointEfficiencies(form, arguments, search);
     if (const auto* why = std::get_if<std::string>(&efficiency)) return *why;
     judging.efficiency = std::move(std::get<std::vector<double>>(efficiency));
@@ -171,7 +146,7 @@ TargetColumns targetColumns(const SearchInput& search, const BandJudging& judgin
 
 std::optional<std::string> unscoredRefusal(const Form1& form, const Arguments& arguments) {
     if (auto refusal = emptyBandRefusal(form, antennaPoints(form.state).freq, arguments, form.loadedFile)) return refusal;
-    if (auto refusal = emptyTargetBandRefusal(searchedFrequencies(form, form.searchOptions()), arguments)) return refusal;
+    if (auto refusal = emptyTargetBandRefusal(searchedFrequencies(workOf(form)), arguments)) return refusal;
     if (arguments.session.empty()) {
         for (const AddedMeasurement& added : form.addedMeasurements()) {
             const std::vector<double> freq = frequenciesOf(added);
@@ -206,7 +181,7 @@ SearchInput optimizeSearch(const Form1& form, const Arguments& arguments) {
     if (arguments.top) in.best = *arguments.top;
     // --band stands for the session's further bands: the window's own that are on, and these.
     if (!arguments.targetBands.empty())
-        scoreBands(in.measurements, searchedFrequencies(form, form.searchOptions()), optimizeBands(form, arguments));
+        scoreBands(in.measurements, searchedFrequencies(workOf(form)), optimizeBands(form, arguments));
     return in;
 }
 
@@ -215,7 +190,11 @@ void writeSearchResults(std::ostream& out, const Form1& form, const std::vector<
                         const TargetColumns& targets, bool rankPerCount) {
     const bool power = objective == Objective::Power;
     out << kOptimizeHeader;
+    // The figure a result was polished by, where the search ranks by another than those two.
+    const Polished* first = polished && !polished->empty() ? &polished->front() : nullptr;
     if (polished) out << ",polished_ladder,polished_worst_vswr" << (power ? ",polished_worst_delivered" : "");
+    if (first && first->margin) out << ",polished_margin";
+    if (first && first->worstTotal) out << ",polished_worst_total";
     out << targets.header << ',' << kPartNumbersColumn << '\n';
     std::size_t rank = 0;
     for (std::size_t i = 0; i < best.size(); ++i) {
@@ -228,6 +207,8 @@ void writeSearchResults(std::ostream& out, const Form1& form, const std::vector<
             const Polished& p = (*polished)[i];
             out << ",\"" << ladderText(p.ladder) << "\"," << roundTripText(p.figures.worstVswr);
             if (power) out << ',' << roundTripText(p.figures.worstDelivered);
+            for (const auto& figure : {p.margin, p.worstTotal})
+                if (figure) out << ',' << roundTripText(*figure);
         }
         if (!targets.cells.empty()) out << targets.cells[i];
         out << ',' << csvField(partNumbersOf(best[i].ladder, form.partModels())) << '\n';

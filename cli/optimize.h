@@ -59,8 +59,9 @@ TargetColumns targetColumns(const SearchInput& search, const BandJudging& judgin
 // The header and one row per ladder, best first, in the --ladder syntax with each value as the
 // list shows its entry, a fixed part's in its shortest form (quoted: it holds commas); last the
 // part numbers of its slots where a family's parts come from a library. With
-// polished results (one per ladder), each row ends with its polished ladder and worst VSWR, and
-// with the power objective its worst delivered power; then the target columns. With
+// polished results (one per ladder), each row ends with its polished ladder and worst VSWR, with
+// the power objective its worst delivered power, and the figure it was polished by where the
+// search ranks by the margin or the total efficiency; then the target columns. With
 // rankPerCount the rank restarts at 1 where the number of parts changes.
 void writeSearchResults(std::ostream& out, const Form1& form, const std::vector<Combination>& best,
                         const std::vector<Polished>* polished = nullptr,

@@ -2,6 +2,7 @@
 // Measurements added beside the loaded one (free space, hand, head…): each read by the same
 // import as Load File, all or nothing, shown over the chart in its own colour and scored by
 // the search and the band figures with the loaded one. Plain state, so that it can be saved.
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +52,11 @@ bool covers(std::span<const double> freqGHz, const BandEdgesGHz& band);
 
 // The frequencies of a measurement's points, GHz.
 std::vector<double> frequenciesOf(const AddedMeasurement& measurement);
+
+// The bands of these that a sweep of these frequencies (GHz, rising) does not reach, each named
+// with the sweep's label, e.g. "hand (BAND II)".
+std::vector<std::string> bandsShortOf(const std::string& label, std::span<const double> freqGHz,
+                                      const std::array<std::optional<BandEdgesGHz>, 2>& bands);
 
 // The labels of the added measurements that are on and do not reach a band that is on, each
 // with the band, e.g. "hand (BAND II)".

@@ -1,13 +1,11 @@
 #include "form/chart_aids.h"
-#include "form/added_measurements.h"
-#include "form/shown_chart.h"
 
-#include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
 #include "charts/display.h"
+#include "form/added_measurements.h"
+#include "form/captions.h"
 #include "form/form.h"
 #include "form/ladder_slots.h"
 #include "core/numtext.h"
@@ -17,135 +15,47 @@
 namespace ostrelic {
 namespace {
 
-constexpr int kLegendLeft = 3, kLegendTop = 3, kLegendRow = 12, kSwatchWidth = 12, kLegendPad = 3;
 // The chart's own colours, for the legend.
 constexpr Rgb kMeasuredColour{0x00, 0x00, 0x00}, kMatchedColour{0x00, 0x80, 0x80};
 constexpr Rgb kBandColours[] = {{0x00, 0x00, 0xFF}, {0x00, 0xFF, 0x00}};
 
-QColor qcolour(Rgb c) { return QColor(c.r, c.g, c.b); }
-
 bool smith(const Form1& form) { return form.state.DisplayMode == Display::Smith; }
-
-// A pixel coordinate the painter can take: far-off points (absurd data) are held a little
-// beyond the area, where they are clipped.
-int pixel(double p) { return static_cast<int>(std::floor(std::clamp(p, -1000.0, 1336.0))); }
 
 // Where a point of a trace is drawn, as the chart places its own: the reflection in the Smith
 // display, the plotted VSWR or return loss over frequency in the others.
-QPoint placeOf(const Form1& form, const Scale& scale, double freq, double re, double im, double swr) {
-    if (smith(form)) return {pixel(scale.toPixelX(toSingle(re))), pixel(scale.toPixelY(toSingle(im)))};
-    return {pixel(scale.toPixelX(toSingle(freq))),
-            pixel(scale.toPixelY(toSingle(plottedValue(swr, form.state.PlotKind))))};
+PixelPoint placeOf(const Form1& form, const Scale& scale, double freq, double re, double im, double swr) {
+    if (smith(form)) return {scale.toPixelX(toSingle(re)), scale.toPixelY(toSingle(im))};
+    return {scale.toPixelX(toSingle(freq)), scale.toPixelY(toSingle(plottedValue(swr, form.state.PlotKind)))};
 }
 
-void drawPolyline(QPainter& p, const std::vector<QPoint>& points, Rgb colour) {
-    p.setPen(QPen(qcolour(colour), 1));
-    if (points.size() == 1) p.drawPoint(points.front());
-    else p.drawPolyline(points.data(), static_cast<int>(points.size()));
-}
-
-void drawAddedTraces(const Form1& form, const Scale& scale, QPainter& p) {
+// Each added measurement that is on: its measured trace in the lighter of its colours, then its
+// matched trace.
+void addAddedTraces(const Form1& form, const Scale& scale, std::vector<OverlayTrace>& traces) {
+    const auto& added = form.addedMeasurements();
+    if (std::none_of(added.begin(), added.end(), [](const AddedMeasurement& m) { return m.on; })) return;
     const auto ladder = ladderOn(form);
-    for (std::size_t i = 0; i < form.addedMeasurements().size(); ++i) {
-        const AddedMeasurement& m = form.addedMeasurements()[i];
-        if (!m.on) continue;
-        const AddedTrace t = addedTrace(m, ladder, form.partModels());
-        std::vector<QPoint> measured, matched;
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        if (!added[i].on) continue;
+        const AddedTrace t = addedTrace(added[i], ladder, form.partModels());
+        OverlayTrace measured{{}, lighterColour(addedColour(i))}, matched{{}, addedColour(i)};
         for (std::size_t k = 0; k < t.freq.size(); ++k) {
-            measured.push_back(placeOf(form, scale, t.freq[k], t.gamReMeas[k], t.gamImMeas[k], t.swrMeas[k]));
-            matched.push_back(placeOf(form, scale, t.freq[k], t.gamRe[k], t.gamIm[k], t.swr[k]));
+            measured.points.push_back(placeOf(form, scale, t.freq[k], t.gamReMeas[k], t.gamImMeas[k], t.swrMeas[k]));
+            matched.points.push_back(placeOf(form, scale, t.freq[k], t.gamRe[k], t.gamIm[k], t.swr[k]));
         }
-        drawPolyline(p, measured, lighterColour(addedColour(i)));
-        drawPolyline(p, matched, addedColour(i));
+        traces.push_back(std::move(measured));
+        traces.push_back(std::move(matched));
     }
 }
 
-QPointF smithCentre(const Scale& scale) { return {scale.toPixelX(0), scale.toPixelY(0)}; }
-
-// Constant-conductance circles and constant-susceptance arcs inside the unit circle.
-QImage admittanceGrid(const Scale& scale, QSize size) {
-    QImage grid(size, QImage::Format_ARGB32);
-    grid.fill(Qt::transparent);
-    {
-        QPainter p(&grid);
-        const QPointF c = smithCentre(scale);
-        const double unit = smithRadiusPixels(scale, 1);
-        QPainterPath inside;
-        inside.addEllipse(c, unit, unit);
-        p.setClipPath(inside);
-        p.setPen(QPen(qcolour(kAdmittanceColour), 1));
-        const double yScale = (scale.toPixelY(1) - scale.toPixelY(0)) / (scale.toPixelX(1) - scale.toPixelX(0));
-        for (double g : {0.2, 0.5, 1.0, 2.0, 5.0}) {
-            const double r = 1 / (1 + g);  // centre at -g/(1 + g): the circle touches -1
-            p.drawEllipse(QPointF(c.x() - unit * g / (1 + g), c.y()), unit * r, unit * r);
-        }
-        for (double b : {0.2, 0.5, 1.0, 2.0, 5.0})
-            for (double sign : {-1.0, 1.0}) {
-                const double r = 1 / b;  // centre at -1 + j·(sign/b), through -1
-                p.drawEllipse(QPointF(c.x() - unit, c.y() + yScale * unit * sign * r), unit * r, unit * r);
-            }
-    }
-    return grid;
-}
-
-// The grid drawn where the chart is white. It depends on the scale alone, which changes only
-// with the display, so the last one drawn is kept for the refreshes that follow.
-void drawAdmittanceGrid(const Scale& scale, QImage& image) {
-    static Scale kept;
-    static QImage keptGrid;
-    if (keptGrid.size() != image.size() || !(kept == scale)) keptGrid = admittanceGrid(scale, image.size()), kept = scale;
-    const QImage& grid = keptGrid;
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const auto* over = reinterpret_cast<const QRgb*>(grid.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(over[x]) != 0 && (row[x] & 0xFFFFFF) == 0xFFFFFF) row[x] = over[x] | 0xFF000000;
-    }
-}
-
-void drawTargetCircle(const Form1& form, const Scale& scale, QPainter& p) {
-    const double s = form.chartAids().targetVswr;
-    if (!(s > 1) || !std::isfinite(s)) return;
-    const double r = smithRadiusPixels(scale, (s - 1) / (s + 1));
-    p.setPen(QPen(qcolour(kTargetColour), 1));
-    p.drawEllipse(smithCentre(scale), r, r);
-}
-
-void drawMarks(const Form1& form, QPainter& p) {
-    p.setPen(QPen(qcolour(kMarkColour), 1));
-    for (const FrequencyMark& m : frequencyMarks(form)) {
-        const QPoint at(pixel(m.x), pixel(m.y));
-        p.drawLine(at - QPoint(3, 0), at + QPoint(3, 0));
-        p.drawLine(at - QPoint(0, 3), at + QPoint(0, 3));
-    }
-}
-
-QFont legendFont() {
-    QFont font(QStringLiteral("Liberation Sans Narrow"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(7.5);
-    return font;
-}
-
-void drawLegend(const Form1& form, QPainter& p) {
-    const auto entries = legendEntries(form);
-    const QFont font = legendFont();
-    const QFontMetrics metrics(font);
-    int textWidth = 0;
-    for (const LegendEntry& e : entries)
-        textWidth = std::max(textWidth, metrics.horizontalAdvance(QString::fromStdString(e.text)));
-    const int width = kLegendPad * 3 + kSwatchWidth + textWidth, height = kLegendPad * 2 + kLegendRow * static_cast<int>(entries.size());
-    p.setPen(QPen(QColor(0x80, 0x80, 0x80), 1));
-    p.setBrush(Qt::white);
-    p.drawRect(kLegendLeft, kLegendTop, width, height);
-    p.setBrush(Qt::NoBrush);
-    p.setFont(font);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const SwatchPlace s = legendSwatch(i);
-        p.fillRect(s.x - kSwatchWidth / 2, s.y - 1, kSwatchWidth, 3, qcolour(entries[i].colour));
-        p.setPen(Qt::black);
-        p.drawText(QRect(s.x + kSwatchWidth / 2 + kLegendPad, s.y - kLegendRow / 2, textWidth + 1, kLegendRow),
-                   Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(entries[i].text));
+// The matched trace two pixels wide within each further band, as the chart draws its bands.
+void addSearchBands(const Form1& form, const Scale& scale, std::vector<OverlayTrace>& traces) {
+    const WindowState& s = form.state;
+    for (const PointRun& run : searchBandRuns(form)) {
+        OverlayTrace band{{}, kSearchBandColour, 2};
+        for (std::size_t i = run.first + 1; i <= run.first + run.count; ++i)
+            band.points.push_back(
+                placeOf(form, scale, s.Freq[i], s.GamReMatched[0][i], s.GamImMatched[0][i], s.SwrMatched[0][i]));
+        traces.push_back(std::move(band));
     }
 }
 
@@ -202,80 +112,7 @@ std::string pointMHz(double freqGHz) {
     return text;
 }
 
-void drawAxisLabels(const Form1& form, QPainter& p) {
-    QFont font = legendFont();
-    font.setStyleStrategy(QFont::NoAntialias);  // the aid's one colour, nothing between
-    const QFontMetrics metrics(font);
-    p.setFont(font);
-    p.setPen(QPen(qcolour(kMarkColour), 1));
-    constexpr int kTick = 4, kArea = Scale::kAreaPixels;
-    const int textHeight = metrics.height();
-    for (const AxisLabel& label : frequencyAxisLabels(form)) {
-        const QString text = QString::fromStdString(label.text);
-        const int width = metrics.horizontalAdvance(text) + 1;
-        const int x = pixel(label.x), y = pixel(label.y);
-        QRect box;
-        switch (label.kind) {
-            case AxisLabel::Kind::Frequency:
-                p.drawLine(x, kArea - 1, x, kArea - kTick);
-                box = QRect(x - width / 2, kArea - kTick - textHeight, width, textHeight);
-                break;
-            case AxisLabel::Kind::Caption: box = QRect(2, y - textHeight / 2, width, textHeight); break;
-            case AxisLabel::Kind::Trace:
-                p.drawEllipse(QPoint(x, y), 2, 2);
-                box = QRect(x + 4, y - textHeight, width, textHeight);
-                break;
-        }
-        // Wholly on the area: a text at an edge is moved in, not cut.
-        box.moveLeft(std::clamp(box.left(), 0, kArea - width));
-        box.moveTop(std::clamp(box.top(), 0, kArea - textHeight));
-        p.drawText(box, Qt::AlignCenter, text);
-    }
-}
-
-// The matched trace two pixels wide within each further band, as the chart draws its bands.
-void drawSearchBands(const Form1& form, const Scale& scale, QPainter& p) {
-    const WindowState& s = form.state;
-    p.setPen(QPen(qcolour(kSearchBandColour), 2));
-    for (const PointRun& run : searchBandRuns(form)) {
-        std::vector<QPoint> points;
-        for (std::size_t i = run.first + 1; i <= run.first + run.count; ++i)
-            points.push_back(placeOf(form, scale, s.Freq[i], s.GamReMatched[0][i], s.GamImMatched[0][i], s.SwrMatched[0][i]));
-        if (points.size() == 1) p.drawPoint(points.front());
-        else p.drawPolyline(points.data(), static_cast<int>(points.size()));
-    }
-}
-
-bool anyAddedOn(const Form1& form) {
-    return std::any_of(form.addedMeasurements().begin(), form.addedMeasurements().end(),
-                       [](const AddedMeasurement& m) { return m.on; });
-}
-
 }  // namespace
-
-double smithRadiusPixels(const Scale& scale, double rho) {
-    return std::fabs(scale.toPixelX(static_cast<float>(rho)) - scale.toPixelX(0));
-}
-
-QImage shownChart(const Form1& form, const QImage& chart) {
-    const ChartAids& aids = form.chartAids();
-    if (pointCount(form.state) == 0) return chart;
-    const bool smithAids = smith(form) && (aids.admittanceGrid || aids.targetCircle || aids.frequencyMarks);
-    const bool searchBandsAid = aids.searchBands && !form.searchOptions().bands.empty();
-    if (!anyAddedOn(form) && !aids.legend && !aids.frequencyAxis && !smithAids && !searchBandsAid) return chart;
-    QImage shown = chart.copy();
-    const Scale scale = form.Picture1_0.scale();
-    if (smith(form) && aids.admittanceGrid) drawAdmittanceGrid(scale, shown);
-    QPainter p(&shown);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    drawAddedTraces(form, scale, p);
-    if (searchBandsAid) drawSearchBands(form, scale, p);
-    if (smith(form) && aids.targetCircle) drawTargetCircle(form, scale, p);
-    if (smith(form) && aids.frequencyMarks) drawMarks(form, p);
-    if (aids.frequencyAxis) drawAxisLabels(form, p);
-    if (aids.legend) drawLegend(form, p);
-    return shown;
-}
 
 std::vector<PointRun> searchBandRuns(const Form1& form) {
     std::vector<PointRun> runs;
@@ -355,9 +192,8 @@ std::vector<AxisLabel> frequencyAxisLabels(const Form1& form) {
 
 std::vector<LegendEntry> legendEntries(const Form1& form) {
     std::vector<LegendEntry> entries{{"Measured", kMeasuredColour}, {"Matched", kMatchedColour}};
-    const char* const names[] = {"BAND I", "BAND II"};
-    for (std::size_t b = 0; b < 2; ++b)
-        if (form.bandOn(static_cast<int>(b))) entries.push_back({names[b], kBandColours[b]});
+    for (std::size_t b = 0; b < kBandCaptions.size(); ++b)
+        if (form.bandOn(static_cast<int>(b))) entries.push_back({kBandCaptions[b], kBandColours[b]});
     for (std::size_t i = 0; i < form.addedMeasurements().size(); ++i)
         if (form.addedMeasurements()[i].on) entries.push_back({form.addedMeasurements()[i].label, addedColour(i)});
     if (smith(form) && form.chartAids().targetCircle)
@@ -365,9 +201,22 @@ std::vector<LegendEntry> legendEntries(const Form1& form) {
     return entries;
 }
 
-SwatchPlace legendSwatch(std::size_t entry) {
-    return {kLegendLeft + kLegendPad + kSwatchWidth / 2,
-            kLegendTop + kLegendPad + kLegendRow / 2 + kLegendRow * static_cast<int>(entry)};
+ChartOverlay chartOverlay(const Form1& form) {
+    ChartOverlay overlay;
+    if (pointCount(form.state) == 0) return overlay;
+    const ChartAids& aids = form.chartAids();
+    const Scale scale = form.Picture1_0.scale();
+    if (smith(form) && aids.admittanceGrid) overlay.admittanceGrid = scale;
+    addAddedTraces(form, scale, overlay.traces);
+    addSearchBands(form, scale, overlay.traces);
+    const double target = aids.targetVswr;
+    if (smith(form) && aids.targetCircle && target > 1 && std::isfinite(target))
+        overlay.circles.push_back({{scale.toPixelX(0), scale.toPixelY(0)},
+                                   smithRadiusPixels(scale, (target - 1) / (target + 1)), kTargetColour});
+    for (const FrequencyMark& m : frequencyMarks(form)) overlay.marks.push_back({m.x, m.y});
+    overlay.axisLabels = frequencyAxisLabels(form);
+    if (aids.legend) overlay.legend = legendEntries(form);
+    return overlay;
 }
 
 }  // namespace ostrelic

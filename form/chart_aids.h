@@ -7,20 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "charts/scale.h"
-#include "charts/surface.h"
+#include "charts/overlay.h"
 #include "matching/search_points.h"
 #include "form/chart_aids_state.h"
 
 namespace ostrelic {
 
 class Form1;
-
-// The colours of the aids; the chart itself uses none of them.
-inline constexpr Rgb kAdmittanceColour{0xA8, 0xDC, 0xA8};
-inline constexpr Rgb kTargetColour{0xC8, 0xA0, 0x00};
-inline constexpr Rgb kMarkColour{0x50, 0x50, 0x50};
-inline constexpr Rgb kSearchBandColour{0xC0, 0x00, 0xC0};
 
 // The runs of points of the loaded measurement within each further band of the Search window
 // (those beside BAND I and II whose texts can be read), as positions 0..; none with the aid off.
@@ -36,18 +29,6 @@ struct FrequencyMark {
 // on the matched trace; none outside the Smith display or with the marks off.
 std::vector<FrequencyMark> frequencyMarks(const Form1& form);
 
-// A text of the frequency axis aid and the drawing-area pixel it is anchored at.
-struct AxisLabel {
-    // Frequency: a frequency under the rectangular plot, centred over x with its tick up from the
-    // bottom edge. Caption: a grid line's caption above the Label7 ones, at the left edge,
-    // centred on the line's y. Trace: a frequency beside its mark at a point of the matched
-    // Smith trace.
-    enum class Kind { Frequency, Caption, Trace };
-    Kind kind = Kind::Frequency;
-    double x = 0, y = 0;
-    std::string text;
-    bool operator==(const AxisLabel&) const = default;
-};
 // The frequency axis aid's texts for the display shown; none with the aid off or without data.
 // The frequencies are the multiples of the smallest step of 1, 2 or 5 times a power of ten MHz
 // of which at most six lie in the loaded range (the rectangular displays) or on the points of the
@@ -55,20 +36,12 @@ struct AxisLabel {
 // captions go on the grid lines 7 to 11 of the VSWR display and 5 to 25 dB of the return-loss one.
 std::vector<AxisLabel> frequencyAxisLabels(const Form1& form);
 
-// The legend's entries, top to bottom, and where entry i's colour swatch lies (its centre, in
-// drawing-area pixels).
-struct LegendEntry {
-    std::string text;
-    Rgb colour;
-    bool operator==(const LegendEntry&) const = default;
-};
+// The legend's entries, top to bottom: the chart's traces, the bands that are on, the added
+// measurements that are on and the target circle.
 std::vector<LegendEntry> legendEntries(const Form1& form);
-struct SwatchPlace {
-    int x = 0, y = 0;
-};
-SwatchPlace legendSwatch(std::size_t entry);
 
-// The radius in pixels of the circle of reflection magnitude rho in the Smith display.
-double smithRadiusPixels(const Scale& scale, double rho);
+// What the window draws over the chart for the aids that are on and the added measurements that
+// are on; nothing without data.
+ChartOverlay chartOverlay(const Form1& form);
 
 }  // namespace ostrelic

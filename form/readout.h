@@ -26,9 +26,6 @@ inline constexpr const char* kHoverHintText = "Move the mouse over the chart.";
 std::optional<int> nearestPoint(const WindowState& state, const Scale& scale, double px, double py);
 
 // Where point k of the matched trace is drawn, in drawing-area pixels.
-struct PixelPoint {
-    double x = 0, y = 0;
-};
 PixelPoint matchedPixel(const WindowState& state, const Scale& scale, int k);
 
 // An impedance in ohm, or an open.

@@ -6,13 +6,6 @@
 
 namespace ostrelic {
 
-std::optional<std::string> measurementUnavailable(const Form1& form) {
-    if (pointCount(form.state) == 0) return "No data: load a measurement first.";
-    if (const auto band = scoredPoints(loadedPoints(form.state, form.state.Freq), form.bandEdgesOn()).emptyBand)
-        return std::string(*band == 0 ? "BAND I" : "BAND II") + " holds no point of the measurement: nothing to score there.";
-    return std::nullopt;
-}
-
 SearchMeasurement loadedMeasurementOf(const Form1& form) {
     const WindowState& s = form.state;
     const auto copy = [&](const PointArray& a) {

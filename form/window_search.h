@@ -10,10 +10,6 @@
 
 namespace ostrelic {
 
-// Why the measurement cannot be searched: no data, or a band that is on without a point of it;
-// nullopt when it can.
-std::optional<std::string> measurementUnavailable(const Form1& form);
-
 // Slot m as the search takes it from the main window: its kind over the entries of its Value
 // list, or no kind at all.
 SearchSlot searchSlotOf(const Form1& form, std::size_t m);

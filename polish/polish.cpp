@@ -10,6 +10,8 @@
 #include <system_error>
 #include <thread>
 
+#include "matching/reflection.h"
+
 namespace ostrelic {
 namespace {
 
@@ -19,20 +21,77 @@ constexpr int kMaxEvaluations = 4000;
 constexpr double kValueTolerance = 1e-10;
 constexpr int kRounds = 4;
 
-// The objective's worst figure as a number to minimise, whose order is the figures': the worst
-// VSWR rises with the largest reflection magnitude, so that magnitude stands for it.
-double badnessOf(Objective objective, const std::vector<LadderScore::PointScore>& scores) {
-    double bad = -std::numeric_limits<double>::infinity();
-    for (const auto& s : scores) bad = std::max(bad, objective == Objective::Vswr ? s.magnitude : -s.delivered);
-    return bad;
-}
+// What the search ranks a ladder by, point by point: a term per scored point whose largest
+// over the points orders ladders as the search's worst does (search.h). Without targets the
+// reflection magnitude stands for the VSWR (the exact VSWR rises with it), and the delivered
+// power, times the radiation efficiency where there is one, is negated; with targets the term
+// is the point's margin itself, and a point without a target has none.
+class Ranking {
+public:
+    explicit Ranking(const SearchInput& input) : objective_(input.objective) {
+        for (const SearchMeasurement& m : input.measurements) {
+            margin_ = margin_ || !m.goals.empty();
+            for (std::size_t k = 0; k < m.targets.size(); ++k) {
+                goal_.push_back(m.goals.empty() ? kNoGoal : m.goals[k]);
+                efficiency_.push_back(m.efficiency.empty() ? 1.0 : m.efficiency[k]);
+            }
+        }
+        for (std::size_t t = 0; t < goal_.size(); ++t)
+            if (!margin_ || goal_[t] == goal_[t]) bounded_.push_back(t);
+    }
+
+    bool margin() const { return margin_; }
+    bool efficiency() const { return std::any_of(efficiency_.begin(), efficiency_.end(), [](double e) { return e != 1; }); }
+    // The points whose term bounds the worst, ascending.
+    const std::vector<std::size_t>& bounded() const { return bounded_; }
+
+    double term(std::size_t t, const LadderScore::PointScore& s) const {
+        const double total = efficiency_[t] * s.delivered;
+        if (!margin_) return objective_ == Objective::Vswr ? s.magnitude : -total;
+        return objective_ == Objective::Vswr ? exactVswrOfMagnitude(s.magnitude) / goal_[t]
+                                             : goal_[t] - 10 * std::log10(total);
+    }
+    double worst(const std::vector<LadderScore::PointScore>& scores) const {
+        double bad = -std::numeric_limits<double>::infinity();
+        for (const std::size_t t : bounded_) bad = std::max(bad, term(t, scores[t]));
+        return bad;
+    }
+    // term(t, s) <= x in a form that stays finite where the term does not (a magnitude of 1, a
+    // power of 0): the same inequality, each side taken through a function that rises.
+    double excess(std::size_t t, const LadderScore::PointScore& s, double x) const {
+        if (!margin_) return term(t, s) - x;
+        if (objective_ == Objective::Vswr) {  // VSWR/g <= x: |Γ| <= (g·x − 1)/(g·x + 1)
+            const double v = goal_[t] * x;
+            return s.magnitude - (v - 1) / (v + 1);
+        }
+        return std::pow(10.0, (goal_[t] - x) / 10) - efficiency_[t] * s.delivered;  // e·p >= 10^((g − x)/10)
+    }
+    // Whether a worst `candidate` improves on `current` by more than kPolishGain of it: a lower
+    // magnitude, VSWR margin or power negated; in dB, by as many dB as a power kPolishGain
+    // higher is.
+    bool clearlyBetter(double candidate, double current) const {
+        if (!margin_ && objective_ == Objective::Vswr) {  // by the VSWR, not the magnitude
+            candidate = exactVswrOfMagnitude(candidate);
+            current = exactVswrOfMagnitude(current);
+        }
+        if (margin_ && objective_ == Objective::Power) return current - candidate > 10 * std::log10(1 + kPolishGain);
+        return current - candidate > kPolishGain * std::fabs(current);
+    }
+
+private:
+    static constexpr double kNoGoal = std::numeric_limits<double>::quiet_NaN();
+    Objective objective_;
+    bool margin_ = false;
+    std::vector<double> goal_, efficiency_;  // per scored point
+    std::vector<std::size_t> bounded_;
+};
 
 // One combination being polished: its free parts, which the optimiser moves by their
 // logarithms, and the best ladder seen so far, at first the combination's own.
 class Problem {
 public:
     Problem(const SearchInput& input, const LadderScore& score, const Combination& c)
-        : objective_(input.objective), score_(score), ranges_(polishRanges(input, c)) {
+        : ranking_(input), score_(score), ranges_(polishRanges(input, c)) {
         for (const ChosenPart& part : c.ladder) best_.push_back({part.kind, part.candidate.value});
         for (std::size_t m = 0; m < ranges_.size(); ++m)
             if (!ranges_[m].fixed) free_.push_back(m);
@@ -40,7 +99,14 @@ public:
     }
 
     std::size_t dimension() const { return free_.size(); }
-    const Ladder& best() const { return best_; }
+    // The polished ladder's figures, with the worst it was polished by where that is the
+    // margin or the total efficiency.
+    Polished result() const {
+        Polished out{best_, score_.figures(best_), std::nullopt, std::nullopt};
+        if (ranking_.margin()) out.margin = bestBadness_;
+        else if (ranking_.efficiency()) out.worstTotal = -bestBadness_;
+        return out;
+    }
 
     // The scores of the values exp(u), each kept within its range; the best ladder seen is kept.
     const std::vector<LadderScore::PointScore>& scoresAt(const double* u) {
@@ -57,9 +123,10 @@ public:
         return scores_;
     }
 
-    // One run of the optimiser from the best ladder so far.
+    // One run of the optimiser from the best ladder so far: the minimax form, minimise x with
+    // every bounded point's term at most x.
     void optimise() {
-        const unsigned n = static_cast<unsigned>(free_.size()) + 1;  // the values, then t
+        const unsigned n = static_cast<unsigned>(free_.size()) + 1;  // the values, then x
         nlopt_opt opt = nlopt_create(NLOPT_LN_COBYLA, n);
         if (!opt) return;
         std::vector<double> x(n), low(n), high(n), step(n, std::log1p(kPolishMove));
@@ -81,15 +148,17 @@ public:
         nlopt_set_maxeval(opt, kMaxEvaluations);
         nlopt_set_min_objective(
             opt, [](unsigned n, const double* x, double*, void*) { return x[n - 1]; }, nullptr);
-        const std::vector<double> tolerances(score_.points(), 0.0);
+        const std::vector<std::size_t>& bounded = ranking_.bounded();
+        const std::vector<double> tolerances(bounded.size(), 0.0);
         nlopt_add_inequality_mconstraint(
-            opt, static_cast<unsigned>(score_.points()),
+            opt, static_cast<unsigned>(bounded.size()),
             [](unsigned m, double* result, unsigned n, const double* x, double*, void* data) {
                 auto& self = *static_cast<Problem*>(data);
                 const auto& scores = self.scoresAt(x);
-                for (unsigned i = 0; i < m; ++i)
-                    result[i] = (self.objective_ == Objective::Vswr ? scores[i].magnitude : -scores[i].delivered) -
-                                x[n - 1];
+                for (unsigned i = 0; i < m; ++i) {
+                    const std::size_t t = self.ranking_.bounded()[i];
+                    result[i] = self.ranking_.excess(t, scores[t], x[n - 1]);
+                }
             },
             this, tolerances.data());
         double value = 0;
@@ -101,24 +170,22 @@ public:
     // any was taken.
     bool climb() {
         bool moved = false;
-        Figures current = score_.figures(best_);
         while (true) {
             std::optional<Ladder> bestMove;
-            Figures bestFigures = current;
+            double bestMoveBadness = bestBadness_;
             for (const std::size_t m : free_)
                 for (const double factor : {1 + kPolishMove, 1 - kPolishMove}) {
                     Ladder move = best_;
                     move[m].value = std::clamp(*best_[m].value * factor, ranges_[m].low, ranges_[m].high);
-                    const Figures f = score_.figures(move);
-                    if (clearlyBetter(objective_, f, current) && (!bestMove || better(f, bestFigures))) {
+                    const double bad = badness(move);
+                    if (ranking_.clearlyBetter(bad, bestBadness_) && (!bestMove || bad < bestMoveBadness)) {
                         bestMove = move;
-                        bestFigures = f;
+                        bestMoveBadness = bad;
                     }
                 }
             if (!bestMove) return moved;
             best_ = *bestMove;
-            bestBadness_ = badness(best_);
-            current = bestFigures;
+            bestBadness_ = bestMoveBadness;
             moved = true;
         }
     }
@@ -126,13 +193,10 @@ public:
 private:
     double badness(const Ladder& ladder) {
         score_.pointScores(ladder, scores_);
-        return badnessOf(objective_, scores_);
-    }
-    bool better(const Figures& a, const Figures& b) const {
-        return objective_ == Objective::Vswr ? a.worstVswr < b.worstVswr : a.worstDelivered > b.worstDelivered;
+        return ranking_.worst(scores_);
     }
 
-    Objective objective_;
+    Ranking ranking_;
     const LadderScore& score_;
     std::vector<PartRange> ranges_;
     Ladder best_;
@@ -164,11 +228,6 @@ std::vector<PartRange> polishRanges(const SearchInput& input, const Combination&
     return ranges;
 }
 
-bool clearlyBetter(Objective objective, const Figures& candidate, const Figures& current) {
-    if (objective == Objective::Vswr) return current.worstVswr - candidate.worstVswr > kPolishGain * current.worstVswr;
-    return candidate.worstDelivered - current.worstDelivered > kPolishGain * current.worstDelivered;
-}
-
 Polished polishCombination(const SearchInput& input, const LadderScore& score, const Combination& c) {
     Problem problem(input, score, c);
     if (problem.dimension() > 0)
@@ -176,7 +235,7 @@ Polished polishCombination(const SearchInput& input, const LadderScore& score, c
             problem.optimise();
             if (!problem.climb()) break;
         }
-    return {problem.best(), score.figures(problem.best())};
+    return problem.result();
 }
 
 std::vector<Polished> polishAll(const SearchInput& input, const std::vector<Combination>& best) {

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "form/added_measurements.h"
-#include "form/window_search.h"
 #include "form/search_options.h"
 #include "matching/library_search.h"
 #include "matching/tolerance_text.h"
@@ -32,8 +31,6 @@ std::array<std::optional<BandEdgesGHz>, 2> bandEdgesOn(const Work& work, const N
 bool anyAddedOn(const Work& work) {
     return std::any_of(work.measurements.begin() + 1, work.measurements.end(), [](const Sweep& m) { return m.on; });
 }
-
-std::string slotName(std::size_t m) { return "Slot " + std::to_string(m); }
 
 // A band's own refusal, naming it: "Band 3: the low edge lies above the high edge."
 std::string bandProblem(const std::string& name, const std::string& why) { return name + ": " + why + "."; }
@@ -63,6 +60,32 @@ std::vector<const EfficiencyFile*> searchedEfficiencies(const Work& work) {
         files.push_back(file ? &*file : nullptr);
     }
     return files;
+}
+
+// A sweep's frequencies, GHz.
+std::vector<double> frequenciesOf(const Sweep& sweep) {
+    std::vector<double> freq;
+    for (const MeasuredPoint& p : sweep.data.points) freq.push_back(p.Freq);
+    return freq;
+}
+
+// Why the loaded measurement cannot be searched: none is loaded, or a band that is on holds
+// none of its points.
+std::optional<std::string> measurementUnavailable(const Work& work, const NumberLocale& locale) {
+    if (work.loaded().data.points.empty()) return "No data: load a measurement first.";
+    if (const auto band = scoredPoints(frequenciesOf(work.loaded()), bandEdgesOn(work, locale)).emptyBand)
+        return searchBandName(*band) + " holds no point of the measurement: nothing to score there.";
+    return std::nullopt;
+}
+
+// The added measurements that are on and do not reach a band that is on, each with the band.
+std::vector<std::string> addedShortOfBands(const Work& work, const NumberLocale& locale) {
+    std::vector<std::string> names;
+    for (auto added = work.measurements.begin() + 1; added != work.measurements.end(); ++added)
+        if (added->on)
+            for (std::string& name : bandsShortOf(added->label, frequenciesOf(*added), bandEdgesOn(work, locale)))
+                names.push_back(std::move(name));
+    return names;
 }
 
 // Slot m as the search takes it from the main window: its kind over its list's values, or no
@@ -159,10 +182,7 @@ std::optional<std::string> searchBandsProblem(const Work& work, const NumberLoca
 
 std::vector<std::vector<double>> searchedFrequencies(const Work& work) {
     std::vector<std::vector<double>> out;
-    for (const Sweep* sweep : searchedSweeps(work)) {
-        std::vector<double>& freq = out.emplace_back();
-        for (const MeasuredPoint& p : sweep->data.points) freq.push_back(p.Freq);
-    }
+    for (const Sweep* sweep : searchedSweeps(work)) out.push_back(frequenciesOf(*sweep));
     return out;
 }
 
@@ -244,44 +264,16 @@ Work searchedWork(const Form1& form, const SearchOptions& options) {
     return work;
 }
 
-std::size_t searchedSlots(const Form1& form, const SearchOptions& options) {
-    return searchedSlots(searchedWork(form, options), form.locale);
-}
-
-SearchInput searchInputOf(const Form1& form, const SearchOptions& options, unsigned threads) {
-    return searchInputOf(searchedWork(form, options), valueListsOf(form), threads);
-}
-
-SearchInput librarySearchInputOf(const Form1& form, const SearchOptions& options, unsigned threads) {
-    return librarySearchInputOf(searchedWork(form, options), valueListsOf(form), threads);
-}
-
-std::variant<std::vector<BandTarget>, std::string> searchBandsOf(const Form1& form, const SearchOptions& options) {
-    return searchBandsOf(searchedWork(form, options), form.locale);
-}
-
-std::optional<std::string> searchBandsProblem(const Form1& form, const SearchOptions& options) {
-    return searchBandsProblem(searchedWork(form, options), form.locale);
-}
-
-std::vector<std::vector<double>> searchedFrequencies(const Form1& form, const SearchOptions& options) {
-    return searchedFrequencies(searchedWork(form, options));
-}
-
-std::variant<BandJudging, std::string> judgingOf(const Form1& form, const SearchOptions& options,
-                                                 const SearchInput& search) {
-    return judgingOf(searchedWork(form, options), form.locale, search);
-}
-
-std::optional<std::string> searchUnavailable(const Form1& form, const SearchOptions& options) {
-    if (auto why = measurementUnavailable(form)) return why;
-    const Work work = searchedWork(form, options);
-    const std::size_t slots = searchedSlots(work, form.locale);
+std::optional<std::string> searchUnavailable(const Work& work, const ValueLists& lists) {
+    const SearchOptions& options = work.search;
+    const NumberLocale& locale = lists.locale;
+    if (auto why = measurementUnavailable(work, locale)) return why;
+    const std::size_t slots = searchedSlots(work, locale);
     if (slots == 0) return "No matching slot is on: switch on the slots to search.";
     for (std::size_t m = 0; m < slots; ++m) {
         const SlotOption::Mode mode = options.slotOptions[m].mode;
-        if (mode == SlotOption::Mode::Keep && !shownPart(work.ladder[m], form.locale))
-            return slotName(m) + " has no part to keep: choose its kind and value first.";
+        if (mode == SlotOption::Mode::Keep && !shownPart(work.ladder[m], locale))
+            return searchSlotName(m) + " has no part to keep: choose its kind and value first.";
     }
     if (auto why = toleranceProblem(options.inductorTolerance, "inductor", "nH")) return why;
     if (auto why = toleranceProblem(options.capacitorTolerance, "capacitor", "pF")) return why;
@@ -291,19 +283,19 @@ std::optional<std::string> searchUnavailable(const Form1& form, const SearchOpti
         return std::string("The best of each number of parts needs \"Also fewer parts\".");
     if (options.yieldSamples > kMaxYieldSamples)
         return "The yield takes 1 to " + std::to_string(kMaxYieldSamples) + " samples.";
-    if (auto why = searchBandsProblem(work, form.locale)) return why;
-    if (const auto efficiency = scoredEfficienciesOf(work, scoredInputOf(work, form.locale));
+    if (auto why = searchBandsProblem(work, locale)) return why;
+    if (const auto efficiency = scoredEfficienciesOf(work, scoredInputOf(work, locale));
         const auto* why = std::get_if<std::string>(&efficiency))
         return *why;
     // A measurement that does not reach a band would be scored at fewer points than the others.
     if (options.allMeasurements && anyAddedOn(work))
-        if (const auto shortOf = measurementsShortOfBands(form); !shortOf.empty())
+        if (const auto shortOf = addedShortOfBands(work, locale); !shortOf.empty())
             return "Not every measurement reaches the bands that are on: " + shortOf.front() +
                    ". Switch it off or search the loaded measurement alone.";
     // A library's parts must be measured at every point scored, and have no tolerance.
-    SearchInput in = searchInputOf(work, valueListsOf(form));
+    SearchInput in = searchInputOf(work, lists);
     if (const LibraryFit fit = fitToLibraries(in); !fit.refusal.empty()) return fit.refusal + ".";
-    return unmatchable(scoredInputOf(work, form.locale));
+    return unmatchable(scoredInputOf(work, locale));
 }
 
 }  // namespace ostrelic

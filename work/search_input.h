@@ -65,24 +65,13 @@ SearchInput searchInputOf(const Work& work, const ValueLists& lists, unsigned th
 // searches (searchUnavailable refuses the rest of what a library cannot serve).
 SearchInput librarySearchInputOf(const Work& work, const ValueLists& lists, unsigned threads = 0);
 
-// The window's work, searched with these options in place of its own.
+// The window's work, searched with these options in place of its own: what every search of the
+// window is set up from.
 Work searchedWork(const Form1& form, const SearchOptions& options);
 
-// The same for the window as it is now, searched with these options.
-std::size_t searchedSlots(const Form1& form, const SearchOptions& options);
-SearchInput searchInputOf(const Form1& form, const SearchOptions& options, unsigned threads = 0);
-SearchInput librarySearchInputOf(const Form1& form, const SearchOptions& options, unsigned threads = 0);
-
-// The band pieces above for the window as it is now, searched with these options.
-std::variant<std::vector<BandTarget>, std::string> searchBandsOf(const Form1& form, const SearchOptions& options);
-std::optional<std::string> searchBandsProblem(const Form1& form, const SearchOptions& options);
-std::vector<std::vector<double>> searchedFrequencies(const Form1& form, const SearchOptions& options);
-std::variant<BandJudging, std::string> judgingOf(const Form1& form, const SearchOptions& options,
-                                                 const SearchInput& search);
-
-// Why these options cannot be searched in the window as it is (no data, no slot on, a bad
-// tolerance, an added measurement that does not reach a band, a measurement no ladder can
-// match…), as one line; nullopt when they can.
-std::optional<std::string> searchUnavailable(const Form1& form, const SearchOptions& options);
+// Why the work cannot be searched with its own options (no data, a band without a point of the
+// loaded measurement, no slot on, a bad tolerance, an added measurement that does not reach a
+// band, a measurement no ladder can match…), as one line; nullopt when it can.
+std::optional<std::string> searchUnavailable(const Work& work, const ValueLists& lists);
 
 }  // namespace ostrelic

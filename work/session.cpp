@@ -41,7 +41,6 @@ std::optional<std::string> unreadableBand(const SearchOptions& search) {
 namespace fs = std::filesystem;
 
 constexpr int kBands = 2;
-constexpr const char* kBandNames[kBands] = {"BAND I", "BAND II"};
 
 std::string quoted(const std::string& key) { return "\"" + key + "\""; }
 
@@ -67,16 +66,16 @@ std::variant<fs::path, std::string> findFile(const std::string& path, const std:
 
 // The libraries the session names, each in place of its family's models. One that cannot be
 // found or read leaves the family ideal, and the user is told.
-void readLibraries(const SessionFile& session, const std::string& folder, PartModels& parts,
+void readLibraries(const Session& session, const std::string& folder, PartModels& parts,
                    std::vector<std::string>& warnings) {
     for (const PartFamily family : {PartFamily::Inductor, PartFamily::Capacitor}) {
         const bool inductor = family == PartFamily::Inductor;
-        const SessionLibrary& named = session.libraries[inductor ? 0 : 1];
+        const NamedFile& named = session.libraries[inductor ? 0 : 1];
         if (named.path.empty()) continue;
         (inductor ? parts.inductor : parts.capacitor).reset();
         (inductor ? parts.inductorCpPf : parts.capacitorEslNh) = 0;
         const char* key = inductor ? "parts.inductor_library" : "parts.capacitor_library";
-        const auto found = findFile(named.path, named.absolute, folder, key);
+        const auto found = findFile(named.path, named.recorded.absolute, folder, key);
         std::string problem;
         if (const auto* missing = std::get_if<std::string>(&found)) {
             problem = *missing;
@@ -91,22 +90,35 @@ void readLibraries(const SessionFile& session, const std::string& folder, PartMo
     }
 }
 
+// The warning when a file of the session (what names its kind, e.g. "measurement") is not the
+// one its size and SHA-256 were taken of.
+std::optional<std::string> changedSince(const FileRecord& recorded, const std::string& path, const std::string& what) {
+    if (!recorded.size && recorded.sha256.empty()) return std::nullopt;
+    const auto now = digestOf(path);
+    if (now && (!recorded.size || *recorded.size == now->size) && (recorded.sha256.empty() || recorded.sha256 == now->sha256))
+        return std::nullopt;
+    return "The " + what + " '" + path +
+           "' has changed since the session was saved; the session is opened with the file as it is now.";
+}
+
 // The radiation efficiency file the session names for a measurement (label names it), read as
 // the Measurements window reads one. One that cannot be found or read leaves the measurement
-// without efficiency, and the user is told.
-std::optional<EfficiencyFile> readEfficiency(const std::string& path, const std::string& absolute,
-                                             const std::string& folder, const std::string& key,
+// without efficiency, and the user is told; so is one that changed since, read as it is now.
+std::optional<EfficiencyFile> readEfficiency(const NamedFile& named, const std::string& folder, const std::string& key,
                                              const std::string& label, std::vector<std::string>& warnings) {
-    if (path.empty()) return std::nullopt;
-    const auto found = findFile(path, absolute, folder, key);
+    if (named.path.empty()) return std::nullopt;
+    const auto found = findFile(named.path, named.recorded.absolute, folder, key);
     std::string problem;
     if (const auto* missing = std::get_if<std::string>(&found)) {
         problem = *missing;
     } else {
         const std::string file = std::get<fs::path>(found).string();
         auto curve = EfficiencyCurve::readFile(file);
-        if (auto* read = std::get_if<EfficiencyCurve>(&curve)) return EfficiencyFile{file, std::move(*read)};
-        problem = quoted(key) + ": '" + file + "' is refused: " + std::get<std::string>(curve) + ".";
+        if (auto* read = std::get_if<EfficiencyCurve>(&curve)) {
+            if (auto warning = changedSince(named.recorded, file, "radiation efficiency file")) warnings.push_back(*warning);
+            return EfficiencyFile{file, std::move(*read)};
+        }
+        problem = quoted(key) + ": '" + file + "' is refused: " + std::get<EfficiencyFileProblem>(curve).reason + ".";
     }
     warnings.push_back("The session is opened without a radiation efficiency for " + label + ": " + problem);
     return std::nullopt;
@@ -131,18 +143,18 @@ std::variant<Located, std::string> locate(const std::string& path, const std::st
     return located;
 }
 
-// Why a band that is on cannot be typed into the window with this measurement.
-std::optional<std::string> bandProblem(const Form1& form, const SessionFile& session, const Measurement& data) {
+// Why a band of the session that is on cannot be typed into the window with this measurement.
+std::optional<std::string> bandProblem(const Session& session, const Measurement& data) {
     std::vector<double> freq;
     for (const MeasuredPoint& p : data.points) freq.push_back(p.Freq);
     const double fMin = freq.front(), fMax = freq.back();
-    for (std::size_t b = 0; b < session.bands.size(); ++b) {
-        const SessionBand& band = session.bands[b];
+    for (std::size_t b = 0; b < std::min(session.bandsNamed, session.work.bands.size()); ++b) {
+        const WorkBand& band = session.work.bands[b];
         if (!band.on) continue;  // the boxes of a band that is off hold any text
-        for (const auto& [key, mhz] : {std::pair{"low_mhz", band.lowMHz}, std::pair{"high_mhz", band.highMHz}}) {
-            const auto typed = strictParse(plainNumberText(mhz, form.locale), form.locale);
-            if (typed && frequencyIndex(freq, fMin, fMax, *typed / 1000) != 0) continue;
-            return quoted(indexed("bands", b) + "." + key) + ": " + roundTripText(mhz) +
+        for (const auto& [key, typed] : {std::pair{"low_mhz", &band.low}, std::pair{"high_mhz", &band.high}}) {
+            const auto mhz = strictParse(*typed, session.locale);
+            if (mhz && frequencyIndex(freq, fMin, fMax, *mhz / 1000) != 0) continue;
+            return quoted(indexed("bands", b) + "." + key) + ": " + (mhz ? roundTripText(*mhz) : *typed) +
                    " MHz lies outside the measurement (" + frequencyRangeCaption(fMin, fMax) + ").";
         }
     }
@@ -162,62 +174,47 @@ std::optional<WorkSlot> slotOfEntry(const Form1& form, PartKind kind, double val
     return WorkSlot{on, kind, static_cast<int>(held - entries.begin()), *held};
 }
 
-// The session's slots as the controls would hold them once each slot's entry is picked; a
-// slot the session leaves out is off and keeps what it holds. A slot that keeps its kind, its
-// entry and the value it applies keeps what it holds, as no click of a person would change it.
-std::optional<std::string> readSlots(const Form1& form, const SessionFile& session, Work& work) {
-    for (std::size_t m = 0; m < work.ladder.size(); ++m) {
-        WorkSlot& now = work.ladder[m];
-        if (m >= session.ladder.size()) {
-            now.on = false;
+// The session's slots as the controls would hold them once each slot's entry is picked, found
+// by its value; a slot the session leaves out is off and keeps what the window holds (now). A
+// slot that keeps its kind, its entry and the value it applies keeps what it holds, as no click
+// of a person would change it.
+std::optional<std::string> readSlots(const Form1& form, const Session& session, const Slots& now, Slots& ladder) {
+    for (std::size_t m = 0; m < ladder.size(); ++m) {
+        WorkSlot& slot = ladder[m];
+        if (m >= session.slotsNamed) {
+            slot = now[m];
+            slot.on = false;
             continue;
         }
-        const SessionSlot& slot = session.ladder[m];
+        const PartKind kind = slot.kind.value_or(kPartKinds[0]);
+        const std::optional<double> value = numberOf(slot.value, session.locale);
         const std::string key = quoted(indexed("ladder", m) + ".value");
         std::optional<WorkSlot> read;
-        if (!slot.value) {
-            if (!form.valueListTexts(slot.kind).empty()) return "The key " + key + " is missing.";
-            read = WorkSlot{slot.on, slot.kind, -1, Entry::empty()};
+        if (!value) {
+            if (!form.valueListTexts(kind).empty()) return "The key " + key + " is missing.";
+            read = WorkSlot{slot.on, kind, -1, Entry::empty()};
         } else {
-            read = slotOfEntry(form, slot.kind, *slot.value, slot.on);
+            read = slotOfEntry(form, kind, *value, slot.on);
         }
         if (!read)
-            return key + ": " + roundTripText(*slot.value) +
-                   (isCapacitor(slot.kind) ? " pF is no entry of the capacitor list (C_value.txt)."
-                                           : " nH is no entry of the inductor list (L_value.txt).");
-        const bool keeps = now.kind == read->kind && now.entry == read->entry &&
-                           numberOf(now.value, form.locale) == slot.value;
-        if (keeps) now.on = slot.on;
-        else now = *read;
+            return key + ": " + roundTripText(*value) +
+                   (isCapacitor(kind) ? " pF is no entry of the capacitor list (C_value.txt)."
+                                      : " nH is no entry of the inductor list (L_value.txt).");
+        const bool keeps =
+            now[m].kind == read->kind && now[m].entry == read->entry && numberOf(now[m].value, form.locale) == value;
+        const bool on = slot.on;
+        slot = keeps ? now[m] : *read;
+        slot.on = on;
     }
     return std::nullopt;
 }
 
-// A band the session leaves out is switched off, its edges as they are.
-void readBands(const Form1& form, const SessionFile& session, Work& work) {
-    for (std::size_t b = 0; b < work.bands.size(); ++b) {
-        if (b >= session.bands.size()) {
-            work.bands[b].on = false;
-            continue;
-        }
-        const SessionBand& band = session.bands[b];
-        work.bands[b] = {band.on, plainNumberText(band.lowMHz, form.locale), plainNumberText(band.highMHz, form.locale)};
+// A band the session leaves out is switched off, its edges as the window holds them (now).
+void readBands(const Session& session, const std::array<WorkBand, 2>& now, std::array<WorkBand, 2>& bands) {
+    for (std::size_t b = session.bandsNamed; b < bands.size(); ++b) {
+        bands[b] = now[b];
+        bands[b].on = false;
     }
-}
-
-std::string changedWarning(const std::string& path) {
-    return "The measurement '" + path +
-           "' has changed since the session was saved; the session is opened with the file as it is now.";
-}
-
-// The warning when a file of the session is not the one its size and SHA-256 were taken of.
-template <class File>
-std::optional<std::string> changedSince(const File& recorded, const std::string& path) {
-    if (!recorded.size && recorded.sha256.empty()) return std::nullopt;
-    const auto now = digestOf(path);
-    if (now && (!recorded.size || *recorded.size == now->size) && (recorded.sha256.empty() || recorded.sha256 == now->sha256))
-        return std::nullopt;
-    return changedWarning(path);
 }
 
 // A JSON string holds UTF-8 text only: a file name of other bytes would be written with
@@ -244,7 +241,7 @@ bool isSessionPath(const std::string& path) {
                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
-std::variant<SessionFile, SessionProblem> readSessionFile(const std::string& path) {
+std::variant<Session, SessionProblem> readSessionFile(const std::string& path, const NumberLocale& locale) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return SessionProblem{"It is no file that can be read."};
     const auto size = fs::file_size(path, ec);
@@ -253,7 +250,7 @@ std::variant<SessionFile, SessionProblem> readSessionFile(const std::string& pat
     std::ifstream in(path, std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (!in && !in.eof()) return SessionProblem{"It cannot be read."};
-    return parseSession(text);
+    return parseSession(text, locale);
 }
 
 std::optional<FileDigest> digestOf(const std::string& path) {
@@ -264,43 +261,44 @@ std::optional<FileDigest> digestOf(const std::string& path) {
     return FileDigest{file.size(), hash.result().toHex().toStdString()};
 }
 
-std::variant<SessionWork, std::string> readSessionWork(const Form1& form, const SessionFile& session,
+std::variant<SessionWork, std::string> readSessionWork(const Form1& form, const Session& session,
                                                       const std::string& sessionFolder, const MeasurementReader& read) {
-    SessionWork opened{workOf(form), {}, {}};
+    const Work now = workOf(form);
+    SessionWork opened{session.work, {}, {}};
     Work& work = opened.work;
+    work.chartAids = now.chartAids;
+    const SweepRecord& loadedRecord = session.recorded.front();
     const auto measurement =
-        locate(session.measurement.path, session.measurement.absolute, sessionFolder, "measurement.path", read);
+        locate(session.work.loaded().path, loadedRecord.file.absolute, sessionFolder, "measurement.path", read);
     if (const auto* problem = std::get_if<std::string>(&measurement)) return *problem;
     const Located& loaded = std::get<Located>(measurement);
-    if (auto problem = bandProblem(form, session, loaded.data)) return *problem;
+    if (auto problem = bandProblem(session, loaded.data)) return *problem;
     work.measurements = {Sweep{loaded.path, "", true, loaded.data, std::nullopt}};
-    for (std::size_t i = 0; i < session.added.size(); ++i) {
-        const SessionAdded& added = session.added[i];
-        const auto file = locate(added.path, added.absolute, sessionFolder, indexed("measurements", i) + ".path", read);
+    for (std::size_t i = 1; i < session.work.measurements.size(); ++i) {
+        const Sweep& added = session.work.measurements[i];
+        const SweepRecord recorded = i < session.recorded.size() ? session.recorded[i] : SweepRecord{};
+        const std::string key = indexed("measurements", i - 1);
+        const auto file = locate(added.path, recorded.file.absolute, sessionFolder, key + ".path", read);
         if (const auto* problem = std::get_if<std::string>(&file)) {
             // The rest of the work is still the session's; the user is told and may find it.
-            opened.missing.push_back({i, added.path, added.label.empty() ? measurementLabel(added.path) : added.label,
+            opened.missing.push_back({i - 1, added.path, added.label.empty() ? measurementLabel(added.path) : added.label,
                                       added.on, *problem});
             continue;
         }
         const Located& found = std::get<Located>(file);
         const std::string label = added.label.empty() ? measurementLabel(found.path) : added.label;
-        if (auto warning = changedSince(added, found.path)) opened.warnings.push_back(*warning);
+        if (auto warning = changedSince(recorded.file, found.path, "measurement")) opened.warnings.push_back(*warning);
         work.measurements.push_back({found.path, label, added.on, {{}, {}, found.data.points},
-                                     readEfficiency(added.efficiency, added.efficiencyAbsolute, sessionFolder,
-                                                    indexed("measurements", i) + ".efficiency", "'" + label + "'",
-                                                    opened.warnings)});
+                                     readEfficiency(recorded.efficiency, sessionFolder, key + ".efficiency",
+                                                    "'" + label + "'", opened.warnings)});
     }
-    if (auto problem = readSlots(form, session, work)) return *problem;
-    readBands(form, session, work);
-    work.display = session.display;
-    work.parts = session.parts;
+    if (auto problem = readSlots(form, session, now.ladder, work.ladder)) return *problem;
+    readBands(session, now.bands, work.bands);
     readLibraries(session, sessionFolder, work.parts, opened.warnings);
-    work.search = session.search;
-    work.search.loadedEfficiency =
-        readEfficiency(session.measurement.efficiency, session.measurement.efficiencyAbsolute, sessionFolder,
-                       "measurement.efficiency", "the loaded measurement", opened.warnings);
-    if (auto warning = changedSince(session.measurement, loaded.path)) opened.warnings.insert(opened.warnings.begin(), *warning);
+    work.search.loadedEfficiency = readEfficiency(loadedRecord.efficiency, sessionFolder, "measurement.efficiency",
+                                                  "the loaded measurement", opened.warnings);
+    if (auto warning = changedSince(loadedRecord.file, loaded.path, "measurement"))
+        opened.warnings.insert(opened.warnings.begin(), *warning);
     return opened;
 }
 
@@ -308,7 +306,7 @@ std::string missingWarning(const MissingMeasurement& missing) {
     return "The session is opened without an added measurement: " + missing.why;
 }
 
-SessionOpening openSession(Form1& form, const SessionFile& session, const std::string& sessionFolder,
+SessionOpening openSession(Form1& form, const Session& session, const std::string& sessionFolder,
                            const MeasurementReader& read) {
     auto work = readSessionWork(form, session, sessionFolder, read);
     if (const auto* refusal = std::get_if<std::string>(&work)) return {*refusal, {}, {}};
@@ -318,100 +316,74 @@ SessionOpening openSession(Form1& form, const SessionFile& session, const std::s
 }
 
 SessionOpening openSessionFile(Form1& form, const std::string& path) {
-    const auto read = readSessionFile(path);
+    const auto read = readSessionFile(path, form.locale);
     if (const auto* problem = std::get_if<SessionProblem>(&read)) return {problem->reason, {}, {}};
-    return openSession(form, std::get<SessionFile>(read), fs::absolute(path).parent_path().string());
+    return openSession(form, std::get<Session>(read), fs::absolute(path).parent_path().string());
 }
 
-std::variant<SessionFile, SessionProblem> sessionOfForm(const Form1& form, const std::string& sessionPath) {
-    auto work = workOfForm(form);
-    auto* session = std::get_if<SessionFile>(&work);
-    if (!session) return work;
+std::variant<Session, SessionProblem> sessionOfForm(const Form1& form, const std::string& sessionPath) {
+    auto made = workOfForm(form);
+    auto* session = std::get_if<Session>(&made);
+    if (!session) return made;
     const fs::path folder = fs::absolute(sessionPath).lexically_normal().parent_path();
     // Relative to the session's folder, so that the folder can move whole.
-    const auto place = [&folder](std::string& path, std::string& absolute) {
-        absolute = path;
+    const auto place = [&folder](std::string& path, FileRecord& recorded) {
+        recorded.absolute = path;
         const fs::path relative = fs::path(path).lexically_relative(folder);
         if (!relative.empty()) path = relative.string();
     };
-    place(session->measurement.path, session->measurement.absolute);
-    for (SessionAdded& added : session->added) place(added.path, added.absolute);
-    const auto placeEfficiency = [&place](auto& file) {
-        if (!file.efficiency.empty()) place(file.efficiency, file.efficiencyAbsolute);
+    const auto placeNamed = [&place](NamedFile& file) {
+        if (!file.path.empty()) place(file.path, file.recorded);
     };
-    placeEfficiency(session->measurement);
-    for (SessionAdded& added : session->added) placeEfficiency(added);
-    for (SessionLibrary& library : session->libraries)
-        if (!library.path.empty()) place(library.path, library.absolute);
     // What tells on opening that a file changed since.
-    const auto record = [](auto& file) {
-        if (const auto digest = digestOf(file.absolute)) {
-            file.size = digest->size;
-            file.sha256 = digest->sha256;
+    const auto digest = [](FileRecord& recorded) {
+        if (const auto now = digestOf(recorded.absolute)) {
+            recorded.size = now->size;
+            recorded.sha256 = now->sha256;
         }
     };
-    record(session->measurement);
-    for (SessionAdded& added : session->added) record(added);
-    return work;
+    for (std::size_t i = 0; i < session->work.measurements.size(); ++i) {
+        SweepRecord& recorded = session->recorded[i];
+        place(session->work.measurements[i].path, recorded.file);
+        placeNamed(recorded.efficiency);
+        digest(recorded.file);
+        if (!recorded.efficiency.path.empty()) digest(recorded.efficiency.recorded);
+    }
+    for (NamedFile& library : session->libraries) placeNamed(library);
+    return made;
 }
 
-std::variant<SessionFile, SessionProblem> workOfForm(const Form1& form) { return sessionOfWork(workOf(form), form.locale); }
+std::variant<Session, SessionProblem> workOfForm(const Form1& form) { return sessionOfWork(workOf(form), form.locale); }
 
-std::variant<SessionFile, SessionProblem> sessionOfWork(const Work& work, const NumberLocale& locale) {
+std::variant<Session, SessionProblem> sessionOfWork(const Work& work, const NumberLocale& locale) {
     const Sweep& loaded = work.loaded();
     if (loaded.data.points.empty() || loaded.path.empty())
         return SessionProblem{"No measurement is loaded; there is nothing to keep."};
-    SessionFile session;
-    session.measurement.path = fs::absolute(loaded.path).lexically_normal().string();
-    for (std::size_t m = 0; m < work.ladder.size(); ++m) {
-        const WorkSlot& held = work.ladder[m];
-        SessionSlot slot;
-        slot.kind = held.kind.value_or(PartKind::SeriesL);
-        slot.on = held.on;
-        slot.value = numberOf(held.value, locale);
-        if (held.value.isText() && !slot.value)
-            return SessionProblem{"The value \"" + held.value.text + "\" of slot " + std::to_string(m) + " is no number."};
-        session.ladder.push_back(slot);
-    }
-    for (std::size_t b = 0; b < kBands; ++b) {
-        const WorkBand& held = work.bands[b];
-        SessionBand band;
-        band.on = held.on;
-        for (const bool lower : {true, false}) {
-            const std::string& text = lower ? held.low : held.high;
-            const auto mhz = strictParse(text, locale);
-            if (!mhz)
+    for (std::size_t m = 0; m < work.ladder.size(); ++m)
+        if (const Entry& value = work.ladder[m].value; value.isText() && !numberOf(value, locale))
+            return SessionProblem{"The value \"" + value.text + "\" of slot " + std::to_string(m) + " is no number."};
+    for (std::size_t b = 0; b < kBands; ++b)
+        for (const bool lower : {true, false})
+            if (const std::string& text = lower ? work.bands[b].low : work.bands[b].high; !strictParse(text, locale))
                 return SessionProblem{std::string("The ") + (lower ? "lower" : "upper") + " edge \"" + text + "\" of " +
-                                      kBandNames[b] + " is no number."};
-            (lower ? band.lowMHz : band.highMHz) = *mhz;
-        }
-        session.bands.push_back(band);
-    }
-    session.display = work.display;
-    session.parts = work.parts;
-    // The file names a library's folder; the parts are read again on opening.
-    for (const PartFamily family : {PartFamily::Inductor, PartFamily::Capacitor}) {
-        const bool inductor = family == PartFamily::Inductor;
-        auto& library = inductor ? session.parts.inductorLibrary : session.parts.capacitorLibrary;
-        if (library) session.libraries[inductor ? 0 : 1].path = fs::absolute(library->folder()).lexically_normal().string();
-        library.reset();
-    }
-    // The file names an efficiency file; the curve is read again on opening.
-    const auto efficiencyPath = [](const std::optional<EfficiencyFile>& file) {
-        return file ? fs::absolute(file->path).lexically_normal().string() : std::string();
-    };
-    session.search = work.search;
-    session.search.loadedEfficiency.reset();
-    session.measurement.efficiency = efficiencyPath(work.search.loadedEfficiency);
+                                      kBandCaptions[b] + " is no number."};
     if (auto why = unreadableBand(work.search)) return SessionProblem{*why};
-    for (auto added = work.measurements.begin() + 1; added != work.measurements.end(); ++added)
-        session.added.push_back({fs::absolute(added->path).lexically_normal().string(), "", added->label, added->on,
-                                 std::nullopt, "", efficiencyPath(added->efficiency), ""});
-    for (const std::string* path : {&session.measurement.path, &session.measurement.efficiency})
-        if (auto problem = unwritablePath(*path)) return *problem;
-    for (const SessionAdded& added : session.added)
-        for (const std::string* path : {&added.path, &added.efficiency})
+    Session session{work, std::vector<SweepRecord>(work.measurements.size()), {}, work.ladder.size(), kBands, locale};
+    const auto absolute = [](const std::string& path) { return fs::absolute(path).lexically_normal().string(); };
+    // The file names an efficiency file and a library's folder; they are read again on opening.
+    const auto efficiencyOf = [&](const std::optional<EfficiencyFile>& file) {
+        return NamedFile{file ? absolute(file->path) : std::string(), {}};
+    };
+    for (std::size_t i = 0; i < work.measurements.size(); ++i) {
+        Sweep& sweep = session.work.measurements[i];
+        sweep.path = absolute(sweep.path);
+        session.recorded[i].efficiency = efficiencyOf(i == 0 ? work.search.loadedEfficiency : sweep.efficiency);
+        for (const std::string* path : {&sweep.path, &session.recorded[i].efficiency.path})
             if (auto problem = unwritablePath(*path)) return *problem;
+    }
+    for (const auto& [library, named] : {std::pair{&work.parts.inductorLibrary, &session.libraries[0]},
+                                         std::pair{&work.parts.capacitorLibrary, &session.libraries[1]}})
+        if (*library) named->path = absolute((*library)->folder());
     return session;
 }
 

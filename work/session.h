@@ -14,8 +14,9 @@
 
 namespace ostrelic {
 
-// The session in the file at path; the problem when it cannot be read or is no session.
-std::variant<SessionFile, SessionProblem> readSessionFile(const std::string& path);
+// The session in the file at path, read in the locale; the problem when it cannot be read or
+// is no session.
+std::variant<Session, SessionProblem> readSessionFile(const std::string& path, const NumberLocale& locale = {});
 
 // An added measurement of the session that could not be found or read: the session opens
 // without it, and the user may locate it.
@@ -47,37 +48,39 @@ struct SessionWork {
     std::vector<MissingMeasurement> missing;  // left out, each to be told with missingWarning
 };
 
-// Reads and checks everything the session needs, changing nothing: the measurement it names
-// (a relative path against sessionFolder first, then the absolute one) and every added one,
-// each read whole; a band that is on must lie inside the measurement, and each value must be
-// an entry of its kind's list. What the session leaves out (chart aids, a band or slot it
-// does not name) stays as the form has it, a band or slot left out switched off. The problem
-// names the key at fault. An added measurement that cannot be found or read is left out, with
-// a warning naming it; a measurement that changed since the session was saved is read, with a
-// warning.
-std::variant<SessionWork, std::string> readSessionWork(const Form1& form, const SessionFile& session,
+// Reads and checks everything a session read from a file (in the form's locale) needs,
+// changing nothing: the measurement it names (a relative path against sessionFolder first,
+// then the absolute one) and every added one, each read whole, and the libraries and efficiency
+// files; a band that is on must lie inside the measurement, and each value must be an entry of
+// its kind's list, whose entry the slot takes. What the session leaves out (chart aids, a band
+// or slot it does not name) stays as the form has it, a band or slot left out switched off. The
+// problem names the key at fault. An added measurement that cannot be found or read is left
+// out, with a warning naming it; a measurement that changed since the session was saved is
+// read, with a warning.
+std::variant<SessionWork, std::string> readSessionWork(const Form1& form, const Session& session,
                                                       const std::string& sessionFolder,
                                                       const MeasurementReader& read = Form1::readMeasurement);
 
 // Opens a session into a started form as one transaction: the work is read and checked whole
 // first, then applied (applyWork). A refusal leaves the form exactly as it was.
-SessionOpening openSession(Form1& form, const SessionFile& session, const std::string& sessionFolder,
+SessionOpening openSession(Form1& form, const Session& session, const std::string& sessionFolder,
                            const MeasurementReader& read = Form1::readMeasurement);
 
 // Reads the session file at path and opens it, its relative paths against its own folder.
 SessionOpening openSessionFile(Form1& form, const std::string& path);
 
-// The form's work as a session to be saved at sessionPath (the measurement's path is written
-// relative to its folder); the problem when there is nothing to keep or the state cannot be
-// written down (an edge or value that is no number).
-std::variant<SessionFile, SessionProblem> sessionOfForm(const Form1& form, const std::string& sessionPath);
+// The form's work as a session to be saved at sessionPath: each file named relative to its
+// folder, its absolute path recorded beside, and each measurement's size and SHA-256; the
+// problem when there is nothing to keep or the state cannot be written down (an edge or value
+// that is no number).
+std::variant<Session, SessionProblem> sessionOfForm(const Form1& form, const std::string& sessionPath);
 
-// A work as a session with each measurement named by its absolute path alone; the problem
-// when nothing is loaded or the work cannot be written down (an edge or value that is no
-// number, a file name that is not UTF-8).
-std::variant<SessionFile, SessionProblem> sessionOfWork(const Work& work, const NumberLocale& locale);
-// The form's work so: what tells whether the work changed since it was saved or opened.
-std::variant<SessionFile, SessionProblem> workOfForm(const Form1& form);
+// A work as a session, the whole work with each file named by its absolute path alone and
+// nothing else recorded; the problem when nothing is loaded or the work cannot be written down
+// (an edge or value that is no number, a file name that is not UTF-8).
+std::variant<Session, SessionProblem> sessionOfWork(const Work& work, const NumberLocale& locale);
+// The form's work so: its text tells whether the work changed since it was saved or opened.
+std::variant<Session, SessionProblem> workOfForm(const Form1& form);
 
 // Size and SHA-256 (lower-case hex) of a file; nullopt when it cannot be read.
 struct FileDigest {

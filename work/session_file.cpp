@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "core/numtext.h"
+#include "core/valuelist.h"
 #include "work/session_keys.h"
 #include "form/added_measurements_state.h"
 #include "matching/band_targets.h"
@@ -199,88 +200,161 @@ bool isHexDigest(const std::string& digest) {
            });
 }
 
-// The table of keys. Each row is one key: its name, the field of the record it is read into
-// (the record of its object: the session, the measurement, a slot, ...), how its value is held,
-// its default (what a file that leaves it out stands for), whether a file must hold it, whether
-// the writer leaves it out at its default, and an example value for the manual and the tests.
-// The reader reads the keys in the order of the rows and the writer writes every row.
+// A band's edge: a number in the file, in the work the text the window's box shows once the
+// number is typed into it. A number whose text the box would not read back (beyond what a
+// double holds once rounded to the digits shown) is refused, so that every edge read writes
+// back as it was read. An edge that is no number (which sessionOfWork refuses to write down)
+// would be written as it stands, for the reader to refuse.
+Codec<std::string> typedEdge(NumberLocale locale) {
+    const Codec<double> number = finiteNumber();
+    return {QJsonValue::Double, "a number",
+            [=](const QJsonValue& v, const std::string& path) {
+                std::string typed = plainNumberText(number.read(v, path), locale);
+                if (!strictParse(typed, locale)) refuse(path, "must be a finite number");
+                return typed;
+            },
+            [=](const std::string& typed) {
+                const auto mhz = strictParse(typed, locale);
+                return mhz ? QJsonValue(*mhz) : QJsonValue(QString::fromStdString(typed));
+            }};
+}
+
+// A slot's value, in nH or pF: a number in the file, and the number its entry reads as in the
+// work, where the window's list finds its entry. A text that is no number is written as the
+// edges' are.
+Codec<Entry> slotValue(NumberLocale locale) {
+    const Codec<double> number = finiteNumber();
+    return {QJsonValue::Double, "a number",
+            [=](const QJsonValue& v, const std::string& path) { return Entry::of(number.read(v, path)); },
+            [=](const Entry& entry) {
+                const auto value = numberOf(entry, locale);
+                return value ? QJsonValue(*value) : QJsonValue(QString::fromStdString(entry.text));
+            }};
+}
+
+// A slot's kind; a slot of the window whose kind list has none chosen is written as the first.
+Codec<std::optional<PartKind>> slotKind() {
+    const Codec<PartKind> word = kindWord();
+    return {word.type, word.typeName,
+            [=](const QJsonValue& v, const std::string& path) { return std::optional<PartKind>(word.read(v, path)); },
+            [=](const std::optional<PartKind>& kind) { return word.write(kind.value_or(kPartKinds[0])); }};
+}
+
+// The table of keys. Each row is one key: its name, the field it is read into (of the record of
+// its object: the session's work or its records, an added measurement, a slot, ...), how its
+// value is held, its default (what a file that leaves it out stands for), whether a file must
+// hold it, whether the writer leaves it out at its default, and an example value for the manual
+// and the tests. The reader reads the keys in the order of the rows and the writer writes every
+// row.
 //
-// Adding a key is adding its row here, at the end of its object's table, with its field (the
-// session hands the display, the part models and the search options to the work whole, so a
-// field of those is all a new key of them needs), and its line in the manual's list of keys.
-// A key that is new to this version must not be required, so that older files still open.
+// Adding a key is adding its row here, at the end of its object's table, with the field of the
+// work (or, for what only the file records, of the session's records) it fills, and its line in
+// the manual's list of keys. A key that is new to this version must not be required, so that
+// older files still open.
 
 std::optional<std::string> nameAFile(const std::string& path) {
     if (path.empty()) return "must name a file";
     return std::nullopt;
 }
 
-template <class File>
-std::vector<Key<File>> fileKeys(std::string example) {
+// One element of "measurements": an added sweep and what the file records of it.
+struct AddedSweep {
+    Sweep sweep;
+    SweepRecord record;
+};
+
+// The keys of a file's record, each name after the prefix: where the file was (absolute), and
+// its size and SHA-256, which tell on opening whether it changed since.
+template <class R, class RecordOf>
+std::vector<Key<R>> recordKeys(const std::string& prefix, RecordOf record, std::string absoluteExample) {
     const auto hexDigest = [](const std::string& digest) -> std::optional<std::string> {
         if (digest.empty() || isHexDigest(digest)) return std::nullopt;
         return "must be 64 lower-case hexadecimal digits";
     };
-    return {
-        field<File>("path", &File::path, refusing<std::string>(text(), nameAFile), std::string(), required<File>(),
-                    Written::Always, std::move(example)),
-        field<File>("absolute", &File::absolute, text(), std::string(), optional<File>(), Written::UnlessDefault,
-                    "\"/home/rf/ant.s1p\""),
-        field<File>("size", &File::size, optionalOf(byteCount()), std::optional<std::int64_t>(), optional<File>(),
-                    Written::UnlessDefault, "4275"),
-        field<File>("sha256", &File::sha256, refusing<std::string>(text(), hexDigest), std::string(), optional<File>(),
-                    Written::UnlessDefault, "\"" + std::string(64, 'a') + "\""),
-    };
-}
-
-// A measurement's radiation efficiency file, kept as its file is: relative, then absolute.
-template <class File>
-std::vector<Key<File>> efficiencyKeys(std::string example) {
-    const auto o = optional<File>();
+    const auto o = optional<R>();
     const auto w = Written::UnlessDefault;
     return {
-        field<File>("efficiency", &File::efficiency, refusing<std::string>(text(), nameAFile), std::string(), o, w,
-                    "\"" + example + "\""),
-        field<File>("efficiency_absolute", &File::efficiencyAbsolute, text(), std::string(), o, w,
-                    "\"/home/rf/" + example + "\""),
+        field<R>(prefix + "absolute", [=](auto& r) -> auto& { return record(r).absolute; }, text(), std::string(), o, w,
+                 std::move(absoluteExample)),
+        field<R>(prefix + "size", [=](auto& r) -> auto& { return record(r).size; }, optionalOf(byteCount()),
+                 std::optional<std::int64_t>(), o, w, "4275"),
+        field<R>(prefix + "sha256", [=](auto& r) -> auto& { return record(r).sha256; },
+                 refusing<std::string>(text(), hexDigest), std::string(), o, w, "\"" + std::string(64, 'a') + "\""),
     };
 }
 
-// The keys of a file, then those of its efficiency.
-template <class File>
-std::vector<Key<File>> measuredFileKeys(std::string example, std::string efficiencyExample) {
-    std::vector<Key<File>> keys = fileKeys<File>(std::move(example));
-    for (Key<File>& key : efficiencyKeys<File>(std::move(efficiencyExample))) keys.push_back(std::move(key));
+// The keys of a measurement's file: sweep(record) names it, recorded(record) is its record.
+template <class R, class SweepOf, class RecordOf>
+std::vector<Key<R>> fileKeys(SweepOf sweep, RecordOf recorded, std::string example) {
+    std::vector<Key<R>> keys = {field<R>("path", [=](auto& r) -> auto& { return sweep(r).path; },
+                                         refusing<std::string>(text(), nameAFile), std::string(), required<R>(),
+                                         Written::Always, std::move(example))};
+    for (Key<R>& key : recordKeys<R>("", [=](auto& r) -> auto& { return recorded(r).file; }, "\"/home/rf/ant.s1p\""))
+        keys.push_back(std::move(key));
     return keys;
 }
 
-std::vector<Key<SessionSlot>> slotKeys() {
-    using S = SessionSlot;
+// A measurement's radiation efficiency file, kept as its file is: relative, then its record.
+template <class R, class RecordOf>
+std::vector<Key<R>> efficiencyKeys(RecordOf recorded, std::string example) {
+    std::vector<Key<R>> keys = {field<R>("efficiency", [=](auto& r) -> auto& { return recorded(r).efficiency.path; },
+                                         refusing<std::string>(text(), nameAFile), std::string(), optional<R>(),
+                                         Written::UnlessDefault, "\"" + example + "\"")};
+    for (Key<R>& key : recordKeys<R>("efficiency_", [=](auto& r) -> auto& { return recorded(r).efficiency.recorded; },
+                                     "\"/home/rf/" + example + "\""))
+        keys.push_back(std::move(key));
+    return keys;
+}
+
+// The loaded measurement: the work's first sweep and its record.
+std::vector<Key<Session>> measurementKeys() {
+    const auto sweep = [](auto& s) -> auto& { return s.work.measurements.front(); };
+    const auto recorded = [](auto& s) -> auto& { return s.recorded.front(); };
+    std::vector<Key<Session>> keys = fileKeys<Session>(sweep, recorded, "\"ant.s1p\"");
+    for (Key<Session>& key : efficiencyKeys<Session>(recorded, "ant_efficiency.csv")) keys.push_back(std::move(key));
+    return keys;
+}
+
+std::vector<Key<WorkSlot>> slotKeys(const NumberLocale& locale) {
+    using S = WorkSlot;
     return {
-        field<S>("kind", &S::kind, kindWord(), PartKind::SeriesL, required<S>(), Written::Always, "\"shunt-c\""),
-        field<S>("value", &S::value, optionalOf(finiteNumber()), std::optional<double>(), optional<S>(),
-                 Written::UnlessDefault, "2.2"),
+        field<S>("kind", &S::kind, slotKind(), std::optional<PartKind>(kPartKinds[0]), required<S>(), Written::Always,
+                 "\"shunt-c\""),
+        field<S>("value", &S::value, slotValue(locale), Entry::empty(), optional<S>(), Written::UnlessDefault, "2.2"),
         field<S>("on", &S::on, flag(), true, optional<S>(), Written::Always, "false"),
     };
 }
 
 // The window keeps the slots that are on as one run from slot 0.
-void checkRun(const std::vector<SessionSlot>& before, const SessionSlot& slot, const std::string& path) {
+void checkRun(const std::vector<WorkSlot>& before, const WorkSlot& slot, const std::string& path) {
     if (slot.on && !before.empty() && !before.back().on) refuse(path + ".on", "cannot be true after a slot that is off");
 }
 
-std::vector<Key<SessionBand>> bandKeys() {
-    using B = SessionBand;
+std::vector<Key<WorkBand>> bandKeys(const NumberLocale& locale) {
+    using B = WorkBand;
     return {
         field<B>("on", &B::on, flag(), false, optional<B>(), Written::Always, "true"),
-        field<B>("low_mhz", &B::lowMHz, finiteNumber(), 0.0, required<B>(), Written::Always, "824"),
-        field<B>("high_mhz", &B::highMHz, finiteNumber(), 0.0, required<B>(), Written::Always, "894.5"),
+        field<B>("low_mhz", &B::low, typedEdge(locale), std::string(), required<B>(), Written::Always, "824"),
+        field<B>("high_mhz", &B::high, typedEdge(locale), std::string(), required<B>(), Written::Always, "894.5"),
     };
 }
 
-// The parts' models and libraries, in the session's parts and libraries.
-std::vector<Key<SessionFile>> partKeys() {
-    using F = SessionFile;
+// The first of the work's slots or bands, as many as count(session) says the file names.
+template <class E, std::size_t N>
+Elements<Session, E> namedOf(std::array<E, N> Work::*items, std::size_t Session::*count) {
+    return {[=](const Session& s) {
+                const auto& all = s.work.*items;
+                return std::vector<E>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(s.*count, N)));
+            },
+            [=](Session& s, std::vector<E> read) {
+                std::copy(read.begin(), read.end(), (s.work.*items).begin());
+                s.*count = read.size();
+            }};
+}
+
+// The parts' models and libraries, in the work's parts and the session's libraries.
+std::vector<Key<Session>> partKeys() {
+    using F = Session;
     const Codec<double> amount = refusing<double>(finiteNumber(), [](const double& v) -> std::optional<std::string> {
         if (v >= 0) return std::nullopt;
         return "must be 0 or more";
@@ -288,31 +362,55 @@ std::vector<Key<SessionFile>> partKeys() {
     const auto o = optional<F>();
     const auto w = Written::UnlessDefault;
     return {
-        field<F>("inductor_q", [](auto& s) -> auto& { return s.parts.inductor; }, optionalOf(partModel(PartFamily::Inductor)),
-                 std::optional<PartModel>(), o, w, "\"50@900^0.5\""),
-        field<F>("capacitor_q", [](auto& s) -> auto& { return s.parts.capacitor; },
+        field<F>("inductor_q", [](auto& s) -> auto& { return s.work.parts.inductor; },
+                 optionalOf(partModel(PartFamily::Inductor)), std::optional<PartModel>(), o, w, "\"50@900^0.5\""),
+        field<F>("capacitor_q", [](auto& s) -> auto& { return s.work.parts.capacitor; },
                  optionalOf(partModel(PartFamily::Capacitor)), std::optional<PartModel>(), o, w, "\"200@1000^-1\""),
         // The capacitance across every inductor (pF) and the inductance in series with every capacitor (nH).
-        field<F>("inductor_cp_pf", [](auto& s) -> auto& { return s.parts.inductorCpPf; }, amount, 0.0, o, w, "0.12"),
-        field<F>("capacitor_esl_nh", [](auto& s) -> auto& { return s.parts.capacitorEslNh; }, amount, 0.0, o, w, "0.4"),
+        field<F>("inductor_cp_pf", [](auto& s) -> auto& { return s.work.parts.inductorCpPf; }, amount, 0.0, o, w, "0.12"),
+        field<F>("capacitor_esl_nh", [](auto& s) -> auto& { return s.work.parts.capacitorEslNh; }, amount, 0.0, o, w,
+                 "0.4"),
         field<F>("inductor_library", [](auto& s) -> auto& { return s.libraries[0].path; }, text(), std::string(), o, w,
                  "\"inductors\""),
-        field<F>("inductor_library_absolute", [](auto& s) -> auto& { return s.libraries[0].absolute; }, text(),
+        field<F>("inductor_library_absolute", [](auto& s) -> auto& { return s.libraries[0].recorded.absolute; }, text(),
                  std::string(), o, w, "\"/home/rf/inductors\""),
         field<F>("capacitor_library", [](auto& s) -> auto& { return s.libraries[1].path; }, text(), std::string(), o, w,
                  "\"capacitors\""),
-        field<F>("capacitor_library_absolute", [](auto& s) -> auto& { return s.libraries[1].absolute; }, text(),
+        field<F>("capacitor_library_absolute", [](auto& s) -> auto& { return s.libraries[1].recorded.absolute; }, text(),
                  std::string(), o, w, "\"/home/rf/capacitors\""),
     };
 }
 
-std::vector<Key<SessionAdded>> addedKeys() {
-    using A = SessionAdded;
-    std::vector<Key<A>> keys = fileKeys<A>("\"hand.s1p\"");
-    keys.push_back(field<A>("label", &A::label, text(), std::string(), optional<A>(), Written::UnlessDefault, "\"in the hand\""));
-    keys.push_back(field<A>("on", &A::on, flag(), true, optional<A>(), Written::Always, "false"));
-    for (Key<A>& key : efficiencyKeys<A>("hand_efficiency.csv")) keys.push_back(std::move(key));
+std::vector<Key<AddedSweep>> addedKeys() {
+    using A = AddedSweep;
+    const auto sweep = [](auto& a) -> auto& { return a.sweep; };
+    const auto recorded = [](auto& a) -> auto& { return a.record; };
+    std::vector<Key<A>> keys = fileKeys<A>(sweep, recorded, "\"hand.s1p\"");
+    keys.push_back(field<A>("label", [](auto& a) -> auto& { return a.sweep.label; }, text(), std::string(), optional<A>(),
+                            Written::UnlessDefault, "\"in the hand\""));
+    keys.push_back(field<A>("on", [](auto& a) -> auto& { return a.sweep.on; }, flag(), true, optional<A>(),
+                            Written::Always, "false"));
+    for (Key<A>& key : efficiencyKeys<A>(recorded, "hand_efficiency.csv")) keys.push_back(std::move(key));
     return keys;
+}
+
+// The work's sweeps after the loaded one, each with its record (a sweep past the end of the
+// records has nothing recorded).
+Elements<Session, AddedSweep> addedSweeps() {
+    return {[](const Session& s) {
+                std::vector<AddedSweep> added;
+                for (std::size_t i = 1; i < s.work.measurements.size(); ++i)
+                    added.push_back({s.work.measurements[i], i < s.recorded.size() ? s.recorded[i] : SweepRecord{}});
+                return added;
+            },
+            [](Session& s, std::vector<AddedSweep> read) {
+                s.work.measurements.resize(1);
+                s.recorded.resize(1);
+                for (AddedSweep& added : read) {
+                    s.work.measurements.push_back(std::move(added.sweep));
+                    s.recorded.push_back(std::move(added.record));
+                }
+            }};
 }
 
 std::vector<Key<SlotOption>> slotOptionKeys() {
@@ -346,7 +444,7 @@ std::vector<Key<SearchOptions>> searchKeys() {
     const auto w = Written::Always;
     const std::size_t four = S{}.slotOptions.size();
     return {
-        array<S, SlotOption>("slots", &S::slotOptions, slotOptionKeys(), four, w),
+        array<S, SlotOption>("slots", held<S, SlotOption>(&S::slotOptions), slotOptionKeys(), four, w),
         field<S>("slot_count", &S::slotCount, wholeNumber(0, four), std::size_t{0}, o, w, "3"),
         field<S>("fewer", &S::fewer, flag(), false, o, w, "true"),
         field<S>("objective", &S::objective, wordOf(kObjectiveWords, kObjectives, "one of " + joined(kObjectiveWords, ", ")),
@@ -360,7 +458,8 @@ std::vector<Key<SearchOptions>> searchKeys() {
                  Written::UnlessDefault, "\"2.5\""),
         field<S>("band2_target", [](auto& s) -> auto& { return s.bandTargets[1]; }, bandTarget(), std::string(), o,
                  Written::UnlessDefault, "\"-1.5dB\""),
-        array<S, SearchBand>("bands", &S::bands, searchBandKeys(), kMaxSearchBands, Written::UnlessDefault, checkEdges),
+        array<S, SearchBand>("bands", held<S, SearchBand>(&S::bands), searchBandKeys(), kMaxSearchBands,
+                             Written::UnlessDefault, checkEdges),
         field<S>("reducible", &S::reducible, flag(), false, o, Written::UnlessDefault, "true"),
         field<S>("per_count", &S::perCount, flag(), false, o, Written::UnlessDefault, "true"),
         field<S>("yield_samples", &S::yieldSamples, wholeNumber(0, kMaxYieldSamples), std::size_t{0}, o,
@@ -369,29 +468,31 @@ std::vector<Key<SearchOptions>> searchKeys() {
     };
 }
 
-const std::vector<Key<SessionFile>>& sessionTable() {
-    using F = SessionFile;
-    static const std::vector<Key<F>> table = {
+// The band edges and slot values are texts in the locale, so that the table is made for one.
+std::vector<Key<Session>> sessionTable(const NumberLocale& locale) {
+    using F = Session;
+    const auto whole = [](auto& s) -> auto& { return s; };
+    return {
         fixed<F>("format", formatName(), std::string(kSessionFormat), "\"ostrelic-session\""),
         fixed<F>("version", versionNumber(), kSessionVersion, std::to_string(kSessionVersion)),
-        object<F, SessionMeasurement>("measurement", &F::measurement, measuredFileKeys<SessionMeasurement>("\"ant.s1p\"", "ant_efficiency.csv"),
-                                      required<F>()),
-        array<F, SessionSlot>("ladder", &F::ladder, slotKeys(), kMaxLadderSlots, Written::Always, checkRun),
-        array<F, SessionBand>("bands", &F::bands, bandKeys(), 2, Written::Always),
-        field<F>("display", &F::display, wordOf(kDisplayWords, kDisplays, joined(kDisplayWords, " or ")), Display::Smith,
-                 optional<F>(), Written::Always, "\"vswr\""),
-        object<F, F>("parts", [](auto& s) -> auto& { return s; }, partKeys(), optional<F>()),
-        array<F, SessionAdded>("measurements", &F::added, addedKeys(), kMaxAddedMeasurements, Written::UnlessDefault),
-        object<F, SearchOptions>("search", &F::search, searchKeys(), optional<F>()),
+        object<F, F>("measurement", whole, measurementKeys(), required<F>()),
+        array<F, WorkSlot>("ladder", namedOf(&Work::ladder, &Session::slotsNamed), slotKeys(locale), kMaxLadderSlots,
+                           Written::Always, checkRun),
+        array<F, WorkBand>("bands", namedOf(&Work::bands, &Session::bandsNamed), bandKeys(locale), 2, Written::Always),
+        field<F>("display", [](auto& s) -> auto& { return s.work.display; },
+                 wordOf(kDisplayWords, kDisplays, joined(kDisplayWords, " or ")), Display::Smith, optional<F>(),
+                 Written::Always, "\"vswr\""),
+        object<F, F>("parts", whole, partKeys(), optional<F>()),
+        array<F, AddedSweep>("measurements", addedSweeps(), addedKeys(), kMaxAddedMeasurements, Written::UnlessDefault),
+        object<F, SearchOptions>("search", [](auto& s) -> auto& { return s.work.search; }, searchKeys(), optional<F>()),
     };
-    return table;
 }
 
 }  // namespace
 
-std::vector<SessionKey> sessionKeys() { return describedKeys(sessionTable()); }
+std::vector<SessionKey> sessionKeys() { return describedKeys(sessionTable({})); }
 
-std::variant<SessionFile, SessionProblem> parseSession(std::string_view bytes) {
+std::variant<Session, SessionProblem> parseSession(std::string_view bytes, const NumberLocale& locale) {
     if (static_cast<std::int64_t>(bytes.size()) > kMaxSessionBytes)
         return SessionProblem{"The file is larger than a session can be."};
     QJsonParseError error{};
@@ -403,16 +504,17 @@ std::variant<SessionFile, SessionProblem> parseSession(std::string_view bytes) {
     if (!document.isObject()) return SessionProblem{"The file must hold one JSON object."};
     const QJsonObject root = document.object();
     try {
-        SessionFile session;
-        readKeys(sessionTable(), root, "", session);
+        Session session;
+        session.locale = locale;
+        readKeys(sessionTable(locale), root, "", session);
         return session;
     } catch (const Refusal& refusal) {
         return SessionProblem{refusal.reason};
     }
 }
 
-std::string sessionText(const SessionFile& session) {
-    return QJsonDocument(writeKeys(sessionTable(), session)).toJson(QJsonDocument::Indented).toStdString();
+std::string sessionText(const Session& session) {
+    return QJsonDocument(writeKeys(sessionTable(session.locale), session)).toJson(QJsonDocument::Indented).toStdString();
 }
 
 }  // namespace ostrelic

@@ -1,19 +1,17 @@
 #pragma once
 // A session file (NAME.ostrelic): the work of the window kept as one UTF-8 JSON object, read
-// and written with Qt's JSON classes. This is the file's content as data and its text; what
+// and written with Qt's JSON classes. This is the file's content as a work and its text; what
 // it does to a window is in work/session.h.
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
-#include "charts/display.h"
-#include "matching/kind.h"
-#include "form/search_options_state.h"
-#include "matching/part_model.h"
+#include "core/numtext.h"
+#include "work/work.h"
 
 namespace ostrelic {
 
@@ -23,58 +21,46 @@ inline constexpr std::string_view kSessionSuffix = ".ostrelic";
 // No session is anywhere near this long; a longer file is not one and is not read whole.
 inline constexpr std::int64_t kMaxSessionBytes = 1 << 20;
 
-// The measurement the session was made on, as the writer found it.
-struct SessionMeasurement {
-    std::string path;      // relative to the session's folder, or absolute
-    std::string absolute;  // "" when not recorded
-    std::optional<std::int64_t> size;
-    std::string sha256;    // lower-case hex; "" when not recorded
-    std::string efficiency, efficiencyAbsolute;  // its radiation efficiency file, as path and absolute; "" for none
-    bool operator==(const SessionMeasurement&) const = default;
-};
-
-struct SessionSlot {
-    PartKind kind = PartKind::SeriesL;
-    std::optional<double> value;  // nH or pF; absent: the slot's list has no entry
-    bool on = true;
-    bool operator==(const SessionSlot&) const = default;
-};
-
-struct SessionBand {
-    bool on = false;
-    double lowMHz = 0, highMHz = 0;
-    bool operator==(const SessionBand&) const = default;
-};
-
-// A measurement added beside the loaded one.
-struct SessionAdded {
-    std::string path;      // relative to the session's folder, or absolute
-    std::string absolute;  // "" when not recorded
-    std::string label;     // "" when not recorded: named after its file
-    bool on = true;
-    std::optional<std::int64_t> size;  // as the writer found the file, when recorded
+// Where a file the session names was, and what it held, when the session was written: what
+// finds a session's files after its folder moved alone and tells a file that changed since.
+// It belongs to the file, not to the work, which holds the files' contents.
+struct FileRecord {
+    std::string absolute;              // "" when not recorded
+    std::optional<std::int64_t> size;  // in bytes; none when not recorded
     std::string sha256;                // lower-case hex; "" when not recorded
-    std::string efficiency, efficiencyAbsolute;  // as SessionMeasurement's
-    bool operator==(const SessionAdded&) const = default;
+    bool operator==(const FileRecord&) const = default;
 };
 
-// A folder of measured parts (matching/part_library.h) a family takes its parts from.
-struct SessionLibrary {
-    std::string path;      // relative to the session's folder, or absolute; "" for none
-    std::string absolute;  // "" when not recorded
-    bool operator==(const SessionLibrary&) const = default;
+// A file the session names that the work holds only once it is read: its path as the session
+// names it (relative to the session's folder, or absolute; "" for none) and its record.
+struct NamedFile {
+    std::string path;
+    FileRecord recorded;
+    bool operator==(const NamedFile&) const = default;
 };
 
-struct SessionFile {
-    SessionMeasurement measurement;
-    std::vector<SessionSlot> ladder;  // slot 0 first, at most four
-    std::vector<SessionBand> bands;   // BAND I first, at most two
-    Display display = Display::Smith;
-    PartModels parts;  // ideal unless the file names a model
-    std::vector<SessionAdded> added;  // "measurements", in the order they were added
-    SearchOptions search;             // the Search window's options
-    std::array<SessionLibrary, 2> libraries{};  // the inductors' and the capacitors' (parts holds none)
-    bool operator==(const SessionFile&) const = default;
+// What a session records of a sweep beside the sweep itself, which names its measurement.
+struct SweepRecord {
+    FileRecord file;       // the measurement's
+    NamedFile efficiency;  // its radiation efficiency file (the loaded sweep's is the work's search option)
+    bool operator==(const SweepRecord&) const = default;
+};
+
+// A session: a work and, beside it, what only its file records. Read from a file, the work
+// names its files and holds none of their contents: each sweep its path as the file names it,
+// its label ("" when the file has none) and its switch, and no points; the parts no library and
+// no sweep an efficiency (the records name them); each slot its kind and value and no entry
+// (the entry is found by its value in the window's list when the session is opened); each band
+// its edges as the window shows a number typed in the locale. The chart aids are no part of it.
+struct Session {
+    Work work;
+    std::vector<SweepRecord> recorded = std::vector<SweepRecord>(1);  // index for index with work.measurements
+    std::array<NamedFile, 2> libraries{};  // the inductors' and the capacitors' folders; path "" for none
+    // How many of the work's slots (from slot 0) and bands (from BAND I) the file names; opening
+    // leaves the others as the window holds them, switched off.
+    std::size_t slotsNamed = 4, bandsNamed = 2;
+    NumberLocale locale;  // the one the band edges and slot values are texts in
+    bool operator==(const Session&) const = default;
 };
 
 // Why a text is not a session this program can open: one sentence that names the key at
@@ -94,12 +80,13 @@ struct SessionKey {
 // Every key the reader reads and the writer writes, in the order they are read.
 std::vector<SessionKey> sessionKeys();
 
-// Reads a session's text. Keys it does not know are passed over, so that a file written by
-// a later minor version still opens.
-std::variant<SessionFile, SessionProblem> parseSession(std::string_view text);
+// Reads a session's text, its band edges and values as texts in the locale. Keys it does not
+// know are passed over, so that a file written by a later minor version still opens.
+std::variant<Session, SessionProblem> parseSession(std::string_view text, const NumberLocale& locale = {});
 
 // The session's text: indented JSON, every number in the shortest form that reads back to
-// the same double.
-std::string sessionText(const SessionFile& session);
+// the same double; the work's sweeps and parts by their paths, its slot values and band edges
+// as the numbers their texts read as (sessionOfWork refuses a work whose texts are none).
+std::string sessionText(const Session& session);
 
 }  // namespace ostrelic

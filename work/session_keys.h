@@ -1,8 +1,9 @@
 #pragma once
 // The pieces a session's table of keys is made of (the table itself is in work/session_file.cpp).
-// A key names one field of the record its JSON object is read into: its JSON type, how a value
-// of it is read and checked, the value a file that leaves it out stands for, whether a file
-// must hold it and whether the writer leaves it out at that value. Objects and arrays of
+// A key names one field of the record its JSON object is read into (the session, an added
+// measurement, a slot, ...): its JSON type, how a value of it is read and checked, the value a
+// file that leaves it out stands for, whether a file must hold it and whether the writer leaves
+// it out at that value. Objects and arrays of
 // objects are keys too, each with a table of its own keys, so one reader and one writer walk
 // the whole file.
 #include <QJsonArray>
@@ -148,17 +149,40 @@ Key<R> object(std::string name, Part part, std::vector<Key<S>> keys, Need<R> nee
     return key;
 }
 
-// A key holding an array of at most `most` objects, each read into an element of items(record),
-// a vector or an array; check sees each element read and those before it. An array the file
-// leaves out holds no element.
+// Where the elements of an array key are held in its record: taken out to be written, and put
+// in all at once when read, so that one element of the file may fill more than one field of
+// the record (an added measurement fills a sweep of the work and its record).
+template <class R, class E>
+struct Elements {
+    std::function<std::vector<E>(const R&)> get;
+    std::function<void(R&, std::vector<E>)> put;
+};
+
+// The elements of a member of the record that is a vector or an array; an array keeps its
+// elements past those read.
 template <class R, class E, class Items>
-Key<R> array(std::string name, Items items, std::vector<Key<E>> keys, std::size_t most, Written written,
+Elements<R, E> held(Items items) {
+    return {[=](const R& record) {
+                const auto& all = std::invoke(items, record);
+                return std::vector<E>(all.begin(), all.end());
+            },
+            [=](R& record, std::vector<E> read) {
+                auto& all = std::invoke(items, record);
+                if constexpr (requires { all.assign(read.begin(), read.end()); }) all.assign(read.begin(), read.end());
+                else std::move(read.begin(), read.end(), all.begin());
+            }};
+}
+
+// A key holding an array of at most `most` objects, each read into an element put into the
+// record; check sees each element read and those before it. An array the file leaves out
+// holds no element.
+template <class R, class E>
+Key<R> array(std::string name, Elements<R, E> elements, std::vector<Key<E>> keys, std::size_t most, Written written,
              std::function<void(const std::vector<E>& before, const E& element, const std::string& path)> check = {}) {
     Key<R> key{name, {}, {}, inside(name + "[]", describedKeys(keys))};
     key.read = [=](const QJsonObject& object, const std::string& path, R& record) {
         const auto value = member(object, name, path, QJsonValue::Array, "an array");
-        if (!value) return;
-        const QJsonArray values = value->toArray();
+        const QJsonArray values = value ? value->toArray() : QJsonArray{};
         if (static_cast<std::size_t>(values.size()) > most)
             refuse(path, "holds more than " + std::to_string(most) + " entries");
         std::vector<E> read;
@@ -170,13 +194,11 @@ Key<R> array(std::string name, Items items, std::vector<Key<E>> keys, std::size_
             if (check) check(read, element, at);
             read.push_back(std::move(element));
         }
-        auto& held = std::invoke(items, record);
-        if constexpr (requires { held.assign(read.begin(), read.end()); }) held.assign(read.begin(), read.end());
-        else std::move(read.begin(), read.end(), held.begin());
+        elements.put(record, std::move(read));
     };
     key.write = [=](const R& record, QJsonObject& object) {
         QJsonArray values;
-        for (const E& element : std::invoke(items, record)) values.append(writeKeys(keys, element));
+        for (const E& element : elements.get(record)) values.append(writeKeys(keys, element));
         if (written == Written::Always || !values.isEmpty()) object[QString::fromStdString(name)] = values;
     };
     return key;

@@ -11,6 +11,7 @@ namespace ostrelic {
 // (constructing a QApplication changes it) or on which locales a machine has installed.
 struct NumberLocale {
     char decimalSeparator = '.';
+    bool operator==(const NumberLocale&) const = default;
 };
 
 // The blanks of the program's texts: a space or a tab.

@@ -9,9 +9,6 @@
 namespace ostrelic {
 namespace {
 
-// An efficiency file larger than this is none: a curve of every MHz to 100 GHz is smaller.
-constexpr std::streamsize kMaxEfficiencyBytes = 4 << 20;
-
 constexpr std::string_view kFractionHeader = "frequency_mhz,efficiency";
 constexpr std::string_view kDecibelHeader = "frequency_mhz,efficiency_db";
 
@@ -89,15 +86,17 @@ std::variant<std::vector<double>, std::string> efficienciesAt(const EfficiencyCu
     return out;
 }
 
-std::variant<EfficiencyCurve, std::string> EfficiencyCurve::readFile(const std::string& path) {
+std::variant<EfficiencyCurve, EfficiencyFileProblem> EfficiencyCurve::readFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::string bytes(static_cast<std::size_t>(kMaxEfficiencyBytes) + 1, '\0');
     if (file) file.read(bytes.data(), kMaxEfficiencyBytes + 1);
-    if (!file && !file.eof()) return std::string("it cannot be read");
+    if (!file && !file.eof()) return EfficiencyFileProblem{true, "it cannot be read"};
     bytes.resize(static_cast<std::size_t>(file.gcount()));
-    if (static_cast<std::streamsize>(bytes.size()) > kMaxEfficiencyBytes)
-        return std::string("it is larger than an efficiency file can be");
-    return read(bytes);
+    if (static_cast<std::int64_t>(bytes.size()) > kMaxEfficiencyBytes)
+        return EfficiencyFileProblem{false, "it is larger than an efficiency file can be"};
+    auto curve = read(bytes);
+    if (auto* reason = std::get_if<std::string>(&curve)) return EfficiencyFileProblem{false, std::move(*reason)};
+    return std::get<EfficiencyCurve>(std::move(curve));
 }
 
 }  // namespace ostrelic

@@ -5,6 +5,7 @@
 // the efficiency is interpolated linearly in frequency (a dB file as the fractions its rows
 // give); outside the first and last row it is not known. Total efficiency is radiation
 // efficiency × delivered power.
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,13 +15,25 @@
 
 namespace ostrelic {
 
+// An efficiency file larger than this is none: a curve of every MHz to 100 GHz is smaller.
+inline constexpr std::int64_t kMaxEfficiencyBytes = std::int64_t{4} << 20;
+
+// Why the file at a path gives no curve: it cannot be read at all (unread), or its bytes are
+// refused (as read refuses them, or for being larger than an efficiency file can be).
+struct EfficiencyFileProblem {
+    bool unread = false;
+    std::string reason;  // e.g. "it cannot be read", "line 3: the frequencies must rise row after row"
+    bool operator==(const EfficiencyFileProblem&) const = default;
+};
+
 class EfficiencyCurve {
 public:
     // The curve of a file's text; the reason otherwise, naming the line, e.g. "line 3: an
     // efficiency must lie above 0 and at most 1".
     static std::variant<EfficiencyCurve, std::string> read(std::string_view text);
-    // The curve of the file at path; the reason otherwise, e.g. "it cannot be read".
-    static std::variant<EfficiencyCurve, std::string> readFile(const std::string& path);
+    // The curve of the file at path; why not otherwise. Every reader of an efficiency file reads
+    // it so, and so takes the same files.
+    static std::variant<EfficiencyCurve, EfficiencyFileProblem> readFile(const std::string& path);
 
     // The efficiency at a frequency in MHz; nullopt outside the rows.
     std::optional<double> at(double mhz) const;

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "matching/efficiency.h"
 #include "support/cli_run.h"
 #include "support/series_rlc.h"
 
@@ -123,17 +125,15 @@ std::vector<std::string> fieldsOf(const std::string& row) {
     return fields;
 }
 
-// With a target on every band the rows come by the margin, lowest first; with an efficiency and
-// the power objective by the worst total efficiency, highest first (an efficiency that falls
-// with frequency, so that it ranks otherwise than the delivered power).
-TEST(OptimizeBands, TheSearchRanksByTheMarginOrTheTotalEfficiency) {
-    const std::string file = modelAntennaFile();
+// The ways of ranking: the options, the column of the figure ranked and whether lower ranks first.
+struct Ranking {
+    std::vector<std::string> args;
+    std::string column;
+    bool rising;
+};
+std::vector<Ranking> rankings() {
     const std::string falling = efficiencyFile("frequency_mhz,efficiency\n1500,0.9\n3100,0.3\n");
-    const struct {
-        std::vector<std::string> args;
-        std::string column;
-        bool rising;
-    } cases[] = {
+    return {
         {{"--band", "1700:1900@3.5", "--band", "2600:2700@2.5"}, "margin", true},
         {{"--band", "1700:1900@3.5", "--band", "1800:2700@2"}, "margin", true},  // overlapping bands
         {{"--objective", "power", "--band", "1700:1900@-1dB", "--band", "2600:2700@-3dB"}, "margin", true},
@@ -141,12 +141,24 @@ TEST(OptimizeBands, TheSearchRanksByTheMarginOrTheTotalEfficiency) {
         {{"--objective", "power", "--band", "1700:1900@-4dB", "--band", "2600:2700@-6dB", "--efficiency", falling},
          "margin", true},
     };
-    for (const auto& c : cases) {
-        std::vector<std::string> args = {"optimize", file, "--ladder", "series-l|shunt-c,any,any", "--top", "40"};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        const CliRun run = runCliInProcess(args);
-        ASSERT_EQ(run.status, 0) << run.err;
-        const auto rows = rowsOf(run.out);
+}
+
+// The rows of optimize over the file with these options, then the ranking's.
+std::vector<std::string> rankedRows(const std::string& file, std::vector<std::string> args, const Ranking& ranking) {
+    args.insert(args.begin(), {"optimize", file});
+    args.insert(args.end(), ranking.args.begin(), ranking.args.end());
+    const CliRun run = runCliInProcess(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return rowsOf(run.out);
+}
+
+// With a target on every band the rows come by the margin, lowest first; with an efficiency and
+// the power objective by the worst total efficiency, highest first (an efficiency that falls
+// with frequency, so that it ranks otherwise than the delivered power).
+TEST(OptimizeBands, TheSearchRanksByTheMarginOrTheTotalEfficiency) {
+    const std::string file = modelAntennaFile();
+    for (const auto& c : rankings()) {
+        const auto rows = rankedRows(file, {"--ladder", "series-l|shunt-c,any,any", "--top", "40"}, c);
         ASSERT_EQ(rows.size(), 41u) << c.column;
         const auto header = fieldsOf(rows.front());
         const auto at = static_cast<std::size_t>(std::find(header.begin(), header.end(), c.column) - header.begin());
@@ -155,6 +167,71 @@ TEST(OptimizeBands, TheSearchRanksByTheMarginOrTheTotalEfficiency) {
             const double before = std::stod(fieldsOf(rows[i - 1])[at]), here = std::stod(fieldsOf(rows[i])[at]);
             EXPECT_TRUE(c.rising ? before <= here : before >= here) << c.column << " row " << i << ": " << rows[i];
         }
+    }
+}
+
+// The value of a named column of a row, under the header's names.
+double columnOf(const std::vector<std::string>& header, const std::string& row, const std::string& name) {
+    const auto at = static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+    EXPECT_LT(at, header.size()) << name;
+    return at < header.size() ? std::stod(fieldsOf(row).at(at)) : std::nan("");
+}
+
+// --polish refines each result by what the search ranks by: the margin with targets (VSWR or
+// dB), the lowest total efficiency with efficiencies alone. The polished figure is never worse
+// than the result's own, and is what the polished ladder, given back as fixed parts, is
+// judged by.
+TEST(OptimizeBands, PolishRefinesByWhatTheSearchRanksBy) {
+    const std::string file = modelAntennaFile();
+    for (const auto& c : rankings()) {
+        const auto rows = rankedRows(file, {"--ladder", "series-l|shunt-c,any", "--top", "4", "--polish"}, c);
+        ASSERT_EQ(rows.size(), 5u) << c.column;
+        const auto header = fieldsOf(rows.front());
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            SCOPED_TRACE(rows[i]);
+            const double own = columnOf(header, rows[i], c.column), polished = columnOf(header, rows[i], "polished_" + c.column);
+            EXPECT_TRUE(c.rising ? polished <= own : polished >= own) << own << " polished " << polished;
+            const auto judgedRows = rankedRows(file, {"--ladder", fieldsOf(rows[i]).at(8)}, c);
+            ASSERT_EQ(judgedRows.size(), 2u);
+            EXPECT_EQ(columnOf(fieldsOf(judgedRows[0]), judgedRows[1], c.column), polished);
+        }
+    }
+}
+
+// With one part the polish finds the least margin a direct minimisation over the part's value
+// finds (a scan of the list's range on a log scale, then golden sections about its best), to
+// well within the polish's own tolerance; each value judged by the tool as a fixed part.
+TEST(OptimizeBands, PolishOfOnePartMatchesADirectMinimisationOfTheMargin) {
+    const std::string file = modelAntennaFile();
+    for (const std::vector<std::string>& bands :
+         {std::vector<std::string>{"--band", "1700:1900@3.5", "--band", "2600:2700@2.5"},
+          std::vector<std::string>{"--objective", "power", "--band", "1700:1900@-1dB", "--band", "2600:2700@-3dB"}}) {
+        const auto marginAt = [&](double logValue) {
+            std::vector<std::string> args = {"optimize", file, "--ladder", "shunt-l=" + roundTripText(std::exp(logValue))};
+            args.insert(args.end(), bands.begin(), bands.end());
+            const auto rows = rowsOf(runCliInProcess(args).out);
+            return columnOf(fieldsOf(rows.at(0)), rows.at(1), "margin");
+        };
+        std::vector<std::string> args = {"optimize", file, "--ladder", "shunt-l", "--top", "1", "--polish"};
+        args.insert(args.end(), bands.begin(), bands.end());
+        const auto rows = rowsOf(runCliInProcess(args).out);
+        ASSERT_EQ(rows.size(), 2u);
+        const double polished = columnOf(fieldsOf(rows[0]), rows[1], "polished_margin");
+        // The shipped inductor list's range, scanned in 400 steps.
+        const double from = std::log(0.5), to = std::log(100.0);
+        double best = from, least = marginAt(from);
+        for (int k = 1; k <= 400; ++k)
+            if (const double at = from + (to - from) * k / 400, m = marginAt(at); m < least) best = at, least = m;
+        double a = best - (to - from) / 400, b = best + (to - from) / 400;
+        const double r = (std::sqrt(5.0) - 1) / 2;
+        for (int k = 0; k < 60; ++k) {
+            const double c = b - r * (b - a), d = a + r * (b - a);
+            const bool left = marginAt(c) < marginAt(d);
+            (left ? b : a) = left ? d : c;
+        }
+        const double direct = marginAt((a + b) / 2);
+        SCOPED_TRACE(rows[1]);
+        EXPECT_NEAR(polished, direct, 1e-6 * std::fabs(direct));
     }
 }
 
@@ -226,6 +303,11 @@ TEST(OptimizeBands, RefusesEachFaultNamingTheOption) {
     const std::string above = efficiencyFile("frequency_mhz,efficiency\n1000,1.01\n");
     const std::string narrow = makeTempFolder() + "/narrow.csv";
     std::ofstream(narrow) << "frequency_mhz,efficiency\n2000,0.5\n4000,0.5\n";
+    // Past the size an efficiency file can have; sparse, so that it takes no room on the disk.
+    const std::string huge = makeTempFolder() + "/huge.csv";
+    std::ofstream(huge) << "frequency_mhz,efficiency\n";
+    std::filesystem::resize_file(huge, static_cast<std::uintmax_t>(kMaxEfficiencyBytes) + 1);
+    const std::string folder = makeTempFolder();
     const struct {
         std::vector<std::string> args;
         std::string err;
@@ -250,6 +332,8 @@ TEST(OptimizeBands, RefusesEachFaultNamingTheOption) {
         {{"--band", "5000:6000"}, "ostrelic-cli: band holds no point of measurement 1: --band 5000:6000 MHz"},
         {{"--per-count"}, "ostrelic-cli: --per-count needs --fewer: the best of each number of parts"},
         {{"--efficiency", "/nonexistent/e.csv"}, "ostrelic-cli: cannot read efficiency file '/nonexistent/e.csv'"},
+        {{"--efficiency", huge}, "ostrelic-cli: --efficiency '" + huge + "': it is larger than an efficiency file can be"},
+        {{"--efficiency", folder}, "ostrelic-cli: cannot read efficiency file '" + folder + "'"},
         {{"--efficiency", above},
          "ostrelic-cli: --efficiency '" + above + "': line 2: an efficiency must lie above 0 and at most 1"},
         {{"--efficiency", narrow},

@@ -67,8 +67,9 @@ Figures figuresOfLadder(const std::string& ladder, const std::vector<std::string
         cli::DiscardingSurface surface;
         cli::HeadlessWindow window(surface);
         EXPECT_EQ(window.run(a), std::nullopt);
+        // The window's own matched trace, by the state's names: what the search's figures are held to.
         const WindowState& s = window.state();
-        for (int k = 1; k <= s.NPoints; ++k) {
+        for (int k = 1; k <= pointCount(s); ++k) {
             const double mhz = s.Freq[k] * 1000;
             const bool in = [&] {
                 bool any = false;
@@ -300,12 +301,12 @@ TEST(CliOptimize, ASessionsSearchOptionsApplyAndTheCommandLineOverridesEach) {
     const CliRun made = runCliInProcess({"session", kExample, "--ladder", "series-l=3.9,shunt-c=1.5", "--band1",
                                          "824:894", "--out", session});
     ASSERT_EQ(made.status, 0) << made.err;
-    auto file = std::get<SessionFile>(parseSession(readWholeFile(session)));
-    file.search.slotOptions[0] = {SlotOption::Mode::AnyKind, PartKind::SeriesL};
-    file.search.fewer = true;
-    file.search.objective = Objective::Power;
-    file.search.capacitorTolerance = "0.05";
-    file.search.results = 3;
+    auto file = std::get<Session>(parseSession(readWholeFile(session)));
+    file.work.search.slotOptions[0] = {SlotOption::Mode::AnyKind, PartKind::SeriesL};
+    file.work.search.fewer = true;
+    file.work.search.objective = Objective::Power;
+    file.work.search.capacitorTolerance = "0.05";
+    file.work.search.results = 3;
     std::ofstream(session, std::ios::binary) << sessionText(file);
 
     const std::vector<std::string> same = {"--band1", "824:894", "--tolerance-c", "0.05", "--fewer", "--threads", "2"};

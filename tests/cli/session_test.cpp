@@ -42,15 +42,18 @@ struct Work {
     }
     std::string out(const char* name) const { return (folder / name).string(); }
     // The session with a change made to its file.
-    void edit(const std::function<void(SessionFile&)>& change) const {
+    void edit(const std::function<void(Session&)>& change) const {
         auto read = readSessionFile(session.string());
-        SessionFile& s = std::get<SessionFile>(read);
+        Session& s = std::get<Session>(read);
         change(s);
         std::ofstream(session) << sessionText(s);
     }
     // The session with a measurement added beside the loaded one.
     void add(const std::string& file) const {
-        edit([&file](SessionFile& s) { s.added.push_back({file, "", "free space", true, std::nullopt, "", "", ""}); });
+        edit([&file](Session& s) {
+            s.work.measurements.push_back({file, "free space", true, {}, std::nullopt});
+            s.recorded.emplace_back();
+        });
     }
 };
 
@@ -62,12 +65,25 @@ struct Same {
     bool image = false;                    // render: the images each writes compared byte for byte
 };
 
+// Radiation efficiency files beside the sessions, each over both examples' bands.
+const std::string kEfficiencyFolder = makeTempFolder();
+std::string efficiencyFile(const char* name, const char* text) {
+    const std::string path = kEfficiencyFolder + "/" + name;
+    std::ofstream(path) << text;
+    return path;
+}
+const std::string kFreeSpace = efficiencyFile("free.csv", "frequency_mhz,efficiency\n600,0.35\n1000,0.6\n2500,0.5\n");
+const std::string kHand = efficiencyFile("hand.csv", "frequency_mhz,efficiency_db\n600,-6\n2500,-3.5\n");
+
 TEST(CliSession, GivesWhatTheSameCommandLineGivesAndOptionsOverrideIt) {
     const Work work, lossy({"--capacitor-q", "200@1000^-1"}), two, efficient;
+    // Efficiency files given to `session`: once for every measurement, and once for each.
+    const Work oneFile({"--efficiency", kFreeSpace}), eachFile({kSecondExample, "--efficiency", kFreeSpace, "--efficiency", kHand}),
+        twoOneFile({kSecondExample, "--efficiency", kHand});
     two.add(kSecondExample);
     const std::string efficiency = efficient.out("efficiency.csv");
     std::ofstream(efficiency) << "frequency_mhz,efficiency_db\n600,-4\n900,-2.5\n2500,-1\n";
-    efficient.edit([](SessionFile& s) { s.measurement.efficiency = "efficiency.csv"; });
+    efficient.edit([](Session& s) { s.recorded[0].efficiency.path = "efficiency.csv"; });
     const std::vector<std::pair<const Work*, Same>> cases = {
         {&work, {"table", "the session", {}, {"--ladder", kLadder}}},
         {&work, {"table", "another ladder", {"--ladder", "series-l=10"}, {"--ladder", "series-l=10"}}},
@@ -96,6 +112,17 @@ TEST(CliSession, GivesWhatTheSameCommandLineGivesAndOptionsOverrideIt) {
         {&efficient,
          {"optimize", "the session's efficiency file", {"--objective", "power", "--top", "3"},
           {"--ladder", "shunt-c,series-l", "--band1", "824:894", "--efficiency", efficiency, "--objective", "power", "--top", "3"}}},
+        {&oneFile,
+         {"optimize", "the efficiency file session was given", {"--objective", "power", "--top", "3"},
+          {"--ladder", "shunt-c,series-l", "--band1", "824:894", "--efficiency", kFreeSpace, "--objective", "power", "--top", "3"}}},
+        {&eachFile,
+         {"optimize", "an efficiency file for each measurement", {"--objective", "power", "--top", "3"},
+          {kSecondExample, "--ladder", "shunt-c,series-l", "--band1", "824:894", "--efficiency", kFreeSpace, "--efficiency",
+           kHand, "--objective", "power", "--top", "3"}}},
+        {&twoOneFile,
+         {"optimize", "one efficiency file for both measurements", {"--objective", "power", "--top", "3"},
+          {kSecondExample, "--ladder", "shunt-c,series-l", "--band1", "824:894", "--efficiency", kHand, "--objective",
+           "power", "--top", "3"}}},
     };
     for (const auto& [session, c] : cases) {
         SCOPED_TRACE(c.command + ": " + c.what);
@@ -119,6 +146,7 @@ TEST(CliSession, GivesWhatTheSameCommandLineGivesAndOptionsOverrideIt) {
 
 TEST(CliSession, ASessionThatDoesNotOpenExitsOneAndABadCommandLineTwo) {
     const Work work, lossy({"--inductor-q", "40@900"});
+    fs::copy_file(kSecondExample, work.out("second.cti"));
     std::ofstream(work.out("newer.ostrelic")) << R"({"format": "ostrelic-session", "version": 3, "measurement": {"path": "a.s1p"}})";
     std::ofstream(work.out("gone.ostrelic")) << R"({"format": "ostrelic-session", "version": 1, "measurement": {"path": "gone.s1p"}})";
     struct Case {
@@ -135,6 +163,20 @@ TEST(CliSession, ASessionThatDoesNotOpenExitsOneAndABadCommandLineTwo) {
         {{"export", "--session", work.session.string(), "--out", work.session.string()}, 2, "it would be overwritten"},
         {{"export", "--session", work.session.string(), "--out", kExample}, 2, "it would be overwritten"},
         {{"table", kExample, "--session", work.session.string()}, 2, "give no FILE"},
+        // The efficiency files of `session` are refused as optimize refuses them.
+        {{"session", kExample, kSecondExample, "--efficiency", kHand, "--efficiency", kHand, "--efficiency", kHand, "--out",
+          work.out("x.ostrelic")},
+         2, "ostrelic-cli: --efficiency: give one file for every measurement or one for each of the 2"},
+        {{"session", kExample, "--efficiency", work.out("none.csv"), "--out", work.out("x.ostrelic")}, 2,
+         "ostrelic-cli: cannot read efficiency file '" + work.out("none.csv") + "'"},
+        {{"session", kExample, "--efficiency", efficiencyFile("bad.csv", "frequency_mhz,efficiency\n700,0\n"), "--out",
+          work.out("x.ostrelic")},
+         2, "ostrelic-cli: --efficiency '" + kEfficiencyFolder + "/bad.csv': line 2: an efficiency must lie above 0 and at most 1"},
+        {{"session", kExample, "--band1", "824:894", "--efficiency",
+          efficiencyFile("narrow.csv", "frequency_mhz,efficiency\n850,0.5\n2500,0.5\n"), "--out", work.out("x.ostrelic")},
+         2, "ostrelic-cli: --efficiency '" + kEfficiencyFolder + "/narrow.csv' does not cover 830 MHz, a scored point of measurement 1"},
+        {{"session", kExample, "--efficiency", kHand, "--out", kHand}, 2, "it would be overwritten"},
+        {{"session", kExample, work.out("second.cti"), "--out", work.out("second.cti")}, 2, "it would be overwritten"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2]);
@@ -144,6 +186,7 @@ TEST(CliSession, ASessionThatDoesNotOpenExitsOneAndABadCommandLineTwo) {
         EXPECT_TRUE(r.out.empty());
     }
     EXPECT_FALSE(fs::exists(work.out("x.ostrelic")));
+    EXPECT_EQ(readWholeFile(work.out("second.cti")), readWholeFile(kSecondExample));
     EXPECT_FALSE(fs::exists(work.out("x.png")));
 }
 
@@ -169,8 +212,8 @@ TEST(CliSession, AMissingAddedMeasurementIsLeftOutExceptWhereItWouldBeScored) {
     EXPECT_TRUE(optimize.out.empty());
 
     auto read = readSessionFile(work.session.string());
-    std::get<SessionFile>(read).search.allMeasurements = false;
-    std::ofstream(work.session) << sessionText(std::get<SessionFile>(read));
+    std::get<Session>(read).work.search.allMeasurements = false;
+    std::ofstream(work.session) << sessionText(std::get<Session>(read));
     const CliRun alone = run({"optimize", "--session", work.session.string(), "--threads", "1"});
     EXPECT_EQ(alone.status, 0) << alone.err;
     EXPECT_NE(alone.out, "");
@@ -182,8 +225,8 @@ TEST(CliSession, KeepsThePartsAsBuiltThatTheOptionsGive) {
     const std::vector<std::string> parasitic = {"--inductor-q", "50@900", "--inductor-cp", "0.12", "--capacitor-esl", "0.4"};
     const Work built(parasitic);
     const auto read = readSessionFile(built.session.string());
-    ASSERT_TRUE(std::holds_alternative<SessionFile>(read));
-    EXPECT_EQ(std::get<SessionFile>(read).parts, (PartModels{PartModel{50, 900, 0.5}, std::nullopt, 0.12, 0.4}));
+    ASSERT_TRUE(std::holds_alternative<Session>(read));
+    EXPECT_EQ(std::get<Session>(read).work.parts, (PartModels{PartModel{50, 900, 0.5}, std::nullopt, 0.12, 0.4}));
 
     const fs::path library = built.folder / "parts" / "inductors";
     writePartLibrary(library.string(), {{{false, 4.3, 0.12, 50, 900, 0.5}, "L4N3.s2p", "IND-4N3"}}, {0.5, 1.0, 1.5, 2.5});

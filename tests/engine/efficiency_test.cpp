@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "matching/efficiency.h"
+#include "support/fakes.h"
 
 namespace ostrelic::testing {
 namespace {
@@ -53,6 +56,43 @@ TEST(EfficiencyCurve, RefusesEachFaultNamingItsLine) {
         ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.text;
         EXPECT_EQ(std::get<std::string>(result), c.reason) << c.text;
     }
+}
+
+// A file is read whole up to the size an efficiency file can have; one that cannot be opened is
+// told apart from one whose bytes are refused, so that a reader can say which.
+TEST(EfficiencyCurve, ReadsAFileUpToItsSizeLimit) {
+    const std::string folder = makeTempFolder();
+    const std::string rows = "frequency_mhz,efficiency\n700,0.5\n900,0.7\n";
+    // Blank lines are no rows: a curve padded to the limit is still the curve.
+    const auto sized = [&](const std::string& name, std::int64_t bytes) {
+        const std::string path = folder + "/" + name;
+        std::ofstream(path, std::ios::binary)
+            << rows << std::string(static_cast<std::size_t>(bytes) - rows.size(), '\n');
+        return path;
+    };
+    const struct {
+        std::string path;
+        std::optional<EfficiencyFileProblem> problem;
+    } cases[] = {
+        {sized("small.csv", static_cast<std::int64_t>(rows.size())), std::nullopt},
+        {sized("limit.csv", kMaxEfficiencyBytes), std::nullopt},
+        {sized("above.csv", kMaxEfficiencyBytes + 1), EfficiencyFileProblem{false, "it is larger than an efficiency file can be"}},
+        {writeTempFile("bad.csv", "frequency_mhz,efficiency\n700,0.5\n600,0.5\n"),
+         EfficiencyFileProblem{false, "line 3: the frequencies must rise row after row"}},
+        {writeTempFile("empty.csv", ""), EfficiencyFileProblem{false, "the file is empty"}},
+        {folder + "/absent.csv", EfficiencyFileProblem{true, "it cannot be read"}},
+    };
+    for (const auto& c : cases) {
+        const auto read = EfficiencyCurve::readFile(c.path);
+        if (c.problem) {
+            ASSERT_TRUE(std::holds_alternative<EfficiencyFileProblem>(read)) << c.path;
+            EXPECT_EQ(std::get<EfficiencyFileProblem>(read), *c.problem) << c.path;
+        } else {
+            ASSERT_TRUE(std::holds_alternative<EfficiencyCurve>(read)) << c.path;
+            EXPECT_EQ(std::get<EfficiencyCurve>(read), curveOf(rows)) << c.path;
+        }
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(EfficiencyCurve, RefusesAPointItDoesNotCover) {

@@ -32,6 +32,16 @@ KindValues listOf(const Form1& form, PartKind kind) {
     return {kind, candidatesOf(entries, form.locale)};
 }
 
+// The input of the window's work searched with these options, as its windows set it up.
+SearchInput windowInputOf(const Form1& form, const SearchOptions& options, unsigned threads = 0) {
+    return searchInputOf(searchedWork(form, options), valueListsOf(form), threads);
+}
+
+// Why the window's work cannot be searched with these options.
+std::optional<std::string> unavailable(const Form1& form, const SearchOptions& options) {
+    return searchUnavailable(searchedWork(form, options), valueListsOf(form));
+}
+
 // Slot 0 a shunt C at its second entry (1 pF), slot 1 a series L, both on; BAND I on.
 class TwoSlotsOn {
 protected:
@@ -68,7 +78,7 @@ TEST_P(Mapping, GivesTheSearchOfTheWindowWithTheOptions) {
     const MappingCase& c = GetParam();
     SearchOptions options;
     c.options(options);
-    ASSERT_EQ(searchUnavailable(form, options), std::nullopt);
+    ASSERT_EQ(unavailable(form, options), std::nullopt);
     // The defaults: the slots that are on with their kinds and lists, the loaded measurement
     // at its points within BAND I, the lowest worst VSWR, ideal parts, ten results.
     SearchInput expected;
@@ -85,7 +95,7 @@ TEST_P(Mapping, GivesTheSearchOfTheWindowWithTheOptions) {
     expected.threads = 3;
     c.expected(expected, form);
 
-    const SearchInput in = searchInputOf(form, options, 3);
+    const SearchInput in = windowInputOf(form, options, 3);
     ASSERT_EQ(in.measurements.size(), expected.measurements.size());
     for (std::size_t i = 0; i < in.measurements.size(); ++i) {
         EXPECT_EQ(in.measurements[i].omega, expected.measurements[i].omega) << i;
@@ -160,13 +170,13 @@ TEST_F(Window, DefaultsAreTheSearchOfFindBestValues) {
     SearchInput slotsOn;
     slotsOn.measurements = {loadedMeasurementOf(form)};
     for (std::size_t m = 0; m < ladderOn(form).size(); ++m) slotsOn.ladder.push_back(searchSlotOf(form, m));
-    EXPECT_EQ(searchInputsChanged(slotsOn, searchInputOf(form, {})), std::nullopt);
+    EXPECT_EQ(searchInputsChanged(slotsOn, windowInputOf(form, {})), std::nullopt);
 }
 
 // With a library of series L parts the window searches the list values it holds, and refuses a
 // tolerance of its family.
 TEST_F(Window, ALibraryFamilyIsSearchedOverTheValuesItHolds) {
-    const SearchInput plain = searchInputOf(form, {});
+    const SearchInput plain = windowInputOf(form, {});
     const std::vector<Candidate>& all = plain.ladder[1].kinds[0].candidates;
     ASSERT_GE(all.size(), 2u);
     LibraryPart part;
@@ -175,13 +185,13 @@ TEST_F(Window, ALibraryFamilyIsSearchedOverTheValuesItHolds) {
     part.r = {0, 0};
     part.x = {0, 1};
     form.partModels().inductorLibrary = std::make_shared<const PartLibrary>(PartFamily::Inductor, "lib", std::vector{part});
-    EXPECT_EQ(searchUnavailable(form, {}), std::nullopt);
-    const SearchInput held = librarySearchInputOf(form, {});
+    EXPECT_EQ(unavailable(form, {}), std::nullopt);
+    const SearchInput held = librarySearchInputOf(workOf(form), valueListsOf(form));
     EXPECT_EQ(held.ladder[1].kinds[0].candidates, std::vector<Candidate>{all[1]});
     EXPECT_EQ(held.ladder[0], plain.ladder[0]);
     SearchOptions tolerant;
     tolerant.inductorTolerance = "2%";
-    EXPECT_EQ(searchUnavailable(form, tolerant),
+    EXPECT_EQ(unavailable(form, tolerant),
               std::optional<std::string>("a tolerance of the inductors cannot apply to the measured parts of the library lib."));
 }
 
@@ -191,12 +201,12 @@ TEST_F(Window, TheInputOfAWorkIsItsOwnWhateverTheWindowHoldsSince) {
     ASSERT_TRUE(addMeasurement(form, kOther));
     const Work work = workOf(form);
     const ValueLists lists = valueListsOf(form);
-    const SearchInput before = searchInputOf(form, {});
+    const SearchInput before = windowInputOf(form, {});
     form.Check1[0].setValue(0);
     form.Component[0].userPick(0);
     form.Match[1].setValue(0);
     setMeasurementOn(form, 0, false);
-    ASSERT_NE(searchInputsChanged(before, searchInputOf(form, {})), std::nullopt);
+    ASSERT_NE(searchInputsChanged(before, windowInputOf(form, {})), std::nullopt);
     const SearchInput again = searchInputOf(work, lists);
     EXPECT_EQ(searchInputsChanged(before, again), std::nullopt);
     EXPECT_EQ(again.ladder, before.ladder);
@@ -204,14 +214,14 @@ TEST_F(Window, TheInputOfAWorkIsItsOwnWhateverTheWindowHoldsSince) {
 
 TEST_F(Window, AllMeasurementsAddsThoseThatAreOnAtTheirOwnBandPoints) {
     ASSERT_TRUE(addMeasurement(form, kOther));
-    SearchInput expected = searchInputOf(form, [] {
+    SearchInput expected = windowInputOf(form, [] {
         SearchOptions o;
         o.allMeasurements = false;
         return o;
     }());
     ASSERT_EQ(expected.measurements.size(), 1u);
     addedToo(expected, form);
-    const SearchInput in = searchInputOf(form, {});
+    const SearchInput in = windowInputOf(form, {});
     ASSERT_EQ(in.measurements.size(), 2u);
     EXPECT_EQ(in.measurements[1].omega, expected.measurements[1].omega);
     EXPECT_EQ(in.measurements[1].r, expected.measurements[1].r);
@@ -219,8 +229,8 @@ TEST_F(Window, AllMeasurementsAddsThoseThatAreOnAtTheirOwnBandPoints) {
     EXPECT_FALSE(in.measurements[1].targets.empty());
     EXPECT_EQ(searchInputsChanged(in, expected), std::nullopt);
     setMeasurementOn(form, 0, false);
-    EXPECT_EQ(searchInputOf(form, {}).measurements.size(), 1u);
-    EXPECT_EQ(searchInputsChanged(in, searchInputOf(form, {})),
+    EXPECT_EQ(windowInputOf(form, {}).measurements.size(), 1u);
+    EXPECT_EQ(searchInputsChanged(in, windowInputOf(form, {})),
               std::optional<std::string>("The added measurements changed while the search ran: it was cancelled."));
 }
 
@@ -239,7 +249,7 @@ protected:
 TEST_P(Refused, SaysWhy) {
     SearchOptions options;
     GetParam().set(options, form);
-    EXPECT_EQ(searchUnavailable(form, options), std::optional<std::string>(GetParam().why));
+    EXPECT_EQ(unavailable(form, options), std::optional<std::string>(GetParam().why));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -266,6 +276,12 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "Not every measurement reaches the bands that are on: hand (BAND I). Switch it off or search the "
                     "loaded measurement alone."},
+        RefusedCase{"ABandBetweenTwoPoints",  // BAND I, 824 to 894 MHz, between 800 and 900
+                    [](SearchOptions&, Form1& form) {
+                        ASSERT_TRUE(form.openDataFile(
+                            testing::writeTempFile("sparse.s1p", "# MHz S RI R 50\n800 0.1 0.2\n900 0.1 0.3\n")));
+                    },
+                    "BAND I holds no point of the measurement: nothing to score there."},
         RefusedCase{"NoSlotOn", [](SearchOptions&, Form1& form) { form.Match[0].setValue(0); },
                     "No matching slot is on: switch on the slots to search."},
         RefusedCase{"ALosslessMeasurement",  // |S11| = 1 at every point, 850 MHz within BAND I
@@ -283,15 +299,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "can match it"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A work read off a window before any load holds no measurement to search.
+TEST_F(Window, AWorkWithoutAMeasurementIsRefused) {
+    Work work = workOf(form);
+    work.measurements.front() = {};
+    EXPECT_EQ(searchUnavailable(work, valueListsOf(form)), std::optional<std::string>("No data: load a measurement first."));
+}
+
 TEST_F(Window, AnAddedMeasurementShortOfABandIsNoHindranceToTheLoadedOneAlone) {
     ASSERT_TRUE(addMeasurement(form, testing::writeTempFile("hand.s1p", "# MHz S RI R 50\n700 0.1 0.2\n850 0.1 0.3\n")));
     SearchOptions loadedOnly;
     loadedOnly.allMeasurements = false;
-    EXPECT_EQ(searchUnavailable(form, loadedOnly), std::nullopt);
+    EXPECT_EQ(unavailable(form, loadedOnly), std::nullopt);
 }
 
 TEST_F(Window, ResultCellsNameTheLadderAndItsFigures) {
-    SearchInput in = searchInputOf(form, {});
+    SearchInput in = windowInputOf(form, {});
     const Combination c{{{PartKind::ShuntC, {1, 1.0}}, {PartKind::SeriesL, {2, 4.7}}}, {2.5, 1.75, 0.5, 0.8, std::nullopt}};
     const auto cells = resultCells(in, c, 4);
     const std::array<std::string, 8> expected = {"4", "shunt-c=1,series-l=4.7", "2", "2.500", "1.750",
@@ -311,7 +334,7 @@ TEST_F(Window, ResultCellsNameTheLadderAndItsFigures) {
 // need none more. Each case is held against the texts: at the decimals given the neighbours
 // that differ read apart, at one fewer (from 4) some read alike.
 TEST_F(Window, ResultsGetTheDecimalsThatTellRanksApart) {
-    const SearchInput in = searchInputOf(form, {});
+    const SearchInput in = windowInputOf(form, {});
     const auto row = [](double worst, double worstShare) {
         return Combination{{{PartKind::ShuntC, {1, 1.0}}}, {worst, 1.5, worstShare, 0.9, std::nullopt}};
     };

@@ -120,51 +120,71 @@ EfficiencyFile efficiencyFile(const fs::path& path, const char* text) {
 
 std::string save(const Form1& form, const fs::path& path) {
     const auto session = sessionOfForm(form, path.string());
-    EXPECT_TRUE(std::holds_alternative<SessionFile>(session));
-    if (!std::holds_alternative<SessionFile>(session)) return {};
-    const std::string text = sessionText(std::get<SessionFile>(session));
+    EXPECT_TRUE(std::holds_alternative<Session>(session));
+    if (!std::holds_alternative<Session>(session)) return {};
+    const std::string text = sessionText(std::get<Session>(session));
     writeFile(path, text);
     return text;
 }
 
+// In either decimal convention: the band edges are texts in it, the file's numbers are not.
 TEST(SessionText, ReadsBackTheSameSessionWithEveryNumberExact) {
-    SessionFile session;
-    session.measurement = {"../data/ant.s1p", "/home/rf/data/ant.s1p", 4275, std::string(64, 'a'), "ant.csv",
-                           "/home/rf/ant.csv"};
-    session.ladder = {{PartKind::ShuntC, 0.1, true}, {PartKind::SeriesL, 1.0 / 3, true}, {PartKind::ShuntL, 1e-300, false},
-                      {PartKind::SeriesC, std::nullopt, false}};
-    session.bands = {{true, 824.000000000001, 894}, {false, -5, 1e22}};
-    session.display = Display::ReturnLoss;
-    session.parts.inductor = PartModel{50, 900, 0.5};
-    session.parts.capacitor = PartModel{1.0 / 3, 1e3, -1.25};
-    session.parts.inductorCpPf = 0.1 + 0.02;  // no short decimal
-    session.parts.capacitorEslNh = 0.4;
-    session.added = {{"hand.s1p", "/home/rf/data/hand.s1p", "hand", false, std::nullopt, "", "hand.csv", ""},
-                     {"head.s1p", "", "", true, std::nullopt, "", "", ""}};
-    session.search.slotOptions[1] = {SlotOption::Mode::Kind, PartKind::ShuntL};
-    session.search.slotOptions[2] = {SlotOption::Mode::Keep, PartKind::SeriesL};
-    session.search.fewer = true;
-    session.search.objective = Objective::Power;
-    session.search.inductorTolerance = "5%";
-    session.search.allMeasurements = false;
-    session.search.results = 1000;
-    session.search.slotCount = 3;
-    const auto back = parseSession(sessionText(session));
-    ASSERT_TRUE(std::holds_alternative<SessionFile>(back)) << std::get<SessionProblem>(back).reason;
-    EXPECT_EQ(std::get<SessionFile>(back), session);
-    EXPECT_NE(sessionText(session).find("\"value\": 0.1\n"), std::string::npos) << sessionText(session);
+    for (const char separator : {'.', ','}) {
+        SCOPED_TRACE(separator);
+        const auto typed = [separator](std::string text) {
+            std::replace(text.begin(), text.end(), '.', separator);
+            return text;
+        };
+        Session session;
+        session.locale = NumberLocale{separator};
+        session.work.measurements[0].path = "../data/ant.s1p";
+        session.recorded[0] = {{"/home/rf/data/ant.s1p", 4275, std::string(64, 'a')}, {"ant.csv", {"/home/rf/ant.csv", {}, ""}}};
+        session.work.ladder = {WorkSlot{true, PartKind::ShuntC, -1, Entry::of(0.1)},
+                               {true, PartKind::SeriesL, -1, Entry::of(1.0 / 3)},
+                               {false, PartKind::ShuntL, -1, Entry::of(1e-300)},
+                               {false, PartKind::SeriesC, -1, Entry::empty()}};
+        session.work.bands = {WorkBand{true, typed("824.000000000001"), "894"},
+                              WorkBand{false, "-5", "10000000000000000000000"}};
+        session.work.display = Display::ReturnLoss;
+        session.work.parts.inductor = PartModel{50, 900, 0.5};
+        session.work.parts.capacitor = PartModel{1.0 / 3, 1e3, -1.25};
+        session.work.parts.inductorCpPf = 0.1 + 0.02;  // no short decimal
+        session.work.parts.capacitorEslNh = 0.4;
+        session.work.measurements.push_back({"hand.s1p", "hand", false, {}, std::nullopt});
+        session.recorded.push_back({{"/home/rf/data/hand.s1p", std::nullopt, ""}, {"hand.csv", {}}});
+        session.work.measurements.push_back({"head.s1p", "", true, {}, std::nullopt});
+        session.recorded.emplace_back();
+        SearchOptions& search = session.work.search;
+        search.slotOptions[1] = {SlotOption::Mode::Kind, PartKind::ShuntL};
+        search.slotOptions[2] = {SlotOption::Mode::Keep, PartKind::SeriesL};
+        search.fewer = true;
+        search.objective = Objective::Power;
+        search.inductorTolerance = "5%";
+        search.allMeasurements = false;
+        search.results = 1000;
+        search.slotCount = 3;
+        const std::string text = sessionText(session);
+        const auto back = parseSession(text, session.locale);
+        ASSERT_TRUE(std::holds_alternative<Session>(back)) << std::get<SessionProblem>(back).reason;
+        EXPECT_EQ(std::get<Session>(back), session) << text;
+        for (const char* number : {"\"value\": 0.1\n", "\"value\": 0.3333333333333333\n", "\"low_mhz\": 824.000000000001,",
+                                   "\"high_mhz\": 1e+22,"})
+            EXPECT_NE(text.find(number), std::string::npos) << number << text;
+    }
 }
 
 TEST(SessionText, KeysItDoesNotKnowArePassedOver) {
     const auto read = parseSession(R"({"format": "ostrelic-session", "version": 1.3, "colour": "blue",
         "measurement": {"path": "a.s1p", "note": {"deep": [1, 2]}},
         "ladder": [{"kind": "shunt-c", "value": 1, "tolerance": 0.05}], "bands": [{"low_mhz": 1, "high_mhz": 2, "x": 0}]})");
-    ASSERT_TRUE(std::holds_alternative<SessionFile>(read)) << std::get<SessionProblem>(read).reason;
-    const SessionFile& s = std::get<SessionFile>(read);
-    EXPECT_EQ(s.measurement.path, "a.s1p");
-    EXPECT_EQ(s.ladder, (std::vector<SessionSlot>{{PartKind::ShuntC, 1.0, true}}));
-    EXPECT_EQ(s.bands, (std::vector<SessionBand>{{false, 1, 2}}));
-    EXPECT_EQ(s.display, Display::Smith);
+    ASSERT_TRUE(std::holds_alternative<Session>(read)) << std::get<SessionProblem>(read).reason;
+    const Session& s = std::get<Session>(read);
+    EXPECT_EQ(s.work.loaded().path, "a.s1p");
+    EXPECT_EQ(s.slotsNamed, 1u);
+    EXPECT_EQ(s.work.ladder[0], (WorkSlot{true, PartKind::ShuntC, -1, Entry::of(1.0)}));
+    EXPECT_EQ(s.bandsNamed, 1u);
+    EXPECT_EQ(s.work.bands[0], (WorkBand{false, "1", "2"}));
+    EXPECT_EQ(s.work.display, Display::Smith);
 }
 
 // Window -> file -> window, in both decimal conventions: every piece of state comes back.
@@ -215,13 +235,13 @@ TEST(SessionRoundTrip, AWorkWithEveryKeySetIsWrittenAndReadBackTheSame) {
         work.parts = parts;
         applyWork(desk.form, work);
         const auto session = sessionOfForm(desk.form, (desk.folder / "work.ostrelic").string());
-        ASSERT_TRUE(std::holds_alternative<SessionFile>(session)) << std::get<SessionProblem>(session).reason;
-        const std::string text = sessionText(std::get<SessionFile>(session));
+        ASSERT_TRUE(std::holds_alternative<Session>(session)) << std::get<SessionProblem>(session).reason;
+        const std::string text = sessionText(std::get<Session>(session));
         texts += text;
         const auto parsed = parseSession(text);
-        ASSERT_TRUE(std::holds_alternative<SessionFile>(parsed)) << std::get<SessionProblem>(parsed).reason;
+        ASSERT_TRUE(std::holds_alternative<Session>(parsed)) << std::get<SessionProblem>(parsed).reason;
         Desk fresh;
-        const auto opened = readSessionWork(fresh.form, std::get<SessionFile>(parsed), desk.folder.string());
+        const auto opened = readSessionWork(fresh.form, std::get<Session>(parsed), desk.folder.string());
         ASSERT_TRUE(std::holds_alternative<SessionWork>(opened)) << std::get<std::string>(opened);
         const SessionWork& back = std::get<SessionWork>(opened);
         EXPECT_TRUE(back.warnings.empty());
@@ -311,15 +331,21 @@ std::vector<double> scoredEfficiencies(const Form1& form) {
 // The efficiency files of the loaded and an added measurement are kept by their paths, relative
 // to the session's, and read again on opening: the reopened window searches with the same
 // efficiency. One that cannot be found or read opens the session without it, and says so.
+// The work of a person who chose an efficiency file for the loaded measurement (ant.csv) and the
+// added one (hand.csv), both on and scored in BAND I, 900 to 1500 MHz; saved as work.ostrelic.
+std::string saveWithEfficiencies(Desk& desk) {
+    workOn(desk.form, desk.measurement());
+    setMeasurementOn(desk.form, 0, true);
+    desk.form.Text1[1].setText("1500");
+    desk.form.Text1_LostFocus(1);
+    desk.form.searchOptions().loadedEfficiency = efficiencyFile(desk.folder / "ant.csv", kEfficiency);
+    desk.form.addedMeasurements()[0].efficiency = efficiencyFile(desk.folder / "hand.csv", kOtherEfficiency);
+    return save(desk.form, desk.folder / "work.ostrelic");
+}
+
 TEST(SessionRoundTrip, KeepsEachMeasurementsEfficiencyFileAndWarnsWhenItCannotBeRead) {
     Desk before;
-    workOn(before.form, before.measurement());
-    setMeasurementOn(before.form, 0, true);
-    before.form.Text1[1].setText("1500");  // BAND I: 900 to 1500 MHz
-    before.form.Text1_LostFocus(1);
-    before.form.searchOptions().loadedEfficiency = efficiencyFile(before.folder / "ant.csv", kEfficiency);
-    before.form.addedMeasurements()[0].efficiency = efficiencyFile(before.folder / "hand.csv", kOtherEfficiency);
-    const std::string text = save(before.form, before.folder / "work.ostrelic");
+    const std::string text = saveWithEfficiencies(before);
     EXPECT_NE(text.find("\"efficiency\": \"ant.csv\""), std::string::npos) << text;
     EXPECT_NE(text.find("\"efficiency\": \"hand.csv\""), std::string::npos) << text;
     const std::vector<double> saved = scoredEfficiencies(before.form);
@@ -357,6 +383,63 @@ TEST(SessionRoundTrip, KeepsEachMeasurementsEfficiencyFileAndWarnsWhenItCannotBe
         ASSERT_EQ(third.form.addedMeasurements().size(), 1u);
         EXPECT_FALSE(third.form.addedMeasurements()[0].efficiency);
         EXPECT_EQ(third.form.searchOptions().loadedEfficiency, before.form.searchOptions().loadedEfficiency);
+    }
+}
+
+// An efficiency file is recorded by its size and SHA-256 as a measurement is: one that changed
+// since the session was saved opens as it is now, with the warning a changed measurement gives;
+// one written again with the same bytes, or named by a session that recorded neither (an older
+// one), opens without a word.
+TEST(SessionRoundTrip, AnEfficiencyFileThatChangedSinceOpensAsItIsNowWithAWarning) {
+    Desk before;
+    const std::string text = saveWithEfficiencies(before);
+    const auto recorded = [&](const char* key) { return text.find("\"" + std::string(key) + "\": ") != std::string::npos; };
+    EXPECT_TRUE(recorded("efficiency_size") && recorded("efficiency_sha256")) << text;
+    const fs::path ant = before.folder / "ant.csv", hand = before.folder / "hand.csv";
+    const auto digest = digestOf(hand.string());
+    ASSERT_TRUE(digest);
+    EXPECT_NE(text.find("\"efficiency_sha256\": \"" + digest->sha256 + "\""), std::string::npos) << text;
+    const auto changedWarning = [](const fs::path& file) {
+        return "The radiation efficiency file '" + file.string() +
+               "' has changed since the session was saved; the session is opened with the file as it is now.";
+    };
+    // The same size, another curve: only the SHA-256 tells it.
+    const std::string sameSize = "frequency_mhz,efficiency_db\n700,-2\n1900,-1.25\n";
+    ASSERT_EQ(sameSize.size(), std::string(kOtherEfficiency).size());
+    const std::string withoutRecords = [&] {
+        auto read = readSessionFile((before.folder / "work.ostrelic").string());
+        Session& older = std::get<Session>(read);
+        for (SweepRecord& sweep : older.recorded) sweep.efficiency.recorded.size.reset(), sweep.efficiency.recorded.sha256.clear();
+        return sessionText(older);
+    }();
+    const struct {
+        const char* name;
+        std::string session;  // the text opened
+        fs::path file;        // written again with text
+        std::string text;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"the same bytes", text, hand, kOtherEfficiency, {}},
+        {"another curve", text, hand, "frequency_mhz,efficiency\n700,0.5\n1900,0.5\n", {changedWarning(hand)}},
+        {"the same size", text, hand, sameSize, {changedWarning(hand)}},
+        {"the loaded measurement's", text, ant, "frequency_mhz,efficiency\n600,0.5\n2000,0.5\n", {changedWarning(ant)}},
+        {"an older session", withoutRecords, hand, sameSize, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(before.folder / "ant.csv", kEfficiency);
+        writeFile(before.folder / "hand.csv", kOtherEfficiency);
+        writeFile(c.file, c.text);
+        writeFile(before.folder / "case.ostrelic", c.session);
+        Desk after;
+        const SessionOpening opening = openSessionFile(after.form, (before.folder / "case.ostrelic").string());
+        ASSERT_FALSE(opening.refusal) << *opening.refusal;
+        EXPECT_EQ(opening.warnings, c.warnings);
+        // Read as the file is now.
+        ASSERT_EQ(after.form.addedMeasurements().size(), 1u);
+        const auto& now = c.file == ant ? after.form.searchOptions().loadedEfficiency : after.form.addedMeasurements()[0].efficiency;
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now->curve, std::get<EfficiencyCurve>(EfficiencyCurve::read(c.text)));
     }
 }
 
@@ -501,7 +584,7 @@ TEST(SessionRoundTrip, ToolToWindowAndWindowToToolAgree) {
     EXPECT_EQ(desk.form.Text1[3].Text(), "1500.5");
     EXPECT_EQ(desk.form.state.CompValue[1], Entry::of(std::string("10")));
     const auto kept = sessionOfForm(desk.form, made.string());
-    EXPECT_EQ(std::get<SessionFile>(kept), std::get<SessionFile>(readSessionFile(made.string())));
+    EXPECT_EQ(sessionText(std::get<Session>(kept)), readWholeFile(made.string()));
 
     workOn(desk.form, desk.measurement());
     save(desk.form, desk.folder / "window.ostrelic");
@@ -577,6 +660,8 @@ TEST(SessionRefusal, EachHostileSessionIsRefusedNamingItsKeyAndChangesNothing) {
             {"low_mhz": 900, "high_mhz": 1000}])"),
          "\"bands\" holds more than 2"},
         {"edge missing", session(R"(, "bands": [{"on": true, "low_mhz": 900}])"), "\"bands[0].high_mhz\" is missing"},
+        {"edge the box cannot show", session(R"(, "bands": [{"low_mhz": 1.7976931348623157e308, "high_mhz": 1000}])"),
+         "\"bands[0].low_mhz\" must be a finite number"},
         {"edge as text", session(R"(, "bands": [{"on": true, "low_mhz": "900", "high_mhz": 1000}])"),
          "\"bands[0].low_mhz\" must be a number"},
         {"edge outside", session(R"(, "bands": [{"low_mhz": 900, "high_mhz": 1000}, {"on": true, "low_mhz": 900, "high_mhz": 1900}])"),
@@ -657,10 +742,10 @@ std::string stepSession(const char* highMHz, const char* value, const std::strin
         "measurements": [{"path": ")" + firstAdded + R"(", "label": "hand"}, {"path": "ant.s1p", "label": "head"}]})";
 }
 
-SessionFile parsedSession(const std::string& text) {
+Session parsedSession(const std::string& text) {
     const auto parsed = parseSession(text);
-    EXPECT_TRUE(std::holds_alternative<SessionFile>(parsed)) << std::get<SessionProblem>(parsed).reason;
-    return std::holds_alternative<SessionFile>(parsed) ? std::get<SessionFile>(parsed) : SessionFile{};
+    EXPECT_TRUE(std::holds_alternative<Session>(parsed)) << std::get<SessionProblem>(parsed).reason;
+    return std::holds_alternative<Session>(parsed) ? std::get<Session>(parsed) : Session{};
 }
 
 // A session is one transaction: each of its files is read, and everything checked, before the
@@ -705,6 +790,30 @@ TEST(SessionRefusal, AFailureAtAnyStepOfTheOpeningChangesNothing) {
         EXPECT_EQ(desk.form.refreshCount, refreshes);
         EXPECT_TRUE(desk.fixture.services.messages.empty());
     }
+}
+
+// A session names its slots from slot 0 and its bands from BAND I: those it leaves out are
+// switched off and keep what the window holds, those it names are the session's.
+TEST(SessionRoundTrip, ASlotOrBandTheSessionLeavesOutIsSwitchedOffAndKeepsWhatTheWindowHolds) {
+    Desk desk;
+    workOn(desk.form, desk.measurement());
+    desk.form.Check1[1].userClick();  // BAND II on
+    const Work before = workOf(desk.form);
+    ASSERT_TRUE(before.ladder[1].on && before.bands[1].on);
+    const SessionOpening opening = openSession(desk.form, parsedSession(stepSession("1000", "1")), desk.folder.string());
+    ASSERT_FALSE(opening.refusal) << *opening.refusal;
+    const Work after = workOf(desk.form);
+    EXPECT_EQ(after.ladder[0].kind, PartKind::ShuntC);
+    EXPECT_EQ(after.ladder[0].entry, 1);
+    EXPECT_TRUE(after.ladder[0].on);
+    for (std::size_t m = 1; m < after.ladder.size(); ++m) {
+        SCOPED_TRACE(m);
+        WorkSlot kept = before.ladder[m];
+        kept.on = false;
+        EXPECT_EQ(after.ladder[m], kept);
+    }
+    EXPECT_EQ(after.bands[0], (WorkBand{true, "900", "1000"}));
+    EXPECT_EQ(after.bands[1], (WorkBand{false, before.bands[1].low, before.bands[1].high}));
 }
 
 // An added measurement that is not there, is no measurement or fails when read leaves only
@@ -804,7 +913,7 @@ TEST(SessionRefusal, WhatCannotBeWrittenDownIsNotSaved) {
     }
 }
 
-TEST(SessionFiles, AreKnownByTheirExtensionAndAFileThatIsNoneIsRefused) {
+TEST(Sessions, AreKnownByTheirExtensionAndAFileThatIsNoneIsRefused) {
     EXPECT_TRUE(isSessionPath("a/b.ostrelic"));
     EXPECT_TRUE(isSessionPath("B.OSTRELIC"));
     EXPECT_FALSE(isSessionPath("ant.s1p"));

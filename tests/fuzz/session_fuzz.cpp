@@ -3,6 +3,7 @@
 // window with work in it, it either leaves the window exactly as it was or leaves it sound.
 #include <variant>
 
+#include "form/actions.h"
 #include "work/session.h"
 #include "fuzz/fuzz_support.h"
 #include "support/invariants.h"
@@ -13,16 +14,15 @@ using namespace ostrelic::fuzzing;
 
 namespace {
 
-void openOverWork(SessionFile session) {
+void openOverWork(Session session) {
     StartedForm f;
     f.load(referenceMeasurement());
-    f.form.Match[0].userClick();
-    f.form.Check1[0].userClick();
+    switchSlot(f.form, 0, true);
+    switchBand(f.form, 0, true);
     const testing::FormSnapshot before = testing::snapshot(f.form);
     const testing::MeasuredSnapshot measured = testing::snapshotMeasured(f.form);
     // Only the reference file is opened, whatever the paths say.
-    session.measurement.path = referenceMeasurement();
-    for (SessionAdded& added : session.added) added.path = referenceMeasurement();
+    for (Sweep& sweep : session.work.measurements) sweep.path = referenceMeasurement();
     const SessionOpening opening = openSession(f.form, session, scratchFolder());
     requireNoViolations(f, "opening a session");
     if (opening.refusal) {
@@ -41,9 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(!problem->reason.empty(), "a refusal without a reason");
         return 0;
     }
-    const SessionFile& session = std::get<SessionFile>(read);
+    const Session& session = std::get<Session>(read);
     const auto again = parseSession(sessionText(session));
-    require(std::holds_alternative<SessionFile>(again) && std::get<SessionFile>(again) == session,
+    require(std::holds_alternative<Session>(again) && std::get<Session>(again) == session,
             "a session reads back differently from its own text");
     openOverWork(session);
     return 0;

@@ -318,7 +318,7 @@ protected:
 
 TEST_P(InPlaceSearchInterference, AppliesOnlyAnAnswerForTheInputsShown) {
     const InterferenceCase& c = GetParam();
-    const auto best = runSearch(searchInputOf(form(), {}), {});
+    const auto best = runSearch(searchInputOf(searchedWork(form(), {}), valueListsOf(form())), {});
     ASSERT_TRUE(best && !best->empty());
     search().search = held.search();
     if (c.what == Interference::NoThread)

@@ -12,9 +12,12 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -24,15 +27,20 @@
 #include <memory>
 #include <thread>
 
+#include "form/chart_aids.h"
 #include "form/readout.h"
 #include "form/search_options.h"
 #include "support/cli_run.h"
 #include "support/fakes.h"
 #include "support/modal.h"
 #include "support/search_desk.h"
+#include "ui/qt/chart_aids_menu.h"
+#include "ui/qt/chart_tools.h"
 #include "ui/qt/companions.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/measurements_window.h"
+#include "ui/qt/plot_view.h"
+#include "ui/qt/readout_window.h"
 #include "ui/qt/search_window.h"
 
 namespace ostrelic {
@@ -103,6 +111,75 @@ TEST_F(SearchBandsTest, TheFirstRowsAreTheMainWindowsBandsAndOnlyTheirTargetsAre
     EXPECT_EQ(bands()->item(0, 2)->text(), QStringLiteral("900"));
     type(0, 3, QStringLiteral("2.5"));
     EXPECT_EQ(form.searchOptions().bandTargets[0], "2.5");
+}
+
+// An edge or a target typed into the table, as accepted by Enter, shows at once in the readout's
+// band figures and in the further bands drawn over the chart, as a band box of the main window
+// does: with no other refresh in between, and for a removed band as for an added one.
+TEST_F(SearchBandsTest, EachAcceptedEditShowsAtOnceInTheReadoutAndTheChart) {
+    window.chartTools().setReadoutOpen(true);
+    window.companions().chartAids().aidAction(5)->setChecked(true);  // "Further bands"
+    search().findChild<QTabWidget*>(QStringLiteral("searchPages"))->setCurrentIndex(1);
+    auto* plot = window.findChild<PlotView*>(QStringLiteral("Picture1_0"));
+    const auto readout = [&] { return window.chartTools().readout().bandText().toStdString(); };
+    // Whether a pixel on the screen has the further bands' colour, which the chart itself never uses.
+    const auto drawsFurtherBands = [&] {
+        const QImage shown = plot->shownImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb colour = qRgb(kSearchBandColour.r, kSearchBandColour.g, kSearchBandColour.b);
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) == colour) return true;
+        return false;
+    };
+    // As a person types: the cell's editor opened, the text typed over, Enter.
+    const auto typeAndEnter = [&](int row, int column, const QString& text) {
+        // Moving to a cell opens its editor (the table edits on every trigger); the one shown
+        // is the cell's, those closed before wait hidden for their deletion.
+        const auto shownEditor = [&]() -> QLineEdit* {
+            for (QLineEdit* editor : bands()->viewport()->findChildren<QLineEdit*>())
+                if (editor->isVisible()) return editor;
+            return nullptr;
+        };
+        bands()->setCurrentCell(row, column);
+        if (!shownEditor()) bands()->editItem(bands()->item(row, column));
+        QLineEdit* editor = shownEditor();
+        ASSERT_NE(editor, nullptr) << row << "," << column;
+        editor->selectAll();
+        editor->insert(text);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(editor, &enter);
+        QCoreApplication::processEvents();
+    };
+    search().addBand();
+    const struct {
+        int row, column;
+        const char* text;
+        bool inReadout, drawn;     // whether Band 3 is in the readout's figures, and drawn
+        const char* readoutHolds;  // what the readout holds, or "" for no target shown
+    } steps[] = {
+        {2, 1, "1850", false, false, ""},
+        {2, 2, "1990", true, true, ""},
+        // A target on one band only: the figures show it, and the search says what is missing.
+        {2, 3, "3", true, true, "Target            VSWR 3, margin "},
+        {0, 3, "2.5", true, true, "Target            VSWR 2.5, margin "},
+        {2, 3, "1.5", true, true, "Target            VSWR 1.5, margin "},
+        {2, 2, "1900", true, true, "Band 3, 1850.000 to 1900.000 MHz"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.text);
+        typeAndEnter(step.row, step.column, QLatin1String(step.text));
+        EXPECT_EQ(readout(), bandsWithMeasurementsText(form));
+        EXPECT_EQ(readout().find("Band 3") != std::string::npos, step.inReadout) << readout();
+        EXPECT_EQ(drawsFurtherBands(), step.drawn);
+        const std::string holds = step.readoutHolds;
+        if (holds.empty()) EXPECT_EQ(readout().find("Target"), std::string::npos) << readout();
+        else EXPECT_NE(readout().find(holds), std::string::npos) << readout();
+    }
+    bands()->setCurrentCell(2, 1);
+    search().removeBand();
+    EXPECT_EQ(readout().find("Band 3"), std::string::npos) << readout();
+    EXPECT_EQ(readout(), bandsWithMeasurementsText(form));
+    EXPECT_FALSE(drawsFurtherBands());
 }
 
 // Each fault in one line naming the band, in the words of the tool's --band.

@@ -11,7 +11,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFormLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QSettings>
 #include <QSpinBox>
 #include <limits>
@@ -283,6 +285,14 @@ TEST_F(SearchWindowTest, TheSlotBoxesNameEveryKindAndThePartTheyKeep) {
     EXPECT_EQ(search().findChild<QComboBox*>(QStringLiteral("slotOption_2"))->itemText(6),
               QStringLiteral("Keep this part (Series L (nH) %1)").arg(QString::fromStdString(form.Value[2].Text())))
         << "a slot that is off shows its part too";
+    // Each box's row names its slot as the messages do ("Slot 1 has no part to keep…").
+    for (int m = 0; m < 4; ++m) {
+        auto* slot = search().findChild<QComboBox*>(QStringLiteral("slotOption_%1").arg(m));
+        QString label;
+        for (const QFormLayout* rows : search().findChildren<QFormLayout*>())
+            if (const auto* l = qobject_cast<QLabel*>(rows->labelForField(slot))) label = l->text();
+        EXPECT_EQ(label, QStringLiteral("Slot %1:").arg(m));
+    }
 }
 
 // Applying a result with fewer parts switches slots off in the main window; the next search
@@ -306,7 +316,7 @@ TEST_F(SearchWindowTest, AShorterResultAppliedKeepsTheNumberOfSlotsSearched) {
     bool twoParts = false;
     for (int r = 0; r < table->rowCount(); ++r) twoParts = twoParts || table->item(r, 2)->text() == QStringLiteral("2");
     EXPECT_TRUE(twoParts) << "the search after it still fills two slots";
-    EXPECT_EQ(searchedSlots(form, form.searchOptions()), 2u);
+    EXPECT_EQ(searchedSlots(workOf(form), form.locale), 2u);
 }
 
 // Its own number of slots: more than are on in the main window, over the kinds they show.
@@ -321,7 +331,7 @@ TEST_F(SearchWindowTest, ItFillsTheNumberOfSlotsItIsGiven) {
     count->setValue(3);
     EXPECT_TRUE(search().findChild<QComboBox*>(QStringLiteral("slotOption_2"))->isEnabled());
     EXPECT_FALSE(search().findChild<QComboBox*>(QStringLiteral("slotOption_3"))->isEnabled());
-    const SearchInput in = searchInputOf(form, form.searchOptions());
+    const SearchInput in = searchInputOf(workOf(form), valueListsOf(form));
     ASSERT_EQ(in.ladder.size(), 3u);
     ASSERT_EQ(in.ladder[2].kinds.size(), 1u);
     EXPECT_EQ(in.ladder[2].kinds[0].kind, PartKind::SeriesC);

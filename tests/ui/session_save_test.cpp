@@ -26,7 +26,7 @@ namespace {
 
 const std::string kExample = OSTRELIC_SOURCE_DIR "/assets/examples/dualband_antenna_ri.s1p";
 
-Display displayIn(const std::string& file) { return std::get<SessionFile>(readSessionFile(file)).display; }
+Display displayIn(const std::string& file) { return std::get<Session>(readSessionFile(file)).work.display; }
 
 // A window on the example, with the small lists, whose save dialogs are noted and answered.
 struct Window {

@@ -202,7 +202,7 @@ TEST_F(SessionWindowTest, TheTitleMarksChangesSinceTheSaveAndClosingAsksWhetherT
     EXPECT_TRUE(window.window.close());
     EXPECT_EQ(asked, (std::vector<QString>{QStringLiteral("work.ostrelic"), QStringLiteral("work.ostrelic")}));
     const auto saved = readSessionFile(file.toStdString());
-    EXPECT_EQ(std::get<SessionFile>(saved).display, Display::Smith);
+    EXPECT_EQ(std::get<Session>(saved).work.display, Display::Smith);
 
     // Unchanged work closes without a question; discarded work is not saved.
     Started other(lists_);
@@ -217,7 +217,7 @@ TEST_F(SessionWindowTest, TheTitleMarksChangesSinceTheSaveAndClosingAsksWhetherT
     third.form.Option1Group.userPick(1);
     third.sessions.askToKeep = [&](const QString&) { return SessionTools::Keep::Discard; };
     EXPECT_TRUE(third.window.close());
-    EXPECT_EQ(std::get<SessionFile>(readSessionFile(file.toStdString())).display, Display::Smith);
+    EXPECT_EQ(std::get<Session>(readSessionFile(file.toStdString())).work.display, Display::Smith);
 }
 
 // A refused session, whichever the reason, leaves the window exactly as it was, with one

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "form/chart_aids.h"
-#include "form/shown_chart.h"
 #include "ui/qt/chart_menu.h"
 #include "ui/qt/plot_view.h"
 #include "ui/qt/settings.h"
@@ -77,7 +76,7 @@ void ChartAidsMenu::setTargetVswr(double vswr) {
 }
 
 void ChartAidsMenu::redraw() {
-    const QImage shown = shownChart(form_, surface_.image());
+    const QImage shown = overlaid(surface_.image(), chartOverlay(form_));
     // The chart's own image is shown as it is, never a copy of it.
     plot_.setShown(shown.cacheKey() == surface_.image().cacheKey() ? QImage() : shown);
 }

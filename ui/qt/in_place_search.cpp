@@ -15,7 +15,7 @@ InPlaceSearch::InPlaceSearch(Form1& form, ResultUndo& results, PlotView& plot, C
                        QKeySequence(Qt::CTRL | Qt::Key_F), *this, [this] { run(); })),
       dialog_(new QProgressDialog(QStringLiteral("Trying every combination of the value lists..."),
                                   QStringLiteral("Cancel"), 0, 1000, window_)),
-      search_(new SearchRun(form, [this] { return searchInputOf(form_, options_); }, *window_, this)) {
+      search_(new SearchRun(form, [this] { return searchedInput(); }, *window_, this)) {
     form_.addRefreshListener([this] { update(); });
 
     dialog_->setWindowTitle(QString::fromLatin1(kText));
@@ -34,7 +34,7 @@ InPlaceSearch::InPlaceSearch(Form1& form, ResultUndo& results, PlotView& plot, C
 }
 
 void InPlaceSearch::update() {
-    const auto why = searchUnavailable(form_, form_.searchOptions());
+    const auto why = searchUnavailable(workOf(form_), valueListsOf(form_));
     action_->setEnabled(!why);
     // The reason may quote a typed tolerance.
     action_->setToolTip(plainToolTip(QString::fromStdString(why.value_or(
@@ -43,13 +43,17 @@ void InPlaceSearch::update() {
 
 void InPlaceSearch::run() {
     if (search_->running()) return;
-    if (const auto why = searchUnavailable(form_, form_.searchOptions())) {
+    if (const auto why = searchUnavailable(workOf(form_), valueListsOf(form_))) {
         if (onStatus) onStatus(*why);
         return;
     }
     options_ = form_.searchOptions();
     search_->start();
     if (search_->running()) dialog_->setValue(0);  // the dialog shows once the search has taken a while
+}
+
+SearchInput InPlaceSearch::searchedInput() const {
+    return searchInputOf(searchedWork(form_, options_), valueListsOf(form_));
 }
 
 void InPlaceSearch::ended(const SearchRun::Outcome& outcome) {
@@ -59,7 +63,7 @@ void InPlaceSearch::ended(const SearchRun::Outcome& outcome) {
         case SearchRun::End::Found: {
             if (outcome.found.empty()) break;
             // The end comes before anything else can change the inputs: they are the searched ones.
-            const SearchInput input = searchInputOf(form_, options_);
+            const SearchInput input = searchedInput();
             if (const auto why = results_.apply(form_, resultLadder(outcome.found.front()))) {
                 form_.services.MsgBox(*why);
                 break;

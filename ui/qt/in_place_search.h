@@ -39,6 +39,8 @@ public:
     std::function<void(const std::string&)> onStatus;
 
 private:
+    // The input of the search that runs, as the window holds it now.
+    SearchInput searchedInput() const;
     void ended(const SearchRun::Outcome& outcome);
 
     Form1& form_;

@@ -112,8 +112,8 @@ void MeasurementsWindow::chooseEfficiency() {
     const auto chosen = form_.services.ShowOpen(kEfficiencyFilter, 1);
     if (!chosen) return;
     auto curve = EfficiencyCurve::readFile(*chosen);
-    if (const auto* why = std::get_if<std::string>(&curve)) {
-        form_.services.MsgBox("The efficiency file '" + *chosen + "' is refused: " + *why + ".");
+    if (const auto* why = std::get_if<EfficiencyFileProblem>(&curve)) {
+        form_.services.MsgBox("The efficiency file '" + *chosen + "' is refused: " + why->reason + ".");
         return;
     }
     EfficiencyFile chosenFile{*chosen, std::get<EfficiencyCurve>(std::move(curve))};

@@ -70,7 +70,7 @@ public:
 
 SearchWindow::SearchWindow(Form1& form, ResultUndo& results, QWidget* parent)
     : QDialog(parent, Qt::Tool), form_(form), results_(results),
-      run_(new SearchRun(form, [this] { return librarySearchInputOf(form_, running_); }, *parent, this)) {
+      run_(new SearchRun(form, [this] { return runningInput(); }, *parent, this)) {
     setObjectName(QStringLiteral("searchWindow"));
     setWindowTitle(QLatin1String(kTitle));
     setModal(false);
@@ -171,7 +171,7 @@ void SearchWindow::buildOptions(QFormLayout* layout) {
         box->addItem(QLatin1String(kAnyKind));
         box->addItem(QLatin1String(kKeep));
         connect(box, &QComboBox::currentIndexChanged, this, [this] { takeOptions(); });
-        layout->addRow(QStringLiteral("Slot %1:").arg(m), box);
+        layout->addRow(QString::fromStdString(searchSlotName(m) + ":"), box);
         slotBoxes_[m] = box;
     }
     fewer_ = new QCheckBox(QStringLiteral("Also fewer parts"), this);
@@ -268,10 +268,8 @@ void SearchWindow::follow() {
     const auto on = static_cast<int>(ladderOn(form_).size());
     slotCount_->setSpecialValueText(QStringLiteral("As on in the window (%1)").arg(on));
     slotCount_->setValue(static_cast<int>(o.slotCount));
-    const std::size_t searched = searchedSlots(form_, o);
-    const auto kindName = [this](PartKind kind) {
-        return QString::fromStdString(form_.state.CompNames[static_cast<std::size_t>(listIndexOf(kind))]);
-    };
+    const std::size_t searched = searchedSlots(searchedWork(form_, o), form_.locale);
+    const auto kindName = [this](PartKind kind) { return QString::fromStdString(kindCaption(form_, kind)); };
     for (std::size_t m = 0; m < slotBoxes_.size(); ++m) {
         QComboBox* box = slotBoxes_[m];
         for (std::size_t k = 0; k < kPartKinds.size(); ++k)
@@ -332,7 +330,11 @@ void SearchWindow::buildBands(QVBoxLayout* layout) {
     layout->addWidget(bandsProblem_);
     connect(add, &QPushButton::clicked, this, [this] { addBand(); });
     connect(removeBand_, &QPushButton::clicked, this, [this] { removeBand(); });
-    connect(bandTable_, &QTableWidget::itemChanged, this, [this] { takeOptions(); });
+    connect(bandTable_, &QTableWidget::itemChanged, this, [this] {
+        if (filling_) return;
+        takeOptions();
+        showBands();
+    });
     connect(bandTable_, &QTableWidget::currentCellChanged, this,
             [this](int row) { removeBand_->setEnabled(row >= kWindowBands); });
 }
@@ -371,7 +373,7 @@ void SearchWindow::followBands() {
         cell(row, kBandTarget, o.bands[i].target, true);
     }
     removeBand_->setEnabled(bandTable_->currentRow() >= kWindowBands);
-    const auto why = searchBandsProblem(form_, o);
+    const auto why = searchBandsProblem(searchedWork(form_, o), form_.locale);
     bandsProblem_->setText(why ? QString::fromStdString(*why) : QString());
     filling_ = wasFilling;
 }
@@ -387,7 +389,7 @@ void SearchWindow::takeBands() {
         const int row = kWindowBands + static_cast<int>(i);
         o.bands[i] = {text(row, kBandLow), text(row, kBandHigh), text(row, kBandTarget)};
     }
-    const auto why = searchBandsProblem(form_, o);
+    const auto why = searchBandsProblem(searchedWork(form_, o), form_.locale);
     bandsProblem_->setText(why ? QString::fromStdString(*why) : QString());
 }
 
@@ -395,7 +397,7 @@ void SearchWindow::takeBands() {
 void SearchWindow::addBand() {
     takeOptions();
     form_.searchOptions().bands.emplace_back();
-    follow();
+    showBands();
     const int row = bandTable_->rowCount() - 1;
     bandTable_->setFocus();
     bandTable_->setCurrentCell(row, kBandLow);
@@ -407,9 +409,17 @@ void SearchWindow::removeBand() {
     takeOptions();
     auto& bands = form_.searchOptions().bands;
     bands.erase(bands.begin() + (row - kWindowBands));
-    follow();
+    showBands();
     bandTable_->setFocus();
     bandTable_->setCurrentCell(std::min(row, bandTable_->rowCount() - 1), kBandLow);
+}
+
+// The readout's band figures and the chart's further bands follow each edit accepted in the
+// table at once, as they follow the main window's band boxes: through the one refresh, which
+// also shows this window anew. Before a load there is nothing for them to show.
+void SearchWindow::showBands() {
+    if (pointCount(form_.state) > 0) form_.RefreshAll();
+    else follow();
 }
 
 void SearchWindow::showEvent(QShowEvent* event) {
@@ -428,13 +438,13 @@ void SearchWindow::setStatus(const QString& text) { status_->setText(text); }
 void SearchWindow::startSearch() {
     if (run_->running()) return;
     takeOptions();
-    if (const auto why = searchUnavailable(form_, form_.searchOptions())) {
+    if (const auto why = searchUnavailable(workOf(form_), valueListsOf(form_))) {
         setStatus(QString::fromStdString(*why));
         return;
     }
     running_ = form_.searchOptions();
-    const SearchInput input = librarySearchInputOf(form_, running_);
-    const auto judging = judgingOf(form_, running_, input);
+    const SearchInput input = runningInput();
+    const auto judging = judgingOf(searchedWork(form_, running_), form_.locale, input);
     if (const auto* why = std::get_if<std::string>(&judging)) {
         setStatus(QString::fromStdString(*why));
         return;
@@ -453,10 +463,14 @@ void SearchWindow::startSearch() {
 // The rows' judged figures are worked out on the search's thread, from copies of what they are
 // judged by: a yield of many samples takes as long as a search, and stops as one does.
 void SearchWindow::judgeOnRun(const SearchInput& input) {
-    run_->judge = [scoredGHz = scoredFrequencies(input, searchedFrequencies(form_, running_)), judging = judging_](
+    run_->judge = [scoredGHz = scoredFrequencies(input, searchedFrequencies(searchedWork(form_, running_))), judging = judging_](
                       const SearchInput& in, const std::vector<Combination>& found, std::stop_token stop,
                       const SearchProgress& progress) { return targetFigures(in, scoredGHz, judging, found, stop, progress); };
     run_->judgeShare = judging_.yieldSamples > 0 && allTargeted(judging_.bands) ? 0.5 : 0;
+}
+
+SearchInput SearchWindow::runningInput() const {
+    return librarySearchInputOf(searchedWork(form_, running_), valueListsOf(form_));
 }
 
 void SearchWindow::cancelSearch() { run_->cancel(); }
@@ -467,7 +481,7 @@ void SearchWindow::ended(const SearchRun::Outcome& outcome) {
     progress_->setValue(outcome.end == SearchRun::End::Found ? 1000 : 0);
     switch (outcome.end) {
         case SearchRun::End::Found:
-            shownInput_ = librarySearchInputOf(form_, running_);
+            shownInput_ = runningInput();
             showResults(outcome.found, outcome.figures);
             setStatus(outcome.found.empty() ? QStringLiteral("No combination to show: a slot has no value to try.")
                                             : QStringLiteral("%1 results, best first. Enter or a double-click applies one.")
@@ -584,7 +598,7 @@ bool SearchWindow::applyRow(int row) {
     const auto at = resultAt(row);
     if (!at) return false;
     const Combination& chosen = shown_[*at];
-    const auto measurements = changedMeasurements(shownInput_, librarySearchInputOf(form_, running_));
+    const auto measurements = changedMeasurements(shownInput_, runningInput());
     const auto why = measurements ? std::optional<std::string>(*measurements +
                                                                " changed since the search: search again to apply a result.")
                                   : results_.apply(form_, resultLadder(chosen));

@@ -78,6 +78,8 @@ private:
     void buildOptions(QFormLayout* layout);
     void takeOptions();
     void ended(const SearchRun::Outcome& outcome);
+    // The input of the search with the options that run, as the window holds it now.
+    SearchInput runningInput() const;
     void judgeOnRun(const SearchInput& input);
     void showResults(const std::vector<Combination>& found, const std::vector<TargetFigures>& figures);
     void showPolished(int row);
@@ -85,6 +87,7 @@ private:
     void buildBands(QVBoxLayout* layout);
     void followBands();
     void takeBands();
+    void showBands();
     // The result a row of the table shows, however it is sorted; nullopt for none.
     std::optional<std::size_t> resultAt(int row) const;
 

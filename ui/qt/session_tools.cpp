@@ -24,9 +24,10 @@ const QString kProgramTitle = QStringLiteral("Ostrelic " OSTRELIC_VERSION);
 
 std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-std::optional<SessionFile> keptWorkOf(const Form1& form) {
-    auto work = workOfForm(form);
-    if (auto* session = std::get_if<SessionFile>(&work)) return std::move(*session);
+// The text of the form's work as a session keeps it: what the file would hold, whatever else changed.
+std::optional<std::string> keptTextOf(const Form1& form) {
+    const auto work = workOfForm(form);
+    if (const auto* session = std::get_if<Session>(&work)) return sessionText(*session);
     return std::nullopt;
 }
 
@@ -110,7 +111,7 @@ SessionTools::SessionTools(Form1& form, ChartMenu& menu, ChartTools& chartTools,
     afterRefresh();
 }
 
-bool SessionTools::modified() const { return !path_.isEmpty() && (overwritten_ || keptWorkOf(form_) != saved_); }
+bool SessionTools::modified() const { return !path_.isEmpty() && (overwritten_ || keptTextOf(form_) != saved_); }
 
 bool SessionTools::fileChangedSince() const { return !path_.isEmpty() && fileBytes(path_) != onDisk_; }
 
@@ -152,10 +153,10 @@ bool SessionTools::writeSession(const QString& path) {
         showWarning(&window_, "The session cannot be saved: " + path.toStdString() + "\n" + problem->reason);
         return false;
     }
-    const std::string text = sessionText(std::get<SessionFile>(session));
+    const std::string text = sessionText(std::get<Session>(session));
     if (!chartTools_.writeResult(path, text)) return false;
     path_ = QFileInfo(path).absoluteFilePath();
-    saved_ = keptWorkOf(form_);
+    saved_ = keptTextOf(form_);
     onDisk_ = text;
     overwritten_ = false;
     showTitle();
@@ -170,7 +171,7 @@ bool SessionTools::openSession(const QString& path) {
         return false;
     }
     path_ = QFileInfo(path).absoluteFilePath();
-    saved_ = keptWorkOf(form_);
+    saved_ = keptTextOf(form_);
     onDisk_ = fileBytes(path_);
     overwritten_ = false;
     showTitle();

@@ -75,7 +75,7 @@ private:
     QAction* saveAction_ = nullptr;
     QAction* saveAsAction_ = nullptr;
     QString path_;
-    std::optional<SessionFile> saved_;  // the work as saved or opened
+    std::optional<std::string> saved_;  // the work as saved or opened, as its session's text
     std::optional<std::string> onDisk_;  // the file's bytes as this window opened or saved them
     bool overwritten_ = false;           // the file changed since, as last looked
 };
