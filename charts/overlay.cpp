@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "charts/window_font.h"
+
 namespace ostrelic {
 namespace {
 
@@ -84,12 +86,7 @@ void drawMarks(const std::vector<PixelPoint>& marks, QPainter& p) {
     }
 }
 
-QFont legendFont() {
-    QFont font(QStringLiteral("Liberation Sans Narrow"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(7.5);
-    return font;
-}
+QFont legendFont() { return windowFont(7.5); }
 
 void drawLegend(const std::vector<LegendEntry>& entries, QPainter& p) {
     const QFont font = legendFont();
