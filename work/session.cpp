@@ -321,7 +321,7 @@ SessionOpening openSessionFile(Form1& form, const std::string& path) {
 }
 
 std::variant<Session, SessionProblem> sessionOfForm(const Form1& form, const std::string& sessionPath) {
-    auto made = workOfForm(form);
+    auto made = sessionOfWork(workOf(form), form.locale);
     auto* session = std::get_if<Session>(&made);
     if (!session) return made;
     const fs::path folder = fs::absolute(sessionPath).lexically_normal().parent_path();
@@ -347,8 +347,6 @@ std::variant<Session, SessionProblem> sessionOfForm(const Form1& form, const std
     for (NamedFile& library : session->libraries) placeNamed(library);
     return made;
 }
-
-std::variant<Session, SessionProblem> workOfForm(const Form1& form) { return sessionOfWork(workOf(form), form.locale); }
 
 std::variant<Session, SessionProblem> sessionOfWork(const Work& work, const NumberLocale& locale) {
     const Sweep& loaded = work.loaded();
