@@ -276,7 +276,7 @@ std::variant<SessionWork, std::string> readSessionWork(const Form1& form, const 
     work.measurements = {Sweep{loaded.path, "", true, loaded.data, std::nullopt}};
     for (std::size_t i = 1; i < session.work.measurements.size(); ++i) {
         const Sweep& added = session.work.measurements[i];
-        const SweepRecord recorded = i < session.recorded.size() ? session.recorded[i] : SweepRecord{};
+        const SweepRecord recorded = session.recordOf(i);
         const std::string key = indexed("measurements", i - 1);
         const auto file = locate(added.path, recorded.file.absolute, sessionFolder, key + ".path", read);
         if (const auto* problem = std::get_if<std::string>(&file)) {
