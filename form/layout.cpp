@@ -52,7 +52,7 @@ void Form1::defineControls() {
     Label9.place(256, 432, 273, 17);
     const char* const bandEdges[] = {"824", "894", "1850", "1990"};
     for (std::size_t i = 0; i < Text1.size(); ++i) Text1[i].setText(bandEdges[i]);
-    Label2.setCaption("Smith Chart");
+    Label2.setCaption(kDisplayCaptions[0]);
     Label1[0].setCaption("Please load data file !");
     Command1.Caption = "Load File";
 }
