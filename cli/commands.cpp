@@ -38,11 +38,11 @@ namespace {
 void report(std::ostream& err, const std::string& line) { err << "ostrelic-cli: " << escapedLine(line) << '\n'; }
 
 // Refuses, before anything is computed, an output that would be one of the inputs (the
-// measurement, the session) or cannot take a file.
-std::optional<int> refuseOutputs(const Arguments& arguments, const std::vector<std::string>& inputs,
+// measurements, the efficiency files, the session) or cannot take a file.
+std::optional<int> refuseOutputs(const Arguments& arguments, const std::vector<InputFile>& inputs,
                                  std::ostream& err) {
     for (const std::string& output : outputsOf(arguments)) {
-        for (const std::string& input : inputs) {
+        for (const InputFile& input : inputs) {
             if (const auto refusal = checkOutput(output, input)) {
                 report(err, refusal->message);
                 return refusal->status;
@@ -56,7 +56,7 @@ std::optional<int> refuseOutputs(const Arguments& arguments, const std::vector<s
 // file nor the session itself is written over.
 std::optional<int> refuseOverSession(HeadlessWindow& window, const Arguments& arguments, std::ostream& err) {
     if (arguments.session.empty()) return std::nullopt;
-    return refuseOutputs(arguments, {window.form().loadedFile, arguments.session}, err);
+    return refuseOutputs(arguments, {{window.form().loadedFile}, {arguments.session, "the session"}}, err);
 }
 
 // Starts the form, loads the file and sets it up; on failure reports the reason and gives
@@ -345,9 +345,11 @@ int runWriteSession(const Arguments& arguments, std::ostream& out, std::ostream&
 }
 
 // The files the command line names to be read: no output may be one of them.
-std::vector<std::string> inputsOf(const Arguments& arguments) {
-    std::vector<std::string> inputs = arguments.files.empty() ? std::vector<std::string>{arguments.file} : arguments.files;
-    inputs.insert(inputs.end(), arguments.efficiencyFiles.begin(), arguments.efficiencyFiles.end());
+std::vector<InputFile> inputsOf(const Arguments& arguments) {
+    std::vector<InputFile> inputs;
+    for (const std::string& file : arguments.files.empty() ? std::vector<std::string>{arguments.file} : arguments.files)
+        inputs.push_back({file});
+    for (const std::string& file : arguments.efficiencyFiles) inputs.push_back({file, "the efficiency file"});
     return inputs;
 }
 

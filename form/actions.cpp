@@ -9,23 +9,30 @@ namespace {
 
 int checkValue(bool on) { return on ? 1 : 0; }
 
+// An entry chosen already raises no Click of its own when it is written again, yet a person's
+// pick of it clicks it; no entry (-1) is only ever cleared.
+void pick(ComboList& list, int index) {
+    if (list.ListIndex() != index) list.setListIndex(index);
+    else if (index >= 0 && list.Click) list.Click();
+}
+
 std::size_t edgeBox(std::size_t b, BandEdge edge) { return 2 * b + (edge == BandEdge::High ? 1 : 0); }
 
 }  // namespace
 
 bool openWindow(Form1& form) { return form.Form_Load(); }
 
+void clickLoadFile(Form1& form) { form.Command1.userClick(); }
+
 void switchSlot(Form1& form, std::size_t m, bool on) { form.Match[m].setValue(checkValue(on)); }
 
 void pickKind(Form1& form, std::size_t m, std::optional<PartKind> kind) {
-    form.Component[m].setListIndex(kind ? listIndexOf(*kind) : -1);
+    pick(form.Component[m], kind ? listIndexOf(*kind) : -1);
 }
 
-void pickEntry(Form1& form, std::size_t m, int entry) {
-    ComboList& list = form.Value[m];
-    if (list.ListIndex() != entry) list.setListIndex(entry);
-    else if (list.Click) list.Click();
-}
+void pickEntry(Form1& form, std::size_t m, int entry) { pick(form.Value[m], entry); }
+
+void stepValue(Form1& form, std::size_t m, int delta) { form.VScroll1[m].userStep(delta); }
 
 void applySlotValues(Form1& form, const std::array<Entry, 4>& values) {
     if (form.state.CompValue == values) return;

@@ -28,13 +28,21 @@ class Form1;
 // when it cannot start (its message has been shown).
 bool openWindow(Form1& form);
 
+// "Load File" clicked: the open-file dialog, then a load of the file chosen, as a person loads
+// one; nothing happens while the button takes no input.
+void clickLoadFile(Form1& form);
+
 // Slot m (0 next to the antenna) switched on or off.
 void switchSlot(Form1& form, std::size_t m, bool on);
-// The kind chosen in slot m's kind list; none clears the choice.
+// The kind picked in slot m's kind list, and entry `entry` in its value list. The one chosen
+// already is picked again, as a person's pick of it is: a kind picked again starts its list
+// afresh, an entry picked again makes the slot apply its text where the value may still be the
+// number start-up put there. No kind, which no person picks, clears the choice.
 void pickKind(Form1& form, std::size_t m, std::optional<PartKind> kind);
-// Entry `entry` chosen in slot m's value list. An entry already chosen is clicked again, as a
-// person's pick of it is: the value the slot applies may still be the one start-up put there.
 void pickEntry(Form1& form, std::size_t m, int entry);
+// Slot m's value stepped with its scroll bar's arrows, as a person steps it: +1 is the lower
+// arrow, -1 the upper; it stops at the ends, and nothing happens while the bar takes no input.
+void stepValue(Form1& form, std::size_t m, int delta);
 // No person's action but the tool's: the value each slot applies, any number and not only an
 // entry's text, and what is shown follows. Nothing runs when the slots apply them already.
 void applySlotValues(Form1& form, const std::array<Entry, 4>& values);

@@ -62,8 +62,9 @@ void applySlots(Form1& form, const Slots& ladder) {
         const WorkSlot now = slotAt(form, m);
         keeps[m] = now.kind == ladder[m].kind && now.entry == ladder[m].entry && now.value == ladder[m].value;
     }
+    // A kind the slot holds already is not picked again: its list stays where it is.
     for (std::size_t m = 0; m < kSlots; ++m)
-        if (!keeps[m]) pickKind(form, m, ladder[m].kind);
+        if (!keeps[m] && slotAt(form, m).kind != ladder[m].kind) pickKind(form, m, ladder[m].kind);
     // A value that is no entry of the list (the tool takes any number) leaves the list where
     // the kind started it.
     for (std::size_t m = 0; m < kSlots; ++m)

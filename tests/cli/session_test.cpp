@@ -160,7 +160,8 @@ TEST(CliSession, ASessionThatDoesNotOpenExitsOneAndABadCommandLineTwo) {
         {{"table", "--session", work.out("none.ostrelic")}, 1, "It is no file that can be read."},
         {{"session", kExample, "--ladder", "shunt-c=0.33", "--out", work.out("x.ostrelic")}, 1, "0.33 pF is no entry"},
         {{"render", "--session", work.session.string(), "--band1", "100:200", "--out", work.out("x.png")}, 2, "band edge outside"},
-        {{"export", "--session", work.session.string(), "--out", work.session.string()}, 2, "it would be overwritten"},
+        {{"export", "--session", work.session.string(), "--out", work.session.string()}, 2,
+         "is the session '" + work.session.string() + "'; it would be overwritten"},
         {{"export", "--session", work.session.string(), "--out", kExample}, 2, "it would be overwritten"},
         {{"table", kExample, "--session", work.session.string()}, 2, "give no FILE"},
         // The efficiency files of `session` are refused as optimize refuses them.
@@ -175,7 +176,8 @@ TEST(CliSession, ASessionThatDoesNotOpenExitsOneAndABadCommandLineTwo) {
         {{"session", kExample, "--band1", "824:894", "--efficiency",
           efficiencyFile("narrow.csv", "frequency_mhz,efficiency\n850,0.5\n2500,0.5\n"), "--out", work.out("x.ostrelic")},
          2, "ostrelic-cli: --efficiency '" + kEfficiencyFolder + "/narrow.csv' does not cover 830 MHz, a scored point of measurement 1"},
-        {{"session", kExample, "--efficiency", kHand, "--out", kHand}, 2, "it would be overwritten"},
+        {{"session", kExample, "--efficiency", kHand, "--out", kHand}, 2,
+         "the output '" + kHand + "' is the efficiency file '" + kHand + "'; it would be overwritten"},
         {{"session", kExample, work.out("second.cti"), "--out", work.out("second.cti")}, 2, "it would be overwritten"},
     };
     for (const Case& c : cases) {

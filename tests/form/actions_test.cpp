@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const Form1& w) { return slotAt(w, 0).on; }},
         ActionCase{"SwitchingASlotOnBeyondTheRunIsUndone", [](Form1& w) { switchSlot(w, 2, true); }, 2, 2,
                    [](const Form1& w) { return !slotAt(w, 2).on; }},
-        ActionCase{"PickAKind", [](Form1& w) { pickKind(w, 0, PartKind::ShuntC); }, 2, 0,
+        ActionCase{"PickAKind", [](Form1& w) { pickKind(w, 0, PartKind::ShuntC); }, 2, 2,
                    [](const Form1& w) { return slotAt(w, 0).kind == PartKind::ShuntC && slotAt(w, 0).entry == 0; }},
         ActionCase{"ClearTheKind", [](Form1& w) { pickKind(w, 0, std::nullopt); }, 2, 0,
                    [](const Form1& w) { return !slotAt(w, 0).kind; }},
