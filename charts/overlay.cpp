@@ -1,9 +1,12 @@
 #include "charts/overlay.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+
+#include "charts/window_font.h"
 
 namespace ostrelic {
 namespace {
@@ -83,12 +86,7 @@ void drawMarks(const std::vector<PixelPoint>& marks, QPainter& p) {
     }
 }
 
-QFont legendFont() {
-    QFont font(QStringLiteral("Liberation Sans Narrow"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(7.5);
-    return font;
-}
+QFont legendFont() { return windowFont(7.5); }
 
 void drawLegend(const std::vector<LegendEntry>& entries, QPainter& p) {
     const QFont font = legendFont();

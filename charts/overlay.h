@@ -2,8 +2,8 @@
 // What is drawn over the chart on request, as plain figures in drawing-area pixels, and their
 // painting over the chart image. The form says what there is to draw (it knows the traces, the
 // bands and the aids that are on); this piece alone knows how it is painted, so the form stays
-// headless and the chart image itself is never touched.
-#include <QImage>
+// headless and the chart image itself is never touched. The figures are plain data: a header
+// that only makes them needs no Qt.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -11,6 +11,8 @@
 
 #include "charts/scale.h"
 #include "charts/surface.h"
+
+class QImage;
 
 namespace ostrelic {
 

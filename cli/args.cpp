@@ -40,7 +40,7 @@ const std::vector<CommandSpec>& commandSpecs() {
                          "--seed", "--efficiency", "--per-count", "--reducible"}),
          {"--ladder"}},
         {"session", Command::WriteSession,
-         withPartModels({"--ladder", "--band1", "--band2", "--display", "--out"}), {"--out"}},
+         withPartModels({"--ladder", "--band1", "--band2", "--display", "--efficiency", "--out"}), {"--out"}},
         {"limit", Command::Limit, {"--band1", "--band2", "--band", "--level"}, {}},
         {"potential", Command::Potential, {"--level"}, {}},
     };
@@ -160,8 +160,9 @@ std::optional<SyntaxError> collect(const CommandSpec& spec, const std::vector<st
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& word = args[i];
         if (!isOptionWord(word)) {
-            // Only a search takes several measurements at once.
-            if (!files.empty() && spec.command != Command::Optimize) return fail("unexpected argument", word);
+            // Only a search, and a session of one, takes several measurements at once.
+            if (!files.empty() && spec.command != Command::Optimize && spec.command != Command::WriteSession)
+                return fail("unexpected argument", word);
             if (word.empty()) return fail("missing measurement file", "");
             files.push_back(word);
             continue;
@@ -371,8 +372,8 @@ std::string usageText() {
            "                        [--band LO:HI[@TARGET] ...] [--yield N --seed S] [--efficiency CSV ...]\n"
            "                        [--per-count] [--reducible]\n"
            "  ostrelic-cli table|render|export|optimize --session NAME.ostrelic [options as above]\n"
-           "  ostrelic-cli session FILE [--ladder LADDER] [--band1 LO:HI] [--band2 LO:HI] [--display D]\n"
-           "                       [PARTS] --out NAME.ostrelic\n"
+           "  ostrelic-cli session FILE [FILE...] [--ladder LADDER] [--band1 LO:HI] [--band2 LO:HI]\n"
+           "                       [--display D] [--efficiency CSV ...] [PARTS] --out NAME.ostrelic\n"
            "  ostrelic-cli limit FILE [--band1 LO:HI] [--band2 LO:HI] [--band LO:HI ...] [--level S]\n"
            "  ostrelic-cli potential FILE [--level S]\n"
            "  ostrelic-cli --help | --version\n";
@@ -419,7 +420,8 @@ std::string helpText() {
            "          ladders with two neighbours of one kind (two series L, ...) are left\n"
            "          out, --reducible brings them back.\n"
            "  session writes a session file of FILE set up as the options say, the PARTS among\n"
-           "          them, for the window and for --session.\n"
+           "          them, for the window and for --session; FILE 2..N are added beside FILE,\n"
+           "          --efficiency (as on optimize) is kept as each measurement's efficiency file.\n"
            "  limit   prints per band the antenna's Q at the band's centre point and what it\n"
            "          allows at VSWR S (3): the single-tuned and the Bode-Fano fractional\n"
            "          bandwidths, and the lowest flat VSWR any lossless network could reach over\n"

@@ -32,8 +32,8 @@ inline constexpr std::string_view kStandardOutput = "-";
 
 struct Arguments {
     Command command = Command::Help;
-    std::string file;                // empty when a session names it; optimize: the first of files
-    std::vector<std::string> files;  // optimize: every measurement searched at once
+    std::string file;                // empty when a session names it; optimize, session: the first of files
+    std::vector<std::string> files;  // optimize, session: every measurement at once
     std::string session;             // --session: the session the run starts from
     std::optional<Ladder> ladder;    // absent: no slot on, or the session's
     std::optional<Display> display;  // absent: Smith, or the session's
@@ -67,7 +67,8 @@ struct Arguments {
     std::vector<BandTarget> targetBands;
     std::optional<std::size_t> yieldSamples;
     std::uint64_t seed = kDefaultYieldSeed;
-    // optimize --efficiency: the radiation efficiency files, one for all measurements or one each.
+    // optimize and session --efficiency: the radiation efficiency files, one for all measurements
+    // or one each.
     std::vector<std::string> efficiencyFiles;
 };
 

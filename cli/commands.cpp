@@ -11,6 +11,7 @@
 #include "charts/image_surface.h"
 #include "cli/args.h"
 #include "cli/discarding_surface.h"
+#include "cli/efficiency_files.h"
 #include "cli/limit.h"
 #include "cli/optimize.h"
 #include "cli/output.h"
@@ -37,11 +38,11 @@ namespace {
 void report(std::ostream& err, const std::string& line) { err << "ostrelic-cli: " << escapedLine(line) << '\n'; }
 
 // Refuses, before anything is computed, an output that would be one of the inputs (the
-// measurement, the session) or cannot take a file.
-std::optional<int> refuseOutputs(const Arguments& arguments, const std::vector<std::string>& inputs,
+// measurements, the efficiency files, the session) or cannot take a file.
+std::optional<int> refuseOutputs(const Arguments& arguments, const std::vector<InputFile>& inputs,
                                  std::ostream& err) {
     for (const std::string& output : outputsOf(arguments)) {
-        for (const std::string& input : inputs) {
+        for (const InputFile& input : inputs) {
             if (const auto refusal = checkOutput(output, input)) {
                 report(err, refusal->message);
                 return refusal->status;
@@ -55,7 +56,7 @@ std::optional<int> refuseOutputs(const Arguments& arguments, const std::vector<s
 // file nor the session itself is written over.
 std::optional<int> refuseOverSession(HeadlessWindow& window, const Arguments& arguments, std::ostream& err) {
     if (arguments.session.empty()) return std::nullopt;
-    return refuseOutputs(arguments, {window.form().loadedFile, arguments.session}, err);
+    return refuseOutputs(arguments, {{window.form().loadedFile}, {arguments.session, "the session"}}, err);
 }
 
 // Starts the form, loads the file and sets it up; on failure reports the reason and gives
@@ -295,12 +296,34 @@ int runLimits(const Arguments& arguments, std::ostream& out, std::ostream& err) 
     return deliver(std::string(kStandardOutput), text.str(), {}, out, err);
 }
 
-// The session of FILE as the options set it up, checked by opening it as the window would,
-// so that what is written opens.
+// The files of --efficiency, each the radiation efficiency of its measurement as the Measurements
+// window chooses one, and refused as optimize refuses them. Every measurement of the run is on
+// and searched, so the files stand for the measurements the session's search scores, in order.
+std::optional<std::string> putEfficiencyFiles(Form1& form, const Arguments& arguments) {
+    if (arguments.efficiencyFiles.empty()) return std::nullopt;
+    Work work = workOf(form);
+    const auto read = readEfficiencyFiles(arguments, work.measurements.size());
+    if (const auto* problem = std::get_if<std::string>(&read)) return *problem;
+    const auto& files = std::get<std::vector<EfficiencyFile>>(read);
+    const auto scored =
+        scoredEfficiencyOf(files, scoredFrequencies(scoredInputOf(work, form.locale), searchedFrequencies(work)));
+    if (const auto* problem = std::get_if<std::string>(&scored)) return *problem;
+    for (std::size_t m = 0; m < work.measurements.size(); ++m)
+        (m == 0 ? work.search.loadedEfficiency : work.measurements[m].efficiency) = files[files.size() == 1 ? 0 : m];
+    applyWork(form, work);
+    return std::nullopt;
+}
+
+// The session of FILE (and FILE 2..N added beside it) as the options set it up, checked by
+// opening it as the window would, so that what is written opens.
 int runWriteSession(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     DiscardingSurface surface;
     HeadlessWindow window(surface);
     if (auto status = prepare(window, arguments, err)) return *status;
+    if (auto refusal = putEfficiencyFiles(window.form(), arguments)) {
+        report(err, *refusal);
+        return kExitUsage;
+    }
     const auto made = sessionOfForm(window.form(), arguments.out == kStandardOutput ? "session" : arguments.out);
     if (const auto* problem = std::get_if<SessionProblem>(&made)) {
         report(err, "cannot make a session of '" + arguments.file + "': " + problem->reason);
@@ -321,8 +344,17 @@ int runWriteSession(const Arguments& arguments, std::ostream& out, std::ostream&
     return deliver(arguments.out, sessionText(kept), window.form().loadedFile, out, err);
 }
 
+// The files the command line names to be read: no output may be one of them.
+std::vector<InputFile> inputsOf(const Arguments& arguments) {
+    std::vector<InputFile> inputs;
+    for (const std::string& file : arguments.files.empty() ? std::vector<std::string>{arguments.file} : arguments.files)
+        inputs.push_back({file});
+    for (const std::string& file : arguments.efficiencyFiles) inputs.push_back({file, "the efficiency file"});
+    return inputs;
+}
+
 int dispatch(const Arguments& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
-    if (const auto status = refuseOutputs(arguments, {arguments.file}, err)) return *status;
+    if (const auto status = refuseOutputs(arguments, inputsOf(arguments), err)) return *status;
     switch (arguments.command) {
         case Command::Help: return deliver(std::string(kStandardOutput), helpText(), {}, out, err);
         case Command::Version:

@@ -4,7 +4,9 @@
 #include <system_error>
 
 #include "core/valuelist.h"
+#include "import/failures.h"
 #include "matching/part_library.h"
+#include "form/actions.h"
 #include "form/added_measurements.h"
 #include "work/session.h"
 #include "form/captions.h"
@@ -40,7 +42,7 @@ std::optional<std::string> HeadlessWindow::takeMessages() {
 
 std::optional<std::string> HeadlessWindow::start(std::vector<std::string> folders) {
     form_.valueListFolders = std::move(folders);
-    const bool started = form_.Form_Load();
+    const bool started = openWindow(form_);
     auto messages = takeMessages();
     if (!started) return messages ? *messages : "The window could not start.";
     if (messages) startMessages_.push_back(*messages);
@@ -51,7 +53,7 @@ std::optional<std::string> HeadlessWindow::load(const std::string& path) {
     form_.openDataFile(path);
     if (auto messages = takeMessages()) return messages;
     // Every failed load shows its reason; this only guards against one that does not.
-    if (pointCount(form_.state) == 0) return "No data points found.";
+    if (shownMeasurementPoints(form_).empty()) return noDataPoints().message;
     return std::nullopt;
 }
 

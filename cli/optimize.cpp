@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "cli/efficiency_files.h"
 #include "core/numtext.h"
 #include "core/valuelist.h"
 #include "form/added_measurements.h"
@@ -88,37 +89,14 @@ std::optional<std::string> emptyTargetBandRefusal(const std::vector<std::vector<
 
 namespace {
 
-// The engine's reading of the file, its reason named after the option and the file.
-std::variant<EfficiencyCurve, std::string> readEfficiencyFile(const std::string& path) {
-    auto curve = EfficiencyCurve::readFile(path);
-    if (const auto* problem = std::get_if<EfficiencyFileProblem>(&curve))
-        return problem->unread ? "cannot read efficiency file '" + path + "'"
-                               : "--efficiency '" + path + "': " + problem->reason;
-    return std::get<EfficiencyCurve>(std::move(curve));
-}
-
 // The radiation efficiency of --efficiency at every scored point of the search, in the order the
 // ladder's score takes them; the line to refuse it with otherwise.
 std::variant<std::vector<double>, std::string> pointEfficiencies(const Form1& form, const Arguments& arguments,
                                                                  const SearchInput& search) {
-    const auto& files = arguments.efficiencyFiles;
-    const std::size_t measurements = search.measurements.size();
-    if (files.size() != 1 && files.size() != measurements)
-        return "--efficiency: give one file for every measurement or one for each of the " +
-               std::to_string(measurements);
-    std::vector<EfficiencyCurve> curves;
-    for (const std::string& path : files) {
-        auto curve = readEfficiencyFile(path);
-        if (const auto* problem = std::get_if<std::string>(&curve)) return *problem;
-        curves.push_back(std::move(std::get<EfficiencyCurve>(curve)));
-    }
-    std::vector<const EfficiencyCurve*> each;
-    for (const EfficiencyCurve& curve : curves) each.push_back(&curve);
-    auto at = scoredEfficiencies(each, scoredFrequencies(search, searchedFrequencies(workOf(form))));
-    if (const auto* gap = std::get_if<EfficiencyGap>(&at))
-        return "--efficiency '" + files[files.size() == 1 ? 0 : gap->measurement] + "' " + gap->why +
-               ", a scored point of measurement " + std::to_string(gap->measurement + 1);
-    return std::get<std::vector<double>>(at);
+    const auto files = readEfficiencyFiles(arguments, search.measurements.size());
+    if (const auto* problem = std::get_if<std::string>(&files)) return *problem;
+    return scoredEfficiencyOf(std::get<std::vector<EfficiencyFile>>(files),
+                              scoredFrequencies(search, searchedFrequencies(workOf(form))));
 }
 
 }  // namespace

@@ -10,9 +10,10 @@
 namespace ostrelic::cli {
 namespace {
 
-OutputRefusal refusalOf(const OutputFailure& failure, const std::string& out, const std::string& input) {
+OutputRefusal refusalOf(const OutputFailure& failure, const std::string& out, const InputFile& input) {
     if (failure.fault == OutputFault::IsTheInput)
-        return {kExitUsage, "the output '" + out + "' is the measurement file '" + input + "'; it would be overwritten"};
+        return {kExitUsage, "the output '" + out + "' is " + std::string(input.what) + " '" + input.path +
+                                "'; it would be overwritten"};
     return {kExitFailed, cannotWrite(out, failure.reason)};
 }
 
@@ -23,9 +24,9 @@ std::string cannotWrite(const std::string& out, const std::string& reason) {
            reason;
 }
 
-std::optional<OutputRefusal> checkOutput(const std::string& out, const std::string& input) {
+std::optional<OutputRefusal> checkOutput(const std::string& out, const InputFile& input) {
     if (out == kStandardOutput) return std::nullopt;
-    if (const auto failure = checkOutputTarget(out, input)) return refusalOf(*failure, out, input);
+    if (const auto failure = checkOutputTarget(out, input.path)) return refusalOf(*failure, out, input);
     return std::nullopt;
 }
 
@@ -35,7 +36,7 @@ std::optional<OutputRefusal> writeOutput(const std::string& out, std::string_vie
         if (const auto failure = writeAll(standardOutput, bytes)) return OutputRefusal{kExitFailed, cannotWrite(out, *failure)};
         return std::nullopt;
     }
-    if (const auto failure = writeOutputFile(out, bytes, input)) return refusalOf(*failure, out, input);
+    if (const auto failure = writeOutputFile(out, bytes, input)) return refusalOf(*failure, out, {input});
     return std::nullopt;
 }
 

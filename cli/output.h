@@ -16,9 +16,15 @@ struct OutputRefusal {
 // "cannot write 'X': reason", or "cannot write to standard output: reason" for "-".
 std::string cannotWrite(const std::string& out, const std::string& reason);
 
-// The output named `out` must not be the measurement file `input` under any name, and must be
-// a regular file or a new name (see checkOutputTarget); checked before anything is computed.
-std::optional<OutputRefusal> checkOutput(const std::string& out, const std::string& input);
+// A file the command reads, and what the refusal of an output over it calls it.
+struct InputFile {
+    std::string path;
+    std::string_view what = "the measurement file";
+};
+
+// The output named `out` must not be the input under any name, and must be a regular file or a
+// new name (see checkOutputTarget); checked before anything is computed.
+std::optional<OutputRefusal> checkOutput(const std::string& out, const InputFile& input);
 
 // Writes bytes to standard output for "-", else as the whole file `out` (see writeOutputFile).
 std::optional<OutputRefusal> writeOutput(const std::string& out, std::string_view bytes, const std::string& input,

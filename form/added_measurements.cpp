@@ -3,17 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "form/actions.h"
 #include "form/form.h"
 #include "form/captions.h"
 
 namespace ostrelic {
 namespace {
-
-// Every change is drawn at once, and whatever follows the refresh follows it; without loaded
-// data there is no chart and no figure to follow.
-void follow(Form1& form) {
-    if (pointCount(form.state) > 0) form.RefreshAll();
-}
 
 // Whether the list is full, said to the user when it is: before a file is read for nothing.
 bool refusedAsFull(Form1& form) {
@@ -48,26 +43,26 @@ bool addMeasurement(Form1& form, const std::string& path) {
 bool addReadMeasurement(Form1& form, AddedMeasurement measurement) {
     if (refusedAsFull(form)) return false;
     form.addedMeasurements().push_back(std::move(measurement));
-    follow(form);
+    showChange(form);
     return true;
 }
 
 void removeMeasurement(Form1& form, std::size_t index) {
     if (index >= form.addedMeasurements().size()) return;
     form.addedMeasurements().erase(form.addedMeasurements().begin() + static_cast<std::ptrdiff_t>(index));
-    follow(form);
+    showChange(form);
 }
 
 void setMeasurementOn(Form1& form, std::size_t index, bool on) {
     if (index >= form.addedMeasurements().size() || form.addedMeasurements()[index].on == on) return;
     form.addedMeasurements()[index].on = on;
-    follow(form);
+    showChange(form);
 }
 
 void setMeasurementLabel(Form1& form, std::size_t index, std::string label) {
     if (index >= form.addedMeasurements().size() || form.addedMeasurements()[index].label == label) return;
     form.addedMeasurements()[index].label = std::move(label);
-    follow(form);
+    showChange(form);
 }
 
 // Colours the chart itself never uses, dark enough to read on the white and the Smith chart.
@@ -121,9 +116,8 @@ std::vector<double> frequenciesOf(const AddedMeasurement& measurement) {
 std::vector<std::string> bandsShortOf(const std::string& label, std::span<const double> freqGHz,
                                       const std::array<std::optional<BandEdgesGHz>, 2>& bands) {
     std::vector<std::string> names;
-    const char* const bandNames[] = {"BAND I", "BAND II"};
     for (std::size_t b = 0; b < bands.size(); ++b)
-        if (bands[b] && !covers(freqGHz, *bands[b])) names.push_back(label + " (" + bandNames[b] + ")");
+        if (bands[b] && !covers(freqGHz, *bands[b])) names.push_back(label + " (" + kBandCaptions[b] + ")");
     return names;
 }
 

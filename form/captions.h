@@ -1,5 +1,7 @@
 #pragma once
-// The texts of the labels a load sets and of the messages it shows.
+// The window's texts that more than its own control shows: the bands' and displays' names, the
+// labels a load sets and the messages it shows.
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -7,6 +9,14 @@
 #include "import/measurement.h"
 
 namespace ostrelic {
+
+// The captions of BAND I's and BAND II's frames, which name the two bands wherever they are
+// named: the legend, the readout, the Search window, the messages.
+inline constexpr std::array<const char*, 2> kBandCaptions = {"BAND I", "BAND II"};
+
+// The displays' names, in Display's order: the format option buttons' captions, and the
+// chart's caption while each is shown.
+inline constexpr std::array<const char*, 3> kDisplayCaptions = {"Smith Chart", "VSWR", "Return Loss"};
 
 // The open-file dialog's file type list for a measurement.
 inline constexpr const char* kMeasurementFilter =

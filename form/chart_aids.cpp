@@ -5,6 +5,7 @@
 
 #include "charts/display.h"
 #include "form/added_measurements.h"
+#include "form/captions.h"
 #include "form/form.h"
 #include "form/ladder_slots.h"
 #include "core/numtext.h"
@@ -191,9 +192,8 @@ std::vector<AxisLabel> frequencyAxisLabels(const Form1& form) {
 
 std::vector<LegendEntry> legendEntries(const Form1& form) {
     std::vector<LegendEntry> entries{{"Measured", kMeasuredColour}, {"Matched", kMatchedColour}};
-    const char* const names[] = {"BAND I", "BAND II"};
-    for (std::size_t b = 0; b < 2; ++b)
-        if (form.bandOn(static_cast<int>(b))) entries.push_back({names[b], kBandColours[b]});
+    for (std::size_t b = 0; b < kBandCaptions.size(); ++b)
+        if (form.bandOn(static_cast<int>(b))) entries.push_back({kBandCaptions[b], kBandColours[b]});
     for (std::size_t i = 0; i < form.addedMeasurements().size(); ++i)
         if (form.addedMeasurements()[i].on) entries.push_back({form.addedMeasurements()[i].label, addedColour(i)});
     if (smith(form) && form.chartAids().targetCircle)

@@ -1,4 +1,5 @@
 #include "charts/display.h"
+#include "form/captions.h"
 #include "form/form.h"
 
 namespace ostrelic {
@@ -18,7 +19,7 @@ void Form1::Option1_Click(int index) {
     if (index == 0) {
         surface.setPicture(Background::SmithChart);
         applySmithScale();
-        Label2.setCaption("Smith Chart");
+        Label2.setCaption(kDisplayCaptions[0]);
         for (Label& caption : Label7) caption.setCaption("");
     } else {
         surface.setPicture(Background::None);
@@ -26,7 +27,7 @@ void Form1::Option1_Click(int index) {
         const bool vswr = index == 1;
         surface.ScaleTop = vswr ? 11 : 25;
         surface.ScaleHeight = vswr ? -10 : -50;
-        Label2.setCaption(vswr ? "VSWR" : "Return Loss");
+        Label2.setCaption(kDisplayCaptions[vswr ? 1 : 2]);
         s.PlotKind = vswr ? PlotKind::Vswr : PlotKind::ReturnLoss;
         for (int i = 0; i < 6; ++i)
             Label7[i].setCaption(vswr ? spacedNumberText(i + 1) + ":1" : spacedNumberText(5 * (i - 5)) + "dB");

@@ -1,3 +1,4 @@
+#include "form/captions.h"
 #include "form/form.h"
 
 namespace ostrelic {
@@ -6,8 +7,8 @@ namespace ostrelic {
 // is measured from the outer top-left corner of the control's container (Control::container).
 void Form1::defineControls() {
     Frame4.Caption = "Format";
-    Frame1.Caption = "BAND I";
-    Frame2.Caption = "BAND II";
+    Frame1.Caption = kBandCaptions[0];
+    Frame2.Caption = kBandCaptions[1];
     Frame3.Caption = " Matching Topo (Start from Antenna)";
     Frame4.place(16, 16, 225, 105);
     Frame1.place(16, 136, 225, 57);
@@ -51,7 +52,7 @@ void Form1::defineControls() {
     Label9.place(256, 432, 273, 17);
     const char* const bandEdges[] = {"824", "894", "1850", "1990"};
     for (std::size_t i = 0; i < Text1.size(); ++i) Text1[i].setText(bandEdges[i]);
-    Label2.setCaption("Smith Chart");
+    Label2.setCaption(kDisplayCaptions[0]);
     Label1[0].setCaption("Please load data file !");
     Command1.Caption = "Load File";
 }

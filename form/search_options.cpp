@@ -5,6 +5,7 @@
 
 #include "core/numtext.h"
 #include "core/valuelist.h"
+#include "form/captions.h"
 #include "form/form.h"
 #include "form/ladder_slots.h"
 #include "form/readout.h"
@@ -143,9 +144,10 @@ std::vector<std::string> judgedCells(const BandJudging& judging, const TargetFig
 }
 
 std::string searchBandName(std::size_t b) {
-    constexpr const char* kNames[] = {"BAND I", "BAND II"};
-    return b < 2 ? kNames[b] : "Band " + std::to_string(b + 1);
+    return b < kBandCaptions.size() ? kBandCaptions[b] : "Band " + std::to_string(b + 1);
 }
+
+std::string searchSlotName(std::size_t m) { return "Slot " + std::to_string(m); }
 
 std::variant<std::vector<BandTarget>, std::string> searchBands(std::span<const BandTexts> window, const SearchOptions& options,
                                                                const NumberLocale& locale) {

@@ -60,6 +60,8 @@ std::vector<std::string> judgedCells(const BandJudging& judging, const TargetFig
 // What a band of the search is called: BAND I and II, then Band 3, 4, ... for the further bands
 // (numbered so whether BAND I and II are on or not).
 std::string searchBandName(std::size_t band);
+// What slot m (0 to 3, as the window numbers its slots) is called: Slot 0 to Slot 3.
+std::string searchSlotName(std::size_t m);
 
 // A band of the main window as its check box and edge boxes hold it, the edges in MHz as typed.
 struct BandTexts {

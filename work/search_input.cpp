@@ -32,8 +32,6 @@ bool anyAddedOn(const Work& work) {
     return std::any_of(work.measurements.begin() + 1, work.measurements.end(), [](const Sweep& m) { return m.on; });
 }
 
-std::string slotName(std::size_t m) { return "Slot " + std::to_string(m); }
-
 // A band's own refusal, naming it: "Band 3: the low edge lies above the high edge."
 std::string bandProblem(const std::string& name, const std::string& why) { return name + ": " + why + "."; }
 
@@ -275,7 +273,7 @@ std::optional<std::string> searchUnavailable(const Work& work, const ValueLists&
     for (std::size_t m = 0; m < slots; ++m) {
         const SlotOption::Mode mode = options.slotOptions[m].mode;
         if (mode == SlotOption::Mode::Keep && !shownPart(work.ladder[m], locale))
-            return slotName(m) + " has no part to keep: choose its kind and value first.";
+            return searchSlotName(m) + " has no part to keep: choose its kind and value first.";
     }
     if (auto why = toleranceProblem(options.inductorTolerance, "inductor", "nH")) return why;
     if (auto why = toleranceProblem(options.capacitorTolerance, "capacitor", "pF")) return why;

@@ -41,7 +41,6 @@ std::optional<std::string> unreadableBand(const SearchOptions& search) {
 namespace fs = std::filesystem;
 
 constexpr int kBands = 2;
-constexpr const char* kBandNames[kBands] = {"BAND I", "BAND II"};
 
 std::string quoted(const std::string& key) { return "\"" + key + "\""; }
 
@@ -91,9 +90,20 @@ void readLibraries(const Session& session, const std::string& folder, PartModels
     }
 }
 
+// The warning when a file of the session (what names its kind, e.g. "measurement") is not the
+// one its size and SHA-256 were taken of.
+std::optional<std::string> changedSince(const FileRecord& recorded, const std::string& path, const std::string& what) {
+    if (!recorded.size && recorded.sha256.empty()) return std::nullopt;
+    const auto now = digestOf(path);
+    if (now && (!recorded.size || *recorded.size == now->size) && (recorded.sha256.empty() || recorded.sha256 == now->sha256))
+        return std::nullopt;
+    return "The " + what + " '" + path +
+           "' has changed since the session was saved; the session is opened with the file as it is now.";
+}
+
 // The radiation efficiency file the session names for a measurement (label names it), read as
 // the Measurements window reads one. One that cannot be found or read leaves the measurement
-// without efficiency, and the user is told.
+// without efficiency, and the user is told; so is one that changed since, read as it is now.
 std::optional<EfficiencyFile> readEfficiency(const NamedFile& named, const std::string& folder, const std::string& key,
                                              const std::string& label, std::vector<std::string>& warnings) {
     if (named.path.empty()) return std::nullopt;
@@ -104,7 +114,10 @@ std::optional<EfficiencyFile> readEfficiency(const NamedFile& named, const std::
     } else {
         const std::string file = std::get<fs::path>(found).string();
         auto curve = EfficiencyCurve::readFile(file);
-        if (auto* read = std::get_if<EfficiencyCurve>(&curve)) return EfficiencyFile{file, std::move(*read)};
+        if (auto* read = std::get_if<EfficiencyCurve>(&curve)) {
+            if (auto warning = changedSince(named.recorded, file, "radiation efficiency file")) warnings.push_back(*warning);
+            return EfficiencyFile{file, std::move(*read)};
+        }
         problem = quoted(key) + ": '" + file + "' is refused: " + std::get<EfficiencyFileProblem>(curve).reason + ".";
     }
     warnings.push_back("The session is opened without a radiation efficiency for " + label + ": " + problem);
@@ -204,20 +217,6 @@ void readBands(const Session& session, const std::array<WorkBand, 2>& now, std::
     }
 }
 
-std::string changedWarning(const std::string& path) {
-    return "The measurement '" + path +
-           "' has changed since the session was saved; the session is opened with the file as it is now.";
-}
-
-// The warning when a file of the session is not the one its size and SHA-256 were taken of.
-std::optional<std::string> changedSince(const FileRecord& recorded, const std::string& path) {
-    if (!recorded.size && recorded.sha256.empty()) return std::nullopt;
-    const auto now = digestOf(path);
-    if (now && (!recorded.size || *recorded.size == now->size) && (recorded.sha256.empty() || recorded.sha256 == now->sha256))
-        return std::nullopt;
-    return changedWarning(path);
-}
-
 // A JSON string holds UTF-8 text only: a file name of other bytes would be written with
 // replacement characters and name no file when the session is opened again.
 bool isUtf8(const std::string& bytes) {
@@ -288,7 +287,7 @@ std::variant<SessionWork, std::string> readSessionWork(const Form1& form, const 
         }
         const Located& found = std::get<Located>(file);
         const std::string label = added.label.empty() ? measurementLabel(found.path) : added.label;
-        if (auto warning = changedSince(recorded.file, found.path)) opened.warnings.push_back(*warning);
+        if (auto warning = changedSince(recorded.file, found.path, "measurement")) opened.warnings.push_back(*warning);
         work.measurements.push_back({found.path, label, added.on, {{}, {}, found.data.points},
                                      readEfficiency(recorded.efficiency, sessionFolder, key + ".efficiency",
                                                     "'" + label + "'", opened.warnings)});
@@ -298,7 +297,8 @@ std::variant<SessionWork, std::string> readSessionWork(const Form1& form, const 
     readLibraries(session, sessionFolder, work.parts, opened.warnings);
     work.search.loadedEfficiency = readEfficiency(loadedRecord.efficiency, sessionFolder, "measurement.efficiency",
                                                   "the loaded measurement", opened.warnings);
-    if (auto warning = changedSince(loadedRecord.file, loaded.path)) opened.warnings.insert(opened.warnings.begin(), *warning);
+    if (auto warning = changedSince(loadedRecord.file, loaded.path, "measurement"))
+        opened.warnings.insert(opened.warnings.begin(), *warning);
     return opened;
 }
 
@@ -335,15 +335,19 @@ std::variant<Session, SessionProblem> sessionOfForm(const Form1& form, const std
     const auto placeNamed = [&place](NamedFile& file) {
         if (!file.path.empty()) place(file.path, file.recorded);
     };
+    // What tells on opening that a file changed since.
+    const auto digest = [](FileRecord& recorded) {
+        if (const auto now = digestOf(recorded.absolute)) {
+            recorded.size = now->size;
+            recorded.sha256 = now->sha256;
+        }
+    };
     for (std::size_t i = 0; i < session->work.measurements.size(); ++i) {
         SweepRecord& recorded = session->recorded[i];
         place(session->work.measurements[i].path, recorded.file);
         placeNamed(recorded.efficiency);
-        // What tells on opening that the file changed since.
-        if (const auto digest = digestOf(recorded.file.absolute)) {
-            recorded.file.size = digest->size;
-            recorded.file.sha256 = digest->sha256;
-        }
+        digest(recorded.file);
+        if (!recorded.efficiency.path.empty()) digest(recorded.efficiency.recorded);
     }
     for (NamedFile& library : session->libraries) placeNamed(library);
     return made;
@@ -362,7 +366,7 @@ std::variant<Session, SessionProblem> sessionOfWork(const Work& work, const Numb
         for (const bool lower : {true, false})
             if (const std::string& text = lower ? work.bands[b].low : work.bands[b].high; !strictParse(text, locale))
                 return SessionProblem{std::string("The ") + (lower ? "lower" : "upper") + " edge \"" + text + "\" of " +
-                                      kBandNames[b] + " is no number."};
+                                      kBandCaptions[b] + " is no number."};
     if (auto why = unreadableBand(work.search)) return SessionProblem{*why};
     Session session{work, std::vector<SweepRecord>(work.measurements.size()), {}, work.ladder.size(), kBands, locale};
     const auto absolute = [](const std::string& path) { return fs::absolute(path).lexically_normal().string(); };

@@ -203,7 +203,8 @@ bool isHexDigest(const std::string& digest) {
 // A band's edge: a number in the file, in the work the text the window's box shows once the
 // number is typed into it. A number whose text the box would not read back (beyond what a
 // double holds once rounded to the digits shown) is refused, so that every edge read writes
-// back as it was read.
+// back as it was read. An edge that is no number (which sessionOfWork refuses to write down)
+// would be written as it stands, for the reader to refuse.
 Codec<std::string> typedEdge(NumberLocale locale) {
     const Codec<double> number = finiteNumber();
     return {QJsonValue::Double, "a number",
@@ -219,7 +220,8 @@ Codec<std::string> typedEdge(NumberLocale locale) {
 }
 
 // A slot's value, in nH or pF: a number in the file, and the number its entry reads as in the
-// work, where the window's list finds its entry.
+// work, where the window's list finds its entry. A text that is no number is written as the
+// edges' are.
 Codec<Entry> slotValue(NumberLocale locale) {
     const Codec<double> number = finiteNumber();
     return {QJsonValue::Double, "a number",
@@ -261,37 +263,47 @@ struct AddedSweep {
     SweepRecord record;
 };
 
-// The keys of a measurement's file: sweep(record) names it, recorded(record) is its record.
-template <class R, class SweepOf, class RecordOf>
-std::vector<Key<R>> fileKeys(SweepOf sweep, RecordOf recorded, std::string example) {
+// The keys of a file's record, each name after the prefix: where the file was (absolute), and
+// its size and SHA-256, which tell on opening whether it changed since.
+template <class R, class RecordOf>
+std::vector<Key<R>> recordKeys(const std::string& prefix, RecordOf record, std::string absoluteExample) {
     const auto hexDigest = [](const std::string& digest) -> std::optional<std::string> {
         if (digest.empty() || isHexDigest(digest)) return std::nullopt;
         return "must be 64 lower-case hexadecimal digits";
     };
-    return {
-        field<R>("path", [=](auto& r) -> auto& { return sweep(r).path; }, refusing<std::string>(text(), nameAFile),
-                 std::string(), required<R>(), Written::Always, std::move(example)),
-        field<R>("absolute", [=](auto& r) -> auto& { return recorded(r).file.absolute; }, text(), std::string(),
-                 optional<R>(), Written::UnlessDefault, "\"/home/rf/ant.s1p\""),
-        field<R>("size", [=](auto& r) -> auto& { return recorded(r).file.size; }, optionalOf(byteCount()),
-                 std::optional<std::int64_t>(), optional<R>(), Written::UnlessDefault, "4275"),
-        field<R>("sha256", [=](auto& r) -> auto& { return recorded(r).file.sha256; },
-                 refusing<std::string>(text(), hexDigest), std::string(), optional<R>(), Written::UnlessDefault,
-                 "\"" + std::string(64, 'a') + "\""),
-    };
-}
-
-// A measurement's radiation efficiency file, kept as its file is: relative, then absolute.
-template <class R, class RecordOf>
-std::vector<Key<R>> efficiencyKeys(RecordOf recorded, std::string example) {
     const auto o = optional<R>();
     const auto w = Written::UnlessDefault;
     return {
-        field<R>("efficiency", [=](auto& r) -> auto& { return recorded(r).efficiency.path; },
-                 refusing<std::string>(text(), nameAFile), std::string(), o, w, "\"" + example + "\""),
-        field<R>("efficiency_absolute", [=](auto& r) -> auto& { return recorded(r).efficiency.recorded.absolute; },
-                 text(), std::string(), o, w, "\"/home/rf/" + example + "\""),
+        field<R>(prefix + "absolute", [=](auto& r) -> auto& { return record(r).absolute; }, text(), std::string(), o, w,
+                 std::move(absoluteExample)),
+        field<R>(prefix + "size", [=](auto& r) -> auto& { return record(r).size; }, optionalOf(byteCount()),
+                 std::optional<std::int64_t>(), o, w, "4275"),
+        field<R>(prefix + "sha256", [=](auto& r) -> auto& { return record(r).sha256; },
+                 refusing<std::string>(text(), hexDigest), std::string(), o, w, "\"" + std::string(64, 'a') + "\""),
     };
+}
+
+// The keys of a measurement's file: sweep(record) names it, recorded(record) is its record.
+template <class R, class SweepOf, class RecordOf>
+std::vector<Key<R>> fileKeys(SweepOf sweep, RecordOf recorded, std::string example) {
+    std::vector<Key<R>> keys = {field<R>("path", [=](auto& r) -> auto& { return sweep(r).path; },
+                                         refusing<std::string>(text(), nameAFile), std::string(), required<R>(),
+                                         Written::Always, std::move(example))};
+    for (Key<R>& key : recordKeys<R>("", [=](auto& r) -> auto& { return recorded(r).file; }, "\"/home/rf/ant.s1p\""))
+        keys.push_back(std::move(key));
+    return keys;
+}
+
+// A measurement's radiation efficiency file, kept as its file is: relative, then its record.
+template <class R, class RecordOf>
+std::vector<Key<R>> efficiencyKeys(RecordOf recorded, std::string example) {
+    std::vector<Key<R>> keys = {field<R>("efficiency", [=](auto& r) -> auto& { return recorded(r).efficiency.path; },
+                                         refusing<std::string>(text(), nameAFile), std::string(), optional<R>(),
+                                         Written::UnlessDefault, "\"" + example + "\"")};
+    for (Key<R>& key : recordKeys<R>("efficiency_", [=](auto& r) -> auto& { return recorded(r).efficiency.recorded; },
+                                     "\"/home/rf/" + example + "\""))
+        keys.push_back(std::move(key));
+    return keys;
 }
 
 // The loaded measurement: the work's first sweep and its record.

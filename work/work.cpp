@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "form/actions.h"
 #include "form/added_measurements.h"
 #include "form/form.h"
 
@@ -10,16 +11,6 @@ namespace {
 
 constexpr std::size_t kSlots = 4;
 constexpr std::size_t kBands = 2;
-
-std::vector<MeasuredPoint> loadedPointsOf(const Form1& form) {
-    const WindowState& s = form.state;
-    std::vector<MeasuredPoint> points;
-    for (std::size_t k = 1; k <= static_cast<std::size_t>(pointCount(s)); ++k)
-        points.push_back({s.Freq[k], s.Omega[k], s.GamReMeas[0][k], s.GamImMeas[0][k], s.RMeas[0][k], s.XMeas[0][k],
-                          s.SwrMeas[0][k],
-                          std::binary_search(form.loadedBeyondUnit.begin(), form.loadedBeyondUnit.end(), k - 1)});
-    return points;
-}
 
 Sweep sweepOf(const AddedMeasurement& added) {
     return {added.path, added.label, added.on, {{}, {}, added.points}, added.efficiency};
@@ -30,7 +21,7 @@ AddedMeasurement addedOf(const Sweep& sweep) {
 }
 
 WorkBand bandOf(const Form1& form, std::size_t b) {
-    return {form.bandOn(static_cast<int>(b)), form.Text1[2 * b].Text(), form.Text1[2 * b + 1].Text()};
+    return {form.bandOn(static_cast<int>(b)), bandEdgeText(form, b, BandEdge::Low), bandEdgeText(form, b, BandEdge::High)};
 }
 
 void applyLoaded(Form1& form, const Sweep& loaded) {
@@ -53,48 +44,35 @@ void applyBands(Form1& form, const std::array<WorkBand, kBands>& bands) {
     for (std::size_t b = 0; b < kBands; ++b) {
         const WorkBand& band = bands[b];
         if (bandOf(form, b) == band) continue;
-        form.Check1[b].setValue(band.on ? 1 : 0);
-        for (const std::size_t box : {2 * b, 2 * b + 1}) {
-            form.Text1[box].setText(box % 2 == 0 ? band.low : band.high);
-            // The boxes of a band that is off take their text as a load finds it.
-            if (band.on) form.Text1_LostFocus(static_cast<int>(box));
-        }
-        if (!band.on) form.setBandEdgeIndexes();
+        switchBand(form, b, band.on);
+        enterBandEdge(form, b, BandEdge::Low, band.low);
+        enterBandEdge(form, b, BandEdge::High, band.high);
     }
-}
-
-// An entry already chosen raises no Click of its own, yet its value may be the one start-up
-// put there; so it is clicked as a person would click it.
-void choose(ComboList& list, int index) {
-    if (list.ListIndex() != index) list.setListIndex(index);
-    else if (list.Click) list.Click();
 }
 
 void applySlots(Form1& form, const Slots& ladder) {
     // Slots switch on from slot 0 up and off from slot 3 down, as a person's clicks keep the
     // run of slots that are on unbroken.
     for (std::size_t m = 0; m < kSlots; ++m)
-        if (ladder[m].on) form.Match[m].setValue(1);
+        if (ladder[m].on) switchSlot(form, m, true);
     for (std::size_t m = kSlots; m-- > 0;)
-        if (!ladder[m].on) form.Match[m].setValue(0);
+        if (!ladder[m].on) switchSlot(form, m, false);
     std::array<bool, kSlots> keeps{};
     for (std::size_t m = 0; m < kSlots; ++m) {
         const WorkSlot now = slotAt(form, m);
         keeps[m] = now.kind == ladder[m].kind && now.entry == ladder[m].entry && now.value == ladder[m].value;
     }
+    // A kind the slot holds already is not picked again: its list stays where it is.
     for (std::size_t m = 0; m < kSlots; ++m)
-        if (!keeps[m]) form.Component[m].setListIndex(ladder[m].kind ? listIndexOf(*ladder[m].kind) : -1);
+        if (!keeps[m] && slotAt(form, m).kind != ladder[m].kind) pickKind(form, m, ladder[m].kind);
     // A value that is no entry of the list (the tool takes any number) leaves the list where
     // the kind started it.
     for (std::size_t m = 0; m < kSlots; ++m)
-        if (!keeps[m] && ladder[m].entry >= 0) choose(form.Value[m], ladder[m].entry);
+        if (!keeps[m] && ladder[m].entry >= 0) pickEntry(form, m, ladder[m].entry);
     // Picking an entry holds its text; a value start-up put there, the same number, is put back.
     std::array<Entry, kSlots> values{};
     for (std::size_t m = 0; m < kSlots; ++m) values[m] = ladder[m].value;
-    if (form.state.CompValue != values) {
-        form.state.CompValue = values;
-        form.RefreshAll();
-    }
+    applySlotValues(form, values);
 }
 
 }  // namespace
@@ -113,11 +91,12 @@ bool Work::operator==(const Work& other) const {
 
 Work workOf(const Form1& form) {
     Work work;
-    if (pointCount(form.state) > 0) work.measurements.front() = {form.loadedFile, "", true, {{}, {}, loadedPointsOf(form)}, std::nullopt};
+    if (auto points = shownMeasurementPoints(form); !points.empty())
+        work.measurements.front() = {form.loadedFile, "", true, {{}, {}, std::move(points)}, std::nullopt};
     for (const AddedMeasurement& added : form.addedMeasurements()) work.measurements.push_back(sweepOf(added));
     work.ladder = slotsOf(form);
     for (std::size_t b = 0; b < kBands; ++b) work.bands[b] = bandOf(form, b);
-    work.display = form.state.DisplayMode;
+    work.display = shownDisplay(form);
     work.parts = form.partModels();
     work.search = form.searchOptions();
     work.chartAids = form.chartAids();
@@ -133,9 +112,9 @@ void applyWork(Form1& form, const Work& work) {
     applyAdded(form, work.measurements);
     applyBands(form, work.bands);
     applySlots(form, work.ladder);
-    if (form.state.DisplayMode != work.display) form.Option1Group.userPick(static_cast<int>(work.display));
-    // Plain state alone changed: what is shown follows it as after any change.
-    if (pointCount(form.state) > 0) form.RefreshAll();
+    if (shownDisplay(form) != work.display) pickDisplay(form, work.display);
+    // Plain state alone may have changed.
+    showChange(form);
 }
 
 }  // namespace ostrelic

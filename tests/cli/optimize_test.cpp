@@ -67,8 +67,9 @@ Figures figuresOfLadder(const std::string& ladder, const std::vector<std::string
         cli::DiscardingSurface surface;
         cli::HeadlessWindow window(surface);
         EXPECT_EQ(window.run(a), std::nullopt);
+        // The window's own matched trace, by the state's names: what the search's figures are held to.
         const WindowState& s = window.state();
-        for (int k = 1; k <= s.NPoints; ++k) {
+        for (int k = 1; k <= pointCount(s); ++k) {
             const double mhz = s.Freq[k] * 1000;
             const bool in = [&] {
                 bool any = false;

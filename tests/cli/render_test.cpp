@@ -10,6 +10,8 @@
 #include <filesystem>
 
 #include "charts/image_surface.h"
+#include "form/actions.h"
+#include "form/ladder_slots.h"
 #include "support/cli_run.h"
 
 namespace ostrelic::testing {
@@ -36,7 +38,9 @@ struct RenderCase {
 
 const char* const kKindWords[] = {"series-l", "shunt-l", "series-c", "shunt-c"};
 
-int displayIndex(const std::string& word) { return word == "smith" ? 0 : (word == "vswr" ? 1 : 2); }
+Display displayOf(const std::string& word) {
+    return static_cast<Display>(std::find(kDisplayWords.begin(), kDisplayWords.end(), word) - kDisplayWords.begin());
+}
 
 // The window, offscreen: a form on an image surface with the dialog answered by the test.
 struct Window {
@@ -46,31 +50,30 @@ struct Window {
 
     explicit Window(const std::string& file) {
         form.valueListFolders = {std::string(OSTRELIC_SOURCE_DIR) + "/assets"};
-        EXPECT_TRUE(form.Form_Load());
+        EXPECT_TRUE(openWindow(form));
         services.dialogAnswers.push_back(file);
-        form.Command1.userClick();
+        clickLoadFile(form);
     }
 
     // A user builds the ladder slot by slot and returns its command-line text.
     std::string buildLadder(const std::vector<Slot>& ladder) {
         std::string text;
         for (std::size_t m = 0; m < ladder.size(); ++m) {
-            form.Match[m].userClick();
-            form.Component[m].userPick(ladder[m].kind);
-            form.Value[m].userPick(ladder[m].entry);
+            switchSlot(form, m, true);
+            pickKind(form, m, partKindAt(ladder[m].kind));
+            pickEntry(form, m, ladder[m].entry);
             if (!text.empty()) text += ',';
-            text += std::string(kKindWords[ladder[m].kind]) + "=" + form.Value[m].Text();
+            text += std::string(kKindWords[ladder[m].kind]) + "=" + slotAt(form, m).value.text;
         }
         return text;
     }
 
     // A user switches the band on, then types each edge into its box and leaves the box; a
     // refused edge keeps the focus in its box, so the user gets no further.
-    void switchBandOn(int b, const Band& band) {
-        form.Check1[b].userClick();
-        for (const int box : {2 * b, 2 * b + 1}) {
-            form.Text1[box].setText(box == 2 * b ? band.low : band.high);
-            form.Text1[box].LostFocus();
+    void switchBandOn(std::size_t b, const Band& band) {
+        switchBand(form, b, true);
+        for (const BandEdge edge : {BandEdge::Low, BandEdge::High}) {
+            enterBandEdge(form, b, edge, edge == BandEdge::Low ? band.low : band.high);
             if (!services.messages.empty()) return;
         }
     }
@@ -91,13 +94,13 @@ protected:
         const std::string ladder = window.buildLadder(c.ladder);
         std::vector<std::string> args{"render", file, "--display", c.display};
         if (!ladder.empty()) args.insert(args.end(), {"--ladder", ladder});
-        for (int b = 0; b < 2; ++b) {
+        for (std::size_t b = 0; b < 2; ++b) {
             if (!c.bands[b]) continue;
             window.switchBandOn(b, *c.bands[b]);
             args.insert(args.end(), {b == 0 ? "--band1" : "--band2",
                                      std::string(c.bands[b]->low) + ":" + c.bands[b]->high});
         }
-        window.form.Option1Group.userPick(displayIndex(c.display));
+        pickDisplay(window.form, displayOf(c.display));
 
         const std::string png = makeTempFolder() + "/chart.png";
         args.insert(args.end(), {"--out", png});

@@ -65,8 +65,21 @@ struct Same {
     bool image = false;                    // render: the images each writes compared byte for byte
 };
 
+// Radiation efficiency files beside the sessions, each over both examples' bands.
+const std::string kEfficiencyFolder = makeTempFolder();
+std::string efficiencyFile(const char* name, const char* text) {
+    const std::string path = kEfficiencyFolder + "/" + name;
+    std::ofstream(path) << text;
+    return path;
+}
+const std::string kFreeSpace = efficiencyFile("free.csv", "frequency_mhz,efficiency\n600,0.35\n1000,0.6\n2500,0.5\n");
+const std::string kHand = efficiencyFile("hand.csv", "frequency_mhz,efficiency_db\n600,-6\n2500,-3.5\n");
+
 TEST(CliSession, GivesWhatTheSameCommandLineGivesAndOptionsOverrideIt) {
     const Work work, lossy({"--capacitor-q", "200@1000^-1"}), two, efficient;
+    // Efficiency files given to `session`: once for every measurement, and once for each.
+    const Work oneFile({"--efficiency", kFreeSpace}), eachFile({kSecondExample, "--efficiency", kFreeSpace, "--efficiency", kHand}),
+        twoOneFile({kSecondExample, "--efficiency", kHand});
     two.add(kSecondExample);
     const std::string efficiency = efficient.out("efficiency.csv");
     std::ofstream(efficiency) << "frequency_mhz,efficiency_db\n600,-4\n900,-2.5\n2500,-1\n";
@@ -99,6 +112,17 @@ TEST(CliSession, GivesWhatTheSameCommandLineGivesAndOptionsOverrideIt) {
         {&efficient,
          {"optimize", "the session's efficiency file", {"--objective", "power", "--top", "3"},
           {"--ladder", "shunt-c,series-l", "--band1", "824:894", "--efficiency", efficiency, "--objective", "power", "--top", "3"}}},
+        {&oneFile,
+         {"optimize", "the efficiency file session was given", {"--objective", "power", "--top", "3"},
+          {"--ladder", "shunt-c,series-l", "--band1", "824:894", "--efficiency", kFreeSpace, "--objective", "power", "--top", "3"}}},
+        {&eachFile,
+         {"optimize", "an efficiency file for each measurement", {"--objective", "power", "--top", "3"},
+          {kSecondExample, "--ladder", "shunt-c,series-l", "--band1", "824:894", "--efficiency", kFreeSpace, "--efficiency",
+           kHand, "--objective", "power", "--top", "3"}}},
+        {&twoOneFile,
+         {"optimize", "one efficiency file for both measurements", {"--objective", "power", "--top", "3"},
+          {kSecondExample, "--ladder", "shunt-c,series-l", "--band1", "824:894", "--efficiency", kHand, "--objective",
+           "power", "--top", "3"}}},
     };
     for (const auto& [session, c] : cases) {
         SCOPED_TRACE(c.command + ": " + c.what);
@@ -122,6 +146,7 @@ TEST(CliSession, GivesWhatTheSameCommandLineGivesAndOptionsOverrideIt) {
 
 TEST(CliSession, ASessionThatDoesNotOpenExitsOneAndABadCommandLineTwo) {
     const Work work, lossy({"--inductor-q", "40@900"});
+    fs::copy_file(kSecondExample, work.out("second.cti"));
     std::ofstream(work.out("newer.ostrelic")) << R"({"format": "ostrelic-session", "version": 3, "measurement": {"path": "a.s1p"}})";
     std::ofstream(work.out("gone.ostrelic")) << R"({"format": "ostrelic-session", "version": 1, "measurement": {"path": "gone.s1p"}})";
     struct Case {
@@ -135,9 +160,25 @@ TEST(CliSession, ASessionThatDoesNotOpenExitsOneAndABadCommandLineTwo) {
         {{"table", "--session", work.out("none.ostrelic")}, 1, "It is no file that can be read."},
         {{"session", kExample, "--ladder", "shunt-c=0.33", "--out", work.out("x.ostrelic")}, 1, "0.33 pF is no entry"},
         {{"render", "--session", work.session.string(), "--band1", "100:200", "--out", work.out("x.png")}, 2, "band edge outside"},
-        {{"export", "--session", work.session.string(), "--out", work.session.string()}, 2, "it would be overwritten"},
+        {{"export", "--session", work.session.string(), "--out", work.session.string()}, 2,
+         "is the session '" + work.session.string() + "'; it would be overwritten"},
         {{"export", "--session", work.session.string(), "--out", kExample}, 2, "it would be overwritten"},
         {{"table", kExample, "--session", work.session.string()}, 2, "give no FILE"},
+        // The efficiency files of `session` are refused as optimize refuses them.
+        {{"session", kExample, kSecondExample, "--efficiency", kHand, "--efficiency", kHand, "--efficiency", kHand, "--out",
+          work.out("x.ostrelic")},
+         2, "ostrelic-cli: --efficiency: give one file for every measurement or one for each of the 2"},
+        {{"session", kExample, "--efficiency", work.out("none.csv"), "--out", work.out("x.ostrelic")}, 2,
+         "ostrelic-cli: cannot read efficiency file '" + work.out("none.csv") + "'"},
+        {{"session", kExample, "--efficiency", efficiencyFile("bad.csv", "frequency_mhz,efficiency\n700,0\n"), "--out",
+          work.out("x.ostrelic")},
+         2, "ostrelic-cli: --efficiency '" + kEfficiencyFolder + "/bad.csv': line 2: an efficiency must lie above 0 and at most 1"},
+        {{"session", kExample, "--band1", "824:894", "--efficiency",
+          efficiencyFile("narrow.csv", "frequency_mhz,efficiency\n850,0.5\n2500,0.5\n"), "--out", work.out("x.ostrelic")},
+         2, "ostrelic-cli: --efficiency '" + kEfficiencyFolder + "/narrow.csv' does not cover 830 MHz, a scored point of measurement 1"},
+        {{"session", kExample, "--efficiency", kHand, "--out", kHand}, 2,
+         "the output '" + kHand + "' is the efficiency file '" + kHand + "'; it would be overwritten"},
+        {{"session", kExample, work.out("second.cti"), "--out", work.out("second.cti")}, 2, "it would be overwritten"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2]);
@@ -147,6 +188,7 @@ TEST(CliSession, ASessionThatDoesNotOpenExitsOneAndABadCommandLineTwo) {
         EXPECT_TRUE(r.out.empty());
     }
     EXPECT_FALSE(fs::exists(work.out("x.ostrelic")));
+    EXPECT_EQ(readWholeFile(work.out("second.cti")), readWholeFile(kSecondExample));
     EXPECT_FALSE(fs::exists(work.out("x.png")));
 }
 

@@ -20,6 +20,7 @@
 #include "matching/search.h"
 #include "matching/search_points.h"
 #include "support/fakes.h"
+#include "work/work.h"
 
 namespace ostrelic::testing {
 namespace {
@@ -516,13 +517,13 @@ TEST(Search, EqualsBruteForceWhenTheFirstSlotIsHandedOutInBlocks) {
 SearchMeasurement loaded(const std::filesystem::path& file) {
     FormFixture fx;
     EXPECT_TRUE(fx.form.openDataFile(file.string()));
-    const WindowState& s = fx.form.state;
     SearchMeasurement m;
-    for (int k = 1; k <= s.NPoints; ++k) {
-        m.omega.push_back(s.Omega[k]);
-        m.r.push_back(s.RMeas[0][k]);
-        m.x.push_back(s.XMeas[0][k]);
-        if (k % 7 == 0) m.targets.push_back(static_cast<std::size_t>(k - 1));
+    const std::vector<MeasuredPoint> points = workOf(fx.form).loaded().data.points;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        m.omega.push_back(points[k].Omega);
+        m.r.push_back(points[k].R);
+        m.x.push_back(points[k].X);
+        if ((k + 1) % 7 == 0) m.targets.push_back(k);
     }
     return m;
 }

@@ -331,15 +331,21 @@ std::vector<double> scoredEfficiencies(const Form1& form) {
 // The efficiency files of the loaded and an added measurement are kept by their paths, relative
 // to the session's, and read again on opening: the reopened window searches with the same
 // efficiency. One that cannot be found or read opens the session without it, and says so.
+// The work of a person who chose an efficiency file for the loaded measurement (ant.csv) and the
+// added one (hand.csv), both on and scored in BAND I, 900 to 1500 MHz; saved as work.ostrelic.
+std::string saveWithEfficiencies(Desk& desk) {
+    workOn(desk.form, desk.measurement());
+    setMeasurementOn(desk.form, 0, true);
+    desk.form.Text1[1].setText("1500");
+    desk.form.Text1_LostFocus(1);
+    desk.form.searchOptions().loadedEfficiency = efficiencyFile(desk.folder / "ant.csv", kEfficiency);
+    desk.form.addedMeasurements()[0].efficiency = efficiencyFile(desk.folder / "hand.csv", kOtherEfficiency);
+    return save(desk.form, desk.folder / "work.ostrelic");
+}
+
 TEST(SessionRoundTrip, KeepsEachMeasurementsEfficiencyFileAndWarnsWhenItCannotBeRead) {
     Desk before;
-    workOn(before.form, before.measurement());
-    setMeasurementOn(before.form, 0, true);
-    before.form.Text1[1].setText("1500");  // BAND I: 900 to 1500 MHz
-    before.form.Text1_LostFocus(1);
-    before.form.searchOptions().loadedEfficiency = efficiencyFile(before.folder / "ant.csv", kEfficiency);
-    before.form.addedMeasurements()[0].efficiency = efficiencyFile(before.folder / "hand.csv", kOtherEfficiency);
-    const std::string text = save(before.form, before.folder / "work.ostrelic");
+    const std::string text = saveWithEfficiencies(before);
     EXPECT_NE(text.find("\"efficiency\": \"ant.csv\""), std::string::npos) << text;
     EXPECT_NE(text.find("\"efficiency\": \"hand.csv\""), std::string::npos) << text;
     const std::vector<double> saved = scoredEfficiencies(before.form);
@@ -377,6 +383,63 @@ TEST(SessionRoundTrip, KeepsEachMeasurementsEfficiencyFileAndWarnsWhenItCannotBe
         ASSERT_EQ(third.form.addedMeasurements().size(), 1u);
         EXPECT_FALSE(third.form.addedMeasurements()[0].efficiency);
         EXPECT_EQ(third.form.searchOptions().loadedEfficiency, before.form.searchOptions().loadedEfficiency);
+    }
+}
+
+// An efficiency file is recorded by its size and SHA-256 as a measurement is: one that changed
+// since the session was saved opens as it is now, with the warning a changed measurement gives;
+// one written again with the same bytes, or named by a session that recorded neither (an older
+// one), opens without a word.
+TEST(SessionRoundTrip, AnEfficiencyFileThatChangedSinceOpensAsItIsNowWithAWarning) {
+    Desk before;
+    const std::string text = saveWithEfficiencies(before);
+    const auto recorded = [&](const char* key) { return text.find("\"" + std::string(key) + "\": ") != std::string::npos; };
+    EXPECT_TRUE(recorded("efficiency_size") && recorded("efficiency_sha256")) << text;
+    const fs::path ant = before.folder / "ant.csv", hand = before.folder / "hand.csv";
+    const auto digest = digestOf(hand.string());
+    ASSERT_TRUE(digest);
+    EXPECT_NE(text.find("\"efficiency_sha256\": \"" + digest->sha256 + "\""), std::string::npos) << text;
+    const auto changedWarning = [](const fs::path& file) {
+        return "The radiation efficiency file '" + file.string() +
+               "' has changed since the session was saved; the session is opened with the file as it is now.";
+    };
+    // The same size, another curve: only the SHA-256 tells it.
+    const std::string sameSize = "frequency_mhz,efficiency_db\n700,-2\n1900,-1.25\n";
+    ASSERT_EQ(sameSize.size(), std::string(kOtherEfficiency).size());
+    const std::string withoutRecords = [&] {
+        auto read = readSessionFile((before.folder / "work.ostrelic").string());
+        Session& older = std::get<Session>(read);
+        for (SweepRecord& sweep : older.recorded) sweep.efficiency.recorded.size.reset(), sweep.efficiency.recorded.sha256.clear();
+        return sessionText(older);
+    }();
+    const struct {
+        const char* name;
+        std::string session;  // the text opened
+        fs::path file;        // written again with text
+        std::string text;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"the same bytes", text, hand, kOtherEfficiency, {}},
+        {"another curve", text, hand, "frequency_mhz,efficiency\n700,0.5\n1900,0.5\n", {changedWarning(hand)}},
+        {"the same size", text, hand, sameSize, {changedWarning(hand)}},
+        {"the loaded measurement's", text, ant, "frequency_mhz,efficiency\n600,0.5\n2000,0.5\n", {changedWarning(ant)}},
+        {"an older session", withoutRecords, hand, sameSize, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(before.folder / "ant.csv", kEfficiency);
+        writeFile(before.folder / "hand.csv", kOtherEfficiency);
+        writeFile(c.file, c.text);
+        writeFile(before.folder / "case.ostrelic", c.session);
+        Desk after;
+        const SessionOpening opening = openSessionFile(after.form, (before.folder / "case.ostrelic").string());
+        ASSERT_FALSE(opening.refusal) << *opening.refusal;
+        EXPECT_EQ(opening.warnings, c.warnings);
+        // Read as the file is now.
+        ASSERT_EQ(after.form.addedMeasurements().size(), 1u);
+        const auto& now = c.file == ant ? after.form.searchOptions().loadedEfficiency : after.form.addedMeasurements()[0].efficiency;
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now->curve, std::get<EfficiencyCurve>(EfficiencyCurve::read(c.text)));
     }
 }
 

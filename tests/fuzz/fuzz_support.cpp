@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "form/actions.h"
 #include "support/invariants.h"
 #include "support/loaded.h"
 
@@ -52,7 +53,7 @@ const std::string& referenceMeasurement() {
 
 StartedForm::StartedForm(const std::string& valueListFolder) {
     form.valueListFolders = {valueListFolder};
-    started = form.Form_Load();
+    started = openWindow(form);
 }
 
 void StartedForm::load(const std::string& path) {

@@ -1,6 +1,7 @@
 // The measurement import on arbitrary bytes: recognition, reading, conversion and
 // completion together, as a first load and as a load over an earlier file, followed by the
 // refresh and every display format.
+#include "form/actions.h"
 #include "fuzz/fuzz_support.h"
 #include "support/invariants.h"
 
@@ -10,9 +11,9 @@ using namespace ostrelic::fuzzing;
 namespace {
 
 void showEveryFormat(StartedForm& f) {
-    for (int mode : {1, 2, 0}) {
+    for (const Display display : {Display::Vswr, Display::ReturnLoss, Display::Smith}) {
         f.surface.calls.clear();
-        f.form.Option1Group.userPick(mode);
+        pickDisplay(f.form, display);
         requireNoViolations(f, "a format switch");
     }
 }

@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const WindowState& was = first.window.state();
     const WindowState& now = again.window.state();
-    require(now.NPoints == was.NPoints, "the matched file has another number of points");
+    require(pointCount(now) == pointCount(was), "the matched file has another number of points");
     for (int k = 1; k <= pointCount(was); ++k) {
         const auto i = static_cast<std::size_t>(k);
         const double re = was.GamReMatched[0][i], im = was.GamImMatched[0][i];

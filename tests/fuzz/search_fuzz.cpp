@@ -16,6 +16,8 @@
 #include <stop_token>
 
 #include "core/numtext.h"
+#include "form/actions.h"
+#include "form/ladder_slots.h"
 #include "form/window_search.h"
 #include "form/readout.h"
 #include "form/search_options.h"
@@ -78,9 +80,12 @@ bool firstOrder(const Form1& form, const std::vector<int>& entries) {
 // does not score as a band.
 std::optional<std::vector<Ranked>> throughTheWindow(Form1& form, std::size_t slots) {
     std::vector<std::vector<int>> numbers(slots);
-    for (std::size_t m = 0; m < slots; ++m)
-        for (int i = 0; i < form.Value[m].ListCount(); ++i)
-            if (strictParse(form.Value[m].items()[static_cast<std::size_t>(i)], form.locale)) numbers[m].push_back(i);
+    for (std::size_t m = 0; m < slots; ++m) {
+        // The texts the slot's list shows for its kind.
+        const std::vector<std::string> texts = form.valueListTexts(slotAt(form, m).kind);
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            if (strictParse(texts[i], form.locale)) numbers[m].push_back(static_cast<int>(i));
+    }
     std::vector<Ranked> all;
     if (std::any_of(numbers.begin(), numbers.end(), [](const auto& n) { return n.empty(); })) return all;
     std::vector<std::size_t> at(slots, 0);
@@ -88,13 +93,14 @@ std::optional<std::vector<Ranked>> throughTheWindow(Form1& form, std::size_t slo
         Ranked r;
         for (std::size_t m = 0; m < slots; ++m) {
             r.entries.push_back(numbers[m][at[m]]);
-            form.Value[m].userPick(r.entries.back());
+            pickEntry(form, m, r.entries.back());
         }
         const auto bands = bandFigures(form);
         require(bands.size() == 1, "a problem of this target scores one stretch");
         if (!bands[0].matched) return std::nullopt;  // a band that is on holds no point
         double sum = 0;
         for (int k = bands[0].first; k <= bands[0].last; ++k) {
+            // The window's own matched trace, by the state's names: what the search is held to.
             const double vswr = exactVswrOfMagnitude(
                 magnitudeOf(form.state.GamReMatched[0][static_cast<std::size_t>(k)], form.state.GamImMatched[0][static_cast<std::size_t>(k)]));
             r.worst = std::max(r.worst, vswr);
@@ -150,14 +156,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!window.services.messages.empty()) return 0;
     Form1& form = window.form;
     for (std::size_t m = 0; m < slots; ++m) {
-        form.Match[m].setValue(1);
-        form.Component[m].userPick(static_cast<int>(kinds[m]));
+        switchSlot(form, m, true);
+        pickKind(form, m, partKindAt(static_cast<int>(kinds[m])));
     }
     if (band >= 0) {
         const auto b = static_cast<std::size_t>(band);
-        for (std::size_t edge = 0; edge < 2; ++edge)
-            form.Text1[2 * b + edge].setText(roundTripText(freqs[in.next() % points] / 1e6));
-        form.Check1[b].setValue(1);
+        for (const BandEdge edge : {BandEdge::Low, BandEdge::High})
+            enterBandEdge(form, b, edge, roundTripText(freqs[in.next() % points] / 1e6));
+        switchBand(form, b, true);
     }
     window.services.messages.clear();
 

@@ -3,6 +3,7 @@
 // window with work in it, it either leaves the window exactly as it was or leaves it sound.
 #include <variant>
 
+#include "form/actions.h"
 #include "work/session.h"
 #include "fuzz/fuzz_support.h"
 #include "support/invariants.h"
@@ -16,8 +17,8 @@ namespace {
 void openOverWork(Session session) {
     StartedForm f;
     f.load(referenceMeasurement());
-    f.form.Match[0].userClick();
-    f.form.Check1[0].userClick();
+    switchSlot(f.form, 0, true);
+    switchBand(f.form, 0, true);
     const testing::FormSnapshot before = testing::snapshot(f.form);
     const testing::MeasuredSnapshot measured = testing::snapshotMeasured(f.form);
     // Only the reference file is opened, whatever the paths say.

@@ -3,6 +3,7 @@
 // every value of slot 0 is chosen over a loaded measurement.
 #include <algorithm>
 
+#include "form/actions.h"
 #include "fuzz/fuzz_support.h"
 #include "support/invariants.h"
 
@@ -11,6 +12,7 @@ using namespace ostrelic::fuzzing;
 
 namespace {
 
+// The lists' controls against the state, by the window's names: the controls are what is checked.
 void requireListsMatchState(const StartedForm& f) {
     const WindowState& s = f.form.state;
     for (std::size_t k = 0; k < f.form.Value.size(); ++k) {
@@ -21,16 +23,16 @@ void requireListsMatchState(const StartedForm& f) {
 
 void stepThroughEveryValue(StartedForm& f) {
     f.load(referenceMeasurement());
-    f.form.Match[0].userClick();
+    switchSlot(f.form, 0, true);
     requireNoViolations(f, "checking Match(0)");
     for (int kind = 0; kind < 4; ++kind) {
         f.surface.calls.clear();
-        f.form.Component[0].userPick(kind);
+        pickKind(f.form, 0, partKindAt(kind));
         requireNoViolations(f, "choosing a kind");
-        const int count = f.form.Value[0].ListCount();
-        for (int step = 0; step < count; ++step) {
+        const std::size_t count = f.form.valueListTexts(partKindAt(kind)).size();
+        for (std::size_t step = 0; step < count; ++step) {
             f.surface.calls.clear();
-            f.form.VScroll1[0].userStep(1);
+            stepValue(f.form, 0, 1);
             requireNoViolations(f, "stepping a value");
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Measured data put straight into the window state, for tests that need a loaded file
-// without going through the import.
+// without going through the import. It speaks the window's own names on purpose: the window's
+// procedures under test run on this state alone, with no handler in between.
 #include <vector>
 
 #include "core/entry.h"

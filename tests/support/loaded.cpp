@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "form/actions.h"
 #include "support/data.h"
 #include "support/fakes.h"
 
@@ -28,7 +29,7 @@ std::string writeValueLists(const std::string& inductors, const std::string& cap
 bool startWithLists(Form1& form, const std::string& inductors, const std::string& capacitors) {
     ScopedCurrentFolder here(writeValueLists(inductors, capacitors));
     form.valueListFolders.clear();
-    return form.Form_Load();
+    return openWindow(form);
 }
 
 bool startWithFewValues(Form1& form) { return startWithLists(form, kFewInductors, kFewCapacitors); }
@@ -40,9 +41,10 @@ void loadSyntheticData(Form1& form, const std::vector<double>& freqsGHz, double 
     setMeasured(s, points);
     s.SlotPoints[0] = s.NPoints;
     for (std::size_t i = 0; i < s.BandIdx.size(); ++i) {
-        const auto edge = strictParse(form.Text1[i].Text(), form.locale);
+        const auto edge = strictParse(bandEdgeText(form, i / 2, i % 2 == 0 ? BandEdge::Low : BandEdge::High), form.locale);
         s.BandIdx[i] = edge ? form.FreqToIndex(*edge / 1000) : std::int16_t{0};
     }
+    // The controls a first load enables, by the window's names: no action of a person does this.
     if (form.Frame1.Enabled()) return;
     for (Frame* frame : {&form.Frame1, &form.Frame2, &form.Frame3, &form.Frame4}) frame->setEnabled(true);
     for (CheckBox& band : form.Check1) band.setEnabled(true);

@@ -23,8 +23,8 @@ private:
 // A fresh folder holding L_value.txt and C_value.txt with these texts, written byte for byte.
 std::string writeValueLists(const std::string& inductors, const std::string& capacitors);
 
-// Runs Form_Load with the current folder set to a fresh folder that holds the two lists and
-// with no other folder to search. Returns what Form_Load returns.
+// Opens the window with the current folder set to a fresh folder that holds the two lists and
+// with no other folder to search. Returns what opening it returns.
 bool startWithLists(Form1& form, const std::string& inductors, const std::string& capacitors);
 
 // Start-up with small ascending lists: inductors 1, 2.2, 4.7, 10 nH; capacitors 0.5, 1, 2.2 pF.

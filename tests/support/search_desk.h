@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <string>
 
+#include "form/actions.h"
 #include "support/modal.h"
 #include "ui/qt/main_window.h"
 
@@ -20,16 +21,16 @@ protected:
     void SetUp() override {
         QSettings(QStringLiteral("ostrelic"), QStringLiteral("ostrelic")).clear();
         form.valueListFolders = {kShippedAssets};
-        ASSERT_TRUE(form.Form_Load());
+        ASSERT_TRUE(openWindow(form));
         window.show();
         ASSERT_TRUE(form.openDataFile(kShippedExample));
-        form.Match[0].userClick();
-        form.Match[1].userClick();
-        form.Component[0].userPick(3);  // shunt C
-        form.Component[1].userPick(0);  // series L
-        form.Text1[0].setText("824");
-        form.Text1[1].setText("894");
-        form.Check1[0].userClick();
+        switchSlot(form, 0, true);
+        switchSlot(form, 1, true);
+        pickKind(form, 0, PartKind::ShuntC);
+        pickKind(form, 1, PartKind::SeriesL);
+        enterBandEdge(form, 0, BandEdge::Low, "824");
+        enterBandEdge(form, 0, BandEdge::High, "894");
+        switchBand(form, 0, true);
     }
     void TearDown() override { QSettings(QStringLiteral("ostrelic"), QStringLiteral("ostrelic")).clear(); }
 

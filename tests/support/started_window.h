@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "form/actions.h"
 #include "support/loaded.h"
 #include "ui/qt/main_window.h"
 
@@ -18,7 +19,7 @@ namespace ostrelic::testing {
 inline std::unique_ptr<MainWindow> startedAsARun(const std::string& folder, const QPoint& at) {
     auto window = std::make_unique<MainWindow>();
     window->form().valueListFolders = {folder};
-    EXPECT_TRUE(window->form().Form_Load());
+    EXPECT_TRUE(openWindow(window->form()));
     window->move(at);
     window->show();
     return window;
@@ -33,7 +34,7 @@ protected:
         clearSettings();
         folder_ = writeValueLists(kFewInductors, kFewCapacitors);
         form.valueListFolders = {folder_};
-        ASSERT_TRUE(form.Form_Load());
+        ASSERT_TRUE(openWindow(form));
         window.show();
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }

@@ -11,7 +11,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFormLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QSettings>
 #include <QSpinBox>
 #include <limits>
@@ -283,6 +285,14 @@ TEST_F(SearchWindowTest, TheSlotBoxesNameEveryKindAndThePartTheyKeep) {
     EXPECT_EQ(search().findChild<QComboBox*>(QStringLiteral("slotOption_2"))->itemText(6),
               QStringLiteral("Keep this part (Series L (nH) %1)").arg(QString::fromStdString(form.Value[2].Text())))
         << "a slot that is off shows its part too";
+    // Each box's row names its slot as the messages do ("Slot 1 has no part to keep…").
+    for (int m = 0; m < 4; ++m) {
+        auto* slot = search().findChild<QComboBox*>(QStringLiteral("slotOption_%1").arg(m));
+        QString label;
+        for (const QFormLayout* rows : search().findChildren<QFormLayout*>())
+            if (const auto* l = qobject_cast<QLabel*>(rows->labelForField(slot))) label = l->text();
+        EXPECT_EQ(label, QStringLiteral("Slot %1:").arg(m));
+    }
 }
 
 // Applying a result with fewer parts switches slots off in the main window; the next search

@@ -1,10 +1,12 @@
 // A result applied through the window's own handlers, and undone: the slots, kinds and entries
-// are exactly as the ladder says (CompValue, scroll bars and the matched trace following), each
+// are exactly as the ladder says (the values applied, scroll bars and the matched trace following), each
 // with one refresh; undo restores the controls exactly, once per result, and a value not in the
 // list changes nothing.
 #include <gtest/gtest.h>
 
+#include "form/actions.h"
 #include "work/results.h"
+#include "work/work.h"
 #include "support/fakes.h"
 #include "support/loaded.h"
 #include "support/snapshot.h"
@@ -29,9 +31,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(testing::startWithFewValues(form));
         ASSERT_TRUE(form.openDataFile(kExample));
-        form.Match[0].setValue(1);
-        form.Component[0].userPick(2);  // series C
-        form.Value[0].userPick(1);
+        switchSlot(form, 0, true);
+        pickKind(form, 0, PartKind::SeriesC);
+        pickEntry(form, 0, 1);
     }
     Ladder parsed(const char* text) {
         const LadderResult r = parseLadder(text);
@@ -59,19 +61,21 @@ TEST_P(ChoiceApply, SetsTheWindowAsTheLadderSays) {
     EXPECT_EQ(form.refreshCount, refreshes + 1);
     EXPECT_EQ(ladderOn(form), ladder);
     for (std::size_t m = 0; m < 4; ++m) {
-        EXPECT_EQ(form.Match[m].Value(), m < ladder.size() ? 1 : 0) << m;
+        const WorkSlot slot = slotAt(form, m);
+        EXPECT_EQ(slot.on, m < ladder.size()) << m;
         if (m >= ladder.size()) continue;
-        EXPECT_EQ(form.Component[m].ListIndex(), listIndexOf(ladder[m].kind)) << m;
-        EXPECT_EQ(form.Value[m].ListIndex(), c.entries[m]) << m;
+        EXPECT_EQ(slot.kind, ladder[m].kind) << m;
+        EXPECT_EQ(slot.entry, c.entries[m]) << m;
+        // The slot's scroll bar, which no work holds, follows its list.
         EXPECT_EQ(form.VScroll1[m].Value(), c.entries[m]) << m;
-        EXPECT_EQ(form.state.CompValue[m], Entry::of(form.Value[m].Text())) << m;
+        EXPECT_EQ(slot.value, entryValue(form, ladder[m].kind, c.entries[m])) << m;
     }
-    // The chart followed: the matched trace is that of the ladder.
+    // The chart followed: the window's own matched trace, by the state's name, is that of the ladder.
     const std::vector<LadderPart>& parts = ladder;
-    const auto n = static_cast<std::size_t>(form.state.NPoints);
-    for (std::size_t k = 1; k <= n; ++k) {
-        const Impedance z = evaluateLadder(parts, {form.state.RMeas[0][k], form.state.XMeas[0][k]}, form.state.Omega[k]);
-        EXPECT_EQ(form.state.SwrMatched[0][k], vswrOf(z)) << k;
+    const std::vector<MeasuredPoint> points = workOf(form).loaded().data.points;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const Impedance z = evaluateLadder(parts, {points[k].R, points[k].X}, points[k].Omega);
+        EXPECT_EQ(form.state.SwrMatched[0][k + 1], vswrOf(z)) << k;
     }
 }
 

@@ -85,24 +85,28 @@ std::string refusalOf(const std::string& text) {
     return std::holds_alternative<SessionProblem>(read) ? std::get<SessionProblem>(read).reason : "";
 }
 
+// In either decimal convention, which the work's band edges and slot values are texts in.
 TEST(SessionKeys, EachKeyAtItsExampleIsReadAndWrittenBackAsItWas) {
     const QJsonObject base = objectOf(kBase);
-    const auto plain = parseSession(kBase);
-    ASSERT_TRUE(std::holds_alternative<Session>(plain)) << std::get<SessionProblem>(plain).reason;
-    for (const SessionKey& key : sessionKeys()) {
-        SCOPED_TRACE(key.path);
-        const auto steps = stepsOf(key.path);
-        const QJsonValue example = valueOf(key.example);
-        ASSERT_FALSE(example.isUndefined()) << "the example is no JSON value: " << key.example;
-        const auto read = parseSession(textOf(with(base, steps, example)));
-        ASSERT_TRUE(std::holds_alternative<Session>(read)) << std::get<SessionProblem>(read).reason;
-        // Unless the base already holds it (what the file is), the example is no default: the
-        // reader must keep it and the writer write it.
-        if (at(base, steps) != example) {
-            EXPECT_NE(std::get<Session>(read), std::get<Session>(plain));
+    for (const NumberLocale locale : {NumberLocale{'.'}, NumberLocale{','}}) {
+        SCOPED_TRACE(locale.decimalSeparator);
+        const auto plain = parseSession(kBase, locale);
+        ASSERT_TRUE(std::holds_alternative<Session>(plain)) << std::get<SessionProblem>(plain).reason;
+        for (const SessionKey& key : sessionKeys()) {
+            SCOPED_TRACE(key.path);
+            const auto steps = stepsOf(key.path);
+            const QJsonValue example = valueOf(key.example);
+            ASSERT_FALSE(example.isUndefined()) << "the example is no JSON value: " << key.example;
+            const auto read = parseSession(textOf(with(base, steps, example)), locale);
+            ASSERT_TRUE(std::holds_alternative<Session>(read)) << std::get<SessionProblem>(read).reason;
+            // Unless the base already holds it (what the file is), the example is no default: the
+            // reader must keep it and the writer write it.
+            if (at(base, steps) != example) {
+                EXPECT_NE(std::get<Session>(read), std::get<Session>(plain));
+            }
+            const QJsonObject written = objectOf(sessionText(std::get<Session>(read)));
+            EXPECT_EQ(at(written, steps), example) << sessionText(std::get<Session>(read));
         }
-        const QJsonObject written = objectOf(sessionText(std::get<Session>(read)));
-        EXPECT_EQ(at(written, steps), example) << sessionText(std::get<Session>(read));
     }
 }
 

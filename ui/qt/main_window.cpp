@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "charts/window_font.h"
+#include "form/captions.h"
 #include "ui/qt/app_icon.h"
 #include "ui/qt/in_place_search.h"
 #include "ui/qt/parts_window.h"
@@ -18,14 +20,8 @@
 namespace ostrelic {
 namespace {
 
-// The window is laid out for "MS Sans Serif", a narrow face that Linux desktops lack. At the
-// same point sizes the usual sans serifs are too wide for the fixed controls (the kind lists,
-// the band boxes, the file name and frequency range labels), so Liberation Sans Narrow stands
-// in: the one narrow sans serif Debian ships, installed with the program's dependencies.
 QFont sansFont(double points, bool bold) {
-    QFont font(QStringLiteral("Liberation Sans Narrow"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
+    QFont font = windowFont(points);
     font.setBold(bold);
     return font;
 }
@@ -129,11 +125,10 @@ QLabel* MainWindow::addLabel(Label& model, const QString& name) {
 
 void MainWindow::buildFormatFrame() {
     add(new QGroupBox(this), form_.Frame4, QStringLiteral("Frame4"));
-    const char* const captions[] = {"Smith Chart", "VSWR", "Return Loss"};
     std::vector<QRadioButton*> buttons;
     std::vector<OptionButton*> models;
     for (int i = 0; i < 3; ++i) {
-        auto* button = new QRadioButton(QLatin1String(captions[i]), containerOf(form_.Option1[at(i)]));
+        auto* button = new QRadioButton(QLatin1String(kDisplayCaptions[static_cast<std::size_t>(i)]), containerOf(form_.Option1[at(i)]));
         place(button, form_.Option1[at(i)], indexed("Option1", i));
         buttons.push_back(button);
         models.push_back(&form_.Option1[at(i)]);

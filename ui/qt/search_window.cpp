@@ -171,7 +171,7 @@ void SearchWindow::buildOptions(QFormLayout* layout) {
         box->addItem(QLatin1String(kAnyKind));
         box->addItem(QLatin1String(kKeep));
         connect(box, &QComboBox::currentIndexChanged, this, [this] { takeOptions(); });
-        layout->addRow(QStringLiteral("Slot %1:").arg(m), box);
+        layout->addRow(QString::fromStdString(searchSlotName(m) + ":"), box);
         slotBoxes_[m] = box;
     }
     fewer_ = new QCheckBox(QStringLiteral("Also fewer parts"), this);
@@ -269,9 +269,7 @@ void SearchWindow::follow() {
     slotCount_->setSpecialValueText(QStringLiteral("As on in the window (%1)").arg(on));
     slotCount_->setValue(static_cast<int>(o.slotCount));
     const std::size_t searched = searchedSlots(searchedWork(form_, o), form_.locale);
-    const auto kindName = [this](PartKind kind) {
-        return QString::fromStdString(form_.state.CompNames[static_cast<std::size_t>(listIndexOf(kind))]);
-    };
+    const auto kindName = [this](PartKind kind) { return QString::fromStdString(kindCaption(form_, kind)); };
     for (std::size_t m = 0; m < slotBoxes_.size(); ++m) {
         QComboBox* box = slotBoxes_[m];
         for (std::size_t k = 0; k < kPartKinds.size(); ++k)
