@@ -17,7 +17,7 @@ void useLossyParts(Form1& form) { form.partModels() = {PartModel{50, 900, 0.5}, 
 void BM_CalcMatching_Lossy(benchmark::State& st) {
     bench::Sweep b(static_cast<int>(st.range(0)));
     useLossyParts(b.form);
-    WindowState& s = b.form.state;
+    WindowState& s = b.form.state;  // the window's own procedure, on its state, is what is timed
     for (auto _ : st) {
         b.form.CalcMatching(s.CompValue, s.GamReMatched, s.GamImMatched, s.SwrMatched);
         benchmark::DoNotOptimize(s.SwrMatched[0][1]);
@@ -29,7 +29,7 @@ void BM_RefreshAll_Window_Lossy(benchmark::State& st) {
     MainWindow window;
     bench::setUpSweep(window.form(), static_cast<int>(st.range(0)));
     useLossyParts(window.form());
-    window.form().Option1_Click(0);
+    pickDisplay(window.form(), Display::Smith);
     window.chartTools().setReadoutOpen(true);
     window.chartTools().readout().setPoint(800);
     for (auto _ : st) window.form().RefreshAll();

@@ -22,6 +22,7 @@ namespace {
 using bench::setUpSweep;
 using Bench = bench::Sweep;
 
+// The window's own procedure is what is timed, on the state it works on, by their names.
 void calcMatching(benchmark::State& st, lanes::Path path) {
     if (!lanes::runs(path)) return st.SkipWithError("this processor does not run the path");
     lanes::usePath(path);
@@ -65,18 +66,18 @@ void BM_CalcMatching_AfterPainting(benchmark::State& st) {
 }
 BENCHMARK(BM_CalcMatching_AfterPainting)->Arg(1601)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void refreshIn(benchmark::State& st, int mode) {
+void refreshIn(benchmark::State& st, Display display) {
     Bench b(static_cast<int>(st.range(0)));
-    b.display(mode);
+    b.display(display);
     for (auto _ : st) {
         b.form.RefreshAll();
         benchmark::DoNotOptimize(b.surface.image().constBits());
     }
 }
 
-void BM_RefreshAll_Smith(benchmark::State& st) { refreshIn(st, 0); }
-void BM_RefreshAll_Vswr(benchmark::State& st) { refreshIn(st, 1); }
-void BM_RefreshAll_ReturnLoss(benchmark::State& st) { refreshIn(st, 2); }
+void BM_RefreshAll_Smith(benchmark::State& st) { refreshIn(st, Display::Smith); }
+void BM_RefreshAll_Vswr(benchmark::State& st) { refreshIn(st, Display::Vswr); }
+void BM_RefreshAll_ReturnLoss(benchmark::State& st) { refreshIn(st, Display::ReturnLoss); }
 BENCHMARK(BM_RefreshAll_Smith)->Arg(1601)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RefreshAll_Vswr)->Arg(1601)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RefreshAll_ReturnLoss)->Arg(1601)->Unit(benchmark::kMicrosecond);
@@ -87,7 +88,7 @@ BENCHMARK(BM_RefreshAll_ReturnLoss)->Arg(1601)->Unit(benchmark::kMicrosecond);
 void refreshWindow(benchmark::State& st, bool readoutOpen) {
     MainWindow window;
     setUpSweep(window.form(), static_cast<int>(st.range(0)));
-    window.form().Option1_Click(0);
+    pickDisplay(window.form(), Display::Smith);
     if (readoutOpen) {
         window.chartTools().setReadoutOpen(true);
         window.chartTools().readout().setPoint(800);

@@ -6,8 +6,10 @@
 
 #include "charts/image_surface.h"
 #include "core/numtext.h"
+#include "form/actions.h"
 #include "form/form.h"
 #include "matching/reflection.h"
+#include "work/work.h"
 
 namespace ostrelic::bench {
 
@@ -17,46 +19,30 @@ public:
     void MsgBox(const std::string&) override {}
 };
 
-// Only the procedures under test run: no handler reacts to the set-up, so the window's state and
-// controls are set as a load and the clicks would leave them, by their own names.
-inline void setUpSweep(Form1& form, int n) {
-    WindowState& s = form.state;
-    s.NPoints = static_cast<std::int16_t>(n);
+// The sweep as a work: the antenna's points, the four slots each at its part's value (a number,
+// not an entry of a list) and both bands on.
+inline Work sweepWork(int n) {
+    Work work;
+    std::vector<MeasuredPoint> points;
     for (int k = 1; k <= n; ++k) {
         const double f = 0.7 + 2.0 * (k - 1) / (n - 1);
         const std::complex<double> z(0.4 + 0.3 * f, 1.5 * std::sin(3 * f)), g = (z - 1.0) / (z + 1.0);
-        s.Freq[k] = f;
-        s.Omega[k] = 2 * kPi * f;
-        s.RMeas[0][k] = z.real();
-        s.XMeas[0][k] = z.imag();
-        s.GamReMeas[0][k] = g.real();
-        s.GamImMeas[0][k] = g.imag();
-        s.SwrMeas[0][k] = vswrOfMagnitude(std::abs(g));
+        points.push_back({f, 2 * kPi * f, g.real(), g.imag(), z.real(), z.imag(), vswrOfMagnitude(std::abs(g))});
     }
-    s.FMin = s.Freq[1];
-    s.FMax = s.Freq[n];
-    s.SmithLeft = -1.03, s.SmithTop = 1.03, s.SmithWidth = 2.05, s.SmithHeight = -2.05;
-    s.PlotKind = PlotKind::Vswr;
-    const char* kinds[] = {"Series L (nH)", "Shunt L (nH)", "Series C (pF)", "Shunt C (pF)"};
+    work.measurements.front() = {"sweep.s1p", "", true, {{}, {}, std::move(points)}, std::nullopt};
+    const PartKind kinds[] = {PartKind::SeriesL, PartKind::ShuntL, PartKind::SeriesC, PartKind::ShuntC};
     const double values[] = {3.3, 12, 1.5, 0.8};
-    for (int m = 0; m < 4; ++m) {
-        form.Component[m].Click = nullptr;
-        form.Component[m].Clear();
-        for (const char* kind : kinds) form.Component[m].AddItem(kind);
-        form.Component[m].setListIndex(m);
-        form.Match[m].Click = nullptr;
-        form.Match[m].setValue(1);
-        s.CompValue[m] = Entry::of(values[m]);
-    }
-    for (int b = 0; b < 2; ++b) {
-        form.Check1[b].Click = nullptr;
-        form.Check1[b].setValue(1);
-    }
-    const double edgesMHz[] = {824, 894, 1850, 1990};
-    for (std::size_t i = 0; i < 4; ++i) {
-        form.Text1[i].setText(roundTripText(edgesMHz[i]));
-        s.BandIdx[i] = form.FreqToIndex(edgesMHz[i] / 1000);
-    }
+    for (std::size_t m = 0; m < work.ladder.size(); ++m) work.ladder[m] = {true, kinds[m], -1, Entry::of(values[m])};
+    work.bands = {{{true, roundTripText(824), roundTripText(894)}, {true, roundTripText(1850), roundTripText(1990)}}};
+    return work;
+}
+
+// The window opened without the value lists (every value is the work's) and the sweep's work
+// applied to it: what a load and a person's clicks would leave, set up before anything is timed.
+inline void setUpSweep(Form1& form, int n) {
+    form.readsValueLists = false;
+    openWindow(form);
+    applyWork(form, sweepWork(n));
 }
 
 struct Sweep {
@@ -65,7 +51,7 @@ struct Sweep {
     Form1 form{services, surface};
 
     explicit Sweep(int n) { setUpSweep(form, n); }
-    void display(int mode) { form.Option1_Click(mode); }
+    void display(Display display) { pickDisplay(form, display); }
 };
 
 }  // namespace ostrelic::bench
