@@ -16,17 +16,29 @@ constexpr int kLegendLeft = 3, kLegendTop = 3, kLegendRow = 12, kSwatchWidth = 1
 QColor qcolour(Rgb c) { return QColor(c.r, c.g, c.b); }
 
 // A pixel coordinate the painter can take: far-off points (absurd data) are held a little
-// beyond the area, where they are clipped.
+// beyond the area, where they are clipped. Only a finite coordinate has one.
 int pixel(double p) { return static_cast<int>(std::floor(std::clamp(p, -1000.0, 1336.0))); }
 QPoint pixelOf(const PixelPoint& p) { return {pixel(p.x), pixel(p.y)}; }
 
+// A point whose place is no number (the reflection of a load of exactly -50 ohm) is drawn
+// nowhere, as the chart leaves out its own segments to such a point: a pixel of it would be
+// undefined.
+bool placed(const PixelPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// The trace drawn in runs between the points that have no place; a run of one point is a dot.
 void drawTrace(QPainter& p, const OverlayTrace& trace) {
-    std::vector<QPoint> points;
-    points.reserve(trace.points.size());
-    for (const PixelPoint& at : trace.points) points.push_back(pixelOf(at));
     p.setPen(QPen(qcolour(trace.colour), trace.width));
-    if (points.size() == 1) p.drawPoint(points.front());
-    else p.drawPolyline(points.data(), static_cast<int>(points.size()));
+    std::vector<QPoint> run;
+    const auto drawRun = [&] {
+        if (run.size() == 1) p.drawPoint(run.front());
+        else p.drawPolyline(run.data(), static_cast<int>(run.size()));
+        run.clear();
+    };
+    for (const PixelPoint& at : trace.points) {
+        if (placed(at)) run.push_back(pixelOf(at));
+        else drawRun();
+    }
+    drawRun();
 }
 
 QPointF smithCentre(const Scale& scale) { return {scale.toPixelX(0), scale.toPixelY(0)}; }
@@ -80,6 +92,7 @@ void drawCircle(QPainter& p, const OverlayCircle& circle) {
 void drawMarks(const std::vector<PixelPoint>& marks, QPainter& p) {
     p.setPen(QPen(qcolour(kMarkColour), 1));
     for (const PixelPoint& m : marks) {
+        if (!placed(m)) continue;
         const QPoint at = pixelOf(m);
         p.drawLine(at - QPoint(3, 0), at + QPoint(3, 0));
         p.drawLine(at - QPoint(0, 3), at + QPoint(0, 3));
@@ -118,6 +131,7 @@ void drawAxisLabels(const std::vector<AxisLabel>& labels, QPainter& p) {
     constexpr int kTick = 4, kArea = Scale::kAreaPixels;
     const int textHeight = metrics.height();
     for (const AxisLabel& label : labels) {
+        if (!placed({label.x, label.y})) continue;
         const QString text = QString::fromStdString(label.text);
         const int width = metrics.horizontalAdvance(text) + 1;
         const int x = pixel(label.x), y = pixel(label.y);

@@ -276,7 +276,7 @@ std::variant<SessionWork, std::string> readSessionWork(const Form1& form, const 
     work.measurements = {Sweep{loaded.path, "", true, loaded.data, std::nullopt}};
     for (std::size_t i = 1; i < session.work.measurements.size(); ++i) {
         const Sweep& added = session.work.measurements[i];
-        const SweepRecord recorded = i < session.recorded.size() ? session.recorded[i] : SweepRecord{};
+        const SweepRecord recorded = session.recordOf(i);
         const std::string key = indexed("measurements", i - 1);
         const auto file = locate(added.path, recorded.file.absolute, sessionFolder, key + ".path", read);
         if (const auto* problem = std::get_if<std::string>(&file)) {
@@ -322,7 +322,7 @@ SessionOpening openSessionFile(Form1& form, const std::string& path) {
 }
 
 std::variant<Session, SessionProblem> sessionOfForm(const Form1& form, const std::string& sessionPath) {
-    auto made = workOfForm(form);
+    auto made = sessionOfWork(workOf(form), form.locale);
     auto* session = std::get_if<Session>(&made);
     if (!session) return made;
     const fs::path folder = fs::absolute(sessionPath).lexically_normal().parent_path();
@@ -352,8 +352,6 @@ std::variant<Session, SessionProblem> sessionOfForm(const Form1& form, const std
     for (NamedFile& library : session->libraries) placeNamed(library);
     return made;
 }
-
-std::variant<Session, SessionProblem> workOfForm(const Form1& form) { return sessionOfWork(workOf(form), form.locale); }
 
 std::variant<Session, SessionProblem> sessionOfWork(const Work& work, const NumberLocale& locale) {
     const Sweep& loaded = work.loaded();

@@ -79,8 +79,6 @@ std::variant<Session, SessionProblem> sessionOfForm(const Form1& form, const std
 // nothing else recorded; the problem when nothing is loaded or the work cannot be written down
 // (an edge or value that is no number, a file name that is not UTF-8).
 std::variant<Session, SessionProblem> sessionOfWork(const Work& work, const NumberLocale& locale);
-// The form's work so: its text tells whether the work changed since it was saved or opened.
-std::variant<Session, SessionProblem> workOfForm(const Form1& form);
 
 // Size and SHA-256 (lower-case hex) of a file; nullopt when it cannot be read.
 struct FileDigest {

@@ -394,13 +394,12 @@ std::vector<Key<AddedSweep>> addedKeys() {
     return keys;
 }
 
-// The work's sweeps after the loaded one, each with its record (a sweep past the end of the
-// records has nothing recorded).
+// The work's sweeps after the loaded one, each with its record.
 Elements<Session, AddedSweep> addedSweeps() {
     return {[](const Session& s) {
                 std::vector<AddedSweep> added;
                 for (std::size_t i = 1; i < s.work.measurements.size(); ++i)
-                    added.push_back({s.work.measurements[i], i < s.recorded.size() ? s.recorded[i] : SweepRecord{}});
+                    added.push_back({s.work.measurements[i], s.recordOf(i)});
                 return added;
             },
             [](Session& s, std::vector<AddedSweep> read) {

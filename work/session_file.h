@@ -60,6 +60,8 @@ struct Session {
     // leaves the others as the window holds them, switched off.
     std::size_t slotsNamed = 4, bandsNamed = 2;
     NumberLocale locale;  // the one the band edges and slot values are texts in
+    // What the file records of work.measurements[i]; nothing for a sweep past the records' end.
+    SweepRecord recordOf(std::size_t i) const { return i < recorded.size() ? recorded[i] : SweepRecord{}; }
     bool operator==(const Session&) const = default;
 };
 

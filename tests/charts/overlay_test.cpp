@@ -1,12 +1,13 @@
 // What is drawn over the chart, painted on a plain image: each figure alone lands where it is
 // placed in its own colour and nowhere else, the grid only on the chart's white pixels, figures
-// far off the area are clipped; the chart image itself is never changed, and with nothing to
-// draw it is handed back as it is.
+// far off the area are clipped and figures at no place (data that is no number) are left out;
+// the chart image itself is never changed, and with nothing to draw it is handed back as it is.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "charts/overlay.h"
@@ -17,6 +18,7 @@ namespace {
 
 constexpr int kArea = Scale::kAreaPixels;
 constexpr QRgb kWhite = 0xFFFFFFFF, kBlack = 0xFF000000;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN(), kInf = std::numeric_limits<double>::infinity();
 
 QRgb rgbOf(Rgb c) { return qRgb(c.r, c.g, c.b); }
 
@@ -36,8 +38,9 @@ Scale smithScale() { return {-1.03f, 1.03f, 2.05f, -2.05f}; }
 struct FigureCase {
     const char* name;
     std::function<void(ChartOverlay&)> add;
-    Rgb colour;              // the only colour that may differ from the chart
-    std::vector<QPoint> on;  // pixels that take it
+    Rgb colour;                 // the only colour that may differ from the chart
+    std::vector<QPoint> on;     // pixels that take it
+    std::vector<QPoint> off{};  // pixels that keep the chart's
 };
 
 void PrintTo(const FigureCase& c, std::ostream* os) { *os << c.name; }
@@ -62,6 +65,16 @@ const FigureCase kFigures[] = {
     {"AFrequencyHasItsTickUpFromTheBottom",
      [](ChartOverlay& o) { o.axisLabels.push_back({AxisLabel::Kind::Frequency, 150, kArea, "1000"}); },
      kMarkColour, {{150, kArea - 1}, {150, kArea - 4}}},
+    // A place that is no number (the reflection of a load of exactly -50 ohm) is left out: the
+    // trace breaks there instead of heading off to a pixel that is undefined, and such a mark or
+    // text is not drawn.
+    {"APointWithoutAPlaceBreaksTheTrace",
+     [](ChartOverlay& o) {
+         o.traces.push_back({{{10, 50}, {60, 50}, {kNaN, kNaN}, {100, 80}, {150, 80}, {-kInf, 5}}, kTargetColour});
+     },
+     kTargetColour, {{35, 50}, {125, 80}, {150, 80}}, {{55, 45}, {80, 65}, {95, 75}, {145, 75}, {75, 75}}},
+    {"AMarkWithoutAPlaceIsLeftOut", [](ChartOverlay& o) { o.marks = {{kNaN, 100}, {250.7, 60.2}, {100, kNaN}}; },
+     kMarkColour, {{247, 60}, {253, 60}}, {{0, 100}, {100, 0}}},
 };
 
 class Figures : public ::testing::TestWithParam<FigureCase> {
@@ -77,6 +90,7 @@ TEST_P(Figures, LandWhereTheyArePlacedInTheirColourAlone) {
     const QImage shown = overlaid(chart, overlay).convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(chart, before) << "the chart image itself is untouched";
     for (const QPoint& p : GetParam().on) EXPECT_EQ(shown.pixel(p), rgbOf(GetParam().colour)) << p.x() << "," << p.y();
+    for (const QPoint& p : GetParam().off) EXPECT_EQ(shown.pixel(p), chart.pixel(p)) << p.x() << "," << p.y();
     int differing = 0;
     for (int y = 0; y < kArea; ++y)
         for (int x = 0; x < kArea; ++x) {
@@ -99,6 +113,21 @@ TEST_F(Overlay, NothingToDrawHandsBackTheChartItself) {
     const QImage chart = aChart();
     EXPECT_TRUE(ChartOverlay{}.empty());
     EXPECT_EQ(overlaid(chart, ChartOverlay{}).cacheKey(), chart.cacheKey());
+}
+
+TEST_F(Overlay, FiguresWithoutAPlaceDrawNothing) {
+    const QImage chart = aChart();
+    const std::function<void(ChartOverlay&)> alone[] = {
+        [](ChartOverlay& o) { o.traces.push_back({{{kNaN, 10}, {10, kNaN}}, kTargetColour}); },
+        [](ChartOverlay& o) { o.marks.push_back({kNaN, kNaN}); },
+        [](ChartOverlay& o) { o.axisLabels.push_back({AxisLabel::Kind::Trace, kNaN, 100, "830"}); },
+        [](ChartOverlay& o) { o.axisLabels.push_back({AxisLabel::Kind::Frequency, kNaN, kArea, "1000"}); },
+    };
+    for (std::size_t i = 0; i < std::size(alone); ++i) {
+        ChartOverlay overlay;
+        alone[i](overlay);
+        EXPECT_TRUE(overlaid(chart, overlay).convertToFormat(QImage::Format_RGB32) == chart) << "figure " << i;
+    }
 }
 
 // The circle g = 1 of the grid runs through the centre of the display and Γ = -1: it is drawn

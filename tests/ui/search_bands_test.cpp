@@ -34,6 +34,7 @@
 #include "support/fakes.h"
 #include "support/modal.h"
 #include "support/search_desk.h"
+#include "support/started_window.h"
 #include "ui/qt/chart_aids_menu.h"
 #include "ui/qt/chart_tools.h"
 #include "ui/qt/companions.h"
@@ -180,6 +181,26 @@ TEST_F(SearchBandsTest, EachAcceptedEditShowsAtOnceInTheReadoutAndTheChart) {
     EXPECT_EQ(readout().find("Band 3"), std::string::npos) << readout();
     EXPECT_EQ(readout(), bandsWithMeasurementsText(form));
     EXPECT_FALSE(drawsFurtherBands());
+}
+
+// Before a load there is nothing for a band to show: a band added and typed runs no refresh,
+// and the chart stays as start-up drew it.
+class SearchBandsBeforeALoad : public testing::StartedWindowTest {};
+
+TEST_F(SearchBandsBeforeALoad, ABandTypedRunsNoRefreshAndLeavesTheChart) {
+    SearchWindow& search = window.companions().searchWindow();
+    search.show();
+    window.companions().chartAids().aidAction(5)->setChecked(true);
+    const QImage before = window.findChild<PlotView*>(QStringLiteral("Picture1_0"))->shownImage();
+    const int refreshes = form.refreshCount;
+    search.addBand();
+    search.bands()->item(2, 1)->setText(QStringLiteral("1850"));
+    search.bands()->item(2, 2)->setText(QStringLiteral("1990"));
+    search.bands()->setCurrentCell(2, 1);
+    search.removeBand();
+    EXPECT_EQ(form.refreshCount, refreshes);
+    EXPECT_EQ(window.findChild<PlotView*>(QStringLiteral("Picture1_0"))->shownImage(), before);
+    EXPECT_TRUE(form.searchOptions().bands.empty());
 }
 
 // Each fault in one line naming the band, in the words of the tool's --band.

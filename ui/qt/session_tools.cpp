@@ -24,9 +24,10 @@ const QString kProgramTitle = QStringLiteral("Ostrelic " OSTRELIC_VERSION);
 
 std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-// The text of the form's work as a session keeps it: what the file would hold, whatever else changed.
+// The text of the form's work as a session keeps it, its files by their absolute paths: what
+// tells whether the work changed since it was saved or opened, whatever else did.
 std::optional<std::string> keptTextOf(const Form1& form) {
-    const auto work = workOfForm(form);
+    const auto work = sessionOfWork(workOf(form), form.locale);
     if (const auto* session = std::get_if<Session>(&work)) return sessionText(*session);
     return std::nullopt;
 }
