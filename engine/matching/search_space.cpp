@@ -248,6 +248,35 @@ void scalesOf(const SearchInput& in, Problem& p) {
 
 }  // namespace
 
+std::size_t keepFirstOrders(const Problem& p, const Topology& t, PerSlot<int> choice, std::span<std::size_t> survivors,
+                            std::vector<PerSlot<int>>& entries) {
+    const std::size_t last = t.size - 1, first = t.runStart[last];
+    if (first == last) return survivors.size();
+    const Option& leafOption = p.option(t, last);
+    bool single = leafOption.single;
+    PerSlot<PartKey> parts{};
+    for (std::size_t m = first; m < last; ++m) {
+        const auto& group = p.option(t, m).entries[static_cast<std::size_t>(choice[m])];
+        single = single && group.size() == 1;
+        parts[m] = {listIndexOf(p.kind(t, m)), group.front()};
+    }
+    std::size_t n = 0;
+    for (const std::size_t j : survivors) {
+        if (single) {  // one ladder per value: its order is the only one to check
+            parts[last] = {listIndexOf(leafOption.kind), leafOption.entries[j].front()};
+            if (!firstOrder(p, first, last, parts)) continue;
+            for (std::size_t m = first; m <= last; ++m) entries[j][m] = parts[m].entry;
+        } else {
+            choice[last] = static_cast<int>(j);
+            const auto e = firstEntries(p, t, first, last, choice);
+            if (!e) continue;
+            entries[j] = *e;
+        }
+        survivors[n++] = j;
+    }
+    return n;
+}
+
 Problem problemOf(const SearchInput& in) {
     Problem p{in.objective, {}, {}, in.models, {}, {}, {}, {}, {in.inductorTolerance, in.capacitorTolerance}, {},
               std::min(in.best, kMaxBest), {}, {}};

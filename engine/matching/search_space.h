@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <limits>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "matching/built_parts.h"
@@ -223,6 +224,13 @@ inline bool firstOrder(const Problem& p, std::size_t first, std::size_t last, co
 // run that is in its first order; nullopt when none is.
 std::optional<PerSlot<int>> firstEntries(const Problem& p, const Topology& t, std::size_t first, std::size_t last,
                                          const PerSlot<int>& values);
+
+// Of the values `survivors` of shape t's last slot, behind the values chosen for the slots
+// before it, those whose run is in a first order with the slots before, at the front (their
+// count returned), each with its run's first entries in entries[value]. A last slot alone in
+// its run is in its first order with every value.
+std::size_t keepFirstOrders(const Problem& p, const Topology& t, PerSlot<int> choice, std::span<std::size_t> survivors,
+                            std::vector<PerSlot<int>>& entries);
 
 // The space of the input: its slots, shapes and points. No slot, when no slot can hold a part.
 Problem problemOf(const SearchInput& in);

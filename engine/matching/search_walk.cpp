@@ -10,6 +10,7 @@
 #include "matching/lanes.h"
 #include "matching/search_corners.h"
 #include "matching/search_prune.h"
+#include "matching/search_twins.h"
 
 namespace ostrelic::searching {
 
@@ -53,6 +54,7 @@ public:
             primed_ = {};
             for (auto& g : generation_) ++g;
             memo_.valid = false;
+            twins_.reset(p_, *t_, widest_);
         }
         for (std::size_t m = 0; m < t_->size; ++m) within_[m] = {0, p_.option(*t_, m).values.size()};
         within_[0] = piece.within[0];
@@ -98,7 +100,7 @@ private:
         if (m + 2 == t_->size && (p_.built(o.kind) || p_.built(p_.kind(*t_, m + 1)))) {
             const std::size_t n = builtReaching(m, from, to);
             for (std::size_t k = 0; k < n && !stopped_; ++k)
-                if (choose(m, reaching_[k])) walk(m + 1);
+                if (choose(m, reaching_[k])) descend(m);
             return;
         }
         Intervals kept;
@@ -106,12 +108,37 @@ private:
         kept.n = 1;
         if (const auto rule = reachRuleOf(p_, *t_, m)) valuesReaching(m, *rule, kept);  // the walk below only tightens the bound
         for (std::size_t i = from; i < std::min(to, o.firstPositive) && !stopped_; ++i)
-            if (choose(m, static_cast<int>(i)) && !leftReflectingWhole(m)) walk(m + 1);
+            if (choose(m, static_cast<int>(i)) && !leftReflectingWhole(m)) descend(m);
         for (std::size_t r = 0; r < kept.n && !stopped_; ++r) {
             const auto [a, b] = valuesWithin(m, kept.r[r].first, kept.r[r].second);
             for (std::size_t i = std::max(a, from); i < std::min(b, to) && !stopped_; ++i)
-                if (mayLead(m, i) && choose(m, static_cast<int>(i)) && !leftReflectingWhole(m)) walk(m + 1);
+                if (mayLead(m, i) && choose(m, static_cast<int>(i)) && !leftReflectingWhole(m)) descend(m);
         }
+    }
+
+    // The walk beneath slot m's value as chosen; or, where the choices so far are the twin of
+    // earlier ones, the twins of what the walk beneath those kept (see Twins).
+    void descend(std::size_t m) {
+        const int c = class_[m] = twins_.classOf(m, m == 0 ? Twins::kNone : class_[m - 1],
+                                                 static_cast<std::size_t>(choice_[m]), choice_,
+                                                 [&](std::size_t t) -> const Reached& { return prefix(m, t); });
+        if (c == Twins::kNone || !twinsAt(m)) return walk(m + 1);
+        if (twins_.twinOf(m, c, entries_)) {
+            for (Scored s : twins_.at(m, c).kept) {
+                for (std::size_t k = 0; k <= m; ++k) s.values[k] = choice_[k], s.entries[k] = entries_[k];
+                keep(s);
+            }
+            return;
+        }
+        twins_.open(m, c, entries_);
+        walk(m + 1);
+        twins_.close(m);
+    }
+    // Where the twins' conditions hold (see Twins): slot m closes its run, no tolerance,
+    // and the piece takes every value of the slots after it.
+    bool twinsAt(std::size_t m) const {
+        return !tolerant() && t_->closesRun[m] &&
+               (m > 0 || within_[1] == IndexRange{0, p_.option(*t_, 1).values.size()});
     }
 
     // Whether slots 0..m leave the first target point (the one that last rejected the most)
@@ -169,37 +196,6 @@ private:
             for (std::size_t s = 0; s < p_.scales.size(); ++s)
                 thresholds_[s] = Thresholds::forBound(p_.objective, p_.scales[s], bound);
         }
-    }
-
-    // Keeps the survivors whose run is in a first order with the slots before, with their
-    // first entries. A last slot alone in its run is in its first order with every value.
-    void keepFirstOrders() {
-        const std::size_t last = t_->size - 1, first = t_->runStart[last];
-        if (first == last) return;
-        const Option& leafOption = p_.option(*t_, last);
-        bool single = leafOption.single;
-        PerSlot<PartKey> parts{};
-        for (std::size_t m = first; m < last; ++m) {
-            const auto& group = p_.option(*t_, m).entries[static_cast<std::size_t>(choice_[m])];
-            single = single && group.size() == 1;
-            parts[m] = {listIndexOf(p_.kind(*t_, m)), group.front()};
-        }
-        std::size_t n = 0;
-        for (std::size_t i = 0; i < survivorCount_; ++i) {
-            const std::size_t j = survivors_[i];
-            if (single) {  // one ladder per value: its order is the only one to check
-                parts[last] = {listIndexOf(leafOption.kind), leafOption.entries[j].front()};
-                if (!firstOrder(p_, first, last, parts)) continue;
-                for (std::size_t m = first; m <= last; ++m) leafEntries_[j][m] = parts[m].entry;
-            } else {
-                choice_[last] = static_cast<int>(j);
-                const auto entries = firstEntries(p_, *t_, first, last, choice_);
-                if (!entries) continue;
-                leafEntries_[j] = *entries;
-            }
-            survivors_[n++] = j;
-        }
-        survivorCount_ = n;
     }
 
     // The values of the last slot that can pass at target t, as an interval (a superset of
@@ -440,7 +436,7 @@ private:
         if (survivorCount_ > 0) remember();
         // The order of a run is checked only for the values the screens leave: a filter, like
         // them, so in either order the same values are scored.
-        keepFirstOrders();
+        survivorCount_ = keepFirstOrders(p_, *t_, choice_, std::span(survivors_).first(survivorCount_), leafEntries_);
         const std::size_t n = survivorCount_;
         for (std::size_t i = 0; i < n && !stopping(p_.targets()); ++i) score(survivors_[i]);
     }
@@ -507,9 +503,6 @@ private:
 
     // The nominal worst and mean of value j, from what the screens kept; nullopt once a point
     // is beyond the bound. Kept in the memo while it holds (see remember).
-    struct Nominal {
-        double worst, mean;
-    };
     std::optional<Nominal> nominal(std::size_t j) {
         LeafMemo::Figures& kept = memo_.figures[j];
         if (memo_.valid && kept.state != LeafMemo::kUnknown)
@@ -541,7 +534,13 @@ private:
             for (std::size_t m = t_->runStart[last]; m <= last; ++m) s.entries[m] = leafEntries_[j][m];
         for (std::size_t m = 0; m < t_->size; ++m) s.kinds[m] = listIndexOf(p_.kind(*t_, m));
         for (std::size_t m = t_->size; m < kMaxSlots; ++m) s.entries[m] = s.values[m] = 0;
-        if (last_ && !better(s, *last_)) return;
+        keep(s);
+    }
+    // Hands s on to the shared best, unless it is beaten by every ladder kept or ranks after the
+    // last of them.
+    void keep(const Scored& s) {
+        if (s.worst > best_.bound() || (last_ && !better(s, *last_))) return;
+        twins_.keep(s);
         // Offered a few at a time, as many as the answer holds, 64 at most: between offers the
         // bound is a little weaker than it could be, never wrong.
         pending_.push_back(s);
@@ -563,20 +562,18 @@ private:
     bool repeatsLastLeaf() {
         // What a leaf bound to finite figures dropped, another may not drop.
         if (!memo_.valid || (memo_.finiteOnly && !finiteOnly_)) return false;
-        const auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
-        for (std::size_t t : order_) {
-            const Reached& now = beforeLeaf(t);
-            const Reached& then = memo_.before[t];
-            if (now.z.open != then.z.open || !same(now.z.r, then.z.r) || !same(now.z.x, then.z.x) || !same(now.eta, then.eta))
-                return false;
-        }
+        if (memo_.beforeClass != Twins::kNone && memo_.beforeClass == leafClass()) return true;
+        for (std::size_t t : order_)
+            if (!sameReached(beforeLeaf(t), memo_.before[t], p_.objective == Objective::Power)) return false;
         return true;
     }
+    int leafClass() const { return t_->size > 1 ? class_[t_->size - 2] : Twins::kNone; }
     void remember() {
         if (tolerant()) return;
         memo_.valid = true;
         memo_.finiteOnly = finiteOnly_;
         memo_.settled = false;
+        memo_.beforeClass = leafClass();
         memo_.before.resize(p_.targets());
         for (std::size_t t = 0; t < p_.targets(); ++t) memo_.before[t] = beforeLeaf(t);
         memo_.survivors.assign(survivors_.begin(), survivors_.begin() + static_cast<std::ptrdiff_t>(survivorCount_));
@@ -599,7 +596,7 @@ private:
         if (!memo_.any || (last_ && !better(lowestOfLeaf(memo_.lowest), *last_))) return;
         survivorCount_ = memo_.survivors.size();
         std::copy(memo_.survivors.begin(), memo_.survivors.end(), survivors_.begin());
-        keepFirstOrders();
+        survivorCount_ = keepFirstOrders(p_, *t_, choice_, std::span(survivors_).first(survivorCount_), leafEntries_);
         for (std::size_t i = 0; i < survivorCount_; ++i)
             if (const auto f = nominal(survivors_[i])) offer(survivors_[i], f->worst, f->mean);
     }
@@ -617,25 +614,13 @@ private:
         }
         return s;
     }
-    struct LeafMemo {
-        static constexpr char kUnknown = 0, kBeyond = 1, kKnown = 2;
-        struct Figures {
-            double worst = 0, mean = 0;
-            char state = kUnknown;
-        };
-        bool valid = false, finiteOnly = false;  // made under finiteOnlyThresholds_
-        std::vector<Reached> before;  // per target
-        std::vector<std::size_t> survivors;  // of every screen
-        std::vector<Figures> figures;  // per value of the last slot
-        bool settled = false, any = false;  // every survivor's figures known; some within the bound
-        Nominal lowest{};  // the lowest worst, then mean, of those
-    };
-
     const Problem& p_;
     SharedBest& best_;
     std::vector<Scored> pending_;  // scored, not yet offered
     std::optional<Scored> last_;    // the last ladder the shared list kept when this worker last offered
     LeafMemo memo_;
+    Twins twins_;
+    PerSlot<int> class_{};  // per slot before the last: the class of the points the choices leave
     // Whether the search is stopped, looked at after about kCheckEvery evaluations of a part at
     // a point (some tens of microseconds), so that a stop is honoured inside a piece, however
     // long the piece. A stopped search gives no answer, so where it stops changes none.

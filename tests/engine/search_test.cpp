@@ -596,6 +596,19 @@ TEST(Search, EqualsBruteForceOnAntennasThatCannotBeMatchedWell) {
     }
 }
 
+// n points from 0.8 GHz on, `step` GHz apart, every one scored: a smooth antenna.
+SearchMeasurement smoothSweep(int n, double step) {
+    SearchMeasurement m;
+    for (int k = 0; k < n; ++k) {
+        const double f = 0.8 + step * k;
+        m.omega.push_back(2 * kPi * f);
+        m.r.push_back(0.4 + 0.3 * f);
+        m.x.push_back(1.5 * std::sin(3 * f));
+        m.targets.push_back(static_cast<std::size_t>(k));
+    }
+    return m;
+}
+
 struct ExtremeCase {
     const char* name;
     std::vector<double> inductors, capacitors;
@@ -614,6 +627,11 @@ TEST(Search, EqualsBruteForceWithListsOfExtremeValues) {
         {"tiny", {1e-300, 2.2e-300, 4.7e-300}, {1.5e-300, 3.3e-300, 6.8e-300}},
         {"huge and tiny", {1e-300, 5e307, most}, {1e-300, 1e300, most}},
         {"among ordinary ones", {0, 1e-300, 3.3, 1e300}, {2.2, 5e307, 0, 1.5}},
+        // entries falling as the values rise: a later twin's entries come before its earlier one's
+        {"huge, falling entries", {4.7e200, 2.2e200, 1e200}, {6.8e200, 3.3e200, 1e200}},
+        {"tiny, falling entries", {4.7e-300, 2.2e-300, 1e-300}, {6.8e-300, 3.3e-300, 1.5e-300}},
+        // equal values: one value with two entries, some of them before a larger value's
+        {"huge, equal values", {2.2e200, 1e200, 2.2e200}, {1e200, 3.3e200, 1e200}},
     };
     const auto candidates = [](const std::vector<double>& values) {
         std::vector<Candidate> out;
@@ -623,14 +641,7 @@ TEST(Search, EqualsBruteForceWithListsOfExtremeValues) {
     for (const ExtremeCase& c : cases)
         for (const bool anyKind : {false, true}) {
             SearchInput in;
-            SearchMeasurement& m = in.measurements.emplace_back();
-            for (int k = 0; k < 8; ++k) {
-                const double f = 0.8 + 0.15 * k;
-                m.omega.push_back(2 * kPi * f);
-                m.r.push_back(0.4 + 0.3 * f);
-                m.x.push_back(1.5 * std::sin(3 * f));
-                m.targets.push_back(static_cast<std::size_t>(k));
-            }
+            SearchMeasurement& m = in.measurements.emplace_back(smoothSweep(8, 0.15));
             const auto inductors = candidates(c.inductors), capacitors = candidates(c.capacitors);
             for (std::size_t slot = 0; slot < (anyKind ? 3u : 4u); ++slot) {
                 SearchSlot& s = in.ladder.emplace_back();
@@ -672,6 +683,49 @@ TEST(Search, EqualsBruteForceWithListsOfExtremeValues) {
                             }
                         }
         }
+}
+
+// Lists of tiny values, every ladder the antenna itself, with answers long enough that a
+// subtree of the first slots keeps more ladders than its record takes: fixed kinds and any
+// kind (with runs of the same kind, whose order follows the entries), the values rising with
+// their entries or falling, on 1 and 3 threads.
+TEST(Search, EqualsBruteForceWhenTwinsKeepLongAnswers) {
+    using enum PartKind;
+    struct Case {
+        const char* name;
+        std::vector<PartKind> kinds;  // per slot; none: any kind in three slots, with fewer parts
+        bool falling;
+        int values;
+        std::size_t best;
+    };
+    const Case cases[] = {{"fixed kinds", {SeriesL, ShuntC, SeriesL, ShuntC}, false, 17, 300},
+                          {"fixed kinds, falling", {SeriesL, ShuntC, SeriesL, ShuntC}, true, 17, 300},
+                          {"fixed kinds, short", {SeriesL, ShuntC, SeriesL, ShuntC}, false, 9, 40},
+                          {"a run of one kind", {ShuntC, SeriesL, SeriesL}, false, 9, 30},
+                          {"any kind", {}, false, 7, 300},
+                          {"any kind, falling", {}, true, 7, 120}};
+    for (const Case& c : cases) {
+        SearchInput in;
+        in.measurements.push_back(smoothSweep(5, 0.2));
+        std::vector<Candidate> tiny;
+        for (int e = 0; e < c.values; ++e) tiny.push_back({e, (c.falling ? c.values - e : 1 + e) * 1e-300});
+        const bool anyKind = c.kinds.empty();
+        for (std::size_t slot = 0; slot < (anyKind ? 3u : c.kinds.size()); ++slot) {
+            SearchSlot& s = in.ladder.emplace_back();
+            if (!anyKind) s.kinds.push_back({c.kinds[slot], tiny});
+            else
+                for (PartKind kind : kPartKinds) s.kinds.push_back({kind, tiny});
+        }
+        in.fewer = anyKind;
+        in.reducible = true;
+        in.best = c.best;
+        const auto expected = bruteForce(in);
+        ASSERT_EQ(expected.size(), c.best) << c.name;
+        for (unsigned threads : {1u, 3u}) {
+            in.threads = threads;
+            EXPECT_EQ(runSearch(in, {}), expected) << c.name << ", " << threads << " threads";
+        }
+    }
 }
 
 // A list long enough that the walk starts from the bound of a coarse pass over every few of
