@@ -78,7 +78,7 @@ std::variant<Session, SessionProblem> sessionOfForm(const Form1& form, const std
 // A work as a session, the whole work with each file named by its absolute path alone and
 // nothing else recorded; the problem when nothing is loaded or the work cannot be written down
 // (an edge or value that is no number, a file name that is not UTF-8).
-std::variant<Session, SessionProblem> sessionOfWork(const Work& work, const NumberLocale& locale);
+std::variant<Session, SessionProblem> sessionOfWork(Work work, const NumberLocale& locale);
 
 // Size and SHA-256 (lower-case hex) of a file; nullopt when it cannot be read.
 struct FileDigest {
