@@ -64,6 +64,8 @@ void readLibrary(const std::string& folder, const Family& f, const LibraryReader
 
 }  // namespace
 
+const char* familyCaption(PartFamily family) { return kFamilies[familyIndex(family)].name; }
+
 PartsReading readPartsEntry(const PartsEntry& entry, const LibraryReader& read) {
     PartsReading reading;
     if (entry.ideal) return reading;

@@ -29,6 +29,10 @@ struct PartsEntry {
 
 inline std::size_t familyIndex(PartFamily family) { return family == PartFamily::Inductor ? 0 : 1; }
 
+// The family's name as the Parts window's row and its problems give it: "Inductors" or
+// "Capacitors".
+const char* familyCaption(PartFamily family);
+
 // Reads a library folder for a family; the window keeps what it read.
 using LibraryReader = std::function<LibraryOutcome(const std::string& folder, PartFamily family)>;
 

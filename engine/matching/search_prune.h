@@ -187,6 +187,85 @@ inline bool mayReach(const BlockBounds& b, double u, double v, double sigma) {
     return v >= b.vLo - sigma && v <= b.vHi + sigma && p >= b.pLo - 2 * sigma && p <= b.pHi + 2 * sigma;
 }
 
+// The joint screen of the slot before the last, ideal parts: whether one value of the last slot
+// can serve several points at once. At a point, let w = u + jv be the point before the slot in
+// the slot's plane; the slot's part moves it to u + jy, y = v + a (a its signed step: the
+// reactance or susceptance it adds, as stepOf gives it from leafParameter). In the last part's
+// plane that is P = u + jy itself (the same orientation) or P = 1/(u + jy) = (u − jy)/(u² + y²)
+// (the other one), and the last part adds j·b there. So P + jb lies in the disc (centre C on the
+// real axis, radius R) for b in [c − h, c + h], c = −Im P, h² = R² − (Re P − C)², none where
+// |Re P − C| > R; and b is k·x for a factor k of the point and x the last part's value (series
+// L, shunt C) or its reciprocal (series C, shunt L, whose steps are −20/(W·V) and −50/(W·V)). A
+// value of the slot is kept when the windows of x at the points share a value of the last
+// slot's list; what no x serves at every point the leaf would drop at those points.
+// It is sound for the ladder's own arithmetic: the disc is the slightly larger one of discOf,
+// which holds every point the leaf's arithmetic passes from the ladder's own point after the
+// slot (see leafInterval), and P here is that point reached by other roundings. They lie apart
+// by some 1e-15 of (1 + |P| + g·|P|²) at most, g = |u| + |v| + |a| (as builtReaching argues for
+// the parts as built: through the reciprocal an error carries over times |P|²), so the disc is
+// taken larger by sigma, 1e-9 of that and of the disc's size, far beyond it. h is widened by
+// 1e-7·R (a root near 0 turns an error of 1e-16 in h² into 1e-8 in h), c by sigma (its own
+// roundings), each x by a relative 1e-12 (a product with a factor rounded once), and the
+// reciprocal of the list's bounds likewise. A point outside the ranges where the leaf interval
+// holds soundly (see there), or a window that is not a number, screens nothing.
+struct JointPoint {
+    double u = 0, v = 0, c = 0, radius = 0, base = 0;
+    double toX = 0;     // x = toX · b (negative for series C and shunt L)
+    bool other = false;  // the last part is of the other orientation
+};
+inline bool reciprocalLeaf(PartKind kind) { return kind == PartKind::SeriesC || kind == PartKind::ShuntL; }
+// The signed step of a part of parameter p (leafParameter) in its plane.
+inline double stepOf(PartKind kind, double p) {
+    switch (kind) {
+        case PartKind::SeriesL:
+        case PartKind::ShuntC: return p;
+        case PartKind::SeriesC: return -p;
+        case PartKind::ShuntL: return -1 / p;
+    }
+    return p;
+}
+// The point z before the slot (of slotKind) at w for the disc; nullopt where it screens nothing.
+inline std::optional<JointPoint> jointPointOf(PartKind slotKind, PartKind leafKind, Impedance z, double w,
+                                              const Disc& disc) {
+    if (z.open || !(w > 0) || !(z.r > 1e-6) || !(z.r < 1e6) || !(std::fabs(z.x) < 1e6)) return std::nullopt;
+    const bool series = isSeries(slotKind);
+    const double m = z.r * z.r + z.x * z.x;
+    JointPoint j;
+    j.u = series ? z.r : z.r / m;
+    j.v = series ? z.x : -z.x / m;
+    j.c = disc.c;
+    j.radius = disc.radius;
+    j.base = 1 + disc.c + disc.radius;
+    j.other = series != isSeries(leafKind);
+    switch (leafKind) {
+        case PartKind::SeriesL: j.toX = 50 / w; break;
+        case PartKind::ShuntC: j.toX = 20 / w; break;
+        case PartKind::SeriesC: j.toX = -w / 20; break;
+        case PartKind::ShuntL: j.toX = -w / 50; break;
+    }
+    return j;
+}
+// The window of x at the point after the slot's step a: empty ({1, −1}) where no value of the
+// last part brings the point within the disc, every x where it screens nothing.
+inline std::pair<double, double> jointWindow(const JointPoint& j, double a) {
+    constexpr std::pair<double, double> kAll{-kInfinity, kInfinity}, kNone{1, -1};
+    const double y = j.v + a;
+    double re = j.u, im = y;  // P
+    if (j.other) {
+        const double d = 1 / (j.u * j.u + y * y);
+        re = j.u * d, im = -y * d;
+    }
+    const double size = std::fabs(re) + std::fabs(im);
+    const double sigma = 1e-9 * (j.base + size + (std::fabs(j.u) + std::fabs(j.v) + std::fabs(a)) * size * size);
+    const double reach = j.radius + sigma, off = std::fabs(re - j.c);
+    if (off > reach) return kNone;
+    const double h = std::sqrt(std::max(reach * reach - off * off, 0.0)) + 1e-7 * reach;
+    const double lo = (-im - h - sigma) * j.toX, hi = (-im + h + sigma) * j.toX;
+    if (lo != lo || hi != hi) return kAll;  // not a number
+    const double a1 = std::min(lo, hi), b1 = std::max(lo, hi);
+    return {a1 - 1e-12 * std::fabs(a1), b1 + 1e-12 * std::fabs(b1)};
+}
+
 // What the point after slot m must satisfy for the ideal parts after it to bring it within
 // |Γ| ≤ ρ: its resistance (series) or conductance (shunt) in [1/K, K], K = (1 + ρ)/(1 − ρ),
 // or in [0, K] when not `bounded`.

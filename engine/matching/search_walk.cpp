@@ -109,11 +109,68 @@ private:
         if (const auto rule = reachRuleOf(p_, *t_, m)) valuesReaching(m, *rule, kept);  // the walk below only tightens the bound
         for (std::size_t i = from; i < std::min(to, o.firstPositive) && !stopped_; ++i)
             if (choose(m, static_cast<int>(i)) && !leftReflectingWhole(m)) descend(m);
+        joint_.ready = false;
         for (std::size_t r = 0; r < kept.n && !stopped_; ++r) {
             const auto [a, b] = valuesWithin(m, kept.r[r].first, kept.r[r].second);
             for (std::size_t i = std::max(a, from); i < std::min(b, to) && !stopped_; ++i)
-                if (mayLead(m, i) && choose(m, static_cast<int>(i)) && !leftReflectingWhole(m)) descend(m);
+                if (jointKeeps(m, i) && mayLead(m, i) && choose(m, static_cast<int>(i)) && !leftReflectingWhole(m))
+                    descend(m);
         }
+    }
+
+    // The joint screen of the slot before the last (jointWindow) at the first few target points
+    // the prunes try, set up once per choice of the slots before it, when the first value is
+    // screened, with the bound of then, which only falls. With lossy parts, parts as built, or
+    // values of the last slot of 0 or below, none: mayLead and the leaf judge those.
+    static constexpr std::size_t kJointPoints = 3;
+    struct JointScreen {
+        std::array<JointPoint, kJointPoints> points;
+        std::array<const double*, kJointPoints> parameters;  // of the slot's values at each point
+        std::size_t n = 0;
+        bool ready = false;  // set up for the choices of now
+    };
+    bool jointScreens(std::size_t m) const {
+        if (m + 2 != t_->size || bound_ == kInfinity || p_.lossy()) return false;
+        const Option& leafOption = p_.option(*t_, m + 1);
+        return leafOption.firstPositive == 0 && !p_.built(p_.kind(*t_, m)) && !p_.built(leafOption.kind);
+    }
+    void setJointScreen(std::size_t m) {
+        joint_.n = 0;
+        joint_.ready = true;
+        if (!jointScreens(m)) return;
+        const Option &o = p_.option(*t_, m), &leafOption = p_.option(*t_, m + 1);
+        const std::vector<double>& table = p_.leafTables[m][static_cast<std::size_t>(t_->option[m])];
+        for (std::size_t pos = 0; pos < std::min(order_.size(), kJointPoints); ++pos) {
+            const std::size_t t = order_[pos];
+            const auto disc = discOf(thresholdsAt(t).m2);
+            if (!disc) continue;
+            const Impedance z = m == 0 ? p_.z0[t] : prefix(m - 1, t).z;
+            if (const auto point = jointPointOf(o.kind, leafOption.kind, z, p_.w[t], *disc)) {
+                joint_.points[joint_.n] = *point;
+                joint_.parameters[joint_.n++] = &table[t * o.values.size()];
+            }
+        }
+    }
+    // Whether value i of slot m, the slot before the last, passes the joint screen: the windows
+    // of its points share a value of the last slot's list.
+    bool jointKeeps(std::size_t m, std::size_t i) {
+        if (m + 2 != t_->size) return true;
+        if (!joint_.ready) setJointScreen(m);
+        if (joint_.n == 0) return true;
+        const PartKind kind = p_.kind(*t_, m), leafKind = p_.kind(*t_, m + 1);
+        double from = -kInfinity, to = kInfinity;
+        for (std::size_t k = 0; k < joint_.n; ++k) {
+            const auto [a, b] = jointWindow(joint_.points[k], stepOf(kind, joint_.parameters[k][i]));
+            from = std::max(from, a), to = std::min(to, b);
+            if (from > to) return false;
+        }
+        if (reciprocalLeaf(leafKind)) {  // x = 1/V
+            if (!(to > 0)) return false;
+            const double lo = (1 / to) * (1 - 1e-12), hi = from > 0 ? (1 / from) * (1 + 1e-12) : kInfinity;
+            from = lo, to = hi;
+        }
+        const auto [lo, hi] = valuesWithin(m + 1, from, to);
+        return lo < hi;
     }
 
     // The walk beneath slot m's value as chosen; or, where the choices so far are the twin of
@@ -227,8 +284,12 @@ private:
         if (m + 2 != t_->size || bound_ == kInfinity) return true;
         const Option& leafOption = p_.option(*t_, m + 1);
         if (leafOption.firstPositive > 0 || p_.built(leafOption.kind)) return true;
+        // Each point's impedance once: the leaf's tests ask for it twice.
+        std::size_t last = p_.targets();
+        Impedance z{};
         const auto at = [&](std::size_t t) {
-            return p_.applyValue(*t_, m, m == 0 ? p_.start(t) : prefix(m - 1, t), t, i).z;
+            if (t != last) z = p_.applyValue(*t_, m, m == 0 ? p_.start(t) : prefix(m - 1, t), t, i).z, last = t;
+            return z;
         };
         const auto range = leafRange([&](std::size_t t) { return passingFrom(t, at(t)); }, [&](std::size_t t) {
             return !p_.lossy() && best_.bound() < floors_[p_.scaleOf[t]] && reflectsWhole(at(t));
@@ -371,10 +432,13 @@ private:
     }
 
     // The values of slot m whose point can still reach the disc at the first few target
-    // points, kept in `kept` (a superset of them; see valuesReachingAt).
+    // points, kept in `kept` (a superset of them; see valuesReachingAt). Where the joint screen
+    // follows, at as many points as it takes: it keeps few of the values, and more points here
+    // cost every choice of the slots before more than they save.
     void valuesReaching(std::size_t m, const ReachRule& rule, Intervals& kept) {
         const Option& o = p_.option(*t_, m);
-        for (std::size_t pos = 0; pos < std::min<std::size_t>(order_.size(), kIntervalPoints) && kept.n > 0; ++pos) {
+        const std::size_t points = std::min(order_.size(), jointScreens(m) ? kJointPoints : kIntervalPoints);
+        for (std::size_t pos = 0; pos < points && kept.n > 0; ++pos) {
             const std::size_t t = order_[pos];
             const auto disc = discOf(thresholdsAt(t).m2);
             if (!disc) continue;
@@ -616,6 +680,7 @@ private:
     }
     const Problem& p_;
     SharedBest& best_;
+    JointScreen joint_;
     std::vector<Scored> pending_;  // scored, not yet offered
     std::optional<Scored> last_;    // the last ladder the shared list kept when this worker last offered
     LeafMemo memo_;

@@ -149,6 +149,39 @@ TEST(SearchLeafInterval, HoldsEveryValueTheLastPartBringsWithinTheBound) {
     EXPECT_GT(hits, 3000);
 }
 
+// The joint screen's window at one point, held against the ladder: at random loads, every pair
+// of ideal parts whose ladder brings the point within the bound has the last part's value (or
+// its reciprocal) inside the window the screen gives for the first part's value; and the
+// window keeps out most values that do not.
+TEST(SearchJointWindow, HoldsEveryValueOfTheLastPartThatReachesTheBound) {
+    std::mt19937_64 rng(11);
+    int hits = 0, misses = 0, kept = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const PartKind slot = kPartKinds[rng() % 4], leaf = kPartKinds[rng() % 4];
+        const Impedance z = randomLoad(rng);
+        const double w = logUniform(rng, 0.5, 15), m2 = randomM2(rng);
+        const auto disc = discOf(m2);
+        const auto point = disc ? jointPointOf(slot, leaf, z, w, *disc) : std::nullopt;
+        if (!point) continue;
+        for (int k = 0; k < 60; ++k) {
+            const double a = logUniform(rng, 1e-2, 1e3), b = logUniform(rng, 1e-2, 1e3);
+            const auto window = jointWindow(*point, stepOf(slot, leafParameter(slot, w, a)));
+            const double x = reciprocalLeaf(leaf) ? 1 / b : b;
+            const bool inside = within(x, window);
+            if (gamma2(applyPart(leaf, applyPart(slot, z, w, a), w, b)) > m2) {
+                ++misses;
+                kept += inside ? 1 : 0;
+                continue;
+            }
+            ++hits;
+            EXPECT_TRUE(inside) << "case " << i << ": kinds " << listIndexOf(slot) << " " << listIndexOf(leaf) << ", values "
+                                << a << " " << b << ", window " << window.first << " " << window.second << ", x " << x;
+        }
+    }
+    EXPECT_GT(hits, 1000);
+    EXPECT_LT(kept, misses / 2);
+}
+
 TEST(SearchIntervals, KeepTheValuesInBothAndDropEmptyOnes) {
     std::mt19937_64 rng(11);
     std::uniform_real_distribution<double> at(0, 10);

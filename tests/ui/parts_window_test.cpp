@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -123,6 +124,11 @@ TEST_F(PartsWindowTest, FieldsThatAreNoModelSayWhyAndChangeNothing) {
         EXPECT_EQ(form.partModels(), applied);
         EXPECT_EQ(form.refreshCount, refreshes);
     }
+    // A problem names its family as the family's row does.
+    QStringList labels;
+    for (const QLabel* label : parts().findChildren<QLabel*>()) labels << label->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("Inductors")) && labels.contains(QStringLiteral("Capacitors")))
+        << labels.join(QStringLiteral(", ")).toStdString();
     parts().setEntry({false, {"50", "900", ""}, {"", "", ""}});
     EXPECT_EQ(parts().problem(), QString());
     EXPECT_EQ(form.partModels(), (PartModels{PartModel{50, 900, 0.5}, std::nullopt}));

@@ -83,7 +83,7 @@ PartsWindow::FamilyRow PartsWindow::makeRow(PartFamily family, QGridLayout& grid
     const bool inductor = family == PartFamily::Inductor;
     const QString name = QLatin1String(inductor ? "inductor" : "capacitor");
     FamilyRow r;
-    grid.addWidget(new QLabel(QLatin1String(inductor ? "Inductors" : "Capacitors"), this), row, 0);
+    grid.addWidget(new QLabel(QLatin1String(familyCaption(family)), this), row, 0);
     r.choice = new QComboBox(this);
     r.choice->setObjectName(name + QStringLiteral("Choice"));
     r.choice->addItems({QStringLiteral("Ideal"), QStringLiteral("Q law"),
