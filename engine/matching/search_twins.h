@@ -29,9 +29,9 @@ inline bool sameReached(const Reached& a, const Reached& b, bool share) {
 // the class a value of slot m leads to from a class of slot m − 1 is worked out once. A new
 // point joins the class of the last one made at its slot (where parts leave the point as they
 // find it) or of the last one made with the same value (where they open or short it) when it
-// is the same at every target, and makes a class of its own otherwise. Up to about twice as
-// many per slot as a list has values, so that ordinary lists, whose points are all apart, pay
-// little; beyond it a point has no class (kNone), and nothing is known of it; and when no
+// is the same at every target, and makes a class of its own otherwise. Up to a few more per
+// slot than a list has values (enough for one per value), so that ordinary lists, whose points
+// are all apart, pay little; beyond it a point has no class (kNone), and nothing is known of it; and when no
 // point of the slot met another by then, none is looked for.
 //
 // Why a twin needs only what its earlier twin kept. Let slot k close its run of commuting
@@ -95,7 +95,7 @@ public:
 private:
     static constexpr std::size_t kMostKept = 256, kMostKeptInAll = 8192;
     std::size_t keptInAll_ = 0;
-    std::size_t mostClasses_ = 0;  // per slot: twice the widest list and some
+    std::size_t mostClasses_ = 0;  // per slot: the widest list and a few
     static constexpr int kUnknown = -2;
     int* nextOf(std::size_t m, int c, std::size_t i);
     int joined(std::size_t m, std::size_t i, const PerSlot<int>& choice, const Reached& key,
