@@ -6,7 +6,7 @@
 // Glossary. The names of the controls, of the handlers and of the state (WindowState) are the
 // window's own, kept on purpose exactly as its code names them, so that this code reads beside
 // the window's definition line by line. Outside form/ and the window's widgets, code speaks of
-// the work (work/work.h) instead.
+// the work (work/work.h) and of a person's actions on the window (form/actions.h) instead.
 //   Form1          the main window                Command1     "Load File"
 //   Frame1, 2      BAND I, BAND II groups         Check1(b)    band b on
 //   Text1(i)       edge boxes in MHz: BAND I low, high, BAND II low, high

@@ -353,7 +353,7 @@ std::variant<Session, SessionProblem> sessionOfForm(const Form1& form, const std
     return made;
 }
 
-std::variant<Session, SessionProblem> sessionOfWork(const Work& work, const NumberLocale& locale) {
+std::variant<Session, SessionProblem> sessionOfWork(Work work, const NumberLocale& locale) {
     const Sweep& loaded = work.loaded();
     if (loaded.data.points.empty() || loaded.path.empty())
         return SessionProblem{"No measurement is loaded; there is nothing to keep."};
@@ -366,21 +366,23 @@ std::variant<Session, SessionProblem> sessionOfWork(const Work& work, const Numb
                 return SessionProblem{std::string("The ") + (lower ? "lower" : "upper") + " edge \"" + text + "\" of " +
                                       kBandCaptions[b] + " is no number."};
     if (auto why = unreadableBand(work.search)) return SessionProblem{*why};
-    Session session{work, std::vector<SweepRecord>(work.measurements.size()), {}, work.ladder.size(), kBands, locale};
+    const std::size_t sweeps = work.measurements.size(), slotCount = work.ladder.size();
+    Session session{std::move(work), std::vector<SweepRecord>(sweeps), {}, slotCount, kBands, locale};
     const auto absolute = [](const std::string& path) { return fs::absolute(path).lexically_normal().string(); };
     // The file names an efficiency file and a library's folder; they are read again on opening.
     const auto efficiencyOf = [&](const std::optional<EfficiencyFile>& file) {
         return NamedFile{file ? absolute(file->path) : std::string(), {}};
     };
-    for (std::size_t i = 0; i < work.measurements.size(); ++i) {
+    const Work& kept = session.work;
+    for (std::size_t i = 0; i < sweeps; ++i) {
         Sweep& sweep = session.work.measurements[i];
         sweep.path = absolute(sweep.path);
-        session.recorded[i].efficiency = efficiencyOf(i == 0 ? work.search.loadedEfficiency : sweep.efficiency);
+        session.recorded[i].efficiency = efficiencyOf(i == 0 ? kept.search.loadedEfficiency : sweep.efficiency);
         for (const std::string* path : {&sweep.path, &session.recorded[i].efficiency.path})
             if (auto problem = unwritablePath(*path)) return *problem;
     }
-    for (const auto& [library, named] : {std::pair{&work.parts.inductorLibrary, &session.libraries[0]},
-                                         std::pair{&work.parts.capacitorLibrary, &session.libraries[1]}})
+    for (const auto& [library, named] : {std::pair{&kept.parts.inductorLibrary, &session.libraries[0]},
+                                         std::pair{&kept.parts.capacitorLibrary, &session.libraries[1]}})
         if (*library) named->path = absolute((*library)->folder());
     return session;
 }

@@ -8,6 +8,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "core/numtext.h"
 #include "core/valuelist.h"
@@ -468,7 +470,7 @@ std::vector<Key<SearchOptions>> searchKeys() {
 }
 
 // The band edges and slot values are texts in the locale, so that the table is made for one.
-std::vector<Key<Session>> sessionTable(const NumberLocale& locale) {
+std::vector<Key<Session>> tableFor(const NumberLocale& locale) {
     using F = Session;
     const auto whole = [](auto& s) -> auto& { return s; };
     return {
@@ -485,6 +487,14 @@ std::vector<Key<Session>> sessionTable(const NumberLocale& locale) {
         array<F, AddedSweep>("measurements", addedSweeps(), addedKeys(), kMaxAddedMeasurements, Written::UnlessDefault),
         object<F, SearchOptions>("search", [](auto& s) -> auto& { return s.work.search; }, searchKeys(), optional<F>()),
     };
+}
+
+// The table depends on the locale alone: it is made once for each thread and locale in turn
+// rather than on every call, since the window asks for its session's text on every refresh.
+const std::vector<Key<Session>>& sessionTable(const NumberLocale& locale) {
+    thread_local std::optional<std::pair<NumberLocale, std::vector<Key<Session>>>> made;
+    if (!made || made->first != locale) made.emplace(locale, tableFor(locale));
+    return made->second;
 }
 
 }  // namespace

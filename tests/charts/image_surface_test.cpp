@@ -226,6 +226,7 @@ TEST_F(Image, ClsRestoresTheBackgroundAfterAnyDrawing) {
     }
 }
 
+// The format handler and the captions it sets are what is tested, by the window's own names.
 TEST(ImageForm, FormatSwitchSetsTitleCaptionsAndPicture) {
     ensureGuiApplication();
     ScriptedServices services;

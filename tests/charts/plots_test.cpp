@@ -14,6 +14,7 @@ namespace {
 using Op = DrawCall::Op;
 constexpr int kBlack = 0, kCyan = 3, kLightBlue = 9, kLightGreen = 10, kLightRed = 12;
 
+// The window's plot procedures under test, driven by the window's own handler and state names.
 class Chart : public ::testing::Test {
 protected:
     FormFixture fx;

@@ -84,6 +84,7 @@ TEST(EngineLadder, EqualsCalcMatchingBitForBit) {
                 if (v.isText()) number = strictParse(v.text, fx.form.locale);
                 ladder.push_back({slots[m].kind, number});
             }
+            // The window's own procedure on its state, by their names: what the engine is held to.
             fx.form.CalcMatching(s.CompValue, s.GamReMatched, s.GamImMatched, s.SwrMatched);
 
             const std::size_t n = sweep.freq.size();
