@@ -302,14 +302,23 @@ void BM_Search_ExtremeLists(benchmark::State& st) {
     run(st, problem(4, list, list));
 }
 BENCHMARK(BM_Search_ExtremeLists)->Arg(0)->Arg(200)->Arg(-300)->Unit(benchmark::kMillisecond)->UseRealTime();
-void BM_SearchTopology_ExtremeLists(benchmark::State& st) {
-    const auto list = extremeList(static_cast<int>(st.range(0)));
+SearchInput anyKindsOfExtremeLists(int exponent) {
+    const auto list = extremeList(exponent);
     SearchInput in = anyKinds(4);
     for (SearchSlot& slot : in.ladder)
         for (KindValues& k : slot.kinds) k.candidates = list;
+    return in;
+}
+void BM_SearchTopology_ExtremeLists(benchmark::State& st) { run(st, anyKindsOfExtremeLists(static_cast<int>(st.range(0)))); }
+BENCHMARK(BM_SearchTopology_ExtremeLists)->Arg(0)->Arg(200)->Arg(-300)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The same with the Q-law parts of BM_SearchTopology_Lossy: a lossy part reflects nothing
+// whole, yet extreme values still bring the points to the very same impedances.
+void BM_SearchTopology_LossyExtremeLists(benchmark::State& st) {
+    SearchInput in = anyKindsOfExtremeLists(static_cast<int>(st.range(0)));
+    in.models = kLossyModels;
     run(st, in);
 }
-BENCHMARK(BM_SearchTopology_ExtremeLists)->Arg(0)->Arg(200)->Arg(-300)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SearchTopology_LossyExtremeLists)->Arg(0)->Arg(200)->Arg(-300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The benchmarks' search with a hostile measurement: at each of its 1601 points a reflection
 // drawn at random within the unit circle (a fixed seed), every point scored.

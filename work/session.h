@@ -48,8 +48,8 @@ struct SessionWork {
     std::vector<MissingMeasurement> missing;  // left out, each to be told with missingWarning
 };
 
-// Reads and checks everything a session read from a file (in the form's locale) needs,
-// changing nothing: the measurement it names (a relative path against sessionFolder first,
+// Reads and checks everything a session needs (its texts in the form's locale, as a file read
+// in it or the form's work made into a session hold them), changing nothing: the measurement it names (a relative path against sessionFolder first,
 // then the absolute one) and every added one, each read whole, and the libraries and efficiency
 // files; a band that is on must lie inside the measurement, and each value must be an entry of
 // its kind's list, whose entry the slot takes. What the session leaves out (chart aids, a band

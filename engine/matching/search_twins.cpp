@@ -9,6 +9,7 @@ void Twins::reset(const Problem& p, const Topology& t, std::size_t widest) {
     mostClasses_ = p.targets() > 0 ? 2 * widest + 64 : 0;
     first_.assign(widest, kUnknown);
     used_ = {};
+    keptInAll_ = 0;
     shared_ = {};
     for (auto& v : byValue_) v.assign(widest, kNone);
     last_ = {kNone, kNone, kNone, kNone};
@@ -49,6 +50,7 @@ int Twins::joined(std::size_t m, std::size_t i, const PerSlot<int>& choice, cons
     made.key = key;
     made.state.clear();
     made.next.clear();
+    made.kept.clear();  // of an earlier shape, no longer counted in keptInAll_
     made.shared = made.recorded = false;
     return last_[m] = byValue_[m][i] = static_cast<int>(used_[m]++);
 }
@@ -66,6 +68,7 @@ void Twins::open(std::size_t m, int c, const PerSlot<int>& entries) {
     k.recorded = false;
     k.overflow = false;
     k.entries = entries;
+    keptInAll_ -= k.kept.size();
     k.kept.clear();
     open_[m] = c;
 }
@@ -80,11 +83,13 @@ void Twins::keep(const Scored& s) {
         if (open_[m] == kNone) continue;
         Class& k = at(m, open_[m]);
         if (k.overflow) continue;
-        if (k.kept.size() == kMostKept) {
+        if (k.kept.size() == kMostKept || keptInAll_ == kMostKeptInAll) {
             k.overflow = true;
+            keptInAll_ -= k.kept.size();
             k.kept.clear();
         } else {
             k.kept.push_back(s);
+            ++keptInAll_;
         }
     }
 }

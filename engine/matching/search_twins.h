@@ -88,11 +88,13 @@ public:
     // A record of the subtree beneath class c of slot m, open until close(m).
     void open(std::size_t m, int c, const PerSlot<int>& entries);
     void close(std::size_t m);
-    // A ladder kept beneath the open records: each keeps it, up to kMostKept.
+    // A ladder kept beneath the open records: each keeps it, up to kMostKept, and all of them
+    // together up to kMostKeptInAll, so that a long answer costs no more than that per thread.
     void keep(const Scored& s);
 
 private:
-    static constexpr std::size_t kMostKept = 256;
+    static constexpr std::size_t kMostKept = 256, kMostKeptInAll = 8192;
+    std::size_t keptInAll_ = 0;
     std::size_t mostClasses_ = 0;  // per slot: twice the widest list and some
     static constexpr int kUnknown = -2;
     int* nextOf(std::size_t m, int c, std::size_t i);
