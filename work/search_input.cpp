@@ -21,13 +21,6 @@ std::optional<Tolerance> toleranceOf(const std::string& text) {
     return text.empty() ? std::nullopt : toleranceOfText(text);
 }
 
-std::array<std::optional<BandEdgesGHz>, 2> bandEdgesOn(const Work& work, const NumberLocale& locale) {
-    std::array<std::optional<BandEdgesGHz>, 2> edges;
-    for (std::size_t b = 0; b < edges.size(); ++b)
-        if (work.bands[b].on) edges[b] = bandEdgesOfText(work.bands[b].low, work.bands[b].high, locale);
-    return edges;
-}
-
 bool anyAddedOn(const Work& work) {
     return std::any_of(work.measurements.begin() + 1, work.measurements.end(), [](const Sweep& m) { return m.on; });
 }
@@ -62,42 +55,38 @@ std::vector<const EfficiencyFile*> searchedEfficiencies(const Work& work) {
     return files;
 }
 
-// A sweep's frequencies, GHz.
+// Why the loaded measurement cannot be searched: none is loaded, or a band that is on holds
+// none of its points.
+std::optional<std::string> measurementUnavailable(const Work& work, const NumberLocale& locale) {
+    if (work.loaded().data.points.empty()) return "No data: load a measurement first.";
+    if (const auto band = scoredPoints(frequenciesOf(work.loaded()), edgesOfBandsOn(work.bands, locale)).emptyBand)
+        return searchBandName(*band) + " holds no point of the measurement: nothing to score there.";
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::vector<double> frequenciesOf(const Sweep& sweep) {
     std::vector<double> freq;
     for (const MeasuredPoint& p : sweep.data.points) freq.push_back(p.Freq);
     return freq;
 }
 
-// Why the loaded measurement cannot be searched: none is loaded, or a band that is on holds
-// none of its points.
-std::optional<std::string> measurementUnavailable(const Work& work, const NumberLocale& locale) {
-    if (work.loaded().data.points.empty()) return "No data: load a measurement first.";
-    if (const auto band = scoredPoints(frequenciesOf(work.loaded()), bandEdgesOn(work, locale)).emptyBand)
-        return searchBandName(*band) + " holds no point of the measurement: nothing to score there.";
-    return std::nullopt;
-}
-
-// The added measurements that are on and do not reach a band that is on, each with the band.
 std::vector<std::string> addedShortOfBands(const Work& work, const NumberLocale& locale) {
     std::vector<std::string> names;
     for (auto added = work.measurements.begin() + 1; added != work.measurements.end(); ++added)
         if (added->on)
-            for (std::string& name : bandsShortOf(added->label, frequenciesOf(*added), bandEdgesOn(work, locale)))
+            for (std::string& name : bandsShortOf(added->label, frequenciesOf(*added), edgesOfBandsOn(work.bands, locale)))
                 names.push_back(std::move(name));
     return names;
 }
 
-// Slot m as the search takes it from the main window: its kind over its list's values, or no
-// kind at all. A slot without a kind applies no part, whatever its value: there is nothing to
-// choose.
 SearchSlot searchSlotOf(const WorkSlot& slot, const ValueLists& lists) {
+    // A slot without a kind applies no part, whatever its value: there is nothing to choose.
     SearchSlot searched;
     if (slot.kind) searched.kinds.push_back(lists.valuesOf(*slot.kind));
     return searched;
 }
-
-}  // namespace
 
 std::size_t searchedSlots(const Work& work, const NumberLocale& locale) {
     const SearchOptions& options = work.search;
@@ -115,7 +104,7 @@ SearchMeasurement searchedMeasurementOf(const Work& work, const Sweep& sweep, co
         m.r.push_back(p.R);
         m.x.push_back(p.X);
     }
-    m.targets = scoredPoints(freq, bandEdgesOn(work, locale)).positions;
+    m.targets = scoredPoints(freq, edgesOfBandsOn(work.bands, locale)).positions;
     return m;
 }
 
@@ -142,9 +131,7 @@ SearchInput scoredInputOf(const Work& work, const NumberLocale& locale) {
 }
 
 std::variant<std::vector<BandTarget>, std::string> searchBandsOf(const Work& work, const NumberLocale& locale) {
-    std::array<BandTexts, 2> window;
-    for (std::size_t b = 0; b < window.size(); ++b) window[b] = {work.bands[b].on, work.bands[b].low, work.bands[b].high};
-    return searchBands(window, work.search, locale);
+    return searchBands(work.bands, work.search, locale);
 }
 
 std::vector<std::string> searchBandNames(const Work& work) {

@@ -18,6 +18,17 @@ namespace ostrelic {
 // How many slots the work's search fills: its slot count, or the slots that are on.
 std::size_t searchedSlots(const Work& work, const NumberLocale& locale);
 
+// A sweep's frequencies, GHz.
+std::vector<double> frequenciesOf(const Sweep& sweep);
+
+// The added measurements that are on and do not reach a band that is on, each named with the
+// band, e.g. "hand (BAND II)".
+std::vector<std::string> addedShortOfBands(const Work& work, const NumberLocale& locale);
+
+// A slot as the search takes it with the options' defaults: its kind over its list's values (as
+// the slot's list shows them once the kind is chosen), or no kind at all.
+SearchSlot searchSlotOf(const WorkSlot& slot, const ValueLists& lists);
+
 // A sweep as the search scores it: its points, and those within the work's bands that are on.
 SearchMeasurement searchedMeasurementOf(const Work& work, const Sweep& sweep, const NumberLocale& locale);
 

@@ -209,7 +209,7 @@ inline bool mayReach(const BlockBounds& b, double u, double v, double sigma) {
 // reciprocal of the list's bounds likewise. A point outside the ranges where the leaf interval
 // holds soundly (see there), or a window that is not a number, screens nothing.
 struct JointPoint {
-    double u = 0, v = 0, c = 0, radius = 0, base = 0;
+    double u = 0, v = 0, c = 0, radius = 0, base = 0, w = 0;
     double toX = 0;     // x = toX · b (negative for series C and shunt L)
     bool other = false;  // the last part is of the other orientation
 };
@@ -236,6 +236,7 @@ inline std::optional<JointPoint> jointPointOf(PartKind slotKind, PartKind leafKi
     j.c = disc.c;
     j.radius = disc.radius;
     j.base = 1 + disc.c + disc.radius;
+    j.w = w;
     j.other = series != isSeries(leafKind);
     switch (leafKind) {
         case PartKind::SeriesL: j.toX = 50 / w; break;
@@ -264,6 +265,62 @@ inline std::pair<double, double> jointWindow(const JointPoint& j, double a) {
     if (lo != lo || hi != hi) return kAll;  // not a number
     const double a1 = std::min(lo, hi), b1 = std::max(lo, hi);
     return {a1 - 1e-12 * std::fabs(a1), b1 + 1e-12 * std::fabs(b1)};
+}
+
+// The joint screen over a whole range of the slot, for two series parts (L or C in each slot):
+// the point keeps its resistance u and its reactance moves by the slot's step a and the last
+// part's b, so the window of x at a point is the same width for every a, 2·h·|k| (h² = R² −
+// (u − C)², the disc's half chord at u), and its centre moves linearly in α: a = c·α with α the
+// slot's value (series L, c = W/50) or its reciprocal (series C, c = −20/W). Two windows meet
+// only where their centres lie within their widths of each other, and a window holds a value of
+// the list only where it reaches [xLo, xHi]: each a condition lo ≤ D + E·α ≤ hi, an interval of
+// α. Returns the slot's values, [lo, hi], that meet them at every point and pair of points
+// (windows of a line meet all together once they meet two by two); none ({1, −1}) when a point
+// lies off the disc. The point after the slot is the ladder's own bit for bit (its reactance
+// plus the step, one rounding either way), so only these roundings are to cover: each term is a
+// few roundings of numbers no larger than |D| + |E|·αMost + the widths, αMost the largest α of
+// the list, and a relative 1e-9 of that is added to each width; h takes 1e-7·R more (see
+// jointWindow), and the interval of α a relative 1e-9, far beyond the roundings of its
+// division.
+inline std::pair<double, double> seriesPairValues(PartKind slotKind, std::span<const JointPoint> points,
+                                                  double xLo, double xHi, double alphaMost) {
+    constexpr std::pair<double, double> kNone{1, -1};
+    const bool reciprocal = slotKind == PartKind::SeriesC;
+    double from = 0, to = kInfinity;  // of α > 0
+    bool unknown = false;             // a condition came out not a number: it bounds nothing
+    // lo ≤ D + E·α ≤ hi, widened by the slack of its terms.
+    const auto meet = [&](double d, double e, double lo, double hi) {
+        const double slack = 1e-9 * (std::fabs(d) + std::fabs(e) * alphaMost + std::fabs(lo) + std::fabs(hi));
+        lo -= slack, hi += slack;
+        if (e == 0) {
+            if (lo <= d && d <= hi) return;
+            if (lo > d || d > hi) from = kInfinity;
+            else unknown = true;
+            return;
+        }
+        const double a = (lo - d) / e, b = (hi - d) / e;
+        if (a != a || b != b) unknown = true;
+        else from = std::max(from, std::min(a, b)), to = std::min(to, std::max(a, b));
+    };
+    std::array<double, 8> centre{}, slope{}, width{};
+    const std::size_t n = std::min<std::size_t>(points.size(), centre.size());
+    for (std::size_t k = 0; k < n; ++k) {
+        const JointPoint& j = points[k];
+        const double off = std::fabs(j.u - j.c);
+        if (off > j.radius * (1 + 1e-9)) return kNone;
+        const double h = std::sqrt(std::max(j.radius * j.radius - off * off, 0.0)) + 1e-7 * j.radius;
+        const double c = reciprocal ? -20 / j.w : j.w / 50;
+        centre[k] = -j.v * j.toX, slope[k] = -c * j.toX, width[k] = h * std::fabs(j.toX);
+        meet(centre[k], slope[k], xLo - width[k], xHi + width[k]);
+    }
+    for (std::size_t k = 0; k < n; ++k)
+        for (std::size_t l = k + 1; l < n; ++l)
+            meet(centre[k] - centre[l], slope[k] - slope[l], -(width[k] + width[l]), width[k] + width[l]);
+    if (unknown) return {0, kInfinity};
+    if (from > to) return kNone;
+    from *= 1 - 1e-9, to *= 1 + 1e-9;
+    if (!reciprocal) return {from, to};
+    return {to > 0 ? 1 / to : kInfinity, from > 0 ? 1 / from : kInfinity};
 }
 
 // What the point after slot m must satisfy for the ideal parts after it to bring it within

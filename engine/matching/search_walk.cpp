@@ -107,9 +107,10 @@ private:
         kept.r[0] = {-kInfinity, kInfinity};
         kept.n = 1;
         if (const auto rule = reachRuleOf(p_, *t_, m)) valuesReaching(m, *rule, kept);  // the walk below only tightens the bound
+        joint_.ready = false;
+        if (kept.n > 0) seriesPairReaching(m, kept);
         for (std::size_t i = from; i < std::min(to, o.firstPositive) && !stopped_; ++i)
             if (choose(m, static_cast<int>(i)) && !leftReflectingWhole(m)) descend(m);
-        joint_.ready = false;
         for (std::size_t r = 0; r < kept.n && !stopped_; ++r) {
             const auto [a, b] = valuesWithin(m, kept.r[r].first, kept.r[r].second);
             for (std::size_t i = std::max(a, from); i < std::min(b, to) && !stopped_; ++i)
@@ -150,6 +151,21 @@ private:
                 joint_.parameters[joint_.n++] = &table[t * o.values.size()];
             }
         }
+    }
+    // Keeps of slot m, the slot before the last, the values seriesPairValues leaves at the
+    // joint screen's points, where it and the last slot hold series parts.
+    void seriesPairReaching(std::size_t m, Intervals& kept) {
+        const Option &o = p_.option(*t_, m), &leafOption = p_.option(*t_, m + 1);
+        if (!isSeries(o.kind) || !isSeries(leafOption.kind) || !jointScreens(m) || o.firstPositive == o.values.size())
+            return;
+        setJointScreen(m);
+        if (joint_.n == 0) return;
+        const double least = leafOption.values.front(), most = leafOption.values.back();
+        const bool reciprocal = reciprocalLeaf(leafOption.kind);
+        const double xLo = (reciprocal ? 1 / most : least) * (1 - 1e-12), xHi = (reciprocal ? 1 / least : most) * (1 + 1e-12);
+        const double alphaMost = o.kind == PartKind::SeriesC ? 1 / o.values[o.firstPositive] : o.values.back();
+        const auto range = seriesPairValues(o.kind, std::span(joint_.points).first(joint_.n), xLo, xHi, alphaMost);
+        kept.keep({range, {1, -1}}, std::span(o.values).subspan(o.firstPositive));
     }
     // Whether value i of slot m, the slot before the last, passes the joint screen: the windows
     // of its points share a value of the last slot's list.

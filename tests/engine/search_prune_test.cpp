@@ -2,10 +2,12 @@
 // ladder's own arithmetic brings within the bound lies inside what each prune keeps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "matching/ladder.h"
 #include "matching/lossy.h"
@@ -180,6 +182,56 @@ TEST(SearchJointWindow, HoldsEveryValueOfTheLastPartThatReachesTheBound) {
     }
     EXPECT_GT(hits, 1000);
     EXPECT_LT(kept, misses / 2);
+}
+
+// The joint screen of two series parts over a whole range of values, held against the ladder:
+// at three random points (loads, frequencies and bounds of their own), every value of the slot
+// with which some value of the last slot's list brings every point within its bound lies in the
+// range it keeps; and the range leaves out most values that no value of the list serves.
+TEST(SearchSeriesPairValues, HoldEveryValueThatOneValueOfTheLastPartServesEverywhere) {
+    std::mt19937_64 rng(13);
+    int served = 0, unserved = 0, keptUnserved = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const PartKind slot = rng() % 2 ? PartKind::SeriesL : PartKind::SeriesC;
+        const PartKind leaf = rng() % 2 ? PartKind::SeriesL : PartKind::SeriesC;
+        std::vector<JointPoint> points;
+        std::vector<std::pair<Impedance, double>> at;  // load, w
+        std::vector<double> bounds;
+        for (int k = 0; k < 3; ++k) {
+            const Impedance z = randomLoad(rng);
+            const double w = logUniform(rng, 0.5, 15), m2 = randomM2(rng);
+            const auto disc = discOf(m2);
+            const auto point = disc ? jointPointOf(slot, leaf, z, w, *disc) : std::nullopt;
+            if (!point) break;
+            points.push_back(*point), at.push_back({z, w}), bounds.push_back(m2);
+        }
+        if (points.size() < 3) continue;
+        std::vector<double> list;
+        for (int k = 0; k < 40; ++k) list.push_back(logUniform(rng, 1e-2, 1e3));
+        std::sort(list.begin(), list.end());
+        const bool reciprocal = reciprocalLeaf(leaf);
+        const double xLo = reciprocal ? 1 / list.back() : list.front(), xHi = reciprocal ? 1 / list.front() : list.back();
+        const double a = logUniform(rng, 1e-2, 1e3);
+        const double alphaMost = slot == PartKind::SeriesC ? 1 / 1e-2 : 1e3;
+        const auto range = seriesPairValues(slot, points, xLo, xHi, alphaMost);
+        bool serves = false;
+        for (const double b : list) {
+            bool everywhere = true;
+            for (std::size_t k = 0; k < at.size() && everywhere; ++k)
+                everywhere = gamma2(applyPart(leaf, applyPart(slot, at[k].first, at[k].second, a), at[k].second, b)) <= bounds[k];
+            serves = serves || everywhere;
+        }
+        if (serves) {
+            ++served;
+            EXPECT_TRUE(within(a, range)) << "case " << i << ": kinds " << listIndexOf(slot) << " " << listIndexOf(leaf)
+                                          << ", value " << a << ", range " << range.first << " " << range.second;
+        } else {
+            ++unserved;
+            keptUnserved += within(a, range) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(served, 30);
+    EXPECT_LT(keptUnserved, unserved / 2);
 }
 
 TEST(SearchIntervals, KeepTheValuesInBothAndDropEmptyOnes) {
