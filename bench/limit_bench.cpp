@@ -13,11 +13,10 @@
 #include "cli/optimize.h"
 #include "cli/headless_window.h"
 #include "core/numtext.h"
-#include "form/window_search.h"
 #include "matching/potential.h"
 #include "polish/polish.h"
 #include "sweep_fixture.h"
-#include "work/work.h"
+#include "work/search_input.h"
 
 namespace ostrelic {
 namespace {
@@ -88,8 +87,9 @@ void BM_Polish(benchmark::State& st) {
     cli::DiscardingSurface surface;
     cli::HeadlessWindow window(surface);
     if (window.run(a)) return st.SkipWithError("the sweep did not load");
-    SearchInput in = cli::optimizeSearch(window.form(), a);
-    in.measurements = {loadedMeasurementOf(window.form())};
+    const Work work = workOf(window.form());
+    SearchInput in = cli::optimizeSearch(work, valueListsOf(window.form()), a);
+    in.measurements = {searchedMeasurementOf(work, work.loaded(), window.form().locale)};
     const auto best = *runSearch(in, {});
     double gained = 0;
     for (auto _ : st) {

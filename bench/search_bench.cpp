@@ -11,13 +11,13 @@
 #include "core/textinput.h"
 #include "core/valuelist.h"
 #include "form/antenna_points.h"
-#include "form/window_search.h"
 #include "matching/built_parts.h"
 #include "matching/ladder_score.h"
 #include "matching/ladder_text.h"
 #include "matching/yield.h"
 #include "matching/part_library.h"
 #include "sweep_fixture.h"
+#include "work/search_input.h"
 
 namespace ostrelic {
 namespace {
@@ -56,8 +56,9 @@ const std::vector<Candidate>& capacitors() {
 // resistance and reactance scaled (a hand, a head).
 SearchInput problem(int slotCount, const std::vector<Candidate>& l, const std::vector<Candidate>& c, int measurements = 1) {
     const bench::Sweep sweep(1601);
+    const Work work = workOf(sweep.form);
     SearchInput in;
-    in.measurements = {loadedMeasurementOf(sweep.form)};
+    in.measurements = {searchedMeasurementOf(work, work.loaded(), sweep.form.locale)};
     for (int m = 0; m < slotCount; ++m)
         in.ladder.push_back({{m % 2 == 0 ? KindValues{PartKind::SeriesL, l} : KindValues{PartKind::ShuntC, c}}});
     for (int k = 1; k < measurements; ++k) {

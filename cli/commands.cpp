@@ -215,19 +215,23 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
     HeadlessWindow window(surface);
     if (auto status = prepare(window, arguments, err)) return *status;
     // A session that opened without an added measurement it scores would answer another question.
+    // The window set up, read once: everything after it is searched and judged from this work.
+    const Work work = workOf(window.form());
+    const ValueLists lists = valueListsOf(window.form());
+    const NumberLocale& locale = lists.locale;
     for (const MissingMeasurement& missing : window.missingMeasurements())
-        if (missing.on && window.form().searchOptions().allMeasurements) {
+        if (missing.on && work.search.allMeasurements) {
             report(err, "cannot search session '" + arguments.session + "' without a measurement it scores: " + missing.why);
             return kExitFailed;
         }
-    if (const auto refusal = unscoredRefusal(window.form(), arguments)) {
+    if (const auto refusal = unscoredRefusal(work, locale, arguments)) {
         report(err, *refusal);
         return kExitUsage;
     }
-    SearchInput search = optimizeSearch(window.form(), arguments);
+    SearchInput search = optimizeSearch(work, lists, arguments);
     // A session's objective, when the command line gives none, sets the unit of the targets too.
     if (const auto problem = targetsProblem(
-            optimizeBands(window.form(), arguments), search.objective == Objective::Power ? TargetUnit::Decibel : TargetUnit::Vswr)) {
+            optimizeBands(work, locale, arguments), search.objective == Objective::Power ? TargetUnit::Decibel : TargetUnit::Vswr)) {
         report(err, "--band: " + *problem);
         return kExitUsage;
     }
@@ -246,34 +250,33 @@ int runOptimize(const Arguments& arguments, std::ostream& out, std::ostream& err
         report(err, *why);
         return kExitUsage;
     }
-    const auto judging = optimizeJudging(window.form(), arguments, search);
+    const auto judging = optimizeJudging(work, locale, arguments, search);
     if (const auto* problem = std::get_if<std::string>(&judging)) {
         report(err, *problem);
         return kExitUsage;
     }
     // The search ranks by the margin over these bands, and by total efficiency.
     const std::vector<std::vector<double>> scoredGHz =
-        scoredFrequencies(search, searchedFrequencies(workOf(window.form())));
+        scoredFrequencies(search, searchedFrequencies(work));
     rankBy(search, scoredGHz, std::get<BandJudging>(judging).bands, std::get<BandJudging>(judging).efficiency);
     SearchNotes notes;
-    SearchOptions options = window.form().searchOptions();
+    SearchOptions options = work.search;
     options.perCount = arguments.perCount || (options.perCount && search.fewer);
     const auto best =
         runChosenSearch(options.perCount, search, {}, errIsTerminal ? progressBar(err) : SearchProgress{}, &notes);
     if (errIsTerminal) clearProgress(err);
     // A process that may start no threads still gets the answer, and is told.
     if (!notes.fewerThreads.empty())
-        report(err, "searched '" + window.form().loadedFile +
-                        "' on " + notes.fewerThreads);
+        report(err, "searched '" + work.loaded().path + "' on " + notes.fewerThreads);
     std::ostringstream text;
     // Nothing stops the search, so it has an answer.
     const TargetColumns targets =
         targetColumns(search, std::get<BandJudging>(judging), *best, scoredGHz);
     if (arguments.polish) {
         const std::vector<Polished> polished = polishAll(search, *best);
-        writeSearchResults(text, window.form(), *best, &polished, search.objective, targets, options.perCount);
+        writeSearchResults(text, lists, work.parts, *best, &polished, search.objective, targets, options.perCount);
     } else {
-        writeSearchResults(text, window.form(), *best, nullptr, Objective::Vswr, targets, options.perCount);
+        writeSearchResults(text, lists, work.parts, *best, nullptr, Objective::Vswr, targets, options.perCount);
     }
     return deliver(std::string(kStandardOutput), text.str(), {}, out, err);
 }

@@ -6,12 +6,8 @@
 #include "cli/efficiency_files.h"
 #include "core/numtext.h"
 #include "core/valuelist.h"
-#include "form/added_measurements.h"
-#include "form/antenna_points.h"
-#include "form/window_search.h"
 #include "form/captions.h"
 #include "form/ladder_slots.h"
-#include "form/search_options.h"
 #include "matching/freqindex.h"
 #include "matching/band_search.h"
 #include "matching/efficiency.h"
@@ -26,14 +22,14 @@ namespace {
 constexpr int kBarWidth = 40;
 
 // The ladder in the --ladder syntax, each value as its list shows the entry.
-std::string listedLadderText(const Form1& form, const Combination& c) {
+std::string listedLadderText(const ValueLists& lists, const Combination& c) {
     std::string text;
     for (const ChosenPart& part : c.ladder) {
         if (!text.empty()) text += ',';
         text += kindWord(part.kind);
         text += '=';
         const int entry = part.candidate.entry;
-        text += entry == kFixedEntry ? roundTripText(part.candidate.value) : entryValue(form, part.kind, entry).text;
+        text += entry == kFixedEntry ? roundTripText(part.candidate.value) : lists.entryValue(part.kind, entry).text;
     }
     return text;
 }
@@ -47,9 +43,9 @@ std::string csvField(const std::string& text) {
 }
 
 // The refusal of a band that holds no point of a measurement of these frequencies.
-std::optional<std::string> emptyBandRefusal(const Form1& form, std::span<const double> freq, const Arguments& arguments,
-                                            const std::string& file) {
-    const auto band = scoredPoints(freq, form.bandEdgesOn()).emptyBand;
+std::optional<std::string> emptyBandRefusal(const Work& work, const NumberLocale& locale, std::span<const double> freq,
+                                            const Arguments& arguments, const std::string& file) {
+    const auto band = scoredPoints(freq, bandEdgesOn(work, locale)).emptyBand;
     if (!band) return std::nullopt;
     const BandEdges& edges = arguments.bands[*band].value_or(BandEdges{});
     return "band holds no point of '" + file + "': --band" + std::to_string(*band + 1) + " " + edges.low + ":" +
@@ -58,14 +54,14 @@ std::optional<std::string> emptyBandRefusal(const Form1& form, std::span<const d
 
 // The window's refusal of an edge of the command line outside an added measurement, as the
 // window refuses one outside the loaded measurement when it is typed into its box.
-std::optional<std::string> edgeRefusal(const Form1& form, std::span<const double> freq, const Arguments& arguments,
+std::optional<std::string> edgeRefusal(const NumberLocale& locale, std::span<const double> freq, const Arguments& arguments,
                                        const std::string& file) {
     for (std::size_t b = 0; b < arguments.bands.size(); ++b) {
         const auto& edges = arguments.bands[b];
         if (!edges) continue;
         for (const int box : {static_cast<int>(2 * b), static_cast<int>(2 * b + 1)}) {
             const std::string& edge = box % 2 == 0 ? edges->low : edges->high;
-            const auto mhz = strictParse(edge, form.locale);
+            const auto mhz = strictParse(edge, locale);
             if (mhz && frequencyIndex(freq, freq.front(), freq.back(), *mhz / 1000) != 0) continue;
             std::string message = outOfRangeMessage(box, edge, freq.front(), freq.back());
             std::replace(message.begin(), message.end(), '\n', ' ');
@@ -91,20 +87,20 @@ namespace {
 
 // The radiation efficiency of --efficiency at every scored point of the search, in the order the
 // ladder's score takes them; the line to refuse it with otherwise.
-std::variant<std::vector<double>, std::string> pointEfficiencies(const Form1& form, const Arguments& arguments,
+std::variant<std::vector<double>, std::string> pointEfficiencies(const Work& work, const Arguments& arguments,
                                                                  const SearchInput& search) {
     const auto files = readEfficiencyFiles(arguments, search.measurements.size());
     if (const auto* problem = std::get_if<std::string>(&files)) return *problem;
     return scoredEfficiencyOf(std::get<std::vector<EfficiencyFile>>(files),
-                              scoredFrequencies(search, searchedFrequencies(workOf(form))));
+                              scoredFrequencies(search, searchedFrequencies(work)));
 }
 
 }  // namespace
 
-std::vector<BandTarget> optimizeBands(const Form1& form, const Arguments& arguments) {
-    SearchOptions options = form.searchOptions();
-    if (!arguments.targetBands.empty()) options.bandTargets = {}, options.bands.clear();
-    auto bands = searchBandsOf(searchedWork(form, options), form.locale);
+std::vector<BandTarget> optimizeBands(const Work& work, const NumberLocale& locale, const Arguments& arguments) {
+    Work searched = work;
+    if (!arguments.targetBands.empty()) searched.search.bandTargets = {}, searched.search.bands.clear();
+    auto bands = searchBandsOf(searched, locale);
     // A session's bands were checked when it was read, and those of the window's boxes take no target.
     std::vector<BandTarget> out = std::get_if<std::vector<BandTarget>>(&bands) ? std::get<std::vector<BandTarget>>(bands)
                                                                                : std::vector<BandTarget>{};
@@ -112,16 +108,16 @@ std::vector<BandTarget> optimizeBands(const Form1& form, const Arguments& argume
     return out;
 }
 
-std::variant<BandJudging, std::string> optimizeJudging(const Form1& form, const Arguments& arguments,
-                                                       const SearchInput& search) {
-    const SearchOptions& options = form.searchOptions();
+std::variant<BandJudging, std::string> optimizeJudging(const Work& work, const NumberLocale& locale,
+                                                       const Arguments& arguments, const SearchInput& search) {
+    const SearchOptions& options = work.search;
     BandJudging judging;
-    judging.bands = optimizeBands(form, arguments);
+    judging.bands = optimizeBands(work, locale, arguments);
     judging.threads = arguments.threads;
     judging.yieldSamples = arguments.yieldSamples.value_or(options.yieldSamples);
     judging.seed = arguments.yieldSamples ? arguments.seed : options.seed;
-    auto efficiency = arguments.efficiencyFiles.empty() ? scoredEfficienciesOf(workOf(form), search)
-                                                        : pointEfficiencies(form, arguments, search);
+    auto efficiency = arguments.efficiencyFiles.empty() ? scoredEfficienciesOf(work, search)
+                                                        : pointEfficiencies(work, arguments, search);
     if (const auto* why = std::get_if<std::string>(&efficiency)) return *why;
     judging.efficiency = std::move(std::get<std::vector<double>>(efficiency));
     return judging;
@@ -144,26 +140,27 @@ TargetColumns targetColumns(const SearchInput& search, const BandJudging& judgin
     return out;
 }
 
-std::optional<std::string> unscoredRefusal(const Form1& form, const Arguments& arguments) {
-    if (auto refusal = emptyBandRefusal(form, antennaPoints(form.state).freq, arguments, form.loadedFile)) return refusal;
-    if (auto refusal = emptyTargetBandRefusal(searchedFrequencies(workOf(form)), arguments)) return refusal;
+std::optional<std::string> unscoredRefusal(const Work& work, const NumberLocale& locale, const Arguments& arguments) {
+    const Sweep& loaded = work.loaded();
+    if (auto refusal = emptyBandRefusal(work, locale, frequenciesOf(loaded), arguments, loaded.path)) return refusal;
+    if (auto refusal = emptyTargetBandRefusal(searchedFrequencies(work), arguments)) return refusal;
     if (arguments.session.empty()) {
-        for (const AddedMeasurement& added : form.addedMeasurements()) {
-            const std::vector<double> freq = frequenciesOf(added);
-            if (auto refusal = edgeRefusal(form, freq, arguments, added.path)) return refusal;
-            if (auto refusal = emptyBandRefusal(form, freq, arguments, added.path)) return refusal;
+        for (auto added = work.measurements.begin() + 1; added != work.measurements.end(); ++added) {
+            const std::vector<double> freq = frequenciesOf(*added);
+            if (auto refusal = edgeRefusal(locale, freq, arguments, added->path)) return refusal;
+            if (auto refusal = emptyBandRefusal(work, locale, freq, arguments, added->path)) return refusal;
         }
-    } else if (form.searchOptions().allMeasurements) {
-        if (const auto short_ = measurementsShortOfBands(form); !short_.empty())
+    } else if (work.search.allMeasurements) {
+        if (const auto short_ = addedShortOfBands(work, locale); !short_.empty())
             return "an added measurement of the session does not reach a band that is on: " + short_.front();
     }
     return std::nullopt;
 }
 
-SearchInput optimizeSearch(const Form1& form, const Arguments& arguments) {
+SearchInput optimizeSearch(const Work& work, const ValueLists& lists, const Arguments& arguments) {
     // The search the Search window runs with the session's options (the defaults without one),
     // over the loaded measurement and the added ones; the command line overrides each option.
-    SearchInput in = searchInputOf(workOf(form), valueListsOf(form), arguments.threads);
+    SearchInput in = searchInputOf(work, lists, arguments.threads);
     if (!arguments.kindSlots.empty()) in.ladder.clear();
     for (const KindSlot& slot : arguments.kindSlots) {
         if (slot.fixed) {
@@ -171,7 +168,7 @@ SearchInput optimizeSearch(const Form1& form, const Arguments& arguments) {
             continue;
         }
         SearchSlot& s = in.ladder.emplace_back();
-        for (PartKind kind : slot.kinds) s.kinds.push_back(kindValuesOf(form, kind));
+        for (PartKind kind : slot.kinds) s.kinds.push_back(lists.valuesOf(kind));
     }
     if (arguments.fewer) in.fewer = true;
     if (arguments.reducible) in.reducible = true;
@@ -181,11 +178,12 @@ SearchInput optimizeSearch(const Form1& form, const Arguments& arguments) {
     if (arguments.top) in.best = *arguments.top;
     // --band stands for the session's further bands: the window's own that are on, and these.
     if (!arguments.targetBands.empty())
-        scoreBands(in.measurements, searchedFrequencies(workOf(form)), optimizeBands(form, arguments));
+        scoreBands(in.measurements, searchedFrequencies(work), optimizeBands(work, lists.locale, arguments));
     return in;
 }
 
-void writeSearchResults(std::ostream& out, const Form1& form, const std::vector<Combination>& best,
+void writeSearchResults(std::ostream& out, const ValueLists& lists, const PartModels& parts,
+                        const std::vector<Combination>& best,
                         const std::vector<Polished>* polished, Objective objective,
                         const TargetColumns& targets, bool rankPerCount) {
     const bool power = objective == Objective::Power;
@@ -200,7 +198,7 @@ void writeSearchResults(std::ostream& out, const Form1& form, const std::vector<
     for (std::size_t i = 0; i < best.size(); ++i) {
         const Figures& f = best[i].figures;
         rank = rankPerCount && i > 0 && best[i].ladder.size() != best[i - 1].ladder.size() ? 1 : rank + 1;
-        out << rank << ",\"" << listedLadderText(form, best[i]) << "\"," << roundTripText(f.worstVswr) << ','
+        out << rank << ",\"" << listedLadderText(lists, best[i]) << "\"," << roundTripText(f.worstVswr) << ','
             << roundTripText(f.meanVswr) << ',' << best[i].ladder.size() << ',' << roundTripText(f.worstDelivered)
             << ',' << roundTripText(f.meanDelivered) << ',' << (f.robustWorst ? roundTripText(*f.robustWorst) : "");
         if (polished) {
@@ -211,7 +209,7 @@ void writeSearchResults(std::ostream& out, const Form1& form, const std::vector<
                 if (figure) out << ',' << roundTripText(*figure);
         }
         if (!targets.cells.empty()) out << targets.cells[i];
-        out << ',' << csvField(partNumbersOf(best[i].ladder, form.partModels())) << '\n';
+        out << ',' << csvField(partNumbersOf(best[i].ladder, parts)) << '\n';
     }
 }
 

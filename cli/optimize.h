@@ -10,10 +10,12 @@
 
 #include "cli/args.h"
 #include "form/form.h"
+#include "form/ladder_slots.h"
 #include "form/writers.h"
 #include "matching/band_search.h"
 #include "matching/search.h"
 #include "polish/polish.h"
+#include "work/work.h"
 
 namespace ostrelic::cli {
 
@@ -25,17 +27,17 @@ inline constexpr std::string_view kPartNumbersColumn = "part_numbers";
 // Why a measurement of the command line cannot be scored, as the line to report: a band that
 // holds no point of one, an edge outside one of FILE 2..N (the window has checked FILE's as
 // they were typed), an added measurement of a session that does not reach a band that is on.
-std::optional<std::string> unscoredRefusal(const Form1& form, const Arguments& arguments);
+std::optional<std::string> unscoredRefusal(const Work& work, const NumberLocale& locale, const Arguments& arguments);
 
-// The search of the form's search options (a session's, or the defaults) over the loaded and
+// The search of the work's search options (a session's, or the defaults) over the loaded and
 // the added measurements, with what the command line gives in place of each option: the slots
-// of KINDS, each kind with every number of its value list (the form's, as started); without
-// KINDS the slots of the form that are on, as the options search them.
-SearchInput optimizeSearch(const Form1& form, const Arguments& arguments);
+// of KINDS, each kind with every number of its value list (the window's, as started); without
+// KINDS the work's slots that are on, as the options search them.
+SearchInput optimizeSearch(const Work& work, const ValueLists& lists, const Arguments& arguments);
 
 // The bands of the search: the window's that are on, then those of --band; without --band the
 // session's (its targets and further bands, as the Search window searches them).
-std::vector<BandTarget> optimizeBands(const Form1& form, const Arguments& arguments);
+std::vector<BandTarget> optimizeBands(const Work& work, const NumberLocale& locale, const Arguments& arguments);
 
 // The refusal of a band of --band that holds no point of one of the measurements (their
 // frequencies in GHz, in order), e.g. "band holds no point of measurement 1: --band 5:6 MHz".
@@ -45,8 +47,8 @@ std::optional<std::string> emptyTargetBandRefusal(const std::vector<std::vector<
 // What the rows are judged by: those bands, the radiation efficiency of --efficiency at every
 // scored point (or the session's efficiency files), the yield of --yield (or the session's); the
 // line to refuse it with otherwise.
-std::variant<BandJudging, std::string> optimizeJudging(const Form1& form, const Arguments& arguments,
-                                                       const SearchInput& search);
+std::variant<BandJudging, std::string> optimizeJudging(const Work& work, const NumberLocale& locale,
+                                                       const Arguments& arguments, const SearchInput& search);
 
 // The columns after the search's own: with efficiencies "worst_total,mean_total" (radiation
 // efficiency × delivered power, the lowest and the mean over the scored points); with a target
@@ -63,7 +65,8 @@ TargetColumns targetColumns(const SearchInput& search, const BandJudging& judgin
 // the power objective its worst delivered power, and the figure it was polished by where the
 // search ranks by the margin or the total efficiency; then the target columns. With
 // rankPerCount the rank restarts at 1 where the number of parts changes.
-void writeSearchResults(std::ostream& out, const Form1& form, const std::vector<Combination>& best,
+void writeSearchResults(std::ostream& out, const ValueLists& lists, const PartModels& parts,
+                        const std::vector<Combination>& best,
                         const std::vector<Polished>* polished = nullptr,
                         Objective objective = Objective::Vswr, const TargetColumns& targets = {},
                         bool rankPerCount = false);

@@ -36,14 +36,17 @@ const std::string& kindCaption(const Form1& form, PartKind kind) {
     return form.state.CompNames[static_cast<std::size_t>(listIndexOf(kind))];
 }
 
-Entry entryValue(const Form1& form, PartKind kind, int entry) {
-    return Entry::of(listText(form.valueListEntries(kind)[static_cast<std::size_t>(entry)], form.locale));
-}
+Entry entryValue(const Form1& form, PartKind kind, int entry) { return valueListsOf(form).entryValue(kind, entry); }
 
 // The list shows each entry as listText gives it, and Entry::of of that text gives it back
 // unchanged, so the entries themselves are what the chosen texts read as.
 KindValues ValueLists::valuesOf(PartKind kind) const {
     return {kind, candidatesOf(isCapacitor(kind) ? capacitors : inductors, locale)};
+}
+
+Entry ValueLists::entryValue(PartKind kind, int entry) const {
+    const std::vector<Entry>& entries = isCapacitor(kind) ? capacitors : inductors;
+    return Entry::of(listText(entries[static_cast<std::size_t>(entry)], locale));
 }
 
 ValueLists valueListsOf(const Form1& form) {

@@ -49,8 +49,7 @@ Ladder ladderOn(const Form1& form);
 // The kind's caption, as the slots' kind lists show it.
 const std::string& kindCaption(const Form1& form, PartKind kind);
 
-// The value a slot applies once entry `entry` of the kind's list is chosen: the text the list
-// shows for it.
+// The window's lists' entryValue(kind, entry).
 Entry entryValue(const Form1& form, PartKind kind, int entry);
 
 // The window's value lists, each family's entries, and the locale their texts are read in.
@@ -61,6 +60,9 @@ struct ValueLists {
     // shows them once the kind is chosen, each the number the ladder reads from the chosen
     // text. What the search tries for a slot of that kind, wherever the search is set up.
     KindValues valuesOf(PartKind kind) const;
+    // The value a slot of the kind applies once entry `entry` of its list is chosen: the text
+    // the list shows for it.
+    Entry entryValue(PartKind kind, int entry) const;
 };
 ValueLists valueListsOf(const Form1& form);
 

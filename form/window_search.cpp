@@ -2,31 +2,7 @@
 
 #include <algorithm>
 
-#include "form/ladder_slots.h"
-
 namespace ostrelic {
-
-SearchMeasurement loadedMeasurementOf(const Form1& form) {
-    const WindowState& s = form.state;
-    const auto copy = [&](const PointArray& a) {
-        const auto points = loadedPoints(s, a);
-        return std::vector<double>(points.begin(), points.end());
-    };
-    SearchMeasurement m{copy(s.Omega), copy(s.RMeas[0]), copy(s.XMeas[0]),
-                        scoredPoints(loadedPoints(s, s.Freq), form.bandEdgesOn()).positions};
-    m.beyondUnit = form.loadedBeyondUnit;
-    return m;
-}
-
-SearchSlot searchSlotOf(const Form1& form, std::size_t m) {
-    // A slot without a kind applies no part, whatever its value: there is nothing to choose.
-    // Its list holds its kind's entries: start-up fills every list with the inductors' for
-    // the first kind, and from the first load on, which enables the slots, each choice of a
-    // kind fills the list anew.
-    SearchSlot slot;
-    if (const auto kind = slotAt(form, m).kind) slot.kinds.push_back(kindValuesOf(form, *kind));
-    return slot;
-}
 
 std::optional<std::string> changedMeasurements(const SearchInput& was, const SearchInput& now) {
     const auto samePoints = [](const SearchMeasurement& a, const SearchMeasurement& b) {

@@ -1,21 +1,12 @@
 #pragma once
-// The search as the window holds it: the pieces of its input read from what the window shows
-// (the loaded measurement within the bands that are on, a slot's kind over its Value list), and
-// whether an answer found still fits the window's inputs now.
+// Whether a search's answer still fits the window's inputs now, and the line that says why not.
+// (The input itself is made from the window's work: work/search_input.h.)
 #include <optional>
 #include <string>
 
-#include "form/form.h"
 #include "matching/search.h"
 
 namespace ostrelic {
-
-// Slot m as the search takes it from the main window: its kind over the entries of its Value
-// list, or no kind at all.
-SearchSlot searchSlotOf(const Form1& form, std::size_t m);
-
-// The loaded measurement as the search scores it: its points, and those within the bands on.
-SearchMeasurement loadedMeasurementOf(const Form1& form);
 
 // Why the window no longer holds the inputs `was` was made from, as one line for the person who
 // asked for the search; nullopt when `now` (the inputs as the window holds them now) is the same

@@ -21,13 +21,6 @@ std::optional<Tolerance> toleranceOf(const std::string& text) {
     return text.empty() ? std::nullopt : toleranceOfText(text);
 }
 
-std::array<std::optional<BandEdgesGHz>, 2> bandEdgesOn(const Work& work, const NumberLocale& locale) {
-    std::array<std::optional<BandEdgesGHz>, 2> edges;
-    for (std::size_t b = 0; b < edges.size(); ++b)
-        if (work.bands[b].on) edges[b] = bandEdgesOfText(work.bands[b].low, work.bands[b].high, locale);
-    return edges;
-}
-
 bool anyAddedOn(const Work& work) {
     return std::any_of(work.measurements.begin() + 1, work.measurements.end(), [](const Sweep& m) { return m.on; });
 }
@@ -62,13 +55,6 @@ std::vector<const EfficiencyFile*> searchedEfficiencies(const Work& work) {
     return files;
 }
 
-// A sweep's frequencies, GHz.
-std::vector<double> frequenciesOf(const Sweep& sweep) {
-    std::vector<double> freq;
-    for (const MeasuredPoint& p : sweep.data.points) freq.push_back(p.Freq);
-    return freq;
-}
-
 // Why the loaded measurement cannot be searched: none is loaded, or a band that is on holds
 // none of its points.
 std::optional<std::string> measurementUnavailable(const Work& work, const NumberLocale& locale) {
@@ -78,7 +64,21 @@ std::optional<std::string> measurementUnavailable(const Work& work, const Number
     return std::nullopt;
 }
 
-// The added measurements that are on and do not reach a band that is on, each with the band.
+}  // namespace
+
+std::array<std::optional<BandEdgesGHz>, 2> bandEdgesOn(const Work& work, const NumberLocale& locale) {
+    std::array<std::optional<BandEdgesGHz>, 2> edges;
+    for (std::size_t b = 0; b < edges.size(); ++b)
+        if (work.bands[b].on) edges[b] = bandEdgesOfText(work.bands[b].low, work.bands[b].high, locale);
+    return edges;
+}
+
+std::vector<double> frequenciesOf(const Sweep& sweep) {
+    std::vector<double> freq;
+    for (const MeasuredPoint& p : sweep.data.points) freq.push_back(p.Freq);
+    return freq;
+}
+
 std::vector<std::string> addedShortOfBands(const Work& work, const NumberLocale& locale) {
     std::vector<std::string> names;
     for (auto added = work.measurements.begin() + 1; added != work.measurements.end(); ++added)
@@ -88,16 +88,12 @@ std::vector<std::string> addedShortOfBands(const Work& work, const NumberLocale&
     return names;
 }
 
-// Slot m as the search takes it from the main window: its kind over its list's values, or no
-// kind at all. A slot without a kind applies no part, whatever its value: there is nothing to
-// choose.
 SearchSlot searchSlotOf(const WorkSlot& slot, const ValueLists& lists) {
+    // A slot without a kind applies no part, whatever its value: there is nothing to choose.
     SearchSlot searched;
     if (slot.kind) searched.kinds.push_back(lists.valuesOf(*slot.kind));
     return searched;
 }
-
-}  // namespace
 
 std::size_t searchedSlots(const Work& work, const NumberLocale& locale) {
     const SearchOptions& options = work.search;

@@ -1,6 +1,7 @@
 #pragma once
 // The search set up from a work: the one mapping of a work and the value lists to the engine's
 // input, which "Find best values", the Search window and the tool's optimize all search.
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <stop_token>
@@ -17,6 +18,21 @@ namespace ostrelic {
 
 // How many slots the work's search fills: its slot count, or the slots that are on.
 std::size_t searchedSlots(const Work& work, const NumberLocale& locale);
+
+// The edges of BAND I and II where they are on, read as the window reads its boxes, so that
+// they hold the same points.
+std::array<std::optional<BandEdgesGHz>, 2> bandEdgesOn(const Work& work, const NumberLocale& locale);
+
+// A sweep's frequencies, GHz.
+std::vector<double> frequenciesOf(const Sweep& sweep);
+
+// The added measurements that are on and do not reach a band that is on, each named with the
+// band, e.g. "hand (BAND II)".
+std::vector<std::string> addedShortOfBands(const Work& work, const NumberLocale& locale);
+
+// A slot as the search takes it with the options' defaults: its kind over its list's values (as
+// the slot's list shows them once the kind is chosen), or no kind at all.
+SearchSlot searchSlotOf(const WorkSlot& slot, const ValueLists& lists);
 
 // A sweep as the search scores it: its points, and those within the work's bands that are on.
 SearchMeasurement searchedMeasurementOf(const Work& work, const Sweep& sweep, const NumberLocale& locale);

@@ -178,7 +178,7 @@ TEST(CliOptimize, PolishedValuesAreNeverWorseAndALocalOptimum) {
         cli::DiscardingSurface surface;
         cli::HeadlessWindow window(surface);
         ASSERT_EQ(window.run(a), std::nullopt);
-        const SearchInput search = cli::optimizeSearch(window.form(), a);
+        const SearchInput search = cli::optimizeSearch(workOf(window.form()), valueListsOf(window.form()), a);
         int rows = 0;
         while (std::getline(lines, line)) {
             ++rows;

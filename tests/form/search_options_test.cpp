@@ -167,9 +167,11 @@ protected:
 // The search of the slots that are on, each its kind over its list, at the loaded measurement's
 // scored points.
 TEST_F(Window, DefaultsAreTheSearchOfFindBestValues) {
+    const Work work = workOf(form);
+    const ValueLists lists = valueListsOf(form);
     SearchInput slotsOn;
-    slotsOn.measurements = {loadedMeasurementOf(form)};
-    for (std::size_t m = 0; m < ladderOn(form).size(); ++m) slotsOn.ladder.push_back(searchSlotOf(form, m));
+    slotsOn.measurements = {searchedMeasurementOf(work, work.loaded(), lists.locale)};
+    for (std::size_t m = 0; m < ladderOn(form).size(); ++m) slotsOn.ladder.push_back(searchSlotOf(work.ladder[m], lists));
     EXPECT_EQ(searchInputsChanged(slotsOn, windowInputOf(form, {})), std::nullopt);
 }
 

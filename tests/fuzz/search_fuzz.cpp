@@ -18,7 +18,6 @@
 #include "core/numtext.h"
 #include "form/actions.h"
 #include "form/ladder_slots.h"
-#include "form/window_search.h"
 #include "form/readout.h"
 #include "form/search_options.h"
 #include "work/search_input.h"

@@ -23,7 +23,6 @@
 #include <mutex>
 #include <system_error>
 
-#include "form/window_search.h"
 #include "form/search_options.h"
 #include "work/search_input.h"
 #include "support/cli_run.h"

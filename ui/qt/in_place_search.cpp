@@ -1,6 +1,5 @@
 #include "ui/qt/in_place_search.h"
 
-#include "form/window_search.h"
 #include "form/search_options.h"
 #include "work/search_input.h"
 #include "ui/qt/chart_menu.h"
