@@ -45,7 +45,7 @@ std::string csvField(const std::string& text) {
 // The refusal of a band that holds no point of a measurement of these frequencies.
 std::optional<std::string> emptyBandRefusal(const Work& work, const NumberLocale& locale, std::span<const double> freq,
                                             const Arguments& arguments, const std::string& file) {
-    const auto band = scoredPoints(freq, bandEdgesOn(work, locale)).emptyBand;
+    const auto band = scoredPoints(freq, edgesOfBandsOn(work.bands, locale)).emptyBand;
     if (!band) return std::nullopt;
     const BandEdges& edges = arguments.bands[*band].value_or(BandEdges{});
     return "band holds no point of '" + file + "': --band" + std::to_string(*band + 1) + " " + edges.low + ":" +

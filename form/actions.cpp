@@ -59,6 +59,10 @@ const std::string& bandEdgeText(const Form1& form, std::size_t b, BandEdge edge)
     return form.Text1[edgeBox(b, edge)].Text();
 }
 
+WorkBand bandAt(const Form1& form, std::size_t b) {
+    return {form.bandOn(static_cast<int>(b)), bandEdgeText(form, b, BandEdge::Low), bandEdgeText(form, b, BandEdge::High)};
+}
+
 Display shownDisplay(const Form1& form) { return form.state.DisplayMode; }
 
 std::vector<MeasuredPoint> shownMeasurementPoints(const Form1& form) {
@@ -69,6 +73,13 @@ std::vector<MeasuredPoint> shownMeasurementPoints(const Form1& form) {
                           s.SwrMeas[0][k],
                           std::binary_search(form.loadedBeyondUnit.begin(), form.loadedBeyondUnit.end(), k - 1)});
     return points;
+}
+
+std::array<std::optional<BandEdgesGHz>, 2> edgesOfBandsOn(std::span<const WorkBand, 2> bands, const NumberLocale& locale) {
+    std::array<std::optional<BandEdgesGHz>, 2> edges;
+    for (std::size_t b = 0; b < edges.size(); ++b)
+        if (bands[b].on) edges[b] = bandEdgesOfText(bands[b].low, bands[b].high, locale);
+    return edges;
 }
 
 }  // namespace ostrelic

@@ -12,13 +12,16 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "charts/display.h"
 #include "core/entry.h"
+#include "core/numtext.h"
 #include "import/measurement.h"
 #include "matching/kind.h"
+#include "matching/search_points.h"
 
 namespace ostrelic {
 
@@ -64,10 +67,23 @@ void showChange(Form1& form);
 // picked again, and nothing happens while the buttons take no input (before the first load).
 void pickDisplay(Form1& form, Display display);
 
-// What those controls hold: the text of an edge box, the display shown, and the points of the
-// measurement on show (none while none is loaded), each as the file gave it.
+// A band as its check box and its two edge boxes hold it, the edges in MHz as typed.
+struct WorkBand {
+    bool on = false;
+    std::string low, high;
+    bool operator==(const WorkBand&) const = default;
+};
+
+// What those controls hold: the text of an edge box, a band's check box and edge boxes (what
+// the work, the readout and the window's bands read of a band), the display shown, and the
+// points of the measurement on show (none while none is loaded), each as the file gave it.
 const std::string& bandEdgeText(const Form1& form, std::size_t b, BandEdge edge);
+WorkBand bandAt(const Form1& form, std::size_t b);
 Display shownDisplay(const Form1& form);
 std::vector<MeasuredPoint> shownMeasurementPoints(const Form1& form);
+
+// The edges (GHz) of those of BAND I and II that are on, each read from its texts as the window
+// reads its boxes; a band that is off has none.
+std::array<std::optional<BandEdgesGHz>, 2> edgesOfBandsOn(std::span<const WorkBand, 2> bands, const NumberLocale& locale);
 
 }  // namespace ostrelic

@@ -2,6 +2,7 @@
 #include <limits>
 #include <optional>
 
+#include "form/actions.h"
 #include "form/captions.h"
 #include "form/form.h"
 #include "matching/freqindex.h"
@@ -51,10 +52,7 @@ void Form1::Check1_Click(int b) {
 }
 
 std::array<std::optional<BandEdgesGHz>, 2> Form1::bandEdgesOn() const {
-    std::array<std::optional<BandEdgesGHz>, 2> bands;
-    for (std::size_t b = 0; b < 2; ++b)
-        if (bandOn(static_cast<int>(b))) bands[b] = bandEdgesOfText(Text1[2 * b].Text(), Text1[2 * b + 1].Text(), locale);
-    return bands;
+    return edgesOfBandsOn(std::array{bandAt(*this, 0), bandAt(*this, 1)}, locale);
 }
 
 void Form1::setBandEdgeIndexes() {

@@ -120,7 +120,7 @@ std::vector<PointRun> searchBandRuns(const Form1& form) {
     const auto freq = loadedPoints(form.state, form.state.Freq);
     // The further bands alone, each read on its own: BAND I and II are the chart's own, and a
     // band the Search window refuses leaves the others drawn.
-    const std::array<BandTexts, 2> none{};
+    const std::array<WorkBand, 2> none{};
     for (const SearchBand& typed : form.searchOptions().bands) {
         SearchOptions one;
         one.bands = {SearchBand{typed.low, typed.high, ""}};

@@ -164,11 +164,9 @@ std::vector<BandFigures> bandFigures(const Form1& form) {
     std::vector<BandFigures> bands;
     // The bands the Search window searches, with their targets; texts it cannot read are left
     // to it to tell, and only the main window's bands are shown then.
-    std::array<BandTexts, 2> window;
-    for (std::size_t b = 0; b < window.size(); ++b)
-        window[b] = {form.bandOn(static_cast<int>(b)), form.Text1[2 * b].Text(), form.Text1[2 * b + 1].Text()};
+    const std::array<WorkBand, 2> window{bandAt(form, 0), bandAt(form, 1)};
     const auto searched = searchBands(window, form.searchOptions(), form.locale);
-    const auto on = form.bandEdgesOn();
+    const auto on = edgesOfBandsOn(window, form.locale);
     if (const auto* list = std::get_if<std::vector<BandTarget>>(&searched)) {
         std::size_t b = 0;
         for (const BandTarget& band : *list) {

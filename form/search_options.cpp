@@ -149,7 +149,7 @@ std::string searchBandName(std::size_t b) {
 
 std::string searchSlotName(std::size_t m) { return "Slot " + std::to_string(m); }
 
-std::variant<std::vector<BandTarget>, std::string> searchBands(std::span<const BandTexts> window, const SearchOptions& options,
+std::variant<std::vector<BandTarget>, std::string> searchBands(std::span<const WorkBand> window, const SearchOptions& options,
                                                                const NumberLocale& locale) {
     std::vector<BandTarget> bands;
     // A target typed for a band is read as the tool reads LO:HI@T, the edges put in front.
@@ -164,7 +164,7 @@ std::variant<std::vector<BandTarget>, std::string> searchBands(std::span<const B
         return std::nullopt;
     };
     for (std::size_t b = 0; b < window.size(); ++b) {
-        const BandTexts& on = window[b];
+        const WorkBand& on = window[b];
         if (!on.on) continue;
         // MHz as bandEdgesOfText reads them before it divides by 1000: the same edges, bit for bit.
         const BandEdgesGHz edges = bandEdgesOfText(on.low, on.high, locale);

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "form/actions.h"
 #include "form/ladder_slots.h"
 #include "form/search_options_state.h"
 #include "matching/band_search.h"
@@ -63,16 +64,11 @@ std::string searchBandName(std::size_t band);
 // What slot m (0 to 3, as the window numbers its slots) is called: Slot 0 to Slot 3.
 std::string searchSlotName(std::size_t m);
 
-// A band of the main window as its check box and edge boxes hold it, the edges in MHz as typed.
-struct BandTexts {
-    bool on = false;
-    std::string low, high;
-};
 // The bands a search scores and judges: BAND I and II where they are on, each with its target
 // from the options, then the options' further bands; one line why not otherwise, e.g. "Band 3:
 // the low edge lies above the high edge." (the engine's wording). The edges of BAND I and II
 // are read as the window reads its boxes, so that they hold the same points.
-std::variant<std::vector<BandTarget>, std::string> searchBands(std::span<const BandTexts> window,
+std::variant<std::vector<BandTarget>, std::string> searchBands(std::span<const WorkBand> window,
                                                                const SearchOptions& options, const NumberLocale& locale);
 
 // One line on a result applied: its ladder and figures.

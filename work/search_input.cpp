@@ -59,19 +59,12 @@ std::vector<const EfficiencyFile*> searchedEfficiencies(const Work& work) {
 // none of its points.
 std::optional<std::string> measurementUnavailable(const Work& work, const NumberLocale& locale) {
     if (work.loaded().data.points.empty()) return "No data: load a measurement first.";
-    if (const auto band = scoredPoints(frequenciesOf(work.loaded()), bandEdgesOn(work, locale)).emptyBand)
+    if (const auto band = scoredPoints(frequenciesOf(work.loaded()), edgesOfBandsOn(work.bands, locale)).emptyBand)
         return searchBandName(*band) + " holds no point of the measurement: nothing to score there.";
     return std::nullopt;
 }
 
 }  // namespace
-
-std::array<std::optional<BandEdgesGHz>, 2> bandEdgesOn(const Work& work, const NumberLocale& locale) {
-    std::array<std::optional<BandEdgesGHz>, 2> edges;
-    for (std::size_t b = 0; b < edges.size(); ++b)
-        if (work.bands[b].on) edges[b] = bandEdgesOfText(work.bands[b].low, work.bands[b].high, locale);
-    return edges;
-}
 
 std::vector<double> frequenciesOf(const Sweep& sweep) {
     std::vector<double> freq;
@@ -83,7 +76,7 @@ std::vector<std::string> addedShortOfBands(const Work& work, const NumberLocale&
     std::vector<std::string> names;
     for (auto added = work.measurements.begin() + 1; added != work.measurements.end(); ++added)
         if (added->on)
-            for (std::string& name : bandsShortOf(added->label, frequenciesOf(*added), bandEdgesOn(work, locale)))
+            for (std::string& name : bandsShortOf(added->label, frequenciesOf(*added), edgesOfBandsOn(work.bands, locale)))
                 names.push_back(std::move(name));
     return names;
 }
@@ -111,7 +104,7 @@ SearchMeasurement searchedMeasurementOf(const Work& work, const Sweep& sweep, co
         m.r.push_back(p.R);
         m.x.push_back(p.X);
     }
-    m.targets = scoredPoints(freq, bandEdgesOn(work, locale)).positions;
+    m.targets = scoredPoints(freq, edgesOfBandsOn(work.bands, locale)).positions;
     return m;
 }
 
@@ -138,9 +131,7 @@ SearchInput scoredInputOf(const Work& work, const NumberLocale& locale) {
 }
 
 std::variant<std::vector<BandTarget>, std::string> searchBandsOf(const Work& work, const NumberLocale& locale) {
-    std::array<BandTexts, 2> window;
-    for (std::size_t b = 0; b < window.size(); ++b) window[b] = {work.bands[b].on, work.bands[b].low, work.bands[b].high};
-    return searchBands(window, work.search, locale);
+    return searchBands(work.bands, work.search, locale);
 }
 
 std::vector<std::string> searchBandNames(const Work& work) {

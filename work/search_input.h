@@ -1,7 +1,6 @@
 #pragma once
 // The search set up from a work: the one mapping of a work and the value lists to the engine's
 // input, which "Find best values", the Search window and the tool's optimize all search.
-#include <array>
 #include <cstddef>
 #include <optional>
 #include <stop_token>
@@ -18,10 +17,6 @@ namespace ostrelic {
 
 // How many slots the work's search fills: its slot count, or the slots that are on.
 std::size_t searchedSlots(const Work& work, const NumberLocale& locale);
-
-// The edges of BAND I and II where they are on, read as the window reads its boxes, so that
-// they hold the same points.
-std::array<std::optional<BandEdgesGHz>, 2> bandEdgesOn(const Work& work, const NumberLocale& locale);
 
 // A sweep's frequencies, GHz.
 std::vector<double> frequenciesOf(const Sweep& sweep);

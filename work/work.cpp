@@ -20,10 +20,6 @@ AddedMeasurement addedOf(const Sweep& sweep) {
     return {sweep.path, sweep.label, sweep.on, sweep.data.points, sweep.efficiency};
 }
 
-WorkBand bandOf(const Form1& form, std::size_t b) {
-    return {form.bandOn(static_cast<int>(b)), bandEdgeText(form, b, BandEdge::Low), bandEdgeText(form, b, BandEdge::High)};
-}
-
 void applyLoaded(Form1& form, const Sweep& loaded) {
     if (loaded.data.points.empty() || sameSweep(loaded, workOf(form).loaded())) return;
     form.showMeasurement(loaded.path, loaded.data);
@@ -43,7 +39,7 @@ void applyAdded(Form1& form, const std::vector<Sweep>& measurements) {
 void applyBands(Form1& form, const std::array<WorkBand, kBands>& bands) {
     for (std::size_t b = 0; b < kBands; ++b) {
         const WorkBand& band = bands[b];
-        if (bandOf(form, b) == band) continue;
+        if (bandAt(form, b) == band) continue;
         switchBand(form, b, band.on);
         enterBandEdge(form, b, BandEdge::Low, band.low);
         enterBandEdge(form, b, BandEdge::High, band.high);
@@ -95,7 +91,7 @@ Work workOf(const Form1& form) {
         work.measurements.front() = {form.loadedFile, "", true, {{}, {}, std::move(points)}, std::nullopt};
     for (const AddedMeasurement& added : form.addedMeasurements()) work.measurements.push_back(sweepOf(added));
     work.ladder = slotsOf(form);
-    for (std::size_t b = 0; b < kBands; ++b) work.bands[b] = bandOf(form, b);
+    for (std::size_t b = 0; b < kBands; ++b) work.bands[b] = bandAt(form, b);
     work.display = shownDisplay(form);
     work.parts = form.partModels();
     work.search = form.searchOptions();

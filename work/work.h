@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "charts/display.h"
+#include "form/actions.h"
 #include "form/efficiency_file.h"
 #include "core/entry.h"
 #include "form/chart_aids_state.h"
@@ -38,13 +39,6 @@ struct Sweep {
 
 // Whether two sweeps are the same file, label, switch, points and efficiency.
 bool sameSweep(const Sweep& a, const Sweep& b);
-
-// A band as its check box and its two edge boxes hold it, the edges in MHz as typed.
-struct WorkBand {
-    bool on = false;
-    std::string low, high;
-    bool operator==(const WorkBand&) const = default;
-};
 
 struct Work {
     // Index 0 is the loaded measurement (no points while none is loaded), the added ones

@@ -7,8 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "form/form.h"
 #include "form/ladder_slots.h"
@@ -116,6 +121,62 @@ INSTANTIATE_TEST_SUITE_P(
                       EdgeCase{"OffWithinTheData", false, "824", 0, false, true},
                       EdgeCase{"OffOutsideTheData", false, "5", 0, false, false},
                       EdgeCase{"OffNoNumber", false, "abc", 0, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A band read back is what its check box and boxes hold, and the window's edges are those the
+// texts give: the readout, the work and the window's own bands read it the same way.
+TEST_F(Loaded, ABandReadsBackAsItsControlsHoldIt) {
+    switchBand(form, 1, true);
+    enterBandEdge(form, 1, BandEdge::Low, "1850");
+    enterBandEdge(form, 1, BandEdge::High, "1990");
+    enterBandEdge(form, 0, BandEdge::Low, "824");
+    EXPECT_EQ(bandAt(form, 0), (WorkBand{false, "824", bandEdgeText(form, 0, BandEdge::High)}));
+    EXPECT_EQ(bandAt(form, 1), (WorkBand{true, "1850", "1990"}));
+    const auto edges = form.bandEdgesOn();
+    EXPECT_FALSE(edges[0]);
+    ASSERT_TRUE(edges[1]);
+    EXPECT_EQ(edges[1]->low, 1.85);
+    EXPECT_EQ(edges[1]->high, 1.99);
+}
+
+struct EdgesCase {
+    const char* name;
+    std::array<WorkBand, 2> bands;
+    char decimalSeparator;
+    // Each band's edges in GHz, none for a band that is off; NaN for an edge that is no number.
+    std::array<std::optional<std::pair<double, double>>, 2> expected;
+};
+void PrintTo(const EdgesCase& c, std::ostream* os) { *os << c.name; }
+
+class EdgesOfBandsOn : public ::testing::TestWithParam<EdgesCase> {};
+
+TEST_P(EdgesOfBandsOn, AreTheTextsOfTheBandsThatAreOnInGHz) {
+    const EdgesCase& c = GetParam();
+    const auto edges = edgesOfBandsOn(c.bands, NumberLocale{c.decimalSeparator});
+    for (std::size_t b = 0; b < 2; ++b) {
+        ASSERT_EQ(edges[b].has_value(), c.expected[b].has_value()) << b;
+        if (!edges[b]) continue;
+        const auto same = [](double a, double e) { return std::isnan(e) ? std::isnan(a) : a == e; };
+        EXPECT_TRUE(same(edges[b]->low, c.expected[b]->first)) << b << ": " << edges[b]->low;
+        EXPECT_TRUE(same(edges[b]->high, c.expected[b]->second)) << b << ": " << edges[b]->high;
+    }
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, EdgesOfBandsOn,
+    ::testing::Values(
+        EdgesCase{"BothOn", {{{true, "824", "894"}, {true, "1850", "1990"}}}, '.',
+                  {{std::pair{0.824, 0.894}, std::pair{1.85, 1.99}}}},
+        EdgesCase{"OffBandsHaveNoneWhateverTheirTexts", {{{false, "824", "894"}, {true, "900.5", "960"}}}, '.',
+                  {{std::nullopt, std::pair{0.9005, 0.96}}}},
+        EdgesCase{"ReadInTheLocale", {{{true, "824,5", "894"}, {false, "", ""}}}, ',',
+                  {{std::pair{0.8245, 0.894}, std::nullopt}}},
+        EdgesCase{"APointInACommaLocaleIsNoNumber", {{{true, "824.5", "894"}, {false, "", ""}}}, ',',
+                  {{std::pair{kNaN, 0.894}, std::nullopt}}},
+        EdgesCase{"ReversedEdgesStayAsTyped", {{{true, "894", "824"}, {false, "", ""}}}, '.',
+                  {{std::pair{0.894, 0.824}, std::nullopt}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
