@@ -318,6 +318,7 @@ Problem problemOf(const SearchInput& in) {
         p.leafTables.emplace_back();
         for (const Option& o : p.slots[m]) {
             auto& table = p.leafTables.back().emplace_back();
+            table.reserve(p.w.size() * o.values.size());
             for (double wt : p.w)
                 for (double v : o.values) table.push_back(leafParameter(o.kind, wt, v));
         }
@@ -331,6 +332,7 @@ namespace {
 template <class T>
 std::vector<T> thinRows(const std::vector<T>& table, std::size_t n, std::size_t stride) {
     std::vector<T> thin;
+    thin.reserve(table.size() / n * ((n + stride - 1) / stride));
     for (std::size_t row = 0; row < table.size(); row += n)
         for (std::size_t j = 0; j < n; j += stride) thin.push_back(table[row + j]);
     return thin;
