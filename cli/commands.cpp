@@ -66,7 +66,7 @@ std::optional<int> refuseOverSession(HeadlessWindow& window, const Arguments& ar
 // only the values a library holds, and checks its own points.
 std::optional<int> refuseUnmeasuredParts(const Form1& form, const Arguments& arguments, std::ostream& err) {
     if (arguments.command == Command::Optimize || form.partModels().qLawOnly()) return std::nullopt;
-    const Ladder ladder = ladderOn(form);
+    const Ladder ladder = ladderOfSlots(workOf(form).ladder, form.locale);
     if (const std::string unheld = unheldValue(ladder, form.partModels()); !unheld.empty()) {
         report(err, unheld);
         return kExitUsage;
@@ -183,9 +183,10 @@ int runExport(const Arguments& arguments, std::ostream& out, std::ostream& err) 
     DiscardingSurface surface;
     HeadlessWindow window(surface);
     if (auto status = prepare(window, arguments, err)) return *status;
-    const Ladder ladder = arguments.ladder ? *arguments.ladder : ladderOn(window.form());
-    const std::string& source = window.form().loadedFile;
-    const PartModels& parts = window.form().partModels();
+    const Work work = workOf(window.form());
+    const Ladder ladder = arguments.ladder ? *arguments.ladder : ladderOfSlots(work.ladder, window.form().locale);
+    const std::string& source = work.loaded().path;
+    const PartModels& parts = work.parts;
     if (!arguments.netlist.empty() && (parts.inductorLibrary || parts.capacitorLibrary)) {
         report(err, "--netlist: a library's parts are measurements, which a netlist cannot hold");
         return kExitUsage;
