@@ -85,6 +85,13 @@ public:
         return c;
     }
     Class& at(std::size_t m, int c) { return classes_[m][static_cast<std::size_t>(c)]; }
+    // The class classOf would give without working out a point: kNone where none is known.
+    int knownClass(std::size_t m, int before, std::size_t i) const {
+        if (m == 0) return first_[i] == kUnknown ? kNone : first_[i];
+        if (before == kNone) return kNone;
+        const Class& b = classes_[m - 1][static_cast<std::size_t>(before)];
+        return !b.shared || b.next.empty() || b.next[i] == kUnknown ? kNone : b.next[i];
+    }
 
     // Whether class c of slot m holds a record whose ladders' twins behind `entries` are all
     // that may be among the best (see the note above).

@@ -119,7 +119,8 @@ private:
         for (std::size_t r = 0; r < kept.n && !stopped_; ++r) {
             const auto [a, b] = valuesWithin(m, kept.r[r].first, kept.r[r].second);
             for (std::size_t i = std::max(a, from); i < std::min(b, to) && !stopped_; ++i)
-                if (jointKeeps(m, i) && mayLead(m, i) && choose(m, static_cast<int>(i)) && !leftReflectingWhole(m))
+                if ((repeatsLeafWith(m, i) || (jointKeeps(m, i) && mayLead(m, i))) && choose(m, static_cast<int>(i)) &&
+                    !leftReflectingWhole(m))
                     descend(m);
         }
     }
@@ -192,6 +193,14 @@ private:
         }
         const auto [lo, hi] = valuesWithin(m + 1, from, to);
         return lo < hi;
+    }
+
+    // Whether value i of slot m, the slot before the last, is known to lead to a leaf of the
+    // last leaf's points (see repeatsLastLeaf), which that leaf's figures judge: the screens
+    // before the leaf drop only leaves that would keep nothing, so they are not worth taking.
+    bool repeatsLeafWith(std::size_t m, std::size_t i) const {
+        return m + 2 == t_->size && memo_.valid && memo_.beforeClass != Twins::kNone &&
+               twins_.knownClass(m, m == 0 ? Twins::kNone : class_[m - 1], i) == memo_.beforeClass;
     }
 
     // The walk beneath slot m's value as chosen; or, where the choices so far are the twin of
