@@ -77,17 +77,24 @@ double boundOf(const Problem& p, std::size_t firstShape, double ceiling, std::st
 // Infinite when neither part holds N. The coarse pass starts from the bound of the shapes of
 // one part, keeping no ladder above it: its bound is the lower of the two as before, with
 // fewer ladders scored on the way.
-double seedBound(const Problem& p, std::stop_token stop) {
-    constexpr std::size_t kStride = 8, kFewest = 8 * kStride;  // shorter lists: the search is quick anyway
+double seedBound(const Problem& p, const std::optional<Problem>& coarse, std::stop_token stop) {
     double bound = kInfinity;
     const auto single = std::find_if(p.topologies.begin(), p.topologies.end(), [](const Topology& t) { return t.size == 1; });
     if (single != p.topologies.begin() && single != p.topologies.end())  // the shapes are longest first
         bound = boundOf(p, static_cast<std::size_t>(single - p.topologies.begin()), kInfinity, stop);
-    std::size_t widest = 0;
-    for (const auto& slot : p.slots)
-        for (const Option& o : slot) widest = std::max(widest, o.values.size());
-    if (widest >= kFewest) bound = boundOf(coarseOf(p, kStride), 0, bound, stop);
+    if (coarse) bound = boundOf(*coarse, 0, bound, stop);
     return bound;
+}
+
+// The coarse space of seedBound, made from the space before its tables are (a copy of them
+// would cost more than the coarse pass saves); none for short lists, whose search is quick anyway.
+std::optional<Problem> coarseSpaceOf(const Problem& space) {
+    constexpr std::size_t kStride = 8, kFewest = 8 * kStride;
+    std::size_t widest = 0;
+    for (const auto& slot : space.slots)
+        for (const Option& o : slot) widest = std::max(widest, o.values.size());
+    if (widest < kFewest) return std::nullopt;
+    return coarseOf(space, kStride);
 }
 
 }  // namespace
@@ -114,10 +121,12 @@ std::optional<std::string> unmatchable(const SearchInput& in) {
 std::optional<std::vector<Combination>> runSearch(const SearchInput& in, std::stop_token stop,
                                                   const SearchProgress& progress, SearchNotes* notes) {
     if (in.ladder.empty() || in.ladder.size() > kMaxSlots || in.best == 0) return std::vector<Combination>{};
-    const Problem problem = problemOf(in);
+    Problem problem = spaceOf(in);
     if (problem.topologies.empty() || problem.targets() == 0) return std::vector<Combination>{};
+    const std::optional<Problem> coarse = coarseSpaceOf(problem);
+    tabulate(problem);
     const Pieces pieces(problem);
-    SharedBest best(problem.best, seedBound(problem, stop));
+    SharedBest best(problem.best, seedBound(problem, coarse, stop));
     std::atomic<std::size_t> next{0}, done{0};
     std::mutex mutex;
     std::condition_variable finished;

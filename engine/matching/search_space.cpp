@@ -277,7 +277,7 @@ std::size_t keepFirstOrders(const Problem& p, const Topology& t, PerSlot<int> ch
     return n;
 }
 
-Problem problemOf(const SearchInput& in) {
+Problem spaceOf(const SearchInput& in) {
     Problem p{in.objective, {}, {}, in.models, {}, {}, {}, {}, {in.inductorTolerance, in.capacitorTolerance}, {},
               std::min(in.best, kMaxBest), {}, {}};
     p.lossyModels = !in.models.ideal();
@@ -313,7 +313,12 @@ Problem problemOf(const SearchInput& in) {
     }
     p.topologies = shapesOf(p, in.fewer, in.reducible);
     p.firstTried = spreadOrder(p.w);
+    return p;
+}
+
+void tabulate(Problem& p) {
     p.builtTables = builtTablesOf(p);
+    p.leafTables.clear();
     for (std::size_t m = 0; m < p.slots.size(); ++m) {
         p.leafTables.emplace_back();
         for (const Option& o : p.slots[m]) {
@@ -323,47 +328,30 @@ Problem problemOf(const SearchInput& in) {
                 for (double v : o.values) table.push_back(leafParameter(o.kind, wt, v));
         }
     }
+}
+
+Problem problemOf(const SearchInput& in) {
+    Problem p = spaceOf(in);
+    tabulate(p);
     return p;
 }
 
-namespace {
-
-// Every stride-th of the n values in each target's row of a target-major table (none: none).
-template <class T>
-std::vector<T> thinRows(const std::vector<T>& table, std::size_t n, std::size_t stride) {
-    std::vector<T> thin;
-    thin.reserve(table.size() / n * ((n + stride - 1) / stride));
-    for (std::size_t row = 0; row < table.size(); row += n)
-        for (std::size_t j = 0; j < n; j += stride) thin.push_back(table[row + j]);
-    return thin;
-}
-
-}  // namespace
-
-Problem coarseOf(const Problem& p, std::size_t stride) {
-    Problem c = p;
+Problem coarseOf(const Problem& space, std::size_t stride) {
+    Problem c = space;
     for (std::size_t m = 0; m < c.slots.size(); ++m)
         for (std::size_t k = 0; k < c.slots[m].size(); ++k) {
-            const Option& whole = p.slots[m][k];
-            const std::size_t n = whole.values.size();
+            const Option& whole = space.slots[m][k];
             Option& o = c.slots[m][k];
             o.values.clear();
             o.entries.clear();
             o.firstPositive = 0;
-            for (std::size_t j = 0; j < n; j += stride) {
+            for (std::size_t j = 0; j < whole.values.size(); j += stride) {
                 o.values.push_back(whole.values[j]);
                 o.entries.push_back(whole.entries[j]);
                 o.firstPositive += j < whole.firstPositive ? 1 : 0;
             }
-            c.leafTables[m][k] = thinRows(p.leafTables[m][k], n, stride);
-            // A row that rises or falls with the value does so over every few of its values, and
-            // the cover of every value covers every few of them.
-            auto& table = c.builtTables[m][k];
-            const auto& wholeTable = p.builtTables[m][k];
-            table.re = thinRows(wholeTable.re, n, stride);
-            table.im = thinRows(wholeTable.im, n, stride);
-            table.part = thinRows(wholeTable.part, n, stride);
         }
+    tabulate(c);
     return c;
 }
 

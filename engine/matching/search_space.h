@@ -233,11 +233,16 @@ std::size_t keepFirstOrders(const Problem& p, const Topology& t, PerSlot<int> ch
                             std::vector<PerSlot<int>>& entries);
 
 // The space of the input: its slots, shapes and points. No slot, when no slot can hold a part.
+// spaceOf leaves out the tables per value (leafTables, builtTables), which tabulate works out
+// and which are the bulk of a space; problemOf is both.
+Problem spaceOf(const SearchInput& in);
+void tabulate(Problem& p);
 Problem problemOf(const SearchInput& in);
 
-// The space with every stride-th value of each kind of each slot alone (the first among them),
-// each as the whole space holds it: its entries, its tables per value, the same points. Each of
-// its ladders is a ladder of the whole space, and scored the same, bit for bit.
-Problem coarseOf(const Problem& p, std::size_t stride);
+// The space (without its tables) with every stride-th value of each kind of each slot alone
+// (the first among them), each with its entries in the whole space, the same points, tabulated.
+// Each of its ladders is a ladder of the whole space, and scored the same, bit for bit: its
+// tables hold each value's figures worked out as the whole space's are.
+Problem coarseOf(const Problem& space, std::size_t stride);
 
 }  // namespace ostrelic::searching
