@@ -6,7 +6,8 @@ void Twins::reset(const Problem& p, const Topology& t, std::size_t widest) {
     p_ = &p;
     t_ = &t;
     widest_ = widest;
-    mostClasses_ = p.targets() > 0 ? 2 * widest + 64 : 0;
+    mostClasses_ = p.targets() > 0 ? widest + 16 : 0;
+    for (auto& c : classes_) c.reserve(mostClasses_);
     first_.assign(widest, kUnknown);
     used_ = {};
     keptInAll_ = 0;

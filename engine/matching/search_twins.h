@@ -4,9 +4,9 @@
 // its twin beneath the others. Lists of extreme values make them by the thousand: a series
 // 1e200 nH or a shunt 1e200 pF opens or shorts a point whatever came before it, a series 1e-300
 // nH leaves it as it is.
+#include <array>
 #include <bit>
 #include <cstdint>
-#include <array>
 #include <functional>
 #include <vector>
 
@@ -19,7 +19,9 @@ namespace ostrelic::searching {
 // tell: the impedance, and the share passed on where it counts (the power objective: the VSWR
 // takes no share, see badnessOfSquare).
 inline bool sameReached(const Reached& a, const Reached& b, bool share) {
-    const auto same = [](double u, double v) { return std::bit_cast<std::uint64_t>(u) == std::bit_cast<std::uint64_t>(v); };
+    const auto same = [](double u, double v) {
+        return std::bit_cast<std::uint64_t>(u) == std::bit_cast<std::uint64_t>(v);
+    };
     return a.z.open == b.z.open && same(a.z.r, b.z.r) && same(a.z.x, b.z.x) && (!share || same(a.eta, b.eta));
 }
 
@@ -29,10 +31,10 @@ inline bool sameReached(const Reached& a, const Reached& b, bool share) {
 // the class a value of slot m leads to from a class of slot m − 1 is worked out once. A new
 // point joins the class of the last one made at its slot (where parts leave the point as they
 // find it) or of the last one made with the same value (where they open or short it) when it
-// is the same at every target, and makes a class of its own otherwise. Up to about twice as
-// many per slot as a list has values, so that ordinary lists, whose points are all apart, pay
-// little; beyond it a point has no class (kNone), and nothing is known of it; and when no
-// point of the slot met another by then, none is looked for.
+// is the same at every target, and makes a class of its own otherwise. Up to a few more per
+// slot than a list has values (enough for one per value), so that ordinary lists, whose points
+// are all apart, pay little; beyond it a point has no class (kNone) and nothing is known of it,
+// and when no point of the slot met another by then, none is looked for.
 //
 // Why a twin needs only what its earlier twin kept. Let slot k close its run of commuting
 // parts, no tolerance be set (its corners follow the values), and the walk beneath choices P
@@ -73,7 +75,9 @@ public:
     int classOf(std::size_t m, int before, std::size_t i, const PerSlot<int>& choice, const Now& now) {
         // Only a class that more than one choice reached is met again: the others' classes
         // are looked for among the candidates (see joined).
-        int* known = m == 0 ? &first_[i] : before != kNone && at(m - 1, before).shared ? nextOf(m - 1, before, i) : nullptr;
+        int* known = m == 0                                        ? &first_[i]
+                     : before != kNone && at(m - 1, before).shared ? nextOf(m - 1, before, i)
+                                                                   : nullptr;
         if (known && *known != kUnknown) return *known;
         if (used_[m] == mostClasses_ && !shared_[m]) return kNone;  // no point of the slot met another
         const int c = joined(m, i, choice, now(0), now);
@@ -95,7 +99,7 @@ public:
 private:
     static constexpr std::size_t kMostKept = 256, kMostKeptInAll = 8192;
     std::size_t keptInAll_ = 0;
-    std::size_t mostClasses_ = 0;  // per slot: twice the widest list and some
+    std::size_t mostClasses_ = 0;  // per slot: the widest list and a few
     static constexpr int kUnknown = -2;
     int* nextOf(std::size_t m, int c, std::size_t i);
     int joined(std::size_t m, std::size_t i, const PerSlot<int>& choice, const Reached& key,
@@ -103,12 +107,12 @@ private:
     const Problem* p_ = nullptr;
     const Topology* t_ = nullptr;
     std::size_t widest_ = 0;
-    std::vector<int> first_;                                   // the classes of slot 0, per value
-    std::array<std::vector<Class>, kMaxSlots - 1> classes_;    // per slot, the first used_ of them in use
+    std::vector<int> first_;                                 // the classes of slot 0, per value
+    std::array<std::vector<Class>, kMaxSlots - 1> classes_;  // per slot, the first used_ of them in use
     std::array<std::size_t, kMaxSlots - 1> used_{};
-    std::array<bool, kMaxSlots - 1> shared_{};                 // some class of the slot is
-    std::array<std::vector<int>, kMaxSlots - 1> byValue_;      // per slot, per value: its last new class
-    PerSlot<int> last_{kNone, kNone, kNone, kNone};            // per slot: its last new class
+    std::array<bool, kMaxSlots - 1> shared_{};             // some class of the slot is
+    std::array<std::vector<int>, kMaxSlots - 1> byValue_;  // per slot, per value: its last new class
+    PerSlot<int> last_{kNone, kNone, kNone, kNone};        // per slot: its last new class
     PerSlot<int> open_{kNone, kNone, kNone, kNone};
 };
 
