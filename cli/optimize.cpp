@@ -142,11 +142,13 @@ TargetColumns targetColumns(const SearchInput& search, const BandJudging& judgin
 
 std::optional<std::string> unscoredRefusal(const Work& work, const NumberLocale& locale, const Arguments& arguments) {
     const Sweep& loaded = work.loaded();
-    if (auto refusal = emptyBandRefusal(work, locale, frequenciesOf(loaded), arguments, loaded.path)) return refusal;
+    if (auto refusal =
+            emptyBandRefusal(work, locale, frequenciesOf(loaded.data.points), arguments, loaded.path))
+        return refusal;
     if (auto refusal = emptyTargetBandRefusal(searchedFrequencies(work), arguments)) return refusal;
     if (arguments.session.empty()) {
         for (auto added = work.measurements.begin() + 1; added != work.measurements.end(); ++added) {
-            const std::vector<double> freq = frequenciesOf(*added);
+            const std::vector<double> freq = frequenciesOf(added->data.points);
             if (auto refusal = edgeRefusal(locale, freq, arguments, added->path)) return refusal;
             if (auto refusal = emptyBandRefusal(work, locale, freq, arguments, added->path)) return refusal;
         }

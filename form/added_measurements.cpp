@@ -107,12 +107,6 @@ bool covers(std::span<const double> freqGHz, const BandEdgesGHz& band) {
     return !freqGHz.empty() && freqGHz.front() <= band.low && freqGHz.back() >= band.high;
 }
 
-std::vector<double> frequenciesOf(const AddedMeasurement& measurement) {
-    std::vector<double> freq;
-    for (const MeasuredPoint& p : measurement.points) freq.push_back(p.Freq);
-    return freq;
-}
-
 std::vector<std::string> bandsShortOf(const std::string& label, std::span<const double> freqGHz,
                                       const std::array<std::optional<BandEdgesGHz>, 2>& bands) {
     std::vector<std::string> names;
@@ -125,7 +119,8 @@ std::vector<std::string> measurementsShortOfBands(const Form1& form) {
     std::vector<std::string> names;
     for (const AddedMeasurement& m : form.addedMeasurements())
         if (m.on)
-            for (std::string& name : bandsShortOf(m.label, frequenciesOf(m), form.bandEdgesOn())) names.push_back(std::move(name));
+            for (std::string& name : bandsShortOf(m.label, frequenciesOf(m.points), form.bandEdgesOn()))
+                names.push_back(std::move(name));
     return names;
 }
 

@@ -50,9 +50,6 @@ AddedTrace addedTrace(const AddedMeasurement& measurement, std::span<const Ladde
 // Whether a sweep of these frequencies (GHz, rising) reaches both edges of the band.
 bool covers(std::span<const double> freqGHz, const BandEdgesGHz& band);
 
-// The frequencies of a measurement's points, GHz.
-std::vector<double> frequenciesOf(const AddedMeasurement& measurement);
-
 // The bands of these that a sweep of these frequencies (GHz, rising) does not reach, each named
 // with the sweep's label, e.g. "hand (BAND II)".
 std::vector<std::string> bandsShortOf(const std::string& label, std::span<const double> freqGHz,

@@ -59,24 +59,21 @@ std::vector<const EfficiencyFile*> searchedEfficiencies(const Work& work) {
 // none of its points.
 std::optional<std::string> measurementUnavailable(const Work& work, const NumberLocale& locale) {
     if (work.loaded().data.points.empty()) return "No data: load a measurement first.";
-    if (const auto band = scoredPoints(frequenciesOf(work.loaded()), edgesOfBandsOn(work.bands, locale)).emptyBand)
+    if (const auto band =
+            scoredPoints(frequenciesOf(work.loaded().data.points), edgesOfBandsOn(work.bands, locale))
+                .emptyBand)
         return searchBandName(*band) + " holds no point of the measurement: nothing to score there.";
     return std::nullopt;
 }
 
 }  // namespace
 
-std::vector<double> frequenciesOf(const Sweep& sweep) {
-    std::vector<double> freq;
-    for (const MeasuredPoint& p : sweep.data.points) freq.push_back(p.Freq);
-    return freq;
-}
-
 std::vector<std::string> addedShortOfBands(const Work& work, const NumberLocale& locale) {
     std::vector<std::string> names;
     for (auto added = work.measurements.begin() + 1; added != work.measurements.end(); ++added)
         if (added->on)
-            for (std::string& name : bandsShortOf(added->label, frequenciesOf(*added), edgesOfBandsOn(work.bands, locale)))
+            for (std::string& name : bandsShortOf(added->label, frequenciesOf(added->data.points),
+                                                  edgesOfBandsOn(work.bands, locale)))
                 names.push_back(std::move(name));
     return names;
 }
@@ -169,7 +166,7 @@ std::optional<std::string> searchBandsProblem(const Work& work, const NumberLoca
 
 std::vector<std::vector<double>> searchedFrequencies(const Work& work) {
     std::vector<std::vector<double>> out;
-    for (const Sweep* sweep : searchedSweeps(work)) out.push_back(frequenciesOf(*sweep));
+    for (const Sweep* sweep : searchedSweeps(work)) out.push_back(frequenciesOf(sweep->data.points));
     return out;
 }
 

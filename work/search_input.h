@@ -18,9 +18,6 @@ namespace ostrelic {
 // How many slots the work's search fills: its slot count, or the slots that are on.
 std::size_t searchedSlots(const Work& work, const NumberLocale& locale);
 
-// A sweep's frequencies, GHz.
-std::vector<double> frequenciesOf(const Sweep& sweep);
-
 // The added measurements that are on and do not reach a band that is on, each named with the
 // band, e.g. "hand (BAND II)".
 std::vector<std::string> addedShortOfBands(const Work& work, const NumberLocale& locale);

@@ -40,6 +40,13 @@ bool allFinite(const MeasuredPoint& p) {
 
 }  // namespace
 
+std::vector<double> frequenciesOf(std::span<const MeasuredPoint> points) {
+    std::vector<double> freq;
+    freq.reserve(points.size());
+    for (const MeasuredPoint& p : points) freq.push_back(p.Freq);
+    return freq;
+}
+
 std::optional<MeasuredPoint> convertPoint(const RawPoint& raw, const Recognition& format) {
     MeasuredPoint p;
     p.Freq = raw.freq / format.FreqDivisor;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -161,6 +162,9 @@ struct MeasuredPoint {
     bool beyondUnit = false;  // the file's reflection was above 1 and is taken onto the unit circle
     bool operator==(const MeasuredPoint&) const = default;
 };
+
+// The points' frequencies, GHz, in their order.
+std::vector<double> frequenciesOf(std::span<const MeasuredPoint> points);
 
 // One point's conversion; nullopt when its numbers give no finite result. A reflection of
 // 1 + j0, an ideal open, is stored as the resistance kOpenResistance with reactance 0. A
