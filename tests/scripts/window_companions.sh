@@ -92,14 +92,12 @@ window_title='^two\.ostrelic' start_window "$exe" "$folder/two.ostrelic"
 window_geometry "$window_id"
 (cd "$folder" && "$cli" render "$citifile" --display smith --out "$work/render.png")
 xdotool key ctrl+o
-dialog=$(find_window '^Open$') || fail "Ctrl+O did not open the open-file dialog"
-xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+dialog=$(focus_window '^Open$') || fail "Ctrl+O did not open the open-file dialog"
 xdotool type --delay 15 "$citifile"
 settle
 xdotool key Return
 settle
-question=$(find_window '^Ostrelic$') || fail "no question whether to keep the added measurement"
-xdotool windowfocus --sync "$question" 2>/dev/null || true
+question=$(focus_window '^Ostrelic$') || fail "no question whether to keep the added measurement"
 screenshot asked
 convert "$work/asked.png" -crop "$(plot_crop)" +repage "$work/asked-plot.png"
 [ "$(compare -metric AE "$work/asked-plot.png" "$work/render.png" null: 2>&1 || true)" != 0 ] ||

@@ -60,8 +60,7 @@ xdotool type 2500
 xdotool key Return
 wait_for_message
 [ "$(messages)" -eq 1 ] || fail "Enter on an edge beyond the data showed $(messages) messages, not one"
-message=$(find_window '^Ostrelic$')
-xdotool windowfocus --sync "$message" 2>/dev/null || true
+message=$(focus_window '^Ostrelic$')
 xdotool key Return
 settle
 [ "$(messages)" -eq 0 ] || fail "a second message followed the first"

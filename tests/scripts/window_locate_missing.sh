@@ -27,8 +27,7 @@ PY
 
 (cd "$folder" && exec "$exe" "$session" >"$work/window.log" 2>&1) &
 window_pid=$!
-box=$(find_window '^Ostrelic$') || fail "no warning offered to locate the missing measurement: $(cat "$work/window.log")"
-xdotool windowfocus --sync "$box" 2>/dev/null || true
+box=$(focus_window '^Ostrelic$') || fail "no warning offered to locate the missing measurement: $(cat "$work/window.log")"
 settle
 # Yes is the default button; the offer opens the file dialog.
 xdotool key Return

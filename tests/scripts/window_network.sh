@@ -18,8 +18,7 @@ export_with_keys() {
   local dialog
   xdotool windowfocus --sync "$window_id" 2>/dev/null || true
   xdotool key ctrl+shift+e
-  dialog=$(find_window '^Export matching network$') || fail "Ctrl+Shift+E did not open the export dialog"
-  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+  dialog=$(focus_window '^Export matching network$') || fail "Ctrl+Shift+E did not open the export dialog"
   xdotool key ctrl+a
   xdotool type --delay 15 "$1"
   xdotool key Return

@@ -44,8 +44,7 @@ window_title='^work\.ostrelic' start_window "$exe" "$folder/work.ostrelic"
 window_geometry "$window_id"
 screenshot ideal
 xdotool key ctrl+p
-parts=$(find_window '^Ostrelic Parts$') || fail "Ctrl+P did not open the Parts window"
-xdotool windowfocus --sync "$parts" 2>/dev/null || true
+parts=$(focus_window '^Ostrelic Parts$') || fail "Ctrl+P did not open the Parts window"
 settle
 # The focus starts on "Ideal parts".
 xdotool key space
@@ -60,8 +59,7 @@ xdotool key Tab Tab Tab Tab Tab End
 settle
 # The library's folder field, then its button.
 xdotool key Tab Tab space
-dialog=$(find_window '^Capacitor library folder$') || fail "Choose… did not open the folder dialog"
-xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+dialog=$(focus_window '^Capacitor library folder$') || fail "Choose… did not open the folder dialog"
 xdotool type --delay 15 "$library"
 settle
 xdotool key Return

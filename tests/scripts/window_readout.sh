@@ -60,8 +60,7 @@ settle
 kill "$window_pid" && wait "$window_pid" 2>/dev/null || true
 refused="$source_dir/tests/fuzz/corpus/import/db_refused.s1p"
 start_window "$exe" "$refused"
-message=$(find_window '^Ostrelic$') || fail "no message for a refused file named on the command line"
-xdotool windowfocus --sync "$message" 2>/dev/null || true
+message=$(focus_window '^Ostrelic$') || fail "no message for a refused file named on the command line"
 xdotool key Return
 settle
 xdotool search --onlyvisible --name '^Ostrelic$' >/dev/null 2>&1 && fail "the message did not go"

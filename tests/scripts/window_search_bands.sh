@@ -18,8 +18,7 @@ settle 0.5
 xdotool key Tab space Tab space
 settle
 xdotool key ctrl+shift+f
-search_id=$(find_window '^Ostrelic Search$') || fail "Ctrl+Shift+F did not open the Search window"
-xdotool windowfocus --sync "$search_id" 2>/dev/null || true
+search_id=$(focus_window '^Ostrelic Search$') || fail "Ctrl+Shift+F did not open the Search window"
 settle
 xdotool key alt+n alt+b
 settle 0.5

@@ -11,8 +11,7 @@ start_on_example "$1" "$3"
 xdotool key Tab Tab space
 settle
 xdotool key ctrl+shift+f
-search_id=$(find_window '^Ostrelic Search$') || fail "Ctrl+Shift+F did not open the Search window"
-xdotool windowfocus --sync "$search_id" 2>/dev/null || true
+search_id=$(focus_window '^Ostrelic Search$') || fail "Ctrl+Shift+F did not open the Search window"
 settle
 # The first field is "Slots:", the next the box of slot 0.
 xdotool key Tab

@@ -20,8 +20,7 @@ settle 0.5
 xdotool key Tab space Tab space Tab space Tab space
 settle
 xdotool key ctrl+shift+f
-search_id=$(find_window '^Ostrelic Search$') || fail "Ctrl+Shift+F did not open the Search window"
-xdotool windowfocus --sync "$search_id" 2>/dev/null || true
+search_id=$(focus_window '^Ostrelic Search$') || fail "Ctrl+Shift+F did not open the Search window"
 settle
 # From "Slots:" past the four slot boxes to "Also fewer parts", then its neighbours of one kind
 # by their mnemonic; Enter presses the default Search.
@@ -36,8 +35,7 @@ settle
 xdotool windowfocus --sync "$window_id" 2>/dev/null || true
 settle
 xdotool key ctrl+shift+s
-dialog=$(find_window '^Save Session') || fail "Ctrl+Shift+S opened no dialog"
-xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+dialog=$(focus_window '^Save Session') || fail "Ctrl+Shift+S opened no dialog"
 settle
 xdotool key ctrl+a
 xdotool type --delay 15 "$work/kept.ostrelic"

@@ -112,6 +112,15 @@ find_window() {
   return 1
 }
 
+# find_window, and the keyboard's focus given to that window, as a person's click on it does
+# before typing into it.
+focus_window() {
+  local id
+  id=$(find_window "$1") || return 1
+  xdotool windowfocus --sync "$id" 2>/dev/null || true
+  echo "$id"
+}
+
 # Lets the program handle what it was sent and paint.
 settle() { sleep "${1:-1}"; }
 
